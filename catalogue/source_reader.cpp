@@ -1,0 +1,38 @@
+#include "catalogue/source_reader.h"
+
+#include <cerrno>
+
+namespace enzsplit {
+
+bool SourceReader::Fail(FileOperation operation) {
+  failure_ = {errno, operation};
+  return false;
+}
+
+bool SourceReader::Open(const char* path) {
+  int fd = OpenForReading(path);
+  if (fd < 0) return Fail(FileOperation::OpenSource);
+  fd_.Reset(fd);
+  position_ = filled_ = 0;
+  atEnd_ = false;
+  return true;
+}
+
+bool SourceReader::Peek(int& byte) {
+  if (position_ == filled_ && !atEnd_) {
+    long n = ReadSome(fd_.get(), buffer_.data(), buffer_.size());
+    if (n < 0) return Fail(FileOperation::ReadSource);
+    position_ = 0;
+    filled_ = static_cast<std::size_t>(n);
+    atEnd_ = (n == 0);
+  }
+  byte = position_ < filled_ ? static_cast<unsigned char>(buffer_[position_]) : kEnd;
+  return true;
+}
+
+bool SourceReader::Close() {
+  if (CloseFile(fd_.Release()) != 0) return Fail(FileOperation::CloseSource);
+  return true;
+}
+
+}  // namespace enzsplit

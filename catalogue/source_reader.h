@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "catalogue/file_failure.h"
+#include "catalogue/posix_file.h"
+
+namespace enzsplit {
+
+// Byte-at-a-time view of the source file over a fixed read buffer. Every call that touches the
+// file reports its outcome; after a false return, failure() tells what went wrong.
+class SourceReader {
+ public:
+  static constexpr int kEnd = -1;  // physical end of the file
+
+  bool Open(const char* path);
+  // The next byte (0-255) without consuming it, or kEnd.
+  bool Peek(int& byte);
+  void Advance() { ++position_; }
+  bool Close();
+
+  const FileFailure& failure() const { return failure_; }
+
+ private:
+  bool Fail(FileOperation operation);
+
+  OwnedDescriptor fd_;
+  std::array<char, 8192> buffer_{};
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool atEnd_ = false;
+  FileFailure failure_{0, FileOperation::OpenSource};
+};
+
+}  // namespace enzsplit

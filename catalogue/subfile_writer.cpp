@@ -1,0 +1,90 @@
+#include "catalogue/subfile_writer.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "catalogue/posix_file.h"
+#include "catalogue/site_analysis.h"
+
+namespace enzsplit {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool AnyEntry(const EnzymeCatalogue&, int) { return true; }
+bool PalindromicEntry(const EnzymeCatalogue& c, int k) { return IsPalindromicSite(c.sites[k]); }
+bool SixBaseEntry(const EnzymeCatalogue& c, int k) { return EffectiveLength(c.sites[k]) >= 6.0; }
+bool FiveBaseEntry(const EnzymeCatalogue& c, int k) { return EffectiveLength(c.sites[k]) >= 5.0; }
+
+// Collects lines in a fixed buffer and hands them to the file in large writes. A failure drops
+// what is still buffered: the subfile being written stays incomplete.
+class SubfileOutput {
+ public:
+  explicit SubfileOutput(int fd) : fd_(fd) {}
+
+  std::optional<FileFailure> WriteLine(std::string_view line) {
+    if (used_ + line.size() + kLineEnd.size() > buffer_.size()) {
+      if (auto failure = Flush()) return failure;
+    }
+    std::memcpy(buffer_.data() + used_, line.data(), line.size());
+    used_ += line.size();
+    std::memcpy(buffer_.data() + used_, kLineEnd.data(), kLineEnd.size());
+    used_ += kLineEnd.size();
+    return std::nullopt;
+  }
+
+  std::optional<FileFailure> Flush() {
+    if (used_ == 0) return std::nullopt;
+    long written = WriteSome(fd_, {buffer_.data(), used_});
+    if (written < 0) {
+      // A full disk is a short write whether the call stored part or refused it all.
+      int error = (errno == ENOSPC) ? kShortWriteError : errno;
+      return FileFailure{error, FileOperation::WriteSubfile};
+    }
+    if (static_cast<std::size_t>(written) < used_) {
+      return FileFailure{kShortWriteError, FileOperation::WriteSubfile};
+    }
+    used_ = 0;
+    return std::nullopt;
+  }
+
+ private:
+  int fd_;
+  std::array<char, 8192> buffer_{};
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+const SubfileDefinition kSubfiles[4] = {
+    {"ALL.ENZ", AnyEntry},
+    {"ALLSYMM.ENZ", PalindromicEntry},
+    {"6BASE.ENZ", SixBaseEntry},
+    {"5BASE.ENZ", FiveBaseEntry},
+};
+
+std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
+                                        const EnzymeCatalogue& catalogue) {
+  OwnedDescriptor fd(CreateForWriting(name));
+  if (fd.get() < 0) return FileFailure{errno, FileOperation::CreateSubfile};
+
+  SubfileOutput output(fd.get());
+  for (int k = 0; k < catalogue.count; ++k) {
+    if (!rule(catalogue, k)) continue;
+    if (auto failure = output.WriteLine(catalogue.lines[k].view())) return failure;
+  }
+  if (auto failure = output.Flush()) return failure;
+  if (CloseFile(fd.Release()) != 0) return FileFailure{errno, FileOperation::CloseSubfile};
+  return std::nullopt;
+}
+
+std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue) {
+  for (const SubfileDefinition& subfile : kSubfiles) {
+    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue)) return failure;
+  }
+  return std::nullopt;
+}
+
+}  // namespace enzsplit

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "catalogue/enzyme_catalogue.h"
+#include "catalogue/file_failure.h"
+
+namespace enzsplit {
+
+// Decides whether entry index k (0-based) of the catalogue goes into a subfile.
+using SubfileRule = bool (*)(const EnzymeCatalogue& catalogue, int k);
+
+struct SubfileDefinition {
+  const char* name;
+  SubfileRule rule;
+};
+
+// The four subfiles in the order they are written.
+extern const SubfileDefinition kSubfiles[4];
+
+// Creates (or empties) `name` in the current directory and writes the line of every entry that
+// `rule` selects, in catalogue order, each followed by CR LF. Returns the first failure.
+std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
+                                        const EnzymeCatalogue& catalogue);
+
+// Writes the four subfiles in order, one open at a time; stops at the first failure, leaving the
+// subfiles not yet reached untouched.
+std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue);
+
+}  // namespace enzsplit

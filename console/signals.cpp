@@ -1,0 +1,139 @@
+#include "console/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace enzsplit {
+namespace {
+
+volatile sig_atomic_t breakNoted = 0;
+volatile sig_atomic_t resizeNoted = 0;
+volatile sig_atomic_t resumeNoted = 0;
+int wakePipe[2] = {-1, -1};
+
+// Emergency restore data, written before it is armed and only read by handlers.
+struct EmergencyRestore {
+  volatile sig_atomic_t armed = 0;
+  int fd = -1;
+  termios modes{};
+  char text[256] = {};
+  std::size_t length = 0;
+} emergency;
+
+void Wake() {
+  const int savedErrno = errno;
+  if (wakePipe[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] auto ignored = ::write(wakePipe[1], &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+void RestoreTerminalNow() {
+  if (!emergency.armed) return;
+  [[maybe_unused]] auto ignored = ::write(emergency.fd, emergency.text, emergency.length);
+  ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
+}
+
+void OnBreak(int) {
+  breakNoted = 1;
+  Wake();
+}
+
+void OnResize(int) {
+  resizeNoted = 1;
+  Wake();
+}
+
+void ResendToSelfWithDefault(int signalNumber) {
+  ::signal(signalNumber, SIG_DFL);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(signalNumber);
+}
+
+void InstallHandler(int signalNumber, void (*handler)(int));
+
+void OnStop(int signalNumber) {
+  const int savedErrno = errno;
+  const bool wasArmed = emergency.armed;
+  RestoreTerminalNow();
+  ResendToSelfWithDefault(signalNumber);  // stops here until SIGCONT
+  InstallHandler(signalNumber, OnStop);
+  if (wasArmed) {
+    resumeNoted = 1;
+    Wake();
+  }
+  errno = savedErrno;
+}
+
+void OnFatal(int signalNumber) {
+  RestoreTerminalNow();
+  ResendToSelfWithDefault(signalNumber);
+}
+
+void InstallHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+bool BreakRequested() { return breakNoted != 0; }
+void NoteBreakRequest() { breakNoted = 1; }
+
+bool TakeResizeNote() {
+  if (!resizeNoted) return false;
+  resizeNoted = 0;
+  return true;
+}
+
+bool TakeResumeNote() {
+  if (!resumeNoted) return false;
+  resumeNoted = 0;
+  return true;
+}
+
+int SignalWakeDescriptor() { return wakePipe[0]; }
+
+void DrainSignalWake() {
+  char bytes[64];
+  while (wakePipe[0] >= 0 && ::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+void SetEmergencyRestore(int terminalFd, const termios& modes, std::string_view restoreText) {
+  emergency.armed = 0;
+  emergency.fd = terminalFd;
+  emergency.modes = modes;
+  emergency.length = std::min(restoreText.size(), sizeof emergency.text);
+  std::memcpy(emergency.text, restoreText.data(), emergency.length);
+  emergency.armed = 1;
+}
+
+void ClearEmergencyRestore() { emergency.armed = 0; }
+
+void InstallSignalHandlers() {
+  if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wakePipe[0] = wakePipe[1] = -1;
+  }
+  InstallHandler(SIGINT, OnBreak);
+  InstallHandler(SIGWINCH, OnResize);
+  InstallHandler(SIGTSTP, OnStop);
+  for (int fatal : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    InstallHandler(fatal, OnFatal);
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace enzsplit

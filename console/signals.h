@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <termios.h>
+
+namespace enzsplit {
+
+// What the signal handlers noted. Handlers can only reach process-wide state, so these notes
+// are the one place where the console keeps it; everything else is passed around.
+bool BreakRequested();
+void NoteBreakRequest();
+// Each returns true once per noted event and clears it.
+bool TakeResizeNote();
+bool TakeResumeNote();
+
+// A descriptor that becomes readable whenever a signal was noted, so a poll() on input wakes.
+int SignalWakeDescriptor();
+void DrainSignalWake();
+
+// What to send to the terminal, and which modes to set, if the process is stopped or killed
+// while the terminal is in the console's raw mode. Empty restore text means nothing to do.
+void SetEmergencyRestore(int terminalFd, const termios& modes, std::string_view restoreText);
+void ClearEmergencyRestore();
+
+// Installs the handlers: Ctrl-C is noted as a break, a resize and a resume are noted, Ctrl-Z
+// stops with the terminal restored, fatal signals restore the terminal before the process ends.
+// SIGPIPE is ignored so that a closed standard output cannot end a conversion half-way.
+void InstallSignalHandlers();
+
+}  // namespace enzsplit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "console/text_console.h"
+
+namespace enzsplit {
+
+// The console for scripts, logs and pipes: text goes to standard output as plain lines, with
+// control bytes shown visibly; window, cursor and colour operations print nothing. Keys are the
+// bytes of standard input, one byte one key; the end of input counts as ESC.
+class TeletypeConsole final : public TextConsole {
+ public:
+  TeletypeConsole(int inputFd, int outputFd) : input_(inputFd), output_(outputFd) {}
+
+  void DefineWindow(int, int, int, int) override {}
+  void SetForeground(int) override {}
+  void SetBackground(int) override {}
+  void ClearWindow() override {}
+  void MoveCursor(int, int) override {}
+  void PutText(std::string_view text) override;
+  void PutLine(std::string_view text) override;
+  std::uint8_t NextKey() override;
+  bool KeyWaiting() override;
+  void Finish(bool freshLine = false) override;
+
+ private:
+  void Write(std::string_view text, bool endLine);
+  void EndOnBreak();
+
+  int input_;
+  int output_;
+  bool midLine_ = false;
+  bool inputEnded_ = false;
+};
+
+}  // namespace enzsplit

@@ -1,0 +1,54 @@
+#include "console/terminal_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/terminfo.h"
+
+namespace enzsplit {
+namespace {
+
+// tputs hands each byte to a plain function without a context argument, so the output it
+// writes to is named here for the duration of one call.
+TerminalOutput* tputsTarget = nullptr;
+
+int PutCapabilityByte(int byte) {
+  tputsTarget->Append(static_cast<char>(byte));
+  return byte;
+}
+
+}  // namespace
+
+void TerminalOutput::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == buffer_.size()) Flush();
+    const std::size_t n = std::min(bytes.size(), buffer_.size() - used_);
+    std::memcpy(buffer_.data() + used_, bytes.data(), n);
+    used_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void TerminalOutput::Append(char byte) { Append(std::string_view(&byte, 1)); }
+
+void TerminalOutput::AppendCapability(const char* capability) {
+  if (capability == nullptr) return;
+  tputsTarget = this;
+  TerminfoPut(capability, PutCapabilityByte);
+  tputsTarget = nullptr;
+}
+
+void TerminalOutput::Flush() {
+  std::size_t done = 0;
+  while (done < used_) {
+    long n = ::write(fd_, buffer_.data() + done, used_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a terminal that is gone takes nothing more
+    done += static_cast<std::size_t>(n);
+  }
+  used_ = 0;
+}
+
+}  // namespace enzsplit

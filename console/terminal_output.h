@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace enzsplit {
+
+// Collects what is sent to the terminal and writes it in few large writes. Terminfo strings go
+// through tputs, which handles their padding.
+class TerminalOutput {
+ public:
+  explicit TerminalOutput(int fd) : fd_(fd) {}
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+  void Append(std::string_view bytes);
+  void Append(char byte);
+  // A terminfo string, already parameterised; nothing for an absent capability.
+  void AppendCapability(const char* capability);
+  void Flush();
+
+ private:
+  int fd_;
+  std::array<char, 16384> buffer_{};
+  std::size_t used_ = 0;
+};
+
+}  // namespace enzsplit

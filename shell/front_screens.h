@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/text_console.h"
+
+namespace enzsplit {
+
+enum class FrontScreenAnswer { Run, Cancel };
+
+// `shownPath` is the source path as it may be shown (control bytes already made visible).
+void ShowMainScreen(TextConsole& console, std::string_view shownPath);
+void ShowInfoScreen(TextConsole& console);
+
+// Main screen until the user decides: ESC cancels, F1 shows the information screen (left again
+// with ESC), any other key runs. The main screen stays shown when the answer is Run.
+FrontScreenAnswer RunFrontScreens(TextConsole& console, std::string_view shownPath);
+
+// Whole screen cleared in light grey on black, cursor at the start of row 3.
+void ResetScreen(TextConsole& console);
+
+}  // namespace enzsplit

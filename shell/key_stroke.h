@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/text_console.h"
+
+namespace enzsplit {
+
+inline constexpr std::uint8_t kEscapeCode = 27;
+inline constexpr std::uint8_t kF1ScanCode = 59;
+
+struct KeyStroke {
+  bool extended;      // a key without a character (function and cursor keys)
+  std::uint8_t code;  // the character code, or the scan code of an extended key
+
+  friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
+};
+
+// One key: a 0 followed at once by another code is an extended key with that scan code.
+KeyStroke NextKeyStroke(TextConsole& console);
+
+}  // namespace enzsplit
