@@ -36,8 +36,8 @@ class BoundedText {
 
   // Removes the character at 1-based position `position` (ignored when out of range).
   constexpr void Delete(std::size_t position) {
-    if (position < 1 || position > length_) return;
-    std::copy(chars_.begin() + position, chars_.begin() + length_, chars_.begin() + position - 1);
+    if (position < 1 || position > N || position > length_) return;
+    for (std::size_t i = position; i < length_; ++i) chars_[i - 1] = chars_[i];
     --length_;
   }
 

@@ -1,0 +1,94 @@
+#include "catalogue/subfile_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/catalogue_builder.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit {
+namespace {
+
+using testing::EnzymeLine;
+using testing::MakeCatalogue;
+using testing::ReadFile;
+using testing::ScopedWorkingDirectory;
+using testing::TempDirectory;
+using testing::WriteFile;
+
+const std::string kEco = EnzymeLine("EcoR1", "G/AATTC");     // palindromic, length 6
+const std::string kHinc = EnzymeLine("Hinc2", "GTQ/PAC");    // palindromic, length 5
+const std::string kBsa = EnzymeLine("BsaI", "GGTCTC");       // not palindromic, length 6
+const std::string kNarrow = EnzymeLine("AciI", "C/CGC");     // not palindromic, length 4
+const std::string kBlank = "";                               // empty site: palindromic, length 0
+
+TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
+  TempDirectory directory;
+  ScopedWorkingDirectory inside(directory.path());
+  const EnzymeCatalogue catalogue = MakeCatalogue({kBlank, kBsa, kEco, kHinc, kNarrow});
+  ASSERT_FALSE(WriteSubfiles(catalogue));
+
+  auto file = [](std::initializer_list<std::string> lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+  };
+  EXPECT_EQ(ReadFile("ALL.ENZ"), file({kBlank, kBsa, kEco, kHinc, kNarrow}));
+  EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), file({kBlank, kEco, kHinc}));
+  EXPECT_EQ(ReadFile("6BASE.ENZ"), file({kBsa, kEco}));
+  EXPECT_EQ(ReadFile("5BASE.ENZ"), file({kBsa, kEco, kHinc}));
+}
+
+TEST(WriteSubfiles, EmptyCatalogueMakesFourEmptyFilesReplacingOldOnes) {
+  TempDirectory directory;
+  ScopedWorkingDirectory inside(directory.path());
+  WriteFile("ALL.ENZ", "old contents\r\n");
+  ASSERT_FALSE(WriteSubfiles(EnzymeCatalogue{}));
+  for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+    EXPECT_EQ(ReadFile(name), "") << name;
+  }
+}
+
+TEST(WriteSubfiles, WritesAFullCatalogueLargerThanItsBuffer) {
+  TempDirectory directory;
+  ScopedWorkingDirectory inside(directory.path());
+  EnzymeCatalogue catalogue;
+  std::string expected;
+  for (int k = 0; k < MaxEntries; ++k) {
+    const std::string line = EnzymeLine("E" + std::to_string(1000 + k), std::string(56, 'G'));
+    catalogue.lines[k].Assign(line);
+    catalogue.sites[k] = SiteOfLine(line);
+    expected += line + "\r\n";
+  }
+  catalogue.count = MaxEntries;
+  ASSERT_FALSE(WriteSubfiles(catalogue));
+  EXPECT_EQ(ReadFile("ALL.ENZ"), expected);
+  EXPECT_EQ(ReadFile("5BASE.ENZ"), expected);
+  EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), "");
+}
+
+TEST(WriteSubfiles, ACreateFailureStopsBeforeTheLaterSubfiles) {
+  TempDirectory directory;
+  ScopedWorkingDirectory inside(directory.path());
+  std::filesystem::create_directory("ALLSYMM.ENZ");
+  const auto failure = WriteSubfiles(MakeCatalogue({kEco}));
+  EXPECT_EQ(failure, (FileFailure{EISDIR, FileOperation::CreateSubfile}));
+  EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists("6BASE.ENZ"));
+  EXPECT_FALSE(std::filesystem::exists("5BASE.ENZ"));
+}
+
+TEST(WriteSubfiles, AFullDiskIsAShortWrite) {
+  TempDirectory directory;
+  ScopedWorkingDirectory inside(directory.path());
+  std::filesystem::create_symlink("/dev/full", "6BASE.ENZ");
+  const auto failure = WriteSubfiles(MakeCatalogue({kEco, kHinc}));
+  EXPECT_EQ(failure, (FileFailure{kShortWriteError, FileOperation::WriteSubfile}));
+  EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
+  EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists("5BASE.ENZ"));
+}
+
+}  // namespace
+}  // namespace enzsplit

@@ -1,0 +1,32 @@
+#include "shell/run_failure_report.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace enzsplit {
+namespace {
+
+TEST(FormatRunFailure, ThreeDigitErrorNumberAndHexLocationEndedByCrLf) {
+  EXPECT_EQ(FormatRunFailure({21, FileOperation::CreateSubfile}).view(),
+            "Runtime error 021 at 0002:0010.\r\n");
+  EXPECT_EQ(FormatRunFailure({101, FileOperation::WriteSubfile}).view(),
+            "Runtime error 101 at 0002:0020.\r\n");
+  EXPECT_EQ(FormatRunFailure({2, FileOperation::OpenSource}).view(),
+            "Runtime error 002 at 0001:0010.\r\n");
+}
+
+TEST(FormatRunFailure, EveryOperationHasItsOwnLocation) {
+  std::set<std::string> locations;
+  for (auto operation : {FileOperation::OpenSource, FileOperation::ReadSource,
+                         FileOperation::CloseSource, FileOperation::CreateSubfile,
+                         FileOperation::WriteSubfile, FileOperation::CloseSubfile}) {
+    const std::string report(FormatRunFailure({5, operation}).view());
+    locations.insert(report.substr(21, 9));
+  }
+  EXPECT_EQ(locations.size(), 6u);
+}
+
+}  // namespace
+}  // namespace enzsplit

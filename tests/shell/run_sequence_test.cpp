@@ -1,0 +1,129 @@
+#include "shell/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/catalogue_builder.h"
+#include "tests/support/model_console.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit {
+namespace {
+
+using testing::EnzymeLine;
+using testing::ModelConsole;
+using testing::ReadFile;
+using testing::ScopedWorkingDirectory;
+using testing::TempDirectory;
+using testing::WriteFile;
+
+constexpr const char* kSubfileNames[] = {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"};
+
+class RunSequenceTest : public ::testing::Test {
+ protected:
+  RunSequenceTest() : inside_(directory_.path()) {}
+
+  RunOutcome Run(ModelConsole& console, const char* path) {
+    return RunSequence(console, path ? std::optional(SourcePath(path)) : std::nullopt, catalogue_);
+  }
+  static bool NoSubfiles() {
+    for (const char* name : kSubfileNames) {
+      if (std::filesystem::exists(name)) return false;
+    }
+    return true;
+  }
+  static void ExpectClearedScreen(const ScreenModel& screen, int fromRow) {
+    for (int row = fromRow; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        ASSERT_EQ(screen.At(column, row), (Cell{' ', kLightGrey, kBlack})) << row << "," << column;
+      }
+    }
+  }
+
+  TempDirectory directory_;
+  ScopedWorkingDirectory inside_;
+  EnzymeCatalogue catalogue_;
+};
+
+TEST_F(RunSequenceTest, WithoutASourceAsksForOne) {
+  ModelConsole console;
+  const RunOutcome outcome = Run(console, nullptr);
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_FALSE(outcome.failure);
+  EXPECT_TRUE(console.screen().RowText(1).view().starts_with(
+      "Please enter the source enzyme file as a parameter.  "));
+  EXPECT_EQ(console.screen().Cursor().row, 2);
+  EXPECT_TRUE(NoSubfiles());
+}
+
+TEST_F(RunSequenceTest, AMissingSourceIsNamedWithItsControlBytesMadeVisible) {
+  ModelConsole console;
+  const RunOutcome outcome = Run(console, "no\x1b[2Jsuch.enz");
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_TRUE(console.screen().RowText(1).view().starts_with(
+      "The file no^[[2Jsuch.enz does not exist.  "));
+  EXPECT_TRUE(NoSubfiles());
+}
+
+TEST_F(RunSequenceTest, CancelLeavesAClearedScreenAndNoSubfiles) {
+  WriteFile("enzymes.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n");
+  ModelConsole console({27});
+  const RunOutcome outcome = Run(console, "enzymes.enz");
+  EXPECT_EQ(outcome.exitStatus, 0);
+  ExpectClearedScreen(console.screen(), 1);
+  EXPECT_EQ(console.screen().Cursor().row, 3);
+  EXPECT_TRUE(NoSubfiles());
+}
+
+TEST_F(RunSequenceTest, RunConvertsTheSourceAndClearsTheScreen) {
+  const std::string eco = EnzymeLine("EcoR1", "G/AATTC"), alu = EnzymeLine("Alu1", "AG/CT");
+  WriteFile("enzymes.enz", eco + "\r\n" + alu + "\r\n");
+  ModelConsole console({13});
+  const RunOutcome outcome = Run(console, "enzymes.enz");
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_FALSE(outcome.failure);
+  EXPECT_EQ(ReadFile("ALL.ENZ"), alu + "\r\n" + eco + "\r\n");
+  EXPECT_EQ(ReadFile("6BASE.ENZ"), eco + "\r\n");
+  ExpectClearedScreen(console.screen(), 1);
+  EXPECT_EQ(console.screen().Cursor().column, 1);
+  EXPECT_EQ(console.screen().Cursor().row, 3);
+}
+
+TEST_F(RunSequenceTest, ASourceNamedLikeASubfileIsReadWholeBeforeItIsReplaced) {
+  const std::string eco = EnzymeLine("EcoR1", "G/AATTC"), bsa = EnzymeLine("BsaI", "GGTCTC");
+  WriteFile("ALLSYMM.ENZ", eco + "\r\n" + bsa + "\r\n");
+  ModelConsole console({13});
+  ASSERT_EQ(Run(console, "ALLSYMM.ENZ").exitStatus, 0);
+  EXPECT_EQ(ReadFile("ALL.ENZ"), bsa + "\r\n" + eco + "\r\n");
+  EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), eco + "\r\n");
+}
+
+TEST_F(RunSequenceTest, TooManyEntriesAreRefusedBeforeAnySubfileIsTouched) {
+  std::string bytes;
+  for (int k = 0; k <= MaxEntries; ++k) bytes += EnzymeLine("E" + std::to_string(k), "GAATTC") + "\r\n";
+  WriteFile("big.enz", bytes);
+  WriteFile("ALL.ENZ", "kept\r\n");
+  ModelConsole console({13});
+  const RunOutcome outcome = Run(console, "big.enz");
+  EXPECT_EQ(outcome.exitStatus, kTooManyEntriesExitStatus);
+  EXPECT_FALSE(outcome.failure);
+  EXPECT_TRUE(console.screen().RowText(3).view().starts_with(
+      "The file big.enz holds more than 300 enzymes; no subfiles were made."));
+  ExpectClearedScreen(console.screen(), 4);
+  EXPECT_EQ(ReadFile("ALL.ENZ"), "kept\r\n");
+  EXPECT_FALSE(std::filesystem::exists("ALLSYMM.ENZ"));
+}
+
+TEST_F(RunSequenceTest, AFileFailureIsHandedUpWithoutClearingTheScreen) {
+  WriteFile("enzymes.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n");
+  std::filesystem::create_directory("ALL.ENZ");
+  ModelConsole console({'x'});
+  const RunOutcome outcome = Run(console, "enzymes.enz");
+  ASSERT_TRUE(outcome.failure);
+  EXPECT_EQ(*outcome.failure, (FileFailure{EISDIR, FileOperation::CreateSubfile}));
+  EXPECT_TRUE(console.screen().RowText(3).view().starts_with("  The restriction enzymes"));
+}
+
+}  // namespace
+}  // namespace enzsplit

@@ -1,0 +1,120 @@
+#include "tests/support/process_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace enzsplit::testing {
+
+RunningProcess::RunningProcess(const std::vector<std::string>& arguments,
+                               const std::filesystem::path& directory,
+                               const std::vector<std::string>& extraEnvironment) {
+  ::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    ::setpgid(0, 0);  // own process group, so a Ctrl-C test reaches only this program
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    for (const std::string& setting : extraEnvironment) ::putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execve(argv[0], argv.data(), environ);
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+}
+
+RunningProcess::~RunningProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (input_ >= 0) ::close(input_);
+  if (output_ >= 0) ::close(output_);
+}
+
+void RunningProcess::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    long n = ::write(input_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the program stopped reading
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void RunningProcess::CloseInput() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+}
+
+void RunningProcess::SendSignal(int signal) { ::kill(pid_, signal); }
+
+bool RunningProcess::ReadSome(int timeoutMs) {
+  pollfd watched{output_, POLLIN, 0};
+  if (::poll(&watched, 1, timeoutMs) <= 0) return true;
+  char buffer[4096];
+  long n = ::read(output_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  collected_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool RunningProcess::WaitForOutput(std::string_view needle, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (collected_.find(needle) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!ReadSome(20)) return collected_.find(needle) != std::string::npos;
+  }
+  return true;
+}
+
+ProcessResult RunningProcess::Finish(std::chrono::milliseconds limit) {
+  ProcessResult result;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (ReadSome(50)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      result.timedOut = true;
+      ::kill(pid_, SIGKILL);
+      break;
+    }
+  }
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  result.output = collected_;
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& directory, std::string_view input,
+                         const std::vector<std::string>& extraEnvironment) {
+  RunningProcess process(arguments, directory, extraEnvironment);
+  process.Write(input);
+  process.CloseInput();
+  return process.Finish();
+}
+
+}  // namespace enzsplit::testing
