@@ -69,8 +69,10 @@ bool TeletypeConsole::KeyWaiting() {
   return ::poll(&watched, 1, 0) > 0;
 }
 
-void TeletypeConsole::Finish(bool) {
+void TeletypeConsole::EndOpenLine() {
   if (midLine_) Write("", true);
 }
+
+void TeletypeConsole::Finish(bool) { EndOpenLine(); }
 
 }  // namespace enzsplit

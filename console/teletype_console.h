@@ -5,17 +5,19 @@
 namespace enzsplit {
 
 // The console for scripts, logs and pipes: text goes to standard output as plain lines, with
-// control bytes shown visibly; window, cursor and colour operations print nothing. Keys are the
+// control bytes shown visibly. Keys are the
 // bytes of standard input, one byte one key; the end of input counts as ESC.
 class TeletypeConsole final : public TextConsole {
  public:
   TeletypeConsole(int inputFd, int outputFd) : input_(inputFd), output_(outputFd) {}
 
-  void DefineWindow(int, int, int, int) override {}
+  // A new window, a clear or a cursor move starts a new line if one is open, so every screen
+  // starts on a line of its own; otherwise they print nothing.
+  void DefineWindow(int, int, int, int) override { EndOpenLine(); }
   void SetForeground(int) override {}
   void SetBackground(int) override {}
-  void ClearWindow() override {}
-  void MoveCursor(int, int) override {}
+  void ClearWindow() override { EndOpenLine(); }
+  void MoveCursor(int, int) override { EndOpenLine(); }
   void PutText(std::string_view text) override;
   void PutLine(std::string_view text) override;
   std::uint8_t NextKey() override;
@@ -24,6 +26,7 @@ class TeletypeConsole final : public TextConsole {
 
  private:
   void Write(std::string_view text, bool endLine);
+  void EndOpenLine();
   void EndOnBreak();
 
   int input_;

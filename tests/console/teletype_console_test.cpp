@@ -51,8 +51,11 @@ TEST_F(TeletypeConsoleTest, WritesTextAsPlainLinesAndNothingForScreenOperations)
   console.PutLine("");
   console.PutText("bar ");
   console.PutText("end");
+  console.SetBackground(kBrown);
+  console.DefineWindow(1, 1, 80, 25);
+  console.PutText("next");
   console.Finish();
-  EXPECT_EQ(Shown(), "  header\n\nbar end\n");
+  EXPECT_EQ(Shown(), "  header\n\nbar end\nnext\n");
 }
 
 TEST_F(TeletypeConsoleTest, ShowsControlBytesVisibly) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
 
 namespace enzsplit::testing {
 
@@ -36,7 +35,7 @@ RunningProcess::RunningProcess(const std::vector<std::string>& arguments,
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execve(argv[0], argv.data(), environ);
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(in[0]);

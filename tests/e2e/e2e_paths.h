@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace enzsplit::testing {
+
+inline const std::string kBinary = ENZSPLIT_BINARY;
+inline const std::filesystem::path kFixtures = ENZSPLIT_FIXTURES;
+inline const std::filesystem::path kExamples = ENZSPLIT_EXAMPLES;
+
+}  // namespace enzsplit::testing

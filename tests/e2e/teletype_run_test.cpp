@@ -1,0 +1,190 @@
+// The built program run with pipes on standard input and output: the plain-line console that
+// scripts and logs get.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "tests/e2e/e2e_paths.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSubfiles[] = {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"};
+const std::string kEnter = "\r";
+const std::string kEscape = "\x1b";
+const std::string kF1 = std::string("\0;", 2);
+
+const std::string kMainScreenText =
+    "  The restriction enzymes in file source.enz are converted to:\n"
+    "\n"
+    "\n"
+    "      ALL.ENZ  -  All enzymes, ordered alphabetically by their names.\n"
+    "\n"
+    "  ALLSYMM.ENZ  -  Enzymes with palindromic recognition sequences\n"
+    "                  - usually good for cloning.\n"
+    "\n"
+    "    6BASE.ENZ  -  Enzymes with 6 bp or longer effective recognition\n"
+    "                  sequences.\n"
+    "\n"
+    "    5BASE.ENZ  -  Enzymes with 5 bp or longer effective recognition\n"
+    "                  sequences.\n"
+    "                  E.g. Hinc2 site has effective length of 5.\n"
+    "     <F1> - info            <ESC> - cancel         <any other key> - run     ";
+
+const std::string kInfoScreenText =
+    "     The programs  Vortala  and  VELKAR4  use  restriction enzyme files.\n"
+    "     This  program makes  subfiles of a main file,  which can be updated\n"
+    "     as new restriction enzymes come available.\n"
+    "\n"
+    "     The restriction enzyme  files are text files,  where the characters\n"
+    "     1-24  contain the enzyme name and characters  25-50 its recognition\n"
+    "     sequence.  The recognition sequence may contain  (but does not have\n"
+    "     to) a slash character (/) to indicate the cut site. This is used by\n"
+    "     the VELKAR4 program as information to the user.\n"
+    "\n"
+    "     Typical lines of the enzyme file will look the following:\n"
+    "\n"
+    "     EcoR1                   G/AATTC\n"
+    "     Hinc2                   GTQ/PAC\n"
+    "\n"
+    "\n"
+    "     The code for ambiguous bases is:\n"
+    "     P =  A or G     Q =  C or T     R =  A or T    S =  C or G\n"
+    "     V =  A or C     W =  G or T     N =  A,C,G or T\n"
+    "        <ESC> - return to main screen                            ";
+
+class TeletypeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(kFixtures / "conversion" / "source.enz", directory_ / "source.enz");
+  }
+  ProcessResult Run(std::vector<std::string> arguments, std::string_view keys) {
+    arguments.insert(arguments.begin(), kBinary);
+    return RunProcess(arguments, directory_.path(), keys);
+  }
+  std::string Expected(const char* name) const {
+    return ReadFile(kFixtures / "conversion" / name);
+  }
+  bool Exists(const char* name) const { return fs::exists(directory_ / name); }
+
+  TempDirectory directory_;
+};
+
+TEST_F(TeletypeRun, AnyKeyConvertsTheCatalogueIntoFourExactSubfiles) {
+  const ProcessResult result = Run({"source.enz"}, kEnter);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kMainScreenText + "\n");
+  for (const char* name : kSubfiles) {
+    EXPECT_EQ(ReadFile(directory_ / name), Expected(name)) << name;
+  }
+  EXPECT_EQ(ReadFile(directory_ / "source.enz"), Expected("source.enz")) << "source untouched";
+}
+
+TEST_F(TeletypeRun, RunningAgainReplacesTheSubfiles) {
+  for (const char* name : kSubfiles) WriteFile(directory_ / name, std::string(100000, 'x'));
+  ASSERT_EQ(Run({"source.enz", "ignored-second-argument"}, "q").exitStatus, 0);
+  ASSERT_EQ(Run({"source.enz"}, kEnter).exitStatus, 0);
+  for (const char* name : kSubfiles) EXPECT_EQ(ReadFile(directory_ / name), Expected(name)) << name;
+}
+
+TEST_F(TeletypeRun, EscapeOrTheEndOfInputCancelsWithoutWritingAnything) {
+  for (const std::string& keys : {kEscape, std::string(), kF1 + "x" + kEscape + kEscape}) {
+    const ProcessResult result = Run({"source.enz"}, keys);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.output.starts_with(kMainScreenText));
+    for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+  }
+}
+
+TEST_F(TeletypeRun, F1ShowsTheInformationScreenUntilEscape) {
+  const ProcessResult result = Run({"source.enz"}, kF1 + "a" + kF1 + kEscape + kEnter);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output,
+            kMainScreenText + "\n" + kInfoScreenText + "\n" + kMainScreenText + "\n");
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
+}
+
+TEST_F(TeletypeRun, WithoutASourceItAsksForOne) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {""}, {"   "}}) {
+    const ProcessResult result = Run(arguments, kEnter);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "Please enter the source enzyme file as a parameter.\n");
+  }
+}
+
+TEST_F(TeletypeRun, AMissingOrUnreadableSourceIsNamed) {
+  fs::create_directory(directory_ / "folder.enz");
+  struct Case {
+    std::string path, message;
+  };
+  for (const Case& c : {Case{"nope.enz", "The file nope.enz does not exist.\n"},
+                        Case{"folder.enz", "The file folder.enz does not exist.\n"},
+                        Case{"a\x1b]0;x\x07" "b", "The file a^[]0;x^Gb does not exist.\n"}}) {
+    const ProcessResult result = Run({c.path}, kEnter);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, c.message);
+  }
+  for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+}
+
+TEST_F(TeletypeRun, ADirectoryInTheWayOfASubfileIsARunFailure) {
+  fs::create_directory(directory_ / "ALL.ENZ");
+  const ProcessResult result = Run({"source.enz"}, kEnter);
+  EXPECT_EQ(result.exitStatus, 21);
+  EXPECT_EQ(result.output, kMainScreenText + "\nRuntime error 021 at 0002:0010.\r\n");
+  EXPECT_FALSE(Exists("ALLSYMM.ENZ"));
+}
+
+TEST_F(TeletypeRun, AFullDiskIsRunFailure101AndLeavesLaterSubfilesUntouched) {
+  fs::create_symlink("/dev/full", directory_ / "6BASE.ENZ");
+  const ProcessResult result = Run({"source.enz"}, kEnter);
+  EXPECT_EQ(result.exitStatus, 101);
+  EXPECT_TRUE(result.output.ends_with("\nRuntime error 101 at 0002:0020.\r\n"));
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
+  EXPECT_EQ(ReadFile(directory_ / "ALLSYMM.ENZ"), Expected("ALLSYMM.ENZ"));
+  EXPECT_FALSE(Exists("5BASE.ENZ"));
+}
+
+TEST_F(TeletypeRun, MoreThan300EnzymesAreRefusedAndOldSubfilesKept) {
+  std::string big;
+  for (int k = 0; k < 301; ++k) big += "Enzyme" + std::to_string(k) + std::string(16, ' ') + "GAATTC\r\n";
+  WriteFile(directory_ / "big.enz", big);
+  for (const char* name : kSubfiles) WriteFile(directory_ / name, std::string("old ") + name);
+  const ProcessResult result = Run({"big.enz"}, kEnter);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(result.output.ends_with(
+      "run     \nThe file big.enz holds more than 300 enzymes; no subfiles were made.\n"));
+  for (const char* name : kSubfiles) {
+    EXPECT_EQ(ReadFile(directory_ / name), std::string("old ") + name);
+  }
+}
+
+TEST_F(TeletypeRun, CtrlCWhileWaitingForAKeyEndsWithStatus255) {
+  RunningProcess process({kBinary, "source.enz"}, directory_.path());
+  ASSERT_TRUE(process.WaitForOutput("- run     ", std::chrono::seconds(10)));
+  process.SendSignal(SIGINT);
+  const ProcessResult result = process.Finish();
+  EXPECT_EQ(result.exitStatus, 255);
+  EXPECT_EQ(result.output, kMainScreenText + "^C\n");
+  for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+}
+
+TEST_F(TeletypeRun, ConvertsTheSampleCatalogue) {
+  const ProcessResult result = Run({(kExamples / "enzymes.enz").string()}, kEnter);
+  ASSERT_EQ(result.exitStatus, 0);
+  const std::string all = ReadFile(directory_ / "ALL.ENZ");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 121);
+  EXPECT_NE(all.find("EcoR1                   G/AATTC\r\nEcoR2                   /CCRGG\r\nEcoR5"), std::string::npos);
+  const std::string five = ReadFile(directory_ / "5BASE.ENZ");
+  EXPECT_NE(five.find("Hinc2                   GTQ/PAC\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(directory_ / "6BASE.ENZ").find("Hinc2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace enzsplit::testing

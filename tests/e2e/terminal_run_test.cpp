@@ -1,0 +1,242 @@
+// The built program in a real terminal emulator: tmux runs an interactive shell in an 80x25
+// pane; keys go in with send-keys and the screen comes back with capture-pane.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "tests/e2e/e2e_paths.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
+
+namespace enzsplit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeader = "  The restriction enzymes in file source.enz are converted to:";
+const std::string kMainBar =
+    "     <F1> - info            <ESC> - cancel         <any other key> - run";
+const std::string kInfoFirstRow =
+    "     The programs  Vortala  and  VELKAR4  use  restriction enzyme files.";
+const std::string kInfoBar = "        <ESC> - return to main screen";
+
+// How the terminal shows yellow: a bright colour where it has 16 colours, bold where it has 8.
+struct TerminalCase {
+  const char* type;
+  const char* yellow;
+};
+
+class TerminalRun : public ::testing::TestWithParam<TerminalCase> {
+ protected:
+  TerminalRun() : tmux_(directory_.path(), GetParam().type) {
+    fs::copy_file(kFixtures / "conversion" / "source.enz", directory_ / "source.enz");
+    fs::create_symlink(kBinary, directory_ / "enzsplit");
+  }
+
+  // Starts the program from the shell, saving the terminal modes before and after it.
+  void Start(const std::string& arguments = "source.enz") {
+    tmux_.Type("stty -g >modes.before; ./enzsplit " + arguments +
+               "; echo status=$?; stty -g >modes.after");
+  }
+  void StartAndWaitForMainScreen() {
+    Start();
+    ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+    tmux_.Settle();
+  }
+  std::string Screen() {
+    std::string text;
+    for (const std::string& row : tmux_.Rows()) text += row + "\n";
+    return text;
+  }
+  void ExpectTerminalRestored() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(directory_ / "modes.after") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    tmux_.Settle();
+    EXPECT_EQ(ReadFile(directory_ / "modes.after"), ReadFile(directory_ / "modes.before"));
+  }
+  bool AnySubfile() const {
+    for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+      if (fs::exists(directory_ / name)) return true;
+    }
+    return false;
+  }
+  std::string Yellow() const { return GetParam().yellow; }
+
+  TempDirectory directory_;
+  TmuxSession tmux_;
+};
+
+TEST_P(TerminalRun, ShowsBothScreensInTheirColoursAndRunsAfterEscapeAndEnter) {
+  StartAndWaitForMainScreen();
+  std::vector<std::string> rows = tmux_.Rows();
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[2], kHeader);
+  EXPECT_EQ(rows[5], "      ALL.ENZ  -  All enzymes, ordered alphabetically by their names.");
+  EXPECT_EQ(rows[15], "                  E.g. Hinc2 site has effective length of 5.");
+  EXPECT_EQ(rows[24], kMainBar);
+  std::vector<std::string> coloured = tmux_.RowsWithAttributes();
+  EXPECT_EQ(coloured[0].substr(0, Yellow().size() + 5), Yellow() + "\x1b[47m") << "light grey";
+  EXPECT_EQ(coloured[24].substr(0, 5), "\x1b[43m") << "brown status bar";
+  EXPECT_EQ(tmux_.Cursor(), std::make_pair(77, 24)) << "after the status bar text";
+
+  tmux_.Press("F1");
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow)) << Screen();
+  tmux_.Settle();
+  rows = tmux_.Rows();
+  EXPECT_EQ(rows[2], kInfoFirstRow);
+  EXPECT_EQ(rows[14], "     EcoR1                   G/AATTC");
+  EXPECT_EQ(rows[20], "     V =  A or C     W =  G or T     N =  A,C,G or T");
+  EXPECT_EQ(rows[24], kInfoBar);
+  coloured = tmux_.RowsWithAttributes();
+  EXPECT_EQ(coloured[0].substr(0, Yellow().size() + 5), Yellow() + "\x1b[43m") << "brown";
+  EXPECT_EQ(coloured[24].substr(0, 5), "\x1b[47m") << "light grey status bar";
+
+  for (const char* ignored : {"F1", "Enter", "x", "Down"}) tmux_.Press(ignored);
+  tmux_.Settle();
+  EXPECT_EQ(tmux_.Rows()[2], kInfoFirstRow) << "the information screen waits for ESC";
+
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+  EXPECT_FALSE(AnySubfile());
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ExpectTerminalRestored();
+  rows = tmux_.Rows();
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], "");
+  EXPECT_EQ(rows[2], "status=0") << "the prompt comes back at the start of row 3";
+  for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+    EXPECT_EQ(ReadFile(directory_ / name), ReadFile(kFixtures / "conversion" / name)) << name;
+  }
+}
+
+TEST_P(TerminalRun, EscapeCancelsAndLeavesTheClearedScreen) {
+  StartAndWaitForMainScreen();
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ExpectTerminalRestored();
+  const std::vector<std::string> rows = tmux_.Rows();
+  EXPECT_EQ(rows[2], "status=0");
+  EXPECT_EQ(rows[3], "$");
+  EXPECT_FALSE(AnySubfile());
+}
+
+TEST_P(TerminalRun, CtrlCEndsWithStatus255AndAUsableTerminal) {
+  StartAndWaitForMainScreen();
+  tmux_.Press("C-c");
+  ASSERT_TRUE(tmux_.WaitFor("status=255")) << Screen();
+  ExpectTerminalRestored();
+  EXPECT_FALSE(AnySubfile());
+}
+
+TEST_P(TerminalRun, AResizeRedrawsAndKeepsWaiting) {
+  StartAndWaitForMainScreen();
+  tmux_.Resize(100, 30);
+  tmux_.Settle();
+  std::vector<std::string> rows = tmux_.Rows();
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows[2], kHeader);
+  EXPECT_EQ(rows[24], kMainBar);
+  EXPECT_EQ(rows[25], "") << "nothing stale below the screen";
+  EXPECT_FALSE(AnySubfile());
+  tmux_.Resize(80, 25);
+  tmux_.Settle();
+  EXPECT_EQ(tmux_.Rows()[2], kHeader);
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  EXPECT_FALSE(AnySubfile());
+}
+
+TEST_P(TerminalRun, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
+  // Started alone, not in a list: the shell would go on with the rest of a list on a stop.
+  tmux_.Type("stty -g >modes.before");
+  tmux_.Type("./enzsplit source.enz");
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar)) << Screen();
+  tmux_.Press("C-z");
+  ASSERT_TRUE(tmux_.WaitFor("Stopped")) << Screen();
+  tmux_.Type("stty -g >modes.suspended");
+  ASSERT_TRUE(tmux_.WaitFor("$ stty -g >modes.suspended"));
+  tmux_.Type("fg");
+  ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+  tmux_.Settle();
+  EXPECT_EQ(tmux_.Rows()[24], kMainBar);
+  tmux_.Press("Escape");
+  // Typing on at once would make ESC and the next letter one Alt key: wait for the prompt.
+  for (int tries = 0; tries < 200 && tmux_.Rows()[2] != "$"; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  tmux_.Type("echo status=$?; stty -g >modes.after");
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ExpectTerminalRestored();
+  EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
+}
+
+TEST_P(TerminalRun, ARunFailureReportIsShownAndTheTerminalGivenBack) {
+  fs::create_directory(directory_ / "ALL.ENZ");
+  StartAndWaitForMainScreen();
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitFor("status=21")) << Screen();
+  ExpectTerminalRestored();
+  EXPECT_TRUE(tmux_.WaitFor("Runtime error 021 at 0002:0010."));
+}
+
+TEST_P(TerminalRun, MessagesAppearAtTheShellsCursorWithTheRestOfTheScreenUntouched) {
+  tmux_.Type("echo marker-line");
+  ASSERT_TRUE(tmux_.WaitFor("marker-line"));
+  tmux_.Type("./enzsplit; echo status=$?");
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  tmux_.Type("./enzsplit missing.enz; echo status=$?");
+  ASSERT_TRUE(tmux_.WaitFor("does not exist")) << Screen();
+  tmux_.Settle();
+  const std::vector<std::string> rows = tmux_.Rows();
+  EXPECT_EQ(rows[0], "$ echo marker-line");
+  EXPECT_EQ(rows[1], "marker-line");
+  EXPECT_EQ(rows[3], "Please enter the source enzyme file as a parameter.");
+  EXPECT_EQ(rows[4], "status=0");
+  EXPECT_EQ(rows[6], "The file missing.enz does not exist.");
+  EXPECT_EQ(rows[7], "status=0");
+  const std::vector<std::string> coloured = tmux_.RowsWithAttributes();
+  EXPECT_EQ(coloured[3], rows[3]) << "in the terminal's own colours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalRun,
+                         ::testing::Values(TerminalCase{"tmux-256color", "\x1b[93m"},
+                                           TerminalCase{"screen", "\x1b[1m\x1b[33m"}),
+                         [](const auto& info) {
+                           std::string name = info.param.type;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+class OtherKeysRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OtherKeysRun, OnTheMainScreen) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type(kBinary + " source.enz; echo status=$?");
+  ASSERT_TRUE(tmux.WaitFor("<F1> - info"));
+  tmux.Press(GetParam());
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OtherKeysRun, ::testing::Values("F2", "F12", "Up", "Home", "q"));
+
+TEST(DumbTerminal, GetsThePlainLineConsole) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type("TERM=dumb " + kBinary + " source.enz; echo status=$?");
+  ASSERT_TRUE(tmux.WaitFor("<F1> - info"));
+  tmux.Press("Enter");
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  EXPECT_TRUE(fs::exists(directory / "ALL.ENZ"));
+}
+
+}  // namespace
+}  // namespace enzsplit::testing

@@ -1,0 +1,97 @@
+#include "tests/support/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "tests/support/process_runner.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::testing {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& terminalType,
+                         int columns, int rows)
+    : socket_(directory / "tmux.sock") {
+  const auto config = directory / "tmux.conf";
+  WriteFile(config,
+            "set -g default-terminal '" + terminalType + "'\n"
+            "set -g status off\n"
+            "set -g escape-time 0\n"
+            "set -g history-limit 0\n");
+  Tmux({"-f", config.string(), "new-session", "-d", "-x", std::to_string(columns), "-y",
+        std::to_string(rows), "-c", directory.string(), "env", "PS1=$ ", "HISTFILE=/dev/null",
+        "bash", "--norc", "--noprofile", "-i"});
+  if (!WaitFor("$")) ADD_FAILURE() << "the shell in tmux did not start";
+}
+
+TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+
+std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"tmux", "-S", socket_.string()});
+  const ProcessResult result = RunProcess(arguments, socket_.parent_path(), {}, {"TMUX="});
+  if (result.exitStatus != 0 && arguments[3] != "kill-server") {
+    ADD_FAILURE() << "tmux " << arguments[3] << " failed: " << result.output;
+  }
+  return result.output;
+}
+
+void TmuxSession::Type(const std::string& commandLine) {
+  Tmux({"send-keys", "-t", "0", "-l", commandLine});
+  Tmux({"send-keys", "-t", "0", "Enter"});
+}
+
+void TmuxSession::Press(const std::string& keyName) { Tmux({"send-keys", "-t", "0", keyName}); }
+
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+std::vector<std::string> TmuxSession::Rows() {
+  return SplitLines(Tmux({"capture-pane", "-p", "-t", "0"}));
+}
+
+std::vector<std::string> TmuxSession::RowsWithAttributes() {
+  return SplitLines(Tmux({"capture-pane", "-p", "-e", "-t", "0"}));
+}
+
+std::pair<int, int> TmuxSession::Cursor() {
+  const std::string position = Tmux({"display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
+  std::istringstream in(position);
+  std::pair<int, int> cursor{-1, -1};
+  in >> cursor.first >> cursor.second;
+  return cursor;
+}
+
+bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& row : Rows()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
+void TmuxSession::Settle() {
+  std::vector<std::string> last = RowsWithAttributes();
+  for (int quiet = 0; quiet < 4;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::string> now = RowsWithAttributes();
+    quiet = (now == last) ? quiet + 1 : 0;
+    last = std::move(now);
+  }
+}
+
+}  // namespace enzsplit::testing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace enzsplit::testing {
+
+// A real terminal emulator for end-to-end tests: a private tmux server with one 80x25 pane
+// running an interactive shell, driven with send-keys and read with capture-pane.
+class TmuxSession {
+ public:
+  TmuxSession(const std::filesystem::path& directory, const std::string& terminalType,
+              int columns = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Types a command line and Enter.
+  void Type(const std::string& commandLine);
+  // Presses keys by tmux name ("F1", "Escape", "Enter", "Up", "C-c").
+  void Press(const std::string& keyName);
+  void Resize(int columns, int rows);
+
+  // The pane's rows as text (trailing blanks removed by tmux).
+  std::vector<std::string> Rows();
+  // The pane's rows with their colour attributes as escape sequences.
+  std::vector<std::string> RowsWithAttributes();
+  // 0-based cursor position.
+  std::pair<int, int> Cursor();
+
+  // Waits until some row contains `text`.
+  bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until the screen stops changing for a short while.
+  void Settle();
+
+ private:
+  std::string Tmux(std::vector<std::string> arguments);
+
+  std::filesystem::path socket_;
+};
+
+}  // namespace enzsplit::testing
