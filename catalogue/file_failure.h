@@ -23,12 +23,18 @@ struct FailureLocation {
 // The one table of report locations: segment 1 is the catalogue reader, segment 2 the writer.
 constexpr FailureLocation LocationOf(FileOperation operation) {
   switch (operation) {
-    case FileOperation::OpenSource: return {0x0001, 0x0010};
-    case FileOperation::ReadSource: return {0x0001, 0x0020};
-    case FileOperation::CloseSource: return {0x0001, 0x0030};
-    case FileOperation::CreateSubfile: return {0x0002, 0x0010};
-    case FileOperation::WriteSubfile: return {0x0002, 0x0020};
-    case FileOperation::CloseSubfile: return {0x0002, 0x0030};
+    case FileOperation::OpenSource:
+      return {0x0001, 0x0010};
+    case FileOperation::ReadSource:
+      return {0x0001, 0x0020};
+    case FileOperation::CloseSource:
+      return {0x0001, 0x0030};
+    case FileOperation::CreateSubfile:
+      return {0x0002, 0x0010};
+    case FileOperation::WriteSubfile:
+      return {0x0002, 0x0020};
+    case FileOperation::CloseSubfile:
+      return {0x0002, 0x0030};
   }
   return {0xFFFF, 0xFFFF};
 }

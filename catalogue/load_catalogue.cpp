@@ -12,7 +12,9 @@ constexpr int kCtrlZ = 26;
 // Column 25 onward, at most 50 characters taken; the site keeps the first 25 of them.
 constexpr std::size_t kSiteColumnsTaken = 50;
 
-bool EndsData(int byte) { return byte == SourceReader::kEnd || byte == kCtrlZ; }
+bool EndsData(int byte) {
+  return byte == SourceReader::kEnd || byte == kCtrlZ;
+}
 
 // Reads one line into `line`: up to a CR, Ctrl-Z or the end, at most 255 characters; then skips
 // the rest of the line through its CR and an LF right after it. Stops before a Ctrl-Z.

@@ -36,9 +36,13 @@ long WriteSome(int fd, std::string_view bytes) {
 }
 
 // close() is not retried on EINTR: on Linux the descriptor is released either way.
-int CloseFile(int fd) { return ::close(fd); }
+int CloseFile(int fd) {
+  return ::close(fd);
+}
 
-OwnedDescriptor::~OwnedDescriptor() { Reset(-1); }
+OwnedDescriptor::~OwnedDescriptor() {
+  Reset(-1);
+}
 
 void OwnedDescriptor::Reset(int fd) {
   if (fd_ >= 0) ::close(fd_);

@@ -13,10 +13,18 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool AnyEntry(const EnzymeCatalogue&, int) { return true; }
-bool PalindromicEntry(const EnzymeCatalogue& c, int k) { return IsPalindromicSite(c.sites[k]); }
-bool SixBaseEntry(const EnzymeCatalogue& c, int k) { return EffectiveLength(c.sites[k]) >= 6.0; }
-bool FiveBaseEntry(const EnzymeCatalogue& c, int k) { return EffectiveLength(c.sites[k]) >= 5.0; }
+bool AnyEntry(const EnzymeCatalogue&, int) {
+  return true;
+}
+bool PalindromicEntry(const EnzymeCatalogue& c, int k) {
+  return IsPalindromicSite(c.sites[k]);
+}
+bool SixBaseEntry(const EnzymeCatalogue& c, int k) {
+  return EffectiveLength(c.sites[k]) >= 6.0;
+}
+bool FiveBaseEntry(const EnzymeCatalogue& c, int k) {
+  return EffectiveLength(c.sites[k]) >= 5.0;
+}
 
 // Collects lines in a fixed buffer and hands them to the file in large writes. A failure drops
 // what is still buffered: the subfile being written stays incomplete.

@@ -60,12 +60,15 @@ DecodedKey KeyDecoder::DecodeEscapeSequence(std::string_view pending, bool compl
     return complete ? DecodedKey{Kind::Plain, 27, 1} : DecodedKey{Kind::NeedMore};
   }
   switch (pending[1]) {
-    case kEscape: return {Kind::Plain, 27, 1};  // the first ESC was a key of its own
-    case '[': return DecodeControlSequence(pending, complete);
+    case kEscape:
+      return {Kind::Plain, 27, 1};  // the first ESC was a key of its own
+    case '[':
+      return DecodeControlSequence(pending, complete);
     case 'O':  // single shift: ESC O and one more byte
       if (pending.size() >= 3) return {Kind::Extended, 0, 3};
       return complete ? DecodedKey{Kind::Extended, 0, pending.size()} : DecodedKey{Kind::NeedMore};
-    default: return {Kind::Extended, 0, 2};  // ESC and a character: a key with Alt held
+    default:
+      return {Kind::Extended, 0, 2};  // ESC and a character: a key with Alt held
   }
 }
 

@@ -89,8 +89,12 @@ void InstallHandler(int signalNumber, void (*handler)(int)) {
 
 }  // namespace
 
-bool BreakRequested() { return breakNoted != 0; }
-void NoteBreakRequest() { breakNoted = 1; }
+bool BreakRequested() {
+  return breakNoted != 0;
+}
+void NoteBreakRequest() {
+  breakNoted = 1;
+}
 
 bool TakeResizeNote() {
   if (!resizeNoted) return false;
@@ -104,7 +108,9 @@ bool TakeResumeNote() {
   return true;
 }
 
-int SignalWakeDescriptor() { return wakePipe[0]; }
+int SignalWakeDescriptor() {
+  return wakePipe[0];
+}
 
 void DrainSignalWake() {
   char bytes[64];
@@ -121,7 +127,9 @@ void SetEmergencyRestore(int terminalFd, const termios& modes, std::string_view 
   emergency.armed = 1;
 }
 
-void ClearEmergencyRestore() { emergency.armed = 0; }
+void ClearEmergencyRestore() {
+  emergency.armed = 0;
+}
 
 void InstallSignalHandlers() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <string_view>
-
-#include <termios.h>
 
 namespace enzsplit {
 

@@ -73,6 +73,8 @@ void TeletypeConsole::EndOpenLine() {
   if (midLine_) Write("", true);
 }
 
-void TeletypeConsole::Finish(bool) { EndOpenLine(); }
+void TeletypeConsole::Finish(bool) {
+  EndOpenLine();
+}
 
 }  // namespace enzsplit

@@ -13,9 +13,9 @@ struct KeyName {
   std::uint8_t scanCode;
 };
 constexpr KeyName kKeyNames[] = {
-    {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},    {"kf5", 63},   {"kf6", 64},
-    {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},   {"kf11", 133}, {"kf12", 134},
-    {"khome", 71}, {"kcuu1", 72}, {"kpp", 73},   {"kcub1", 75},  {"kcuf1", 77}, {"kend", 79},
+    {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},
+    {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134},
+    {"khome", 71}, {"kcuu1", 72}, {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},
     {"kcud1", 80}, {"knp", 81},   {"kich1", 82}, {"kdch1", 83},
 };
 static_assert(std::size(kKeyNames) == std::tuple_size_v<decltype(TerminalCapabilities::keys)>);

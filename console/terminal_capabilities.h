@@ -9,9 +9,9 @@ namespace enzsplit {
 
 // What the console needs of the terminal, all read from its terminfo entry.
 struct TerminalCapabilities {
-  const char* cursorAddress = nullptr;  // cup
-  const char* clearScreen = nullptr;    // clear
-  const char* exitAttributes = nullptr; // sgr0
+  const char* cursorAddress = nullptr;   // cup
+  const char* clearScreen = nullptr;     // clear
+  const char* exitAttributes = nullptr;  // sgr0
   const char* bold = nullptr;
   const char* ansiForeground = nullptr;  // setaf (ANSI colour order)
   const char* ansiBackground = nullptr;  // setab

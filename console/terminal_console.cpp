@@ -44,7 +44,9 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd, const TerminalCapabi
       terminal_(outputFd),
       renderer_(caps_, terminal_, utf8) {}
 
-TerminalConsole::~TerminalConsole() { Finish(); }
+TerminalConsole::~TerminalConsole() {
+  Finish();
+}
 
 void TerminalConsole::QuerySize(int& columns, int& rows) const {
   winsize size{};
@@ -196,9 +198,15 @@ std::uint8_t TerminalConsole::NextKey() {
     if (key.kind == DecodedKey::Kind::NeedMore) {
       const int timeout = pendingSize_ == 0 ? -1 : kKeyStringWaitMs;
       switch (WaitForInput(input_, timeout)) {
-        case InputWait::Ready: ReadAvailableInput(); break;
-        case InputWait::Signal: HandleSignalNotes(); break;
-        case InputWait::Timeout: complete = true; break;
+        case InputWait::Ready:
+          ReadAvailableInput();
+          break;
+        case InputWait::Signal:
+          HandleSignalNotes();
+          break;
+        case InputWait::Timeout:
+          complete = true;
+          break;
       }
       continue;
     }
@@ -212,8 +220,11 @@ std::uint8_t TerminalConsole::NextKey() {
           EndOnBreak();
         }
         return key.code;
-      case DecodedKey::Kind::Extended: heldScanCode_ = key.code; return 0;
-      default: break;  // a report that is no key
+      case DecodedKey::Kind::Extended:
+        heldScanCode_ = key.code;
+        return 0;
+      default:
+        break;  // a report that is no key
     }
   }
 }

@@ -31,7 +31,9 @@ void TerminalOutput::Append(std::string_view bytes) {
   }
 }
 
-void TerminalOutput::Append(char byte) { Append(std::string_view(&byte, 1)); }
+void TerminalOutput::Append(char byte) {
+  Append(std::string_view(&byte, 1));
+}
 
 void TerminalOutput::AppendCapability(const char* capability) {
   if (capability == nullptr) return;

@@ -49,8 +49,10 @@ void TerminalRenderer::SetColours(std::uint8_t foreground, std::uint8_t backgrou
   }
   const int base = foreground & 7;
   if (ansi && caps_.colours >= 8) {
-    output_.AppendCapability(TerminfoParameterised(caps_.ansiForeground, kAnsiOfPc[base] + (brightColours && bright ? 8 : 0)));
-    output_.AppendCapability(TerminfoParameterised(caps_.ansiBackground, kAnsiOfPc[background & 7]));
+    output_.AppendCapability(TerminfoParameterised(
+        caps_.ansiForeground, kAnsiOfPc[base] + (brightColours && bright ? 8 : 0)));
+    output_.AppendCapability(
+        TerminfoParameterised(caps_.ansiBackground, kAnsiOfPc[background & 7]));
   } else if (pc && caps_.colours >= 8) {
     output_.AppendCapability(TerminfoParameterised(caps_.pcForeground, base));
     output_.AppendCapability(TerminfoParameterised(caps_.pcBackground, background & 7));

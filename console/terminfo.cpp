@@ -16,14 +16,20 @@ const char* TerminfoString(const char* name) {
   return value;
 }
 
-int TerminfoNumber(const char* name) { return ::tigetnum(name); }
+int TerminfoNumber(const char* name) {
+  return ::tigetnum(name);
+}
 
-bool TerminfoFlag(const char* name) { return ::tigetflag(name) > 0; }
+bool TerminfoFlag(const char* name) {
+  return ::tigetflag(name) > 0;
+}
 
 const char* TerminfoParameterised(const char* capability, int first, int second) {
   return ::tiparm(capability, first, second);
 }
 
-void TerminfoPut(const char* capability, int (*putByte)(int)) { ::tputs(capability, 1, putByte); }
+void TerminfoPut(const char* capability, int (*putByte)(int)) {
+  ::tputs(capability, 1, putByte);
+}
 
 }  // namespace enzsplit

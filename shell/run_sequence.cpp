@@ -29,14 +29,16 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
 
   const LoadResult loaded = LoadCatalogue(*path, catalogue);
   switch (loaded.status) {
-    case LoadResult::Status::Failed: return {0, loaded.failure};
+    case LoadResult::Status::Failed:
+      return {0, loaded.failure};
     case LoadResult::Status::TooManyEntries:
       // Refused before any subfile is touched: a partial catalogue would silently drop enzymes.
       ResetScreen(console);
-      console.PutLine("The file " + shownPath + " holds more than " +
-                      std::to_string(MaxEntries) + " enzymes; no subfiles were made.");
+      console.PutLine("The file " + shownPath + " holds more than " + std::to_string(MaxEntries) +
+                      " enzymes; no subfiles were made.");
       return {kTooManyEntriesExitStatus, std::nullopt};
-    case LoadResult::Status::Loaded: break;
+    case LoadResult::Status::Loaded:
+      break;
   }
   SortCatalogue(catalogue);
   if (auto failure = WriteSubfiles(catalogue)) return {0, failure};

@@ -52,22 +52,31 @@ const std::string kLong300(300, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadingRules,
-    ::testing::Values(
-        ReadingCase{"EmptyFile", "", {}},
-        ReadingCase{"LastLineWithoutLineEnd", "A\r\nB", {"A", "B"}},
-        ReadingCase{"FinalLineEndAddsNoEntry", "A\r\nB\r\n", {"A", "B"}},
-        ReadingCase{"CtrlZEndsTheData", "A\r\n\x1a" "B\r\n", {"A"}},
-        ReadingCase{"CtrlZInsideALine", "AB\x1a" "CD\r\n", {"AB"}},
-        ReadingCase{"BlankLineIsAnEntry", "A\r\n\r\nB\r\n", {"A", "", "B"}},
-        ReadingCase{"LoneCarriageReturnEndsALine", "A\rB", {"A", "B"}},
-        ReadingCase{"OnlyOneLineFeedIsSkipped", "A\r\n\nB", {"A", "\nB"}},
-        ReadingCase{"CarriageReturnTwice", "A\r\r\nB", {"A", "", "B"}},
-        ReadingCase{"LineFeedAloneIsACharacter", "A\nB\nC\n", {"A\nB\nC\n"}},
-        ReadingCase{"NulBytesAreKept", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
-        ReadingCase{"LongLineIsCutAndTheNextLineStartsAfterItsEnd",
-                    std::string(300, 'x') + "\r\nNEXT\r\n", {std::string(80, 'x'), "NEXT"}},
-        ReadingCase{"CtrlZBeyondColumn255StillEndsTheData",
-                    std::string(260, 'x') + "\x1a" "\r\nNEXT", {std::string(80, 'x')}}),
+    ::testing::Values(ReadingCase{"EmptyFile", "", {}},
+                      ReadingCase{"LastLineWithoutLineEnd", "A\r\nB", {"A", "B"}},
+                      ReadingCase{"FinalLineEndAddsNoEntry", "A\r\nB\r\n", {"A", "B"}},
+                      ReadingCase{"CtrlZEndsTheData",
+                                  "A\r\n\x1a"
+                                  "B\r\n",
+                                  {"A"}},
+                      ReadingCase{"CtrlZInsideALine",
+                                  "AB\x1a"
+                                  "CD\r\n",
+                                  {"AB"}},
+                      ReadingCase{"BlankLineIsAnEntry", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+                      ReadingCase{"LoneCarriageReturnEndsALine", "A\rB", {"A", "B"}},
+                      ReadingCase{"OnlyOneLineFeedIsSkipped", "A\r\n\nB", {"A", "\nB"}},
+                      ReadingCase{"CarriageReturnTwice", "A\r\r\nB", {"A", "", "B"}},
+                      ReadingCase{"LineFeedAloneIsACharacter", "A\nB\nC\n", {"A\nB\nC\n"}},
+                      ReadingCase{
+                          "NulBytesAreKept", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
+                      ReadingCase{"LongLineIsCutAndTheNextLineStartsAfterItsEnd",
+                                  std::string(300, 'x') + "\r\nNEXT\r\n",
+                                  {std::string(80, 'x'), "NEXT"}},
+                      ReadingCase{"CtrlZBeyondColumn255StillEndsTheData",
+                                  std::string(260, 'x') + "\x1a"
+                                                          "\r\nNEXT",
+                                  {std::string(80, 'x')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SiteCase {
@@ -87,21 +96,21 @@ TEST_P(SiteExtraction, TakesColumns25To49WithoutTheFirstSlash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SiteExtraction,
-    ::testing::Values(
-        SiteCase{"EcoR1", EnzymeLine("EcoR1", "G/AATTC"), "GAATTC"},
-        SiteCase{"Hinc2", EnzymeLine("Hinc2", "GTQ/PAC"), "GTQPAC"},
-        SiteCase{"NoSlash", EnzymeLine("BsaI", "GGTCTC"), "GGTCTC"},
-        SiteCase{"TwoSlashesKeepTheSecond", EnzymeLine("Two", "G/AA/TTC"), "GAA/TTC"},
-        SiteCase{"TrailingBlanksStay", EnzymeLine("Blank", "GAATTC  "), "GAATTC  "},
-        SiteCase{"ShorterThan25Columns", "Short", ""},
-        SiteCase{"Exactly24Columns", std::string(24, 'n'), ""},
-        SiteCase{"SlashInColumn50IsCutBeforeRemoval",
-                 EnzymeLine("Cut", std::string(25, 'A') + "/C"), std::string(25, 'A')},
-        SiteCase{"SequenceThroughColumn50LosesItsLastCharacter",
-                 EnzymeLine("Cut", "A/" + std::string(23, 'C') + "G"),
-                 "A" + std::string(23, 'C')},
-        SiteCase{"LineLongerThan80", EnzymeLine("Long", std::string(70, 'G')),
-                 std::string(25, 'G')}),
+    ::testing::Values(SiteCase{"EcoR1", EnzymeLine("EcoR1", "G/AATTC"), "GAATTC"},
+                      SiteCase{"Hinc2", EnzymeLine("Hinc2", "GTQ/PAC"), "GTQPAC"},
+                      SiteCase{"NoSlash", EnzymeLine("BsaI", "GGTCTC"), "GGTCTC"},
+                      SiteCase{"TwoSlashesKeepTheSecond", EnzymeLine("Two", "G/AA/TTC"), "GAA/TTC"},
+                      SiteCase{"TrailingBlanksStay", EnzymeLine("Blank", "GAATTC  "), "GAATTC  "},
+                      SiteCase{"ShorterThan25Columns", "Short", ""},
+                      SiteCase{"Exactly24Columns", std::string(24, 'n'), ""},
+                      SiteCase{"SlashInColumn50IsCutBeforeRemoval",
+                               EnzymeLine("Cut", std::string(25, 'A') + "/C"),
+                               std::string(25, 'A')},
+                      SiteCase{"SequenceThroughColumn50LosesItsLastCharacter",
+                               EnzymeLine("Cut", "A/" + std::string(23, 'C') + "G"),
+                               "A" + std::string(23, 'C')},
+                      SiteCase{"LineLongerThan80", EnzymeLine("Long", std::string(70, 'G')),
+                               std::string(25, 'G')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadCatalogue, ReadsLongLinesFirst255CharactersForTheSite) {
@@ -149,7 +158,8 @@ TEST(LoadCatalogue, ReportsTheOperatingSystemErrorOfAFailedOpenOrRead) {
 TEST(LoadCatalogue, ReadsAFileLargerThanTheReadBufferAcrossRefills) {
   // Lines of 97 bytes never line up with the 8 KiB refills, so lines and CR LF pairs straddle them.
   std::string bytes;
-  for (int k = 0; k < 250; ++k) bytes += EnzymeLine("E" + std::to_string(k), std::string(71, 'A')) + "\r\n";
+  for (int k = 0; k < 250; ++k)
+    bytes += EnzymeLine("E" + std::to_string(k), std::string(71, 'A')) + "\r\n";
   const Loaded loaded = LoadBytes(bytes);
   ASSERT_EQ(loaded.lines.size(), 250u);
   for (const std::string& line : loaded.lines) EXPECT_EQ(line.size(), 80u);

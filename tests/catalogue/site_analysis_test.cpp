@@ -43,23 +43,20 @@ TEST_P(SiteMeasures, PalindromeAndEffectiveLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SiteMeasures,
-    ::testing::Values(SiteCase{"GTQPAC", true, 5.0},    // Hinc2
-                      SiteCase{"GAATTC", true, 6.0},    // EcoR1
-                      SiteCase{"", true, 0.0},          // empty site
-                      SiteCase{"GANTC", true, 4.0},     // N is its own complement, weighs 0
-                      SiteCase{"gaattc", false, 0.0},   // small letters are no bases
+    ::testing::Values(SiteCase{"GTQPAC", true, 5.0},   // Hinc2
+                      SiteCase{"GAATTC", true, 6.0},   // EcoR1
+                      SiteCase{"", true, 0.0},         // empty site
+                      SiteCase{"GANTC", true, 4.0},    // N is its own complement, weighs 0
+                      SiteCase{"gaattc", false, 0.0},  // small letters are no bases
                       SiteCase{"gaac", false, 0.0},
-                      SiteCase{"acca", true, 0.0},      // the same backwards, character by character
+                      SiteCase{"acca", true, 0.0},  // the same backwards, character by character
                       SiteCase{"GAATTC ", false, 6.0},  // trailing blank moves to the front
                       SiteCase{" GAATTC ", true, 6.0},
-                      SiteCase{"1234", true, 0.0},      // digits complement but weigh 0
-                      SiteCase{"GAA/TTC", true, 6.0},   // a kept second slash
-                      SiteCase{"GRC", true, 2.5},
-                      SiteCase{"RS", false, 1.0},
-                      SiteCase{"PQRSVW", false, 3.0},
-                      SiteCase{"GCCNNNNNGGC", true, 6.0},
-                      SiteCase{"CCRRGG", true, 5.0},
-                      SiteCase{"CCRGG", true, 4.5},
+                      SiteCase{"1234", true, 0.0},     // digits complement but weigh 0
+                      SiteCase{"GAA/TTC", true, 6.0},  // a kept second slash
+                      SiteCase{"GRC", true, 2.5}, SiteCase{"RS", false, 1.0},
+                      SiteCase{"PQRSVW", false, 3.0}, SiteCase{"GCCNNNNNGGC", true, 6.0},
+                      SiteCase{"CCRRGG", true, 5.0}, SiteCase{"CCRGG", true, 4.5},
                       SiteCase{"GGTCTC", false, 6.0}));
 
 }  // namespace

@@ -32,15 +32,14 @@ TEST(SortCatalogue, OrdersWholeLinesByCharacterCode) {
   SortCatalogue(catalogue);
   // Blank line first, digits before capitals, "Hin " before "Hinc" (blank sorts low), a line
   // before its own extension, capitals before small letters, bytes above 127 last.
-  EXPECT_EQ(LinesOf(catalogue),
-            (std::vector<std::string>{"", digit, shortName, hinc, sameNameLonger, hind, lower,
-                                      high}));
+  EXPECT_EQ(LinesOf(catalogue), (std::vector<std::string>{"", digit, shortName, hinc,
+                                                          sameNameLonger, hind, lower, high}));
 }
 
 TEST(SortCatalogue, MovesEachSiteWithItsLine) {
-  EnzymeCatalogue catalogue = MakeCatalogue(
-      {EnzymeLine("Xba1", "T/CTAGA"), EnzymeLine("EcoR1", "G/AATTC"), EnzymeLine("Alu1", "AG/CT"),
-       EnzymeLine("EcoR1", "G/AATTC")});
+  EnzymeCatalogue catalogue =
+      MakeCatalogue({EnzymeLine("Xba1", "T/CTAGA"), EnzymeLine("EcoR1", "G/AATTC"),
+                     EnzymeLine("Alu1", "AG/CT"), EnzymeLine("EcoR1", "G/AATTC")});
   SortCatalogue(catalogue);
   const std::vector<std::string> sites = {"AGCT", "GAATTC", "GAATTC", "TCTAGA"};
   for (int k = 0; k < catalogue.count; ++k) {

@@ -17,11 +17,11 @@ using testing::ScopedWorkingDirectory;
 using testing::TempDirectory;
 using testing::WriteFile;
 
-const std::string kEco = EnzymeLine("EcoR1", "G/AATTC");     // palindromic, length 6
-const std::string kHinc = EnzymeLine("Hinc2", "GTQ/PAC");    // palindromic, length 5
-const std::string kBsa = EnzymeLine("BsaI", "GGTCTC");       // not palindromic, length 6
-const std::string kNarrow = EnzymeLine("AciI", "C/CGC");     // not palindromic, length 4
-const std::string kBlank = "";                               // empty site: palindromic, length 0
+const std::string kEco = EnzymeLine("EcoR1", "G/AATTC");   // palindromic, length 6
+const std::string kHinc = EnzymeLine("Hinc2", "GTQ/PAC");  // palindromic, length 5
+const std::string kBsa = EnzymeLine("BsaI", "GGTCTC");     // not palindromic, length 6
+const std::string kNarrow = EnzymeLine("AciI", "C/CGC");   // not palindromic, length 4
+const std::string kBlank = "";                             // empty site: palindromic, length 0
 
 TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
   TempDirectory directory;

@@ -11,8 +11,8 @@ using Kind = DecodedKey::Kind;
 
 // Key strings as an xterm-like terminal sends them with the keypad in application mode.
 const KeyBinding kBindings[] = {
-    {"\x1bOP", 59}, {"\x1bOQ", 60}, {"\x1b[15~", 63}, {"\x1b[24~", 134}, {"\x1bOA", 72},
-    {"\x1bOD", 75}, {"\x1b[1~", 71}, {"\x1b[3~", 83}, {"\x7f", 83}, {"", 99},
+    {"\x1bOP", 59}, {"\x1bOQ", 60},  {"\x1b[15~", 63}, {"\x1b[24~", 134}, {"\x1bOA", 72},
+    {"\x1bOD", 75}, {"\x1b[1~", 71}, {"\x1b[3~", 83},  {"\x7f", 83},      {"", 99},
 };
 
 struct DecodeCase {

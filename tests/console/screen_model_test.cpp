@@ -138,8 +138,12 @@ TEST(ScreenModel, ALineOfExactlyTheWindowWidthLeavesAnEmptyRowAfterItsLineEnd) {
 
 TEST(ScreenModel, ControlBytesAreStoredAsCellsNotActedOn) {
   ScreenModel screen;
-  screen.PutText("a\r\n\x1b" "b");
-  EXPECT_EQ(Row(screen, 1, 1, 5), "a\r\n\x1b" "b");
+  screen.PutText(
+      "a\r\n\x1b"
+      "b");
+  EXPECT_EQ(Row(screen, 1, 1, 5),
+            "a\r\n\x1b"
+            "b");
   EXPECT_EQ(screen.Cursor().column, 6);
 }
 

@@ -67,9 +67,7 @@ class TeletypeRun : public ::testing::Test {
     arguments.insert(arguments.begin(), kBinary);
     return RunProcess(arguments, directory_.path(), keys);
   }
-  std::string Expected(const char* name) const {
-    return ReadFile(kFixtures / "conversion" / name);
-  }
+  std::string Expected(const char* name) const { return ReadFile(kFixtures / "conversion" / name); }
   bool Exists(const char* name) const { return fs::exists(directory_ / name); }
 
   TempDirectory directory_;
@@ -110,8 +108,7 @@ TEST_F(TeletypeRun, F1ShowsTheInformationScreenUntilEscape) {
 }
 
 TEST_F(TeletypeRun, WithoutASourceItAsksForOne) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {""}, {"   "}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {""}, {"   "}}) {
     const ProcessResult result = Run(arguments, kEnter);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, "Please enter the source enzyme file as a parameter.\n");
@@ -125,7 +122,9 @@ TEST_F(TeletypeRun, AMissingOrUnreadableSourceIsNamed) {
   };
   for (const Case& c : {Case{"nope.enz", "The file nope.enz does not exist.\n"},
                         Case{"folder.enz", "The file folder.enz does not exist.\n"},
-                        Case{"a\x1b]0;x\x07" "b", "The file a^[]0;x^Gb does not exist.\n"}}) {
+                        Case{"a\x1b]0;x\x07"
+                             "b",
+                             "The file a^[]0;x^Gb does not exist.\n"}}) {
     const ProcessResult result = Run({c.path}, kEnter);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, c.message);
@@ -153,7 +152,8 @@ TEST_F(TeletypeRun, AFullDiskIsRunFailure101AndLeavesLaterSubfilesUntouched) {
 
 TEST_F(TeletypeRun, MoreThan300EnzymesAreRefusedAndOldSubfilesKept) {
   std::string big;
-  for (int k = 0; k < 301; ++k) big += "Enzyme" + std::to_string(k) + std::string(16, ' ') + "GAATTC\r\n";
+  for (int k = 0; k < 301; ++k)
+    big += "Enzyme" + std::to_string(k) + std::string(16, ' ') + "GAATTC\r\n";
   WriteFile(directory_ / "big.enz", big);
   for (const char* name : kSubfiles) WriteFile(directory_ / name, std::string("old ") + name);
   const ProcessResult result = Run({"big.enz"}, kEnter);
@@ -180,7 +180,8 @@ TEST_F(TeletypeRun, ConvertsTheSampleCatalogue) {
   ASSERT_EQ(result.exitStatus, 0);
   const std::string all = ReadFile(directory_ / "ALL.ENZ");
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 121);
-  EXPECT_NE(all.find("EcoR1                   G/AATTC\r\nEcoR2                   /CCRGG\r\nEcoR5"), std::string::npos);
+  EXPECT_NE(all.find("EcoR1                   G/AATTC\r\nEcoR2                   /CCRGG\r\nEcoR5"),
+            std::string::npos);
   const std::string five = ReadFile(directory_ / "5BASE.ENZ");
   EXPECT_NE(five.find("Hinc2                   GTQ/PAC\r\n"), std::string::npos);
   EXPECT_EQ(ReadFile(directory_ / "6BASE.ENZ").find("Hinc2"), std::string::npos);

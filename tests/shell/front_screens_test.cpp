@@ -182,7 +182,8 @@ TEST(ResetScreen, ClearsTheWholeScreenInLightGreyOnBlackWithTheCursorOnRow3) {
   ModelConsole console;
   ShowMainScreen(console, "enzymes.enz");
   ResetScreen(console);
-  for (int row = 1; row <= kScreenRows; ++row) ExpectRow(console.screen(), row, "", kLightGrey, kBlack);
+  for (int row = 1; row <= kScreenRows; ++row)
+    ExpectRow(console.screen(), row, "", kLightGrey, kBlack);
   EXPECT_EQ(console.screen().Cursor().column, 1);
   EXPECT_EQ(console.screen().Cursor().row, 3);
 }

@@ -25,12 +25,12 @@ TEST_P(NextKeyStrokeTest, ReadsOneKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NextKeyStrokeTest,
-    ::testing::Values(KeyStrokeCase{{0, 59}, {true, 59}, 0},      // F1
-                      KeyStrokeCase{{0, 27}, {true, 27}, 0},      // extended code 27
-                      KeyStrokeCase{{0, 59, 13}, {true, 59}, 1},  // F1, Enter still waiting
-                      KeyStrokeCase{{27}, {false, 27}, 0},        // ESC
-                      KeyStrokeCase{{'a', 'b'}, {false, 'a'}, 1}, // a character leaves the rest
-                      KeyStrokeCase{{0}, {false, 0}, 0}));        // a NUL with nothing after it
+    ::testing::Values(KeyStrokeCase{{0, 59}, {true, 59}, 0},       // F1
+                      KeyStrokeCase{{0, 27}, {true, 27}, 0},       // extended code 27
+                      KeyStrokeCase{{0, 59, 13}, {true, 59}, 1},   // F1, Enter still waiting
+                      KeyStrokeCase{{27}, {false, 27}, 0},         // ESC
+                      KeyStrokeCase{{'a', 'b'}, {false, 'a'}, 1},  // a character leaves the rest
+                      KeyStrokeCase{{0}, {false, 0}, 0}));         // a NUL with nothing after it
 
 }  // namespace
 }  // namespace enzsplit

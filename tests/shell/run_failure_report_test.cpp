@@ -19,9 +19,9 @@ TEST(FormatRunFailure, ThreeDigitErrorNumberAndHexLocationEndedByCrLf) {
 
 TEST(FormatRunFailure, EveryOperationHasItsOwnLocation) {
   std::set<std::string> locations;
-  for (auto operation : {FileOperation::OpenSource, FileOperation::ReadSource,
-                         FileOperation::CloseSource, FileOperation::CreateSubfile,
-                         FileOperation::WriteSubfile, FileOperation::CloseSubfile}) {
+  for (auto operation :
+       {FileOperation::OpenSource, FileOperation::ReadSource, FileOperation::CloseSource,
+        FileOperation::CreateSubfile, FileOperation::WriteSubfile, FileOperation::CloseSubfile}) {
     const std::string report(FormatRunFailure({5, operation}).view());
     locations.insert(report.substr(21, 9));
   }

@@ -61,8 +61,8 @@ TEST_F(RunSequenceTest, AMissingSourceIsNamedWithItsControlBytesMadeVisible) {
   ModelConsole console;
   const RunOutcome outcome = Run(console, "no\x1b[2Jsuch.enz");
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_TRUE(console.screen().RowText(1).view().starts_with(
-      "The file no^[[2Jsuch.enz does not exist.  "));
+  EXPECT_TRUE(
+      console.screen().RowText(1).view().starts_with("The file no^[[2Jsuch.enz does not exist.  "));
   EXPECT_TRUE(NoSubfiles());
 }
 
@@ -101,7 +101,8 @@ TEST_F(RunSequenceTest, ASourceNamedLikeASubfileIsReadWholeBeforeItIsReplaced) {
 
 TEST_F(RunSequenceTest, TooManyEntriesAreRefusedBeforeAnySubfileIsTouched) {
   std::string bytes;
-  for (int k = 0; k <= MaxEntries; ++k) bytes += EnzymeLine("E" + std::to_string(k), "GAATTC") + "\r\n";
+  for (int k = 0; k <= MaxEntries; ++k)
+    bytes += EnzymeLine("E" + std::to_string(k), "GAATTC") + "\r\n";
   WriteFile("big.enz", bytes);
   WriteFile("ALL.ENZ", "kept\r\n");
   ModelConsole console({13});

@@ -14,7 +14,9 @@ class ModelConsole final : public TextConsole {
  public:
   explicit ModelConsole(std::deque<std::uint8_t> keyCodes = {}) : keys_(std::move(keyCodes)) {}
 
-  void DefineWindow(int x1, int y1, int x2, int y2) override { model_.DefineWindow(x1, y1, x2, y2); }
+  void DefineWindow(int x1, int y1, int x2, int y2) override {
+    model_.DefineWindow(x1, y1, x2, y2);
+  }
   void SetForeground(int colour) override { model_.SetForeground(colour); }
   void SetBackground(int colour) override { model_.SetBackground(colour); }
   void ClearWindow() override { model_.ClearWindow(); }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 
-
 namespace enzsplit::testing {
 
 RunningProcess::RunningProcess(const std::vector<std::string>& arguments,
@@ -31,9 +30,11 @@ RunningProcess::RunningProcess(const std::vector<std::string>& arguments,
     ::setpgid(0, 0);  // own process group, so a Ctrl-C test reaches only this program
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
-    for (const std::string& setting : extraEnvironment) ::putenv(const_cast<char*>(setting.c_str()));
+    for (const std::string& setting : extraEnvironment)
+      ::putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
@@ -67,7 +68,9 @@ void RunningProcess::CloseInput() {
   input_ = -1;
 }
 
-void RunningProcess::SendSignal(int signal) { ::kill(pid_, signal); }
+void RunningProcess::SendSignal(int signal) {
+  ::kill(pid_, signal);
+}
 
 bool RunningProcess::ReadSome(int timeoutMs) {
   pollfd watched{output_, POLLIN, 0};

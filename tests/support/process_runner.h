@@ -10,7 +10,7 @@
 namespace enzsplit::testing {
 
 struct ProcessResult {
-  std::string output;  // standard output and standard error together
+  std::string output;   // standard output and standard error together
   int exitStatus = -1;  // -1 when the process did not end by itself
   int signal = 0;       // the signal that ended it, if any
   bool timedOut = false;

@@ -24,7 +24,9 @@ ScopedWorkingDirectory::ScopedWorkingDirectory(const std::filesystem::path& dire
   std::filesystem::current_path(directory);
 }
 
-ScopedWorkingDirectory::~ScopedWorkingDirectory() { std::filesystem::current_path(previous_); }
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+  std::filesystem::current_path(previous_);
+}
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

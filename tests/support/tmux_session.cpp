@@ -24,18 +24,20 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
                          int columns, int rows)
     : socket_(directory / "tmux.sock") {
   const auto config = directory / "tmux.conf";
-  WriteFile(config,
-            "set -g default-terminal '" + terminalType + "'\n"
-            "set -g status off\n"
-            "set -g escape-time 0\n"
-            "set -g history-limit 0\n");
+  WriteFile(config, "set -g default-terminal '" + terminalType +
+                        "'\n"
+                        "set -g status off\n"
+                        "set -g escape-time 0\n"
+                        "set -g history-limit 0\n");
   Tmux({"-f", config.string(), "new-session", "-d", "-x", std::to_string(columns), "-y",
         std::to_string(rows), "-c", directory.string(), "env", "PS1=$ ", "HISTFILE=/dev/null",
         "bash", "--norc", "--noprofile", "-i"});
   if (!WaitFor("$")) ADD_FAILURE() << "the shell in tmux did not start";
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+}
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"tmux", "-S", socket_.string()});
@@ -51,7 +53,9 @@ void TmuxSession::Type(const std::string& commandLine) {
   Tmux({"send-keys", "-t", "0", "Enter"});
 }
 
-void TmuxSession::Press(const std::string& keyName) { Tmux({"send-keys", "-t", "0", keyName}); }
+void TmuxSession::Press(const std::string& keyName) {
+  Tmux({"send-keys", "-t", "0", keyName});
+}
 
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
@@ -66,7 +70,8 @@ std::vector<std::string> TmuxSession::RowsWithAttributes() {
 }
 
 std::pair<int, int> TmuxSession::Cursor() {
-  const std::string position = Tmux({"display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
+  const std::string position =
+      Tmux({"display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
   std::istringstream in(position);
   std::pair<int, int> cursor{-1, -1};
   in >> cursor.first >> cursor.second;
