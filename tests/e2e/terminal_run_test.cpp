@@ -1,6 +1,7 @@
 // The built program in a real terminal emulator: tmux runs an interactive shell in an 80x25
 // pane; keys go in with send-keys and the screen comes back with capture-pane.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <thread>
@@ -56,6 +57,9 @@ class TerminalRun : public ::testing::TestWithParam<TerminalCase> {
     }
     tmux_.Settle();
     EXPECT_EQ(ReadFile(directory_ / "modes.after"), ReadFile(directory_ / "modes.before"));
+    EXPECT_EQ(tmux_.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}"),
+              "1 0 0 0")
+        << "cursor visible, cursor keys and keypad back in normal mode, no alternate screen";
   }
   bool AnySubfile() const {
     for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
@@ -201,6 +205,23 @@ TEST_P(TerminalRun, MessagesAppearAtTheShellsCursorWithTheRestOfTheScreenUntouch
   EXPECT_EQ(rows[7], "status=0");
   const std::vector<std::string> coloured = tmux_.RowsWithAttributes();
   EXPECT_EQ(coloured[3], rows[3]) << "in the terminal's own colours";
+}
+
+TEST_P(TerminalRun, TerminationAndCrashSignalsGiveTheTerminalBack) {
+  for (int signal : {SIGTERM, SIGHUP, SIGSEGV}) {
+    fs::remove(directory_ / "modes.after");
+    tmux_.Type("clear");
+    // The shell writes its process number, then becomes the program.
+    tmux_.Type(
+        "stty -g >modes.before; sh -c 'echo $$ >pid; exec ./enzsplit source.enz';"
+        " echo status=$?; stty -g >modes.after");
+    ASSERT_TRUE(tmux_.WaitFor(kMainBar)) << Screen();
+    tmux_.Settle();
+    ::kill(std::stoi(ReadFile(directory_ / "pid")), signal);
+    ASSERT_TRUE(tmux_.WaitFor("status=" + std::to_string(128 + signal))) << Screen();
+    ExpectTerminalRestored();
+  }
+  EXPECT_FALSE(AnySubfile());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalRun,

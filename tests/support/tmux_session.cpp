@@ -69,10 +69,14 @@ std::vector<std::string> TmuxSession::RowsWithAttributes() {
   return SplitLines(Tmux({"capture-pane", "-p", "-e", "-t", "0"}));
 }
 
+std::string TmuxSession::Query(const std::string& format) {
+  std::string value = Tmux({"display-message", "-p", "-t", "0", format});
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
 std::pair<int, int> TmuxSession::Cursor() {
-  const std::string position =
-      Tmux({"display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
-  std::istringstream in(position);
+  std::istringstream in(Query("#{cursor_x} #{cursor_y}"));
   std::pair<int, int> cursor{-1, -1};
   in >> cursor.first >> cursor.second;
   return cursor;

@@ -27,6 +27,8 @@ class TmuxSession {
   std::vector<std::string> Rows();
   // The pane's rows with their colour attributes as escape sequences.
   std::vector<std::string> RowsWithAttributes();
+  // A tmux format string expanded for the pane ("#{cursor_flag}"), without its line end.
+  std::string Query(const std::string& format);
   // 0-based cursor position.
   std::pair<int, int> Cursor();
 
