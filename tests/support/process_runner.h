@@ -14,6 +14,7 @@ struct ProcessResult {
   int exitStatus = -1;  // -1 when the process did not end by itself
   int signal = 0;       // the signal that ended it, if any
   bool timedOut = false;
+  long peakMemoryKiB = 0;  // the process's largest resident set
 };
 
 // A child process with its standard input and output on pipes.

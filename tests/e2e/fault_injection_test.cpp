@@ -1,0 +1,191 @@
+// Every file operation made to fail in the built program, through a preloaded library that
+// fails one chosen call on one chosen file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/e2e_paths.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSubfiles[] = {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"};
+
+// What a subfile holds after the run.
+enum class Left {
+  Complete,    // exactly the expected subfile
+  Incomplete,  // a proper beginning of it
+  Old,         // the contents it had before the run: neither created nor changed
+  Truncated,   // emptied: created, then nothing stored
+};
+
+struct FaultCase {
+  const char* name;
+  const char* path;
+  const char* call;
+  int error;
+  int skip;
+  std::string outputEnd;
+  int status;
+  std::array<Left, 4> subfiles;
+};
+
+class FaultInjection : public ::testing::TestWithParam<FaultCase> {};
+
+std::string OldContents(const char* name) {
+  return std::string("old ") + name + "\r\n";
+}
+
+TEST_P(FaultInjection, GivesTheReportAndLeavesTheFilesAsDescribed) {
+  const FaultCase& c = GetParam();
+  TempDirectory directory;
+  const fs::path fixtures = kFixtures / "conversion";
+  fs::copy_file(fixtures / "source.enz", directory / "source.enz");
+  for (const char* name : kSubfiles) WriteFile(directory / name, OldContents(name));
+
+  const ProcessResult result = RunProcess(
+      {kBinary, "source.enz"}, directory.path(), "\r",
+      {std::string("LD_PRELOAD=") + ENZSPLIT_FAULT_LIBRARY,
+       std::string("ENZSPLIT_FAULT_PATH=") + c.path, std::string("ENZSPLIT_FAULT_CALL=") + c.call,
+       "ENZSPLIT_FAULT_ERRNO=" + std::to_string(c.error),
+       "ENZSPLIT_FAULT_SKIP=" + std::to_string(c.skip), "ASAN_OPTIONS=verify_asan_link_order=0"});
+
+  EXPECT_EQ(result.exitStatus, c.status) << result.output;
+  EXPECT_TRUE(result.output.ends_with(c.outputEnd)) << result.output;
+  EXPECT_EQ(ReadFile(directory / "source.enz"), ReadFile(fixtures / "source.enz"));
+  for (std::size_t k = 0; k < 4; ++k) {
+    const char* name = kSubfiles[k];
+    const std::string contents = ReadFile(directory / name);
+    const std::string expected = ReadFile(fixtures / name);
+    switch (c.subfiles[k]) {
+      case Left::Complete:
+        EXPECT_EQ(contents, expected) << name;
+        break;
+      case Left::Old:
+        EXPECT_EQ(contents, OldContents(name)) << name;
+        break;
+      case Left::Truncated:
+        EXPECT_EQ(contents, "") << name;
+        break;
+      case Left::Incomplete:
+        EXPECT_LT(contents.size(), expected.size()) << name;
+        EXPECT_TRUE(expected.starts_with(contents)) << name;
+        break;
+    }
+  }
+}
+
+constexpr auto C = Left::Complete;
+constexpr auto I = Left::Incomplete;
+constexpr auto O = Left::Old;
+constexpr auto T = Left::Truncated;
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FaultInjection,
+    ::testing::Values(FaultCase{"ExistenceCheckOpen",
+                                "source.enz",
+                                "open",
+                                EACCES,
+                                0,
+                                "The file source.enz does not exist.\n",
+                                0,
+                                {O, O, O, O}},
+                      FaultCase{"ExistenceCheckClose",
+                                "source.enz",
+                                "close",
+                                EIO,
+                                0,
+                                "The file source.enz does not exist.\n",
+                                0,
+                                {O, O, O, O}},
+                      FaultCase{"OpenSource",
+                                "source.enz",
+                                "open",
+                                EMFILE,
+                                1,
+                                "run     \nRuntime error 024 at 0001:0010.\r\n",
+                                24,
+                                {O, O, O, O}},
+                      FaultCase{"ReadSource",
+                                "source.enz",
+                                "read",
+                                EIO,
+                                0,
+                                "run     \nRuntime error 005 at 0001:0020.\r\n",
+                                5,
+                                {O, O, O, O}},
+                      FaultCase{"CloseSource",
+                                "source.enz",
+                                "close",
+                                EIO,
+                                1,
+                                "run     \nRuntime error 005 at 0001:0030.\r\n",
+                                5,
+                                {O, O, O, O}},
+                      FaultCase{"CreateFirstSubfile",
+                                "ALL.ENZ",
+                                "open",
+                                EACCES,
+                                0,
+                                "run     \nRuntime error 013 at 0002:0010.\r\n",
+                                13,
+                                {O, O, O, O}},
+                      FaultCase{"CreateSecondSubfile",
+                                "ALLSYMM.ENZ",
+                                "open",
+                                EROFS,
+                                0,
+                                "run     \nRuntime error 030 at 0002:0010.\r\n",
+                                30,
+                                {C, O, O, O}},
+                      FaultCase{"WriteSubfile",
+                                "6BASE.ENZ",
+                                "write",
+                                EIO,
+                                0,
+                                "run     \nRuntime error 005 at 0002:0020.\r\n",
+                                5,
+                                {C, C, T, O}},
+                      FaultCase{"WriteSubfileDiskFull",
+                                "6BASE.ENZ",
+                                "write",
+                                ENOSPC,
+                                0,
+                                "run     \nRuntime error 101 at 0002:0020.\r\n",
+                                101,
+                                {C, C, T, O}},
+                      FaultCase{"WriteSubfileShort",
+                                "5BASE.ENZ",
+                                "shortwrite",
+                                0,
+                                0,
+                                "run     \nRuntime error 101 at 0002:0020.\r\n",
+                                101,
+                                {C, C, C, I}},
+                      FaultCase{"CloseSubfile",
+                                "ALLSYMM.ENZ",
+                                "close",
+                                EIO,
+                                0,
+                                "run     \nRuntime error 005 at 0002:0030.\r\n",
+                                5,
+                                {C, C, O, O}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Three descriptors are too few even to load the program's libraries; one beyond the standard
+// three is enough for everything, as only one file is open at a time.
+TEST(OpenFileLimit, OneSpareDescriptorIsEnoughToConvert) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  const ProcessResult result = RunProcess(
+      {"/bin/sh", "-c", "ulimit -n 4 && exec \"$0\" source.enz", kBinary}, directory.path(), "\r");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(ReadFile(directory / "5BASE.ENZ"), ReadFile(kFixtures / "conversion" / "5BASE.ENZ"));
+}
+
+}  // namespace
+}  // namespace enzsplit::testing
