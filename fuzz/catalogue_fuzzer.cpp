@@ -1,0 +1,182 @@
+// Feeds arbitrary bytes to the loader as a catalogue, sorts it, writes the four subfiles into a
+// scratch directory and checks what must hold for any input, against a separate straightforward
+// reading of the same bytes.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/load_catalogue.h"
+#include "catalogue/site_analysis.h"
+#include "catalogue/sort_catalogue.h"
+#include "catalogue/subfile_writer.h"
+
+namespace {
+
+using namespace enzsplit;
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+// The lines as a reader of DOS text sees them, each cut to 255 characters.
+std::vector<std::string> ReferenceLines(std::string_view data) {
+  if (auto ctrlZ = data.find('\x1a'); ctrlZ != std::string_view::npos) data = data.substr(0, ctrlZ);
+  std::vector<std::string> lines;
+  std::size_t position = 0;
+  while (position < data.size()) {
+    const std::size_t end = data.find('\r', position);
+    const std::string_view line =
+        data.substr(position, end == std::string_view::npos ? data.npos : end - position);
+    lines.emplace_back(line.substr(0, 255));
+    if (end == std::string_view::npos) break;
+    position = end + 1;
+    if (position < data.size() && data[position] == '\n') ++position;
+  }
+  return lines;
+}
+
+std::string ReferenceSite(const std::string& line) {
+  std::string site = line.size() >= 25 ? line.substr(24, 25) : "";
+  if (auto slash = site.find('/'); slash != std::string::npos) site.erase(slash, 1);
+  return site;
+}
+
+std::string ReadWhole(const char* name) {
+  std::string contents;
+  const int fd = ::open(name, O_RDONLY);
+  Require(fd >= 0, "a subfile exists");
+  char buffer[8192];
+  long n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    contents.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return contents;
+}
+
+// The subfile's lines; every line must end with CR LF.
+std::vector<std::string> SubfileLines(const char* name) {
+  const std::string contents = ReadWhole(name);
+  std::vector<std::string> lines;
+  std::size_t position = 0;
+  while (position < contents.size()) {
+    const std::size_t end = contents.find("\r\n", position);
+    Require(end != std::string::npos, "every subfile line ends with CR LF");
+    lines.push_back(contents.substr(position, end - position));
+    position = end + 2;
+  }
+  return lines;
+}
+
+bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  std::size_t k = 0;
+  for (const std::string& line : whole) {
+    if (k < part.size() && part[k] == line) ++k;
+  }
+  return k == part.size();
+}
+
+void CheckSiteAnalysis(const EntrySite& site) {
+  const EntrySite reverse = ReverseComplement(site);
+  Require(reverse.size() == site.size(), "reverse complement keeps the length");
+  Require(ReverseComplement(reverse) == site, "reverse complement undoes itself");
+  Require(IsPalindromicSite(reverse) == IsPalindromicSite(site), "palindrome either way round");
+  Require(EffectiveLength(reverse) == EffectiveLength(site), "complement keeps the weights");
+  const double length = EffectiveLength(site);
+  Require(length >= 0 && length <= static_cast<double>(site.size()) &&
+              length * 2 == static_cast<int>(length * 2),
+          "effective length is a multiple of one half within the site length");
+}
+
+// The subfiles go to the current directory, so each run steps into a scratch directory and back
+// out again (libFuzzer reads its corpus by relative paths).
+class InScratchDirectory {
+ public:
+  InScratchDirectory() {
+    static const int scratch = [] {
+      char pattern[] = "/tmp/enzsplit-fuzz-XXXXXX";
+      Require(::mkdtemp(pattern) != nullptr, "scratch directory");
+      return ::open(pattern, O_RDONLY | O_DIRECTORY);
+    }();
+    Require(original_ >= 0 && ::fchdir(scratch) == 0, "into the scratch directory");
+  }
+  ~InScratchDirectory() {
+    Require(::fchdir(original_) == 0, "back from the scratch directory");
+    ::close(original_);
+  }
+
+ private:
+  int original_ = ::open(".", O_RDONLY | O_DIRECTORY);
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InScratchDirectory inScratch;
+  static EnzymeCatalogue catalogue;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  const int fd = ::open("source.enz", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Require(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
+              ::close(fd) == 0,
+          "input written");
+
+  const std::vector<std::string> reference = ReferenceLines(bytes);
+  const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue);
+  Require(loaded.status != LoadResult::Status::Failed, "a readable file loads");
+  if (loaded.status == LoadResult::Status::TooManyEntries) {
+    Require(reference.size() > MaxEntries, "only more than 300 entries are refused");
+    Require(catalogue.count == 0, "a refused catalogue holds nothing");
+    return 0;
+  }
+  Require(reference.size() == static_cast<std::size_t>(catalogue.count), "one entry per line");
+  for (int k = 0; k < catalogue.count; ++k) {
+    Require(catalogue.lines[k].size() <= 80 && catalogue.sites[k].size() <= 25, "capacities");
+    Require(catalogue.lines[k].view() == std::string_view(reference[k]).substr(0, 80),
+            "line as read");
+    Require(catalogue.sites[k].view() == ReferenceSite(reference[k]), "site from columns 25-49");
+    CheckSiteAnalysis(catalogue.sites[k]);
+  }
+
+  SortCatalogue(catalogue);
+  std::vector<std::string> sorted;
+  for (const std::string& line : reference) sorted.push_back(line.substr(0, 80));
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return std::string_view(a) < std::string_view(b);
+  });
+  for (int k = 0; k < catalogue.count; ++k) {
+    Require(catalogue.lines[k].view() == sorted[k], "sorted by whole lines, every entry kept");
+    Require(catalogue.sites[k] == SiteOfLine(catalogue.lines[k].view()),
+            "each site moved with its line");
+  }
+
+  Require(!WriteSubfiles(catalogue), "subfiles written");
+  const std::vector<std::string> all = SubfileLines("ALL.ENZ");
+  const std::vector<std::string> symmetric = SubfileLines("ALLSYMM.ENZ");
+  const std::vector<std::string> six = SubfileLines("6BASE.ENZ");
+  const std::vector<std::string> five = SubfileLines("5BASE.ENZ");
+  Require(all == sorted, "ALL.ENZ holds every entry in order");
+  Require(IsSubsequence(symmetric, all) && IsSubsequence(six, all) && IsSubsequence(five, all),
+          "the other subfiles are selections of ALL.ENZ");
+  Require(IsSubsequence(six, five), "6BASE.ENZ lies inside 5BASE.ENZ");
+  std::size_t expectedSymmetric = 0, expectedSix = 0, expectedFive = 0;
+  for (int k = 0; k < catalogue.count; ++k) {
+    expectedSymmetric += IsPalindromicSite(catalogue.sites[k]);
+    expectedSix += EffectiveLength(catalogue.sites[k]) >= 6;
+    expectedFive += EffectiveLength(catalogue.sites[k]) >= 5;
+  }
+  Require(symmetric.size() == expectedSymmetric && six.size() == expectedSix &&
+              five.size() == expectedFive,
+          "each subfile selected by its rule");
+  return 0;
+}
