@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix gives a working program and a readable manual page.
+set -euo pipefail
+build="$1" sample="$2"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -x "$prefix/bin/enzsplit"
+page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzsplit.1")
+grep -q "make the standard subfiles" <<<"$page"
+mkdir "$prefix/work" && cd "$prefix/work"
+printf '\r' | "$prefix/bin/enzsplit" "$sample" >/dev/null
+[ "$(grep -c '' ALL.ENZ)" -eq 121 ]
+echo "install ok"
