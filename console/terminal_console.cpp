@@ -233,7 +233,13 @@ bool TerminalConsole::KeyWaiting() {
   EndOnBreak();
   if (heldScanCode_ >= 0 || pendingSize_ > 0) return true;
   EnterKeyboardMode();
-  return WaitForInput(input_, 0) == InputWait::Ready;
+  for (;;) {
+    switch (WaitForInput(input_, 0)) {
+      case InputWait::Ready: return true;
+      case InputWait::Timeout: return false;
+      case InputWait::Signal: HandleSignalNotes(); break;  // then look again
+    }
+  }
 }
 
 void TerminalConsole::Finish(bool freshLine) {
