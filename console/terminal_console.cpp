@@ -235,9 +235,13 @@ bool TerminalConsole::KeyWaiting() {
   EnterKeyboardMode();
   for (;;) {
     switch (WaitForInput(input_, 0)) {
-      case InputWait::Ready: return true;
-      case InputWait::Timeout: return false;
-      case InputWait::Signal: HandleSignalNotes(); break;  // then look again
+      case InputWait::Ready:
+        return true;
+      case InputWait::Timeout:
+        return false;
+      case InputWait::Signal:
+        HandleSignalNotes();
+        break;  // then look again
     }
   }
 }
