@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 
 constexpr long kMemoryLimitKiB = 8 * 1024;
 
+void ExpectLittleMemory(const ProcessResult& result) {
+  if (!kSanitizedBuild) {
+    EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
+  }
+}
+
 class BadInput : public ::testing::Test {
  protected:
   ProcessResult Run(const std::string& path, const fs::path& in = {}) {
@@ -90,7 +96,7 @@ TEST_F(BadInput, AHundredMegabytesWithoutALineEndIsOneEntryReadInLittleMemory) {
   EXPECT_EQ(Subfile("ALL.ENZ"), std::string(80, '\0') + "\r\n");
   EXPECT_EQ(Subfile("ALLSYMM.ENZ"), std::string(80, '\0') + "\r\n") << "NUL is its own complement";
   EXPECT_EQ(Subfile("5BASE.ENZ"), "");
-  EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
+  ExpectLittleMemory(result);
 }
 
 TEST_F(BadInput, AHundredMegabytesOfLinesIsRefusedQuickly) {
@@ -104,7 +110,7 @@ TEST_F(BadInput, AHundredMegabytesOfLinesIsRefusedQuickly) {
   EXPECT_TRUE(result.output.ends_with(
       "\nThe file huge.enz holds more than 300 enzymes; no subfiles were made.\n"));
   EXPECT_FALSE(fs::exists(directory_ / "ALL.ENZ"));
-  EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
+  ExpectLittleMemory(result);
 }
 
 TEST_F(BadInput, ATenMegabyteLineIsCutAndTheNextLineRead) {
@@ -115,7 +121,7 @@ TEST_F(BadInput, ATenMegabyteLineIsCutAndTheNextLineRead) {
   const std::string longLine = "Long" + std::string(20, ' ') + std::string(56, 'G');
   EXPECT_EQ(Subfile("ALL.ENZ"), "Hinc2                   GTQ/PAC\r\n" + longLine + "\r\n");
   EXPECT_EQ(Subfile("6BASE.ENZ"), longLine + "\r\n");
-  EXPECT_LT(result.peakMemoryKiB, kMemoryLimitKiB);
+  ExpectLittleMemory(result);
 }
 
 TEST_F(BadInput, ABinaryFileIsConvertedOrRefusedButNeverCrashes) {

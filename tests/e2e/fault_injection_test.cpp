@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Three descriptors are too few even to load the program's libraries; one beyond the standard
 // three is enough for everything, as only one file is open at a time.
 TEST(OpenFileLimit, OneSpareDescriptorIsEnoughToConvert) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
   TempDirectory directory;
   fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
   const ProcessResult result = RunProcess(
