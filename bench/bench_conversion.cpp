@@ -48,31 +48,21 @@ class ScratchDirectory {
   std::filesystem::path path_, previous_;
 };
 
-void LoadSortWrite300(benchmark::State& state) {
+// Loads, sorts and, when asked, writes a full catalogue on every iteration.
+void Convert300(benchmark::State& state, bool write) {
   ScratchDirectory scratch;
   std::ofstream("source.enz", std::ios::binary) << CatalogueText();
   static EnzymeCatalogue catalogue;
   for (auto _ : state) {
     LoadCatalogue(SourcePath("source.enz"), catalogue);
     SortCatalogue(catalogue);
-    benchmark::DoNotOptimize(WriteSubfiles(catalogue));
-  }
-  state.SetItemsProcessed(state.iterations() * MaxEntries);
-}
-BENCHMARK(LoadSortWrite300)->Unit(benchmark::kMicrosecond);
-
-void LoadAndSort300(benchmark::State& state) {
-  ScratchDirectory scratch;
-  std::ofstream("source.enz", std::ios::binary) << CatalogueText();
-  static EnzymeCatalogue catalogue;
-  for (auto _ : state) {
-    LoadCatalogue(SourcePath("source.enz"), catalogue);
-    SortCatalogue(catalogue);
+    if (write) benchmark::DoNotOptimize(WriteSubfiles(catalogue));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * MaxEntries);
 }
-BENCHMARK(LoadAndSort300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Convert300, LoadSortWrite, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Convert300, LoadAndSort, false)->Unit(benchmark::kMicrosecond);
 
 void SiteAnalysisPerEntry(benchmark::State& state) {
   std::vector<EntrySite> sites;

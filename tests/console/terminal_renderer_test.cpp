@@ -25,42 +25,57 @@ TerminalCapabilities Capabilities(int colours) {
   return caps;
 }
 
-class TerminalRendererTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK), 0); }
-  void TearDown() override {
+// A renderer writing into a pipe, with the terminal cleared and the blank screen drawn once.
+class RendererRig {
+ public:
+  RendererRig(int colours, bool utf8, int columns = 80, int rows = 25)
+      : caps_(Capabilities(colours)), renderer_(caps_, output_, utf8) {
+    renderer_.ClearTerminal(columns, rows);
+    renderer_.Render(screen);
+    firstFrame = Sent();
+  }
+  ~RendererRig() {
     ::close(pipe_[0]);
     ::close(pipe_[1]);
   }
-  std::string Sent(TerminalOutput& output) {
-    output.Flush();
+  // Renders the screen and returns what was sent for it.
+  std::string Render() {
+    renderer_.Render(screen);
+    return Sent();
+  }
+
+  ScreenModel screen;
+  std::string firstFrame;
+
+ private:
+  static int OpenPipe(int (&ends)[2]) {
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) ADD_FAILURE() << "pipe";
+    return ends[1];
+  }
+  std::string Sent() {
+    output_.Flush();
     std::string sent;
     char buffer[4096];
     long n;
     while ((n = ::read(pipe_[0], buffer, sizeof buffer)) > 0) sent.append(buffer, n);
     return sent;
   }
-  int pipe_[2];
+
+  int pipe_[2] = {-1, -1};
+  TerminalCapabilities caps_;
+  TerminalOutput output_{OpenPipe(pipe_)};
+  TerminalRenderer renderer_;
 };
 
-TEST_F(TerminalRendererTest, SendsOnlyWhatChangedSinceTheLastFrame) {
-  const TerminalCapabilities caps = Capabilities(256);
-  TerminalOutput output(pipe_[1]);
-  TerminalRenderer renderer(caps, output, true);
-  ScreenModel screen;
-  renderer.ClearTerminal(100, 30);
-  renderer.Render(screen);
-  const std::string first = Sent(output);
+TEST(TerminalRenderer, SendsOnlyWhatChangedSinceTheLastFrame) {
+  RendererRig rig(256, true, 100, 30);
+  const std::string& first = rig.firstFrame;
   EXPECT_TRUE(first.starts_with("\x1b[m\x1b[H\x1b[2J")) << "the whole terminal cleared first";
   EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 80 * 25) << "every cell drawn once";
-
-  renderer.Render(screen);
-  EXPECT_EQ(Sent(output), "") << "nothing changed, nothing sent";
-
-  screen.MoveCursor(10, 5);
-  screen.PutText("x");
-  renderer.Render(screen);
-  EXPECT_EQ(Sent(output), "\x1b[5;10Hx") << "one cell, already in its colours; the cursor follows";
+  EXPECT_EQ(rig.Render(), "") << "nothing changed, nothing sent";
+  rig.screen.MoveCursor(10, 5);
+  rig.screen.PutText("x");
+  EXPECT_EQ(rig.Render(), "\x1b[5;10Hx") << "one cell, already in its colours; the cursor follows";
 }
 
 struct ColourCase {
@@ -68,26 +83,17 @@ struct ColourCase {
   std::string yellowOnBrown;
 };
 
-class ColourMapping : public TerminalRendererTest,
-                      public ::testing::WithParamInterface<ColourCase> {};
+class ColourMapping : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourMapping, MapsPcColoursToTheTerminalsOrder) {
-  const TerminalCapabilities caps = Capabilities(GetParam().colours);
-  TerminalOutput output(pipe_[1]);
-  TerminalRenderer renderer(caps, output, true);
-  ScreenModel screen;
-  renderer.ClearTerminal(80, 25);
-  renderer.Render(screen);
-  Sent(output);
-
-  screen.SetForeground(kYellow);
-  screen.SetBackground(kBrown);
-  screen.PutText("Y");
-  screen.SetForeground(kBlue);
-  screen.SetBackground(kCyan);
-  screen.PutText("B");
-  renderer.Render(screen);
-  EXPECT_EQ(Sent(output), GetParam().yellowOnBrown + "Y" +
+  RendererRig rig(GetParam().colours, true);
+  rig.screen.SetForeground(kYellow);
+  rig.screen.SetBackground(kBrown);
+  rig.screen.PutText("Y");
+  rig.screen.SetForeground(kBlue);
+  rig.screen.SetBackground(kCyan);
+  rig.screen.PutText("B");
+  EXPECT_EQ(rig.Render(), GetParam().yellowOnBrown + "Y" +
                               (GetParam().colours >= 16 ? "" : "\x1b[m") + "\x1b[34m\x1b[46mB");
 }
 
@@ -95,27 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColourMapping,
                          ::testing::Values(ColourCase{256, "\x1b[93m\x1b[43m"},
                                            ColourCase{8, "\x1b[1m\x1b[33m\x1b[43m"}));
 
-TEST_F(TerminalRendererTest, NeverSendsAControlByteFromACell) {
-  const TerminalCapabilities caps = Capabilities(8);
-  TerminalOutput output(pipe_[1]);
-  TerminalRenderer renderer(caps, output, false);
-  ScreenModel screen;
-  renderer.ClearTerminal(80, 25);
-  renderer.Render(screen);
-  Sent(output);
-  screen.PutText("\x1b[2J\x07\x9b");
-  renderer.Render(screen);
-  EXPECT_EQ(Sent(output), "?[2J??");
+TEST(TerminalRenderer, NeverSendsAControlByteFromACell) {
+  RendererRig rig(8, false);
+  rig.screen.PutText("\x1b[2J\x07\x9b");
+  EXPECT_EQ(rig.Render(), "?[2J??");
 }
 
-TEST_F(TerminalRendererTest, DrawsOnlyWhatFitsOnASmallerTerminal) {
-  const TerminalCapabilities caps = Capabilities(8);
-  TerminalOutput output(pipe_[1]);
-  TerminalRenderer renderer(caps, output, true);
-  ScreenModel screen;
-  renderer.ClearTerminal(40, 10);
-  renderer.Render(screen);
-  const std::string sent = Sent(output);
+TEST(TerminalRenderer, DrawsOnlyWhatFitsOnASmallerTerminal) {
+  RendererRig rig(8, true, 40, 10);
+  const std::string& sent = rig.firstFrame;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), ' '), 40 * 10);
   EXPECT_EQ(sent.find("\x1b[11;"), std::string::npos) << "no row below the terminal";
 }
