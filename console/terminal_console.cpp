@@ -11,6 +11,7 @@
 
 #include "console/input_wait.h"
 #include "console/signals.h"
+#include "console/terminfo.h"
 #include "console/visible_text.h"
 
 namespace enzsplit {
@@ -71,16 +72,13 @@ void TerminalConsole::EnterKeyboardMode() {
   ::tcsetattr(input_, TCSADRAIN, &raw);
   terminal_.AppendCapability(caps_.keypadOn);
 
-  // What a signal handler sends if the process stops or dies while the terminal is ours.
-  std::array<char, 256> restore{};
-  std::size_t length = 0;
+  // What a signal handler sends if the process stops or dies while the terminal is ours,
+  // expanded now because a handler cannot call terminfo.
+  std::string restore;
   for (const char* capability : {caps_.exitAttributes, caps_.keypadOff, caps_.cursorNormal}) {
-    if (capability == nullptr) continue;
-    const std::size_t n = std::min(std::strlen(capability), restore.size() - length);
-    std::memcpy(restore.data() + length, capability, n);
-    length += n;
+    TerminfoExpand(capability, restore);
   }
-  SetEmergencyRestore(input_, savedModes_, {restore.data(), length});
+  SetEmergencyRestore(input_, savedModes_, restore);
   keyboardMode_ = true;
 }
 

@@ -2,24 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "console/terminfo.h"
 
 namespace enzsplit {
-namespace {
-
-// tputs hands each byte to a plain function without a context argument, so the output it
-// writes to is named here for the duration of one call.
-TerminalOutput* tputsTarget = nullptr;
-
-int PutCapabilityByte(int byte) {
-  tputsTarget->Append(static_cast<char>(byte));
-  return byte;
-}
-
-}  // namespace
 
 void TerminalOutput::Append(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -36,10 +25,9 @@ void TerminalOutput::Append(char byte) {
 }
 
 void TerminalOutput::AppendCapability(const char* capability) {
-  if (capability == nullptr) return;
-  tputsTarget = this;
-  TerminfoPut(capability, PutCapabilityByte);
-  tputsTarget = nullptr;
+  TerminfoPut(
+      capability,
+      [](void* output, char byte) { static_cast<TerminalOutput*>(output)->Append(byte); }, this);
 }
 
 void TerminalOutput::Flush() {

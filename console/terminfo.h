@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace enzsplit {
 
 // The few terminfo calls the console makes, kept here because <term.h> defines macros (lines,
@@ -9,6 +11,10 @@ const char* TerminfoString(const char* name);  // null when absent or cancelled
 int TerminfoNumber(const char* name);          // negative when absent
 bool TerminfoFlag(const char* name);
 const char* TerminfoParameterised(const char* capability, int first, int second = 0);
-void TerminfoPut(const char* capability, int (*putByte)(int));
+// Hands the bytes a capability sends, padding resolved, one by one to `sink` with `context`.
+using ByteSink = void (*)(void* context, char byte);
+void TerminfoPut(const char* capability, ByteSink sink, void* context);
+// The same bytes appended to `text`. A null capability sends nothing.
+void TerminfoExpand(const char* capability, std::string& text);
 
 }  // namespace enzsplit
