@@ -91,10 +91,14 @@ void TerminalConsole::LeaveKeyboardMode() {
   keyboardMode_ = false;
 }
 
-void TerminalConsole::RedrawAll() {
+void TerminalConsole::ClearWholeTerminal() {
   int columns, rows;
   QuerySize(columns, rows);
   renderer_.ClearTerminal(columns, rows);
+}
+
+void TerminalConsole::RedrawAll() {
+  ClearWholeTerminal();
   Show();
 }
 
@@ -102,9 +106,7 @@ void TerminalConsole::TakeOverScreen() {
   if (fullScreen_ || finished_) return;
   EnterKeyboardMode();
   fullScreen_ = true;
-  int columns, rows;
-  QuerySize(columns, rows);
-  renderer_.ClearTerminal(columns, rows);
+  ClearWholeTerminal();
 }
 
 void TerminalConsole::Show() {

@@ -42,6 +42,7 @@ class TerminalConsole final : public TextConsole {
   void TakeOverScreen();
   void EnterKeyboardMode();
   void LeaveKeyboardMode();
+  void ClearWholeTerminal();
   void RedrawAll();
   void HandleSignalNotes();
   void EndOnBreak();
