@@ -249,6 +249,9 @@ bool TerminalConsole::KeyWaiting() {
 void TerminalConsole::Finish(bool freshLine) {
   if (finished_) return;
   if (fullScreen_) {
+    // A stop or a resize since the last key wait left the terminal's picture unknown.
+    const bool resumed = TakeResumeNote(), resized = TakeResizeNote();
+    if (resumed || resized) ClearWholeTerminal();
     Show();
     renderer_.ResetAttributes();
     if (freshLine && model_.Cursor().column != 1) terminal_.Append("\r\n");
