@@ -19,7 +19,8 @@ int wakePipe[2] = {-1, -1};
 // Emergency restore data, written before it is armed and only read by handlers.
 struct EmergencyRestore {
   volatile sig_atomic_t armed = 0;
-  int fd = -1;
+  int inputFd = -1;   // whose modes are set back
+  int outputFd = -1;  // where the restore text goes
   termios modes{};
   char text[256] = {};
   std::size_t length = 0;
@@ -36,8 +37,8 @@ void Wake() {
 
 void RestoreTerminalNow() {
   if (!emergency.armed) return;
-  [[maybe_unused]] auto ignored = ::write(emergency.fd, emergency.text, emergency.length);
-  ::tcsetattr(emergency.fd, TCSADRAIN, &emergency.modes);
+  [[maybe_unused]] auto ignored = ::write(emergency.outputFd, emergency.text, emergency.length);
+  ::tcsetattr(emergency.inputFd, TCSADRAIN, &emergency.modes);
 }
 
 void OnBreak(int) {
@@ -118,9 +119,11 @@ void DrainSignalWake() {
   }
 }
 
-void SetEmergencyRestore(int terminalFd, const termios& modes, std::string_view restoreText) {
+void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes,
+                         std::string_view restoreText) {
   emergency.armed = 0;
-  emergency.fd = terminalFd;
+  emergency.inputFd = inputFd;
+  emergency.outputFd = outputFd;
   emergency.modes = modes;
   emergency.length = std::min(restoreText.size(), sizeof emergency.text);
   std::memcpy(emergency.text, restoreText.data(), emergency.length);

@@ -19,9 +19,10 @@ bool TakeResumeNote();
 int SignalWakeDescriptor();
 void DrainSignalWake();
 
-// What to send to the terminal, and which modes to set, if the process is stopped or killed
-// while the terminal is in the console's raw mode. Empty restore text means nothing to do.
-void SetEmergencyRestore(int terminalFd, const termios& modes, std::string_view restoreText);
+// What to send to the terminal's output, and which modes to set back on its input, if the
+// process is stopped or killed while the terminal is in the console's keyboard mode.
+void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes,
+                         std::string_view restoreText);
 void ClearEmergencyRestore();
 
 // Installs the handlers: Ctrl-C is noted as a break, a resize and a resume are noted, Ctrl-Z

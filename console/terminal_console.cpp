@@ -78,7 +78,7 @@ void TerminalConsole::EnterKeyboardMode() {
   for (const char* capability : {caps_.exitAttributes, caps_.keypadOff, caps_.cursorNormal}) {
     TerminfoExpand(capability, restore);
   }
-  SetEmergencyRestore(input_, savedModes_, restore);
+  SetEmergencyRestore(input_, output_, savedModes_, restore);
   keyboardMode_ = true;
 }
 
