@@ -53,10 +53,11 @@ void Convert300(benchmark::State& state, bool write) {
   ScratchDirectory scratch;
   std::ofstream("source.enz", std::ios::binary) << CatalogueText();
   static EnzymeCatalogue catalogue;
+  PosixFileSystem files;
   for (auto _ : state) {
-    LoadCatalogue(SourcePath("source.enz"), catalogue);
+    LoadCatalogue(SourcePath("source.enz"), catalogue, files);
     SortCatalogue(catalogue);
-    if (write) benchmark::DoNotOptimize(WriteSubfiles(catalogue));
+    if (write) benchmark::DoNotOptimize(WriteSubfiles(catalogue, files));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * MaxEntries);

@@ -4,6 +4,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_failure.h"
+#include "catalogue/file_system.h"
 #include "catalogue/source_path.h"
 
 namespace enzsplit {
@@ -14,11 +15,10 @@ struct LoadResult {
   FileFailure failure{0, FileOperation::OpenSource};  // meaningful when Failed
 };
 
-// Reads the whole source file into `catalogue` by the DOS text rules: a CR ends a line and an
-// LF right after it is skipped, a lone LF is an ordinary character, Ctrl-Z or the physical end
-// ends the data. A file with more than MaxEntries entries is refused without storing past the
-// tables. The file is closed before returning.
-LoadResult LoadCatalogue(SourcePath path, EnzymeCatalogue& catalogue);
+// Reads the whole source file into `catalogue`, one entry per line as LineReader reads them. A
+// file with more than MaxEntries entries is refused without storing past the tables. The file is
+// closed before returning.
+LoadResult LoadCatalogue(SourcePath path, EnzymeCatalogue& catalogue, FileSystem& files);
 
 // The entry's site: columns 25-49 of the line as read, with its first slash removed.
 EntrySite SiteOfLine(std::string_view line);

@@ -10,7 +10,7 @@ bool SourceReader::Fail(FileOperation operation) {
 }
 
 bool SourceReader::Open(const char* path) {
-  int fd = OpenForReading(path);
+  const int fd = files_.OpenForReading(path);
   if (fd < 0) return Fail(FileOperation::OpenSource);
   fd_.Reset(fd);
   position_ = filled_ = 0;
@@ -20,7 +20,7 @@ bool SourceReader::Open(const char* path) {
 
 bool SourceReader::Peek(int& byte) {
   if (position_ == filled_ && !atEnd_) {
-    long n = ReadSome(fd_.get(), buffer_.data(), buffer_.size());
+    const long n = files_.Read(fd_.get(), buffer_.data(), buffer_.size());
     if (n < 0) return Fail(FileOperation::ReadSource);
     position_ = 0;
     filled_ = static_cast<std::size_t>(n);
@@ -31,7 +31,7 @@ bool SourceReader::Peek(int& byte) {
 }
 
 bool SourceReader::Close() {
-  if (CloseFile(fd_.Release()) != 0) return Fail(FileOperation::CloseSource);
+  if (files_.Close(fd_.Release()) != 0) return Fail(FileOperation::CloseSource);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "catalogue/file_failure.h"
-#include "catalogue/posix_file.h"
+#include "catalogue/file_system.h"
 
 namespace enzsplit {
 
@@ -13,6 +13,8 @@ namespace enzsplit {
 class SourceReader {
  public:
   static constexpr int kEnd = -1;  // physical end of the file
+
+  explicit SourceReader(FileSystem& files) : files_(files), fd_(files, -1) {}
 
   bool Open(const char* path);
   // The next byte (0-255) without consuming it, or kEnd.
@@ -25,6 +27,7 @@ class SourceReader {
  private:
   bool Fail(FileOperation operation);
 
+  FileSystem& files_;
   OwnedDescriptor fd_;
   std::array<char, 8192> buffer_{};
   std::size_t position_ = 0;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "catalogue/posix_file.h"
 #include "catalogue/site_analysis.h"
 
 namespace enzsplit {
@@ -30,7 +29,7 @@ bool FiveBaseEntry(const EnzymeCatalogue& c, int k) {
 // what is still buffered: the subfile being written stays incomplete.
 class SubfileOutput {
  public:
-  explicit SubfileOutput(int fd) : fd_(fd) {}
+  SubfileOutput(FileSystem& files, int fd) : files_(files), fd_(fd) {}
 
   std::optional<FileFailure> WriteLine(std::string_view line) {
     if (used_ + line.size() + kLineEnd.size() > buffer_.size()) {
@@ -45,12 +44,8 @@ class SubfileOutput {
 
   std::optional<FileFailure> Flush() {
     if (used_ == 0) return std::nullopt;
-    long written = WriteSome(fd_, {buffer_.data(), used_});
-    if (written < 0) {
-      // A full disk is a short write whether the call stored part or refused it all.
-      int error = (errno == ENOSPC) ? kShortWriteError : errno;
-      return FileFailure{error, FileOperation::WriteSubfile};
-    }
+    const long written = files_.Write(fd_, {buffer_.data(), used_});
+    if (written < 0) return FileFailure{errno, FileOperation::WriteSubfile};
     if (static_cast<std::size_t>(written) < used_) {
       return FileFailure{kShortWriteError, FileOperation::WriteSubfile};
     }
@@ -59,6 +54,7 @@ class SubfileOutput {
   }
 
  private:
+  FileSystem& files_;
   int fd_;
   std::array<char, 8192> buffer_{};
   std::size_t used_ = 0;
@@ -74,23 +70,23 @@ const SubfileDefinition kSubfiles[4] = {
 };
 
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
-                                        const EnzymeCatalogue& catalogue) {
-  OwnedDescriptor fd(CreateForWriting(name));
+                                        const EnzymeCatalogue& catalogue, FileSystem& files) {
+  OwnedDescriptor fd(files, files.CreateForWriting(name));
   if (fd.get() < 0) return FileFailure{errno, FileOperation::CreateSubfile};
 
-  SubfileOutput output(fd.get());
+  SubfileOutput output(files, fd.get());
   for (int k = 0; k < catalogue.count; ++k) {
     if (!rule(catalogue, k)) continue;
     if (auto failure = output.WriteLine(catalogue.lines[k].view())) return failure;
   }
   if (auto failure = output.Flush()) return failure;
-  if (CloseFile(fd.Release()) != 0) return FileFailure{errno, FileOperation::CloseSubfile};
+  if (files.Close(fd.Release()) != 0) return FileFailure{errno, FileOperation::CloseSubfile};
   return std::nullopt;
 }
 
-std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue) {
+std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files) {
   for (const SubfileDefinition& subfile : kSubfiles) {
-    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue)) return failure;
+    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue, files)) return failure;
   }
   return std::nullopt;
 }

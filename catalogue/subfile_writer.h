@@ -4,6 +4,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_failure.h"
+#include "catalogue/file_system.h"
 
 namespace enzsplit {
 
@@ -19,12 +20,13 @@ struct SubfileDefinition {
 extern const SubfileDefinition kSubfiles[4];
 
 // Creates (or empties) `name` in the current directory and writes the line of every entry that
-// `rule` selects, in catalogue order, each followed by CR LF. Returns the first failure.
+// `rule` selects, in catalogue order, each followed by CR LF. Returns the first failure, with
+// the errno of the failed call (a write that stored less than it was given: 101).
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
-                                        const EnzymeCatalogue& catalogue);
+                                        const EnzymeCatalogue& catalogue, FileSystem& files);
 
 // Writes the four subfiles in order, one open at a time; stops at the first failure, leaving the
 // subfiles not yet reached untouched.
-std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue);
+std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files);
 
 }  // namespace enzsplit

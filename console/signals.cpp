@@ -60,7 +60,7 @@ void ResendToSelfWithDefault(int signalNumber) {
   ::raise(signalNumber);
 }
 
-void InstallHandler(int signalNumber, void (*handler)(int));
+void InstallHandler(int signalNumber, void (*handler)(int), int flags = SA_RESTART);
 
 void OnStop(int signalNumber) {
   const int savedErrno = errno;
@@ -80,11 +80,11 @@ void OnFatal(int signalNumber) {
   ResendToSelfWithDefault(signalNumber);
 }
 
-void InstallHandler(int signalNumber, void (*handler)(int)) {
+void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = flags;
   ::sigaction(signalNumber, &action, nullptr);
 }
 
@@ -138,7 +138,9 @@ void InstallSignalHandlers() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
   }
-  InstallHandler(SIGINT, OnBreak);
+  // A break interrupts a blocked open, read or write (a FIFO, a terminal) instead of letting the
+  // system restart it, so the program can act on it at once.
+  InstallHandler(SIGINT, OnBreak, 0);
   InstallHandler(SIGWINCH, OnResize);
   InstallHandler(SIGTSTP, OnStop);
   for (int fatal : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {

@@ -25,9 +25,10 @@ void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes,
                          std::string_view restoreText);
 void ClearEmergencyRestore();
 
-// Installs the handlers: Ctrl-C is noted as a break, a resize and a resume are noted, Ctrl-Z
-// stops with the terminal restored, fatal signals restore the terminal before the process ends.
-// SIGPIPE is ignored so that a closed standard output cannot end a conversion half-way.
+// Installs the handlers: Ctrl-C is noted as a break and interrupts a blocked call, a resize and a
+// resume are noted, Ctrl-Z stops with the terminal restored, fatal signals restore the terminal
+// before the process ends. SIGPIPE is ignored so that a closed standard output cannot end a
+// conversion half-way.
 void InstallSignalHandlers();
 
 }  // namespace enzsplit

@@ -34,8 +34,12 @@ void TeletypeConsole::Write(std::string_view text, bool endLine) {
 }
 
 void TeletypeConsole::EndOnBreak() {
-  if (!BreakRequested()) return;
+  if (BreakRequested()) EndWithBreak();
+}
+
+void TeletypeConsole::EndWithBreak() {
   Write("^C", true);
+  Finish();
   std::exit(kBreakExitStatus);
 }
 

@@ -23,6 +23,7 @@ class TeletypeConsole final : public TextConsole {
   std::uint8_t NextKey() override;
   bool KeyWaiting() override;
   void Finish(bool freshLine = false) override;
+  [[noreturn]] void EndWithBreak() override;
 
  private:
   void Write(std::string_view text, bool endLine);

@@ -127,10 +127,15 @@ void TerminalConsole::HandleSignalNotes() {
 }
 
 void TerminalConsole::EndOnBreak() {
-  if (!BreakRequested() || finished_) return;
-  model_.PutLine("^C");
-  if (!fullScreen_) terminal_.Append("^C\r\n");
-  Finish();
+  if (BreakRequested() && !finished_) EndWithBreak();
+}
+
+void TerminalConsole::EndWithBreak() {
+  if (!finished_) {
+    model_.PutLine("^C");
+    if (!fullScreen_) terminal_.Append("^C\r\n");
+    Finish();
+  }
   std::exit(kBreakExitStatus);
 }
 

@@ -35,6 +35,7 @@ class TerminalConsole final : public TextConsole {
   std::uint8_t NextKey() override;
   bool KeyWaiting() override;
   void Finish(bool freshLine = false) override;
+  [[noreturn]] void EndWithBreak() override;
 
  private:
   TerminalConsole(int inputFd, int outputFd, const TerminalCapabilities& caps, bool utf8);

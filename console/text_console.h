@@ -48,6 +48,11 @@ class TextConsole {
   // set and the cursor stands inside a line (for text written after the console is done).
   // Safe to call more than once.
   virtual void Finish(bool freshLine = false) = 0;
+
+  // Acts on a break (Ctrl-C): "^C" and a line end at the cursor, the terminal given back, and
+  // the process ends with kBreakExitStatus. The consoles call it themselves at their next text
+  // output or key read after a break; the shell calls it when a file operation was given up.
+  [[noreturn]] virtual void EndWithBreak() = 0;
 };
 
 }  // namespace enzsplit

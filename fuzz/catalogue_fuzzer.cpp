@@ -29,19 +29,19 @@ void Require(bool condition, const char* what) {
   }
 }
 
-// The lines as a reader of DOS text sees them, each cut to 255 characters.
+// The lines split at CR, LF or CR LF, up to a Ctrl-Z, each cut to 255 characters.
 std::vector<std::string> ReferenceLines(std::string_view data) {
   if (auto ctrlZ = data.find('\x1a'); ctrlZ != std::string_view::npos) data = data.substr(0, ctrlZ);
   std::vector<std::string> lines;
   std::size_t position = 0;
   while (position < data.size()) {
-    const std::size_t end = data.find('\r', position);
+    const std::size_t end = data.find_first_of("\r\n", position);
     const std::string_view line =
         data.substr(position, end == std::string_view::npos ? data.npos : end - position);
     lines.emplace_back(line.substr(0, 255));
     if (end == std::string_view::npos) break;
     position = end + 1;
-    if (position < data.size() && data[position] == '\n') ++position;
+    if (data[end] == '\r' && position < data.size() && data[position] == '\n') ++position;
   }
   return lines;
 }
@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "input written");
 
   const std::vector<std::string> reference = ReferenceLines(bytes);
-  const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue);
+  PosixFileSystem files;
+  const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue, files);
   Require(loaded.status != LoadResult::Status::Failed, "a readable file loads");
   if (loaded.status == LoadResult::Status::TooManyEntries) {
     Require(reference.size() > MaxEntries, "only more than 300 entries are refused");
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "each site moved with its line");
   }
 
-  Require(!WriteSubfiles(catalogue), "subfiles written");
+  Require(!WriteSubfiles(catalogue, files), "subfiles written");
   const std::vector<std::string> all = SubfileLines("ALL.ENZ");
   const std::vector<std::string> symmetric = SubfileLines("ALLSYMM.ENZ");
   const std::vector<std::string> six = SubfileLines("6BASE.ENZ");

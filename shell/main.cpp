@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "catalogue/enzyme_catalogue.h"
+#include "catalogue/file_system.h"
 #include "console/signals.h"
 #include "console/teletype_console.h"
 #include "console/terminal_console.h"
 #include "shell/command_line.h"
+#include "shell/program_info.h"
 #include "shell/run_failure_report.h"
 #include "shell/run_sequence.h"
+#include "shell/standard_descriptors.h"
 
 namespace {
 
@@ -23,15 +26,32 @@ std::unique_ptr<enzsplit::TextConsole> StartConsole() {
   return std::make_unique<enzsplit::TeletypeConsole>(STDIN_FILENO, STDOUT_FILENO);
 }
 
+int PrintInfo(std::string_view text) {
+  [[maybe_unused]] auto written = ::write(STDOUT_FILENO, text.data(), text.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  enzsplit::EnsureStandardDescriptors();
+  switch (enzsplit::InfoRequestFromArguments(argc, argv)) {
+    case enzsplit::InfoRequest::Help:
+      return PrintInfo(enzsplit::HelpText());
+    case enzsplit::InfoRequest::Version:
+      return PrintInfo(enzsplit::VersionText());
+    case enzsplit::InfoRequest::None:
+      break;
+  }
+
   enzsplit::InstallSignalHandlers();
   std::unique_ptr<enzsplit::TextConsole> console = StartConsole();
   static enzsplit::EnzymeCatalogue catalogue;
+  enzsplit::PosixFileSystem files(enzsplit::BreakRequested);
 
-  const enzsplit::RunOutcome outcome =
-      enzsplit::RunSequence(*console, enzsplit::SourcePathFromArguments(argc, argv), catalogue);
+  const enzsplit::RunOutcome outcome = enzsplit::RunSequence(
+      *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files);
+  if (outcome.interrupted) console->EndWithBreak();
   if (outcome.failure) enzsplit::EndWithRunFailure(*console, *outcome.failure);
   console->Finish();
   return outcome.exitStatus;

@@ -11,8 +11,18 @@
 
 namespace enzsplit {
 
+namespace {
+
+// A file operation given up because the user asked to stop is a break, not a run failure.
+RunOutcome FailedWith(const FileFailure& failure) {
+  if (IsBreakError(failure.errorNumber)) return {kBreakExitStatus, std::nullopt, true};
+  return {0, failure};
+}
+
+}  // namespace
+
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
-                       EnzymeCatalogue& catalogue) {
+                       EnzymeCatalogue& catalogue, FileSystem& files) {
   if (!path) {
     console.PutLine("Please enter the source enzyme file as a parameter.");
     return {};
@@ -27,10 +37,10 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
     return {};
   }
 
-  const LoadResult loaded = LoadCatalogue(*path, catalogue);
+  const LoadResult loaded = LoadCatalogue(*path, catalogue, files);
   switch (loaded.status) {
     case LoadResult::Status::Failed:
-      return {0, loaded.failure};
+      return FailedWith(loaded.failure);
     case LoadResult::Status::TooManyEntries:
       // Refused before any subfile is touched: a partial catalogue would silently drop enzymes.
       ResetScreen(console);
@@ -41,7 +51,7 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
       break;
   }
   SortCatalogue(catalogue);
-  if (auto failure = WriteSubfiles(catalogue)) return {0, failure};
+  if (auto failure = WriteSubfiles(catalogue, files)) return FailedWith(*failure);
   ResetScreen(console);
   return {};
 }

@@ -4,22 +4,25 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_failure.h"
+#include "catalogue/file_system.h"
 #include "catalogue/source_path.h"
 #include "console/text_console.h"
 
 namespace enzsplit {
 
-// Exit status when the source holds more entries than the catalogue can.
-inline constexpr int kTooManyEntriesExitStatus = 1;
+// Exit status when the source holds more entries than the catalogue can: a range error, a number
+// that no errno, no run failure (101) and no break (255) can take.
+inline constexpr int kTooManyEntriesExitStatus = 201;
 
 struct RunOutcome {
   int exitStatus = 0;
   std::optional<FileFailure> failure;  // when set, the run ends with the run-failure report
+  bool interrupted = false;            // the user stopped a file operation with Ctrl-C
 };
 
 // The program's main procedure: messages for a missing argument or source, the front screens,
 // then loading, ordering and writing the subfiles, and a cleared screen.
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
-                       EnzymeCatalogue& catalogue);
+                       EnzymeCatalogue& catalogue, FileSystem& files);
 
 }  // namespace enzsplit

@@ -26,7 +26,8 @@ Loaded LoadBytes(std::string_view bytes) {
   const auto path = directory / "source.enz";
   WriteFile(path, bytes);
   EnzymeCatalogue catalogue;
-  Loaded loaded{LoadCatalogue(SourcePath(path.c_str()), catalogue), {}, {}};
+  PosixFileSystem files;
+  Loaded loaded{LoadCatalogue(SourcePath(path.c_str()), catalogue, files), {}, {}};
   for (int k = 0; k < catalogue.count; ++k) {
     loaded.lines.emplace_back(catalogue.lines[k].view());
     loaded.sites.emplace_back(catalogue.sites[k].view());
@@ -42,7 +43,7 @@ struct ReadingCase {
 
 class ReadingRules : public ::testing::TestWithParam<ReadingCase> {};
 
-TEST_P(ReadingRules, SplitsTheFileIntoEntriesByTheDosTextRules) {
+TEST_P(ReadingRules, SplitsTheFileIntoEntriesAtCrLfOrEitherAlone) {
   const Loaded loaded = LoadBytes(GetParam().bytes);
   EXPECT_EQ(loaded.result.status, LoadResult::Status::Loaded);
   EXPECT_EQ(loaded.lines, GetParam().lines);
@@ -65,9 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"AB"}},
                       ReadingCase{"BlankLineIsAnEntry", "A\r\n\r\nB\r\n", {"A", "", "B"}},
                       ReadingCase{"LoneCarriageReturnEndsALine", "A\rB", {"A", "B"}},
-                      ReadingCase{"OnlyOneLineFeedIsSkipped", "A\r\n\nB", {"A", "\nB"}},
+                      ReadingCase{"CrLfThenLfIsAnEmptyLine", "A\r\n\nB", {"A", "", "B"}},
+                      ReadingCase{"LfThenCrIsTwoLineEnds", "A\n\rB", {"A", "", "B"}},
                       ReadingCase{"CarriageReturnTwice", "A\r\r\nB", {"A", "", "B"}},
-                      ReadingCase{"LineFeedAloneIsACharacter", "A\nB\nC\n", {"A\nB\nC\n"}},
+                      ReadingCase{"LineFeedEndsALine", "A\nB", {"A", "B"}},
+                      ReadingCase{"LinuxFileFinalLineEndAddsNoEntry", "A\nB\nC\n", {"A", "B", "C"}},
+                      ReadingCase{"MixedLineEnds", "A\r\nB\nC\rD", {"A", "B", "C", "D"}},
+                      ReadingCase{"LongLfLineIsCutAndTheNextLineRead",
+                                  std::string(300, 'x') + "\nNEXT\n",
+                                  {std::string(80, 'x'), "NEXT"}},
                       ReadingCase{
                           "NulBytesAreKept", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
                       ReadingCase{"LongLineIsCutAndTheNextLineStartsAfterItsEnd",
@@ -145,12 +152,13 @@ TEST(LoadCatalogue, RefusesOneEntryMoreThanTheTablesHold) {
 TEST(LoadCatalogue, ReportsTheOperatingSystemErrorOfAFailedOpenOrRead) {
   TempDirectory directory;
   EnzymeCatalogue catalogue;
+  PosixFileSystem files;
   const auto missing = directory / "missing.enz";
-  LoadResult result = LoadCatalogue(SourcePath(missing.c_str()), catalogue);
+  LoadResult result = LoadCatalogue(SourcePath(missing.c_str()), catalogue, files);
   EXPECT_EQ(result.status, LoadResult::Status::Failed);
   EXPECT_EQ(result.failure, (FileFailure{ENOENT, FileOperation::OpenSource}));
 
-  result = LoadCatalogue(SourcePath(directory.path().c_str()), catalogue);
+  result = LoadCatalogue(SourcePath(directory.path().c_str()), catalogue, files);
   EXPECT_EQ(result.status, LoadResult::Status::Failed);
   EXPECT_EQ(result.failure, (FileFailure{EISDIR, FileOperation::ReadSource}));
 }

@@ -41,9 +41,10 @@ TEST(Conversion, AllocatesNothing) {
   static EnzymeCatalogue catalogue;
 
   const long before = allocations;
-  const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue);
+  PosixFileSystem files;
+  const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue, files);
   SortCatalogue(catalogue);
-  const auto failure = WriteSubfiles(catalogue);
+  const auto failure = WriteSubfiles(catalogue, files);
   const long during = allocations - before;
 
   ASSERT_EQ(loaded.status, LoadResult::Status::Loaded);

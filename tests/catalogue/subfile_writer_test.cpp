@@ -24,10 +24,11 @@ const std::string kNarrow = EnzymeLine("AciI", "C/CGC");   // not palindromic, l
 const std::string kBlank = "";                             // empty site: palindromic, length 0
 
 TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
+  PosixFileSystem files;
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   const EnzymeCatalogue catalogue = MakeCatalogue({kBlank, kBsa, kEco, kHinc, kNarrow});
-  ASSERT_FALSE(WriteSubfiles(catalogue));
+  ASSERT_FALSE(WriteSubfiles(catalogue, files));
 
   auto file = [](std::initializer_list<std::string> lines) {
     std::string bytes;
@@ -41,16 +42,18 @@ TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
 }
 
 TEST(WriteSubfiles, EmptyCatalogueMakesFourEmptyFilesReplacingOldOnes) {
+  PosixFileSystem files;
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   WriteFile("ALL.ENZ", "old contents\r\n");
-  ASSERT_FALSE(WriteSubfiles(EnzymeCatalogue{}));
+  ASSERT_FALSE(WriteSubfiles(EnzymeCatalogue{}, files));
   for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
     EXPECT_EQ(ReadFile(name), "") << name;
   }
 }
 
 TEST(WriteSubfiles, WritesAFullCatalogueLargerThanItsBuffer) {
+  PosixFileSystem files;
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   EnzymeCatalogue catalogue;
@@ -62,29 +65,31 @@ TEST(WriteSubfiles, WritesAFullCatalogueLargerThanItsBuffer) {
     expected += line + "\r\n";
   }
   catalogue.count = MaxEntries;
-  ASSERT_FALSE(WriteSubfiles(catalogue));
+  ASSERT_FALSE(WriteSubfiles(catalogue, files));
   EXPECT_EQ(ReadFile("ALL.ENZ"), expected);
   EXPECT_EQ(ReadFile("5BASE.ENZ"), expected);
   EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), "");
 }
 
 TEST(WriteSubfiles, ACreateFailureStopsBeforeTheLaterSubfiles) {
+  PosixFileSystem files;
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   std::filesystem::create_directory("ALLSYMM.ENZ");
-  const auto failure = WriteSubfiles(MakeCatalogue({kEco}));
+  const auto failure = WriteSubfiles(MakeCatalogue({kEco}), files);
   EXPECT_EQ(failure, (FileFailure{EISDIR, FileOperation::CreateSubfile}));
   EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n");
   EXPECT_FALSE(std::filesystem::exists("6BASE.ENZ"));
   EXPECT_FALSE(std::filesystem::exists("5BASE.ENZ"));
 }
 
-TEST(WriteSubfiles, AFullDiskIsAShortWrite) {
+TEST(WriteSubfiles, AFullDiskReportsTheWritesErrorAndLeavesTheLaterSubfilesAlone) {
+  PosixFileSystem files;
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   std::filesystem::create_symlink("/dev/full", "6BASE.ENZ");
-  const auto failure = WriteSubfiles(MakeCatalogue({kEco, kHinc}));
-  EXPECT_EQ(failure, (FileFailure{kShortWriteError, FileOperation::WriteSubfile}));
+  const auto failure = WriteSubfiles(MakeCatalogue({kEco, kHinc}), files);
+  EXPECT_EQ(failure, (FileFailure{ENOSPC, FileOperation::WriteSubfile}));
   EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
   EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
   EXPECT_FALSE(std::filesystem::exists("5BASE.ENZ"));

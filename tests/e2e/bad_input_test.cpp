@@ -106,7 +106,7 @@ TEST_F(BadInput, AHundredMegabytesOfLinesIsRefusedQuickly) {
     for (int k = 0; k < 100'000'000 / static_cast<int>(line.size()); ++k) file << line;
   }
   const ProcessResult result = Run("huge.enz");
-  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.exitStatus, 201);
   EXPECT_TRUE(result.output.ends_with(
       "\nThe file huge.enz holds more than 300 enzymes; no subfiles were made.\n"));
   EXPECT_FALSE(fs::exists(directory_ / "ALL.ENZ"));

@@ -1,9 +1,14 @@
 // The built program run with pipes on standard input and output: the plain-line console that
 // scripts and logs get.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <regex>
+#include <thread>
 
 #include "tests/e2e/e2e_paths.h"
 #include "tests/support/process_runner.h"
@@ -157,7 +162,7 @@ TEST_F(TeletypeRun, MoreThan300EnzymesAreRefusedAndOldSubfilesKept) {
   WriteFile(directory_ / "big.enz", big);
   for (const char* name : kSubfiles) WriteFile(directory_ / name, std::string("old ") + name);
   const ProcessResult result = Run({"big.enz"}, kEnter);
-  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.exitStatus, 201);
   EXPECT_TRUE(result.output.ends_with(
       "run     \nThe file big.enz holds more than 300 enzymes; no subfiles were made.\n"));
   for (const char* name : kSubfiles) {
@@ -173,6 +178,81 @@ TEST_F(TeletypeRun, CtrlCWhileWaitingForAKeyEndsWithStatus255) {
   EXPECT_EQ(result.exitStatus, 255);
   EXPECT_EQ(result.output, kMainScreenText + "^C\n");
   for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+}
+
+// Ctrl-C while the catalogue is opened or read: a blocked call is interrupted, nothing is written.
+TEST_F(TeletypeRun, CtrlCStopsASourceThatBlocksOrNeverEnds) {
+  ASSERT_EQ(::mkfifo((directory_ / "fifo.enz").c_str(), 0600), 0);
+  struct Source {
+    const char* name;
+    const char* path;
+    bool holdWriter;  // a writer that keeps the FIFO open and writes nothing
+  };
+  for (const Source& source : {Source{"FIFO without a writer", "fifo.enz", false},
+                               Source{"FIFO with a silent writer", "fifo.enz", true},
+                               Source{"a source that never ends", "/dev/zero", false}}) {
+    SCOPED_TRACE(source.name);
+    const int writer =
+        source.holdWriter ? ::open((directory_ / "fifo.enz").c_str(), O_RDWR | O_CLOEXEC) : -1;
+    RunningProcess process({kBinary, source.path}, directory_.path());
+    process.Write(kEnter);
+    ASSERT_TRUE(process.WaitForOutput("- run     ", std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // now inside open or read
+    process.SendSignal(SIGINT);
+    const ProcessResult result = process.Finish(std::chrono::seconds(1));
+    if (writer >= 0) ::close(writer);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 255);
+    EXPECT_TRUE(result.output.ends_with("- run     ^C\n")) << result.output;
+    for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+  }
+}
+
+TEST_F(TeletypeRun, ClosedStandardDescriptorsReadAsEndOfInputAndSwallowText) {
+  // No standard input: the end of input is ESC, so nothing is converted.
+  ProcessResult result =
+      RunProcess({"/bin/sh", "-c", "exec \"$0\" source.enz <&-", kBinary}, directory_.path(), {});
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(result.output.starts_with(kMainScreenText)) << result.output;
+  for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+
+  // No standard output: the screen text goes nowhere and the conversion still runs.
+  result = RunProcess({"/bin/sh", "-c", "exec \"$0\" source.enz >&-", kBinary}, directory_.path(),
+                      kEnter);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(ReadFile(directory_ / "5BASE.ENZ"), Expected("5BASE.ENZ"));
+}
+
+TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
+  for (const char* option : {"--help", "-h"}) {
+    const ProcessResult result = Run({option}, {});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.output.starts_with("Usage: enzsplit CATALOGUE\n")) << result.output;
+    EXPECT_TRUE(result.output.ends_with("See enzsplit(1).\n")) << result.output;
+  }
+  const ProcessResult version = Run({"--version"}, {});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_TRUE(std::regex_match(version.output, std::regex("enzsplit [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.output;
+
+  fs::copy_file(directory_ / "source.enz", directory_ / "--help");
+  const ProcessResult converted = Run({"--help"}, kEnter);
+  EXPECT_EQ(converted.exitStatus, 0);
+  EXPECT_TRUE(converted.output.starts_with("  The restriction enzymes in file --help are"));
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
+}
+
+TEST_F(TeletypeRun, ConvertsALinuxTextCatalogue) {
+  std::string linux = ReadFile(directory_ / "source.enz");
+  std::erase(linux, '\r');
+  WriteFile(directory_ / "lf.enz", linux);
+  ASSERT_EQ(Run({"lf.enz"}, kEnter).exitStatus, 0);
+  for (const char* name : kSubfiles) {
+    EXPECT_EQ(ReadFile(directory_ / name), Expected(name))
+        << name << " still ends lines with CR LF";
+  }
 }
 
 TEST_F(TeletypeRun, ConvertsTheSampleCatalogue) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
@@ -15,6 +16,30 @@ TEST(FormatRunFailure, ThreeDigitErrorNumberAndHexLocationEndedByCrLf) {
             "Runtime error 101 at 0002:0020.\r\n");
   EXPECT_EQ(FormatRunFailure({2, FileOperation::OpenSource}).view(),
             "Runtime error 002 at 0001:0010.\r\n");
+}
+
+struct NumberCase {
+  FileFailure failure;
+  int reported;
+};
+
+TEST(ReportedErrorNumber, AFullDiskWhileStoringIs101AndEverythingElseKeepsItsErrno) {
+  const NumberCase cases[] = {
+      {{ENOSPC, FileOperation::WriteSubfile}, 101},
+      {{EDQUOT, FileOperation::WriteSubfile}, 101},
+      {{ENOSPC, FileOperation::CloseSubfile}, 101},
+      {{EDQUOT, FileOperation::CloseSubfile}, 101},
+      {{101, FileOperation::WriteSubfile}, 101},
+      {{ENOSPC, FileOperation::CreateSubfile}, ENOSPC},  // no inode left: its own number
+      {{EIO, FileOperation::CloseSubfile}, EIO},
+      {{EPERM, FileOperation::CreateSubfile}, EPERM},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(ReportedErrorNumber(c.failure), c.reported)
+        << c.failure.errorNumber << " at " << static_cast<int>(c.failure.operation);
+  }
+  EXPECT_EQ(FormatRunFailure({ENOSPC, FileOperation::CloseSubfile}).view(),
+            "Runtime error 101 at 0002:0030.\r\n");
 }
 
 TEST(FormatRunFailure, EveryOperationHasItsOwnLocation) {

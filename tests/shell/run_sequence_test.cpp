@@ -25,7 +25,8 @@ class RunSequenceTest : public ::testing::Test {
   RunSequenceTest() : inside_(directory_.path()) {}
 
   RunOutcome Run(ModelConsole& console, const char* path) {
-    return RunSequence(console, path ? std::optional(SourcePath(path)) : std::nullopt, catalogue_);
+    return RunSequence(console, path ? std::optional(SourcePath(path)) : std::nullopt, catalogue_,
+                       files_);
   }
   static bool NoSubfiles() {
     for (const char* name : kSubfileNames) {
@@ -44,6 +45,7 @@ class RunSequenceTest : public ::testing::Test {
   TempDirectory directory_;
   ScopedWorkingDirectory inside_;
   EnzymeCatalogue catalogue_;
+  PosixFileSystem files_;
 };
 
 TEST_F(RunSequenceTest, WithoutASourceAsksForOne) {
@@ -124,6 +126,18 @@ TEST_F(RunSequenceTest, AFileFailureIsHandedUpWithoutClearingTheScreen) {
   ASSERT_TRUE(outcome.failure);
   EXPECT_EQ(*outcome.failure, (FileFailure{EISDIR, FileOperation::CreateSubfile}));
   EXPECT_TRUE(console.screen().RowText(3).view().starts_with("  The restriction enzymes"));
+}
+
+TEST_F(RunSequenceTest, ABreakDuringTheConversionIsHandedUpWithNothingWritten) {
+  WriteFile("enzymes.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n");
+  PosixFileSystem stoppedFiles([] { return true; });
+  ModelConsole console({'x'});
+  const RunOutcome outcome =
+      RunSequence(console, SourcePath("enzymes.enz"), catalogue_, stoppedFiles);
+  EXPECT_TRUE(outcome.interrupted);
+  EXPECT_EQ(outcome.exitStatus, kBreakExitStatus);
+  EXPECT_FALSE(outcome.failure);
+  EXPECT_TRUE(NoSubfiles());
 }
 
 }  // namespace

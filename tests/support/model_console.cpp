@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace enzsplit::testing {
 
 std::uint8_t ModelConsole::NextKey() {
@@ -13,6 +15,11 @@ std::uint8_t ModelConsole::NextKey() {
   const std::uint8_t code = keys_.front();
   keys_.pop_front();
   return code;
+}
+
+void ModelConsole::EndWithBreak() {
+  // The model has no process to end; a test that gets here has gone wrong.
+  std::abort();
 }
 
 }  // namespace enzsplit::testing

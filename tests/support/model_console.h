@@ -26,6 +26,7 @@ class ModelConsole final : public TextConsole {
   std::uint8_t NextKey() override;
   bool KeyWaiting() override { return !keys_.empty(); }
   void Finish(bool) override { ++finishCount_; }
+  [[noreturn]] void EndWithBreak() override;
 
   const ScreenModel& screen() const { return model_; }
   // The screen at each key read, in order.

@@ -1,0 +1,49 @@
+#include "catalogue/line_reader.h"
+
+namespace enzsplit {
+namespace {
+
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+constexpr int kCtrlZ = 26;
+
+bool EndsData(int byte) {
+  return byte == SourceReader::kEnd || byte == kCtrlZ;
+}
+
+bool EndsLine(int byte) {
+  return byte == kCarriageReturn || byte == kLineFeed;
+}
+
+}  // namespace
+
+LineReader::Status LineReader::Next(ReadBuffer& line) {
+  line.Clear();
+  int byte;
+  if (!source_.Peek(byte)) return Status::Failed;
+  if (EndsData(byte)) {
+    endedAtCtrlZ_ = byte == kCtrlZ;
+    return Status::EndOfData;
+  }
+  ++lineNumber_;
+  fullLength_ = 0;
+  // The line up to its end; characters past the first 255 are counted but not kept.
+  for (;;) {
+    if (!source_.Peek(byte)) return Status::Failed;
+    if (EndsData(byte) || EndsLine(byte)) break;
+    line.Append(static_cast<char>(byte));
+    ++fullLength_;
+    source_.Advance();
+  }
+  // The line end: CR, LF, or CR LF. A Ctrl-Z or the end stays for the next call.
+  if (byte == kCarriageReturn) {
+    source_.Advance();
+    if (!source_.Peek(byte)) return Status::Failed;
+    if (byte == kLineFeed) source_.Advance();
+  } else if (byte == kLineFeed) {
+    source_.Advance();
+  }
+  return Status::Line;
+}
+
+}  // namespace enzsplit
