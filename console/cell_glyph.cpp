@@ -1,6 +1,7 @@
 #include "console/cell_glyph.h"
 
 #include <array>
+#include <cwchar>
 
 namespace enzsplit {
 namespace {
@@ -40,6 +41,15 @@ std::string_view CellGlyph(char character, bool utf8Terminal) {
   if (byte < 32) return kLowGlyphs[byte];
   if (byte == 127) return "⌂";
   return kHighGlyphs[byte - 128];
+}
+
+std::string_view CellGlyph(ScreenCharacter character, bool utf8Terminal, GlyphScratch& scratch) {
+  if (!IsLocaleCharacter(character)) return CellGlyph(static_cast<char>(character), utf8Terminal);
+  std::mbstate_t state{};
+  const auto wide = static_cast<wchar_t>(character & ~kLocaleCharacter);
+  const std::size_t length = std::wcrtomb(scratch.data(), wide, &state);
+  if (length == static_cast<std::size_t>(-1)) return "?";
+  return {scratch.data(), length};
 }
 
 }  // namespace enzsplit

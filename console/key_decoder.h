@@ -13,6 +13,11 @@ struct KeyBinding {
   std::uint8_t scanCode;
 };
 
+// What xterm, VT220, rxvt and the Linux console send for the function, cursor and editing keys,
+// in either keypad mode: understood after the terminal's own terminfo strings, so that these keys
+// mean the same when TERM does not quite match the terminal.
+std::span<const KeyBinding> CommonKeyBindings();
+
 struct DecodedKey {
   enum class Kind {
     NeedMore,  // the bytes so far may be the start of a longer key string
@@ -23,10 +28,14 @@ struct DecodedKey {
   Kind kind;
   std::uint8_t code = 0;
   std::size_t length = 0;
+
+  friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
 };
 
-// Turns raw terminal input into keys. Known key strings become extended keys; an unknown escape
-// sequence is one extended key with scan code 0, never a burst of keys; a lone ESC is ESC.
+// Turns raw terminal input into keys. The terminal's key strings, then the common ones, become
+// extended keys; an unknown complete control sequence (ESC [ or ESC O) is one extended key with
+// scan code 0, never a burst of keys. ESC followed by anything that cannot continue a key string
+// is ESC alone, the rest left for the next key; a NUL byte is Ctrl-2.
 class KeyDecoder {
  public:
   explicit KeyDecoder(std::span<const KeyBinding> bindings) : bindings_(bindings) {}

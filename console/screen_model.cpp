@@ -47,15 +47,17 @@ void ScreenModel::NextRow() {
   }
 }
 
-void ScreenModel::PutText(std::string_view text) {
-  for (char character : text) {
-    cells_[top_ + cursorY_ - 2][left_ + cursorX_ - 2] = Cell{character, foreground_, background_};
-    if (cursorX_ == Width()) {
-      NextRow();
-    } else {
-      ++cursorX_;
-    }
+void ScreenModel::Put(ScreenCharacter character) {
+  cells_[top_ + cursorY_ - 2][left_ + cursorX_ - 2] = Cell{character, foreground_, background_};
+  if (cursorX_ == Width()) {
+    NextRow();
+  } else {
+    ++cursorX_;
   }
+}
+
+void ScreenModel::PutText(std::string_view text) {
+  for (char byte : text) Put(static_cast<unsigned char>(byte));
 }
 
 void ScreenModel::PutLine(std::string_view text) {
@@ -63,9 +65,20 @@ void ScreenModel::PutLine(std::string_view text) {
   NextRow();
 }
 
+void ScreenModel::PutCharacters(std::u32string_view characters) {
+  for (ScreenCharacter character : characters) Put(character);
+}
+
+void ScreenModel::PutCharactersLine(std::u32string_view characters) {
+  PutCharacters(characters);
+  NextRow();
+}
+
 BoundedText<kScreenColumns> ScreenModel::RowText(int row) const {
   BoundedText<kScreenColumns> text;
-  for (const Cell& cell : cells_[row - 1]) text.Append(cell.character);
+  for (const Cell& cell : cells_[row - 1]) {
+    text.Append(IsLocaleCharacter(cell.character) ? '?' : static_cast<char>(cell.character));
+  }
   return text;
 }
 

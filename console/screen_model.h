@@ -9,8 +9,17 @@
 
 namespace enzsplit {
 
+// What a cell holds: a byte of the PC's character set (0-255), or, marked with
+// kLocaleCharacter, a character decoded from the user's locale (a path as the user named it).
+using ScreenCharacter = char32_t;
+inline constexpr ScreenCharacter kLocaleCharacter = 0x01000000;
+
+constexpr bool IsLocaleCharacter(ScreenCharacter character) {
+  return (character & kLocaleCharacter) != 0;
+}
+
 struct Cell {
-  char character = ' ';
+  ScreenCharacter character = ' ';
   std::uint8_t foreground = kLightGrey;
   std::uint8_t background = kBlack;
 
@@ -34,12 +43,15 @@ class ScreenModel {
   // Every byte becomes one cell; nothing is interpreted as a control character.
   void PutText(std::string_view text);
   void PutLine(std::string_view text);
+  // The same for characters already decoded, one cell each.
+  void PutCharacters(std::u32string_view characters);
+  void PutCharactersLine(std::u32string_view characters);
 
   // 1-based screen coordinates.
   const Cell& At(int column, int row) const { return cells_[row - 1][column - 1]; }
   // The cursor in screen coordinates.
   ScreenPosition Cursor() const { return {left_ + cursorX_ - 1, top_ + cursorY_ - 1}; }
-  // One screen row's characters.
+  // One screen row's PC bytes ('?' for a locale character).
   BoundedText<kScreenColumns> RowText(int row) const;
 
  private:
@@ -48,6 +60,7 @@ class ScreenModel {
   void NextRow();
   void ScrollWindowUp();
   void FillRow(int row);
+  void Put(ScreenCharacter character);
 
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
   int left_ = 1, top_ = 1, right_ = kScreenColumns, bottom_ = kScreenRows;

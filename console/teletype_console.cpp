@@ -7,13 +7,12 @@
 #include <cstdlib>
 
 #include "console/input_wait.h"
+#include "console/pc_keys.h"
 #include "console/signals.h"
 #include "console/visible_text.h"
 
 namespace enzsplit {
 namespace {
-
-constexpr std::uint8_t kEscape = 27;
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -56,7 +55,9 @@ void TeletypeConsole::PutLine(std::string_view text) {
 std::uint8_t TeletypeConsole::NextKey() {
   for (;;) {
     EndOnBreak();
-    if (inputEnded_) return kEscape;
+    if (inputEnded_) return kEscapeCode;
+    if (TakeResumeNote()) keyboard_.ForgetAfterStop();  // the stop gave the modes back
+    keyboard_.Enter({});
     if (WaitForInput(input_, -1) == InputWait::Signal) continue;
     unsigned char byte;
     long n = ::read(input_, &byte, 1);
@@ -79,6 +80,7 @@ void TeletypeConsole::EndOpenLine() {
 
 void TeletypeConsole::Finish(bool) {
   EndOpenLine();
+  keyboard_.Leave();
 }
 
 }  // namespace enzsplit

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "console/keyboard_mode.h"
 #include "console/text_console.h"
 
 namespace enzsplit {
 
-// The console for scripts, logs and pipes: text goes to standard output as plain lines, with
-// control bytes shown visibly. Keys are the
-// bytes of standard input, one byte one key; the end of input counts as ESC.
+// The console for scripts, logs and pipes, and for terminals terminfo cannot drive: text goes to
+// standard output as plain lines, shown visibly (VisibleText). Keys are the bytes of standard
+// input, one byte one key; the end of input counts as ESC. When standard input is a terminal, it
+// is read key by key and unechoed while a key is awaited.
 class TeletypeConsole final : public TextConsole {
  public:
-  TeletypeConsole(int inputFd, int outputFd) : input_(inputFd), output_(outputFd) {}
+  TeletypeConsole(int inputFd, int outputFd)
+      : input_(inputFd), output_(outputFd), keyboard_(inputFd, outputFd) {}
+  ~TeletypeConsole() override { Finish(); }
 
   // A new window, a clear or a cursor move starts a new line if one is open, so every screen
   // starts on a line of its own; otherwise they print nothing.
@@ -32,6 +36,7 @@ class TeletypeConsole final : public TextConsole {
 
   int input_;
   int output_;
+  KeyboardMode keyboard_;
   bool midLine_ = false;
   bool inputEnded_ = false;
 };

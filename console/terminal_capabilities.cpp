@@ -38,6 +38,7 @@ std::optional<TerminalCapabilities> TerminalCapabilities::Load(int fd) {
   caps.keypadOn = TerminfoString("smkx");
   caps.keypadOff = TerminfoString("rmkx");
   caps.cursorNormal = TerminfoString("cnorm");
+  caps.originalPair = TerminfoString("op");
   caps.colours = TerminfoNumber("colors");
   if (int columns = TerminfoNumber("cols"); columns > 0) caps.columns = columns;
   if (int rows = TerminfoNumber("lines"); rows > 0) caps.rows = rows;

@@ -20,6 +20,7 @@ struct TerminalCapabilities {
   const char* keypadOn = nullptr;        // smkx
   const char* keypadOff = nullptr;       // rmkx
   const char* cursorNormal = nullptr;    // cnorm
+  const char* originalPair = nullptr;    // op: the terminal's default colours
   int colours = 0;
   int columns = 80;
   int rows = 24;

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/input_wait.h"
+#include "console/pc_keys.h"
 #include "console/signals.h"
 #include "console/terminfo.h"
 #include "console/visible_text.h"
@@ -17,12 +17,8 @@
 namespace enzsplit {
 namespace {
 
-// How long the bytes of one key string may straggle: a lone ESC is ESC after this.
-constexpr int kKeyStringWaitMs = 100;
-constexpr char kCtrlC = 3;
-
+// The terminal speaks the locale's encoding (the program set LC_CTYPE from the environment).
 bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
   const char* codeset = ::nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
@@ -42,8 +38,12 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd, const TerminalCapabi
       output_(outputFd),
       caps_(caps),
       decoder_(caps_.keys),
+      keyInput_(inputFd),
+      keys_(decoder_, keyInput_),
+      keyboard_(inputFd, outputFd),
       terminal_(outputFd),
-      renderer_(caps_, terminal_, utf8) {}
+      renderer_(caps_, terminal_, utf8),
+      utf8_(utf8) {}
 
 TerminalConsole::~TerminalConsole() {
   Finish();
@@ -61,34 +61,22 @@ void TerminalConsole::QuerySize(int& columns, int& rows) const {
 }
 
 void TerminalConsole::EnterKeyboardMode() {
-  if (keyboardMode_ || finished_) return;
-  if (::tcgetattr(input_, &savedModes_) != 0) return;
-  termios raw = savedModes_;
-  // Keys one at a time, unechoed, Enter as CR; Ctrl-C and Ctrl-Z still raise their signals.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(input_, TCSADRAIN, &raw);
-  terminal_.AppendCapability(caps_.keypadOn);
-
+  if (keyboard_.active() || finished_) return;
   // What a signal handler sends if the process stops or dies while the terminal is ours,
   // expanded now because a handler cannot call terminfo.
   std::string restore;
   for (const char* capability : {caps_.exitAttributes, caps_.keypadOff, caps_.cursorNormal}) {
     TerminfoExpand(capability, restore);
   }
-  SetEmergencyRestore(input_, output_, savedModes_, restore);
-  keyboardMode_ = true;
+  keyboard_.Enter(restore);
+  if (keyboard_.active()) terminal_.AppendCapability(caps_.keypadOn);
 }
 
 void TerminalConsole::LeaveKeyboardMode() {
-  if (!keyboardMode_) return;
+  if (!keyboard_.active()) return;
   terminal_.AppendCapability(caps_.keypadOff);
   terminal_.Flush();
-  ::tcsetattr(input_, TCSADRAIN, &savedModes_);
-  ClearEmergencyRestore();
-  keyboardMode_ = false;
+  keyboard_.Leave();
 }
 
 void TerminalConsole::ClearWholeTerminal() {
@@ -118,7 +106,7 @@ void TerminalConsole::Show() {
 void TerminalConsole::HandleSignalNotes() {
   if (TakeResumeNote()) {
     // Back from Ctrl-Z: the terminal was given back on stopping; take it again.
-    keyboardMode_ = false;
+    keyboard_.ForgetAfterStop();
     EnterKeyboardMode();
     if (fullScreen_) RedrawAll();
   }
@@ -156,7 +144,7 @@ void TerminalConsole::MoveCursor(int x, int y) {
 
 void TerminalConsole::PutText(std::string_view text) {
   EndOnBreak();
-  model_.PutText(text);
+  model_.PutCharacters(ScreenText(text, utf8_));
   if (!fullScreen_ && !finished_) {
     terminal_.Append(VisibleText(text));
     terminal_.Flush();
@@ -166,24 +154,12 @@ void TerminalConsole::PutText(std::string_view text) {
 
 void TerminalConsole::PutLine(std::string_view text) {
   EndOnBreak();
-  model_.PutLine(text);
+  model_.PutCharactersLine(ScreenText(text, utf8_));
   if (!fullScreen_ && !finished_) {
     terminal_.Append(VisibleText(text));
     terminal_.Append("\r\n");
     terminal_.Flush();
     lineModeMidLine_ = false;
-  }
-}
-
-void TerminalConsole::ReadAvailableInput() {
-  const std::size_t room = pending_.size() - pendingSize_;
-  if (room == 0) return;
-  long n = ::read(input_, pending_.data() + pendingSize_, room);
-  if (n > 0) {
-    pendingSize_ += static_cast<std::size_t>(n);
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    // The terminal is gone (hang-up): there will be no more keys; answer ESC.
-    pending_[pendingSize_++] = 27;
   }
 }
 
@@ -196,47 +172,33 @@ std::uint8_t TerminalConsole::NextKey() {
   }
   EnterKeyboardMode();
   Show();
-  bool complete = false;
   for (;;) {
-    const std::string_view pending(pending_.data(), pendingSize_);
-    DecodedKey key = decoder_.Decode(pending, complete || pendingSize_ == pending_.size());
-    if (key.kind == DecodedKey::Kind::NeedMore) {
-      const int timeout = pendingSize_ == 0 ? -1 : kKeyStringWaitMs;
-      switch (WaitForInput(input_, timeout)) {
-        case InputWait::Ready:
-          ReadAvailableInput();
-          break;
-        case InputWait::Signal:
-          HandleSignalNotes();
-          break;
-        case InputWait::Timeout:
-          complete = true;
-          break;
-      }
-      continue;
+    DecodedKey key;
+    switch (keys_.Next(key)) {
+      case KeyReader::Event::Signal:
+        HandleSignalNotes();
+        continue;
+      case KeyReader::Event::End:
+        // The terminal is gone (hang-up): there will be no more keys; answer ESC.
+        return kEscapeCode;
+      case KeyReader::Event::Key:
+        break;
     }
-    std::memmove(pending_.data(), pending_.data() + key.length, pendingSize_ - key.length);
-    pendingSize_ -= key.length;
-    complete = false;
-    switch (key.kind) {
-      case DecodedKey::Kind::Plain:
-        if (key.code == kCtrlC) {
-          NoteBreakRequest();
-          EndOnBreak();
-        }
-        return key.code;
-      case DecodedKey::Kind::Extended:
-        heldScanCode_ = key.code;
-        return 0;
-      default:
-        break;  // a report that is no key
+    if (key.kind == DecodedKey::Kind::Extended) {
+      heldScanCode_ = key.code;
+      return 0;
     }
+    if (key.code == kCtrlCCode) {  // a terminal whose ISIG is off sends Ctrl-C as a byte
+      NoteBreakRequest();
+      EndOnBreak();
+    }
+    return key.code;
   }
 }
 
 bool TerminalConsole::KeyWaiting() {
   EndOnBreak();
-  if (heldScanCode_ >= 0 || pendingSize_ > 0) return true;
+  if (heldScanCode_ >= 0 || keys_.HasPending()) return true;
   EnterKeyboardMode();
   for (;;) {
     switch (WaitForInput(input_, 0)) {
@@ -263,7 +225,7 @@ void TerminalConsole::Finish(bool freshLine) {
   } else if (freshLine && lineModeMidLine_) {
     terminal_.Append("\r\n");
   }
-  if (fullScreen_ || keyboardMode_) terminal_.AppendCapability(caps_.cursorNormal);
+  if (fullScreen_ || keyboard_.active()) terminal_.AppendCapability(caps_.cursorNormal);
   LeaveKeyboardMode();
   terminal_.Flush();
   finished_ = true;

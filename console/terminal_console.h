@@ -1,11 +1,11 @@
 #pragma once
 
-#include <termios.h>
-
-#include <array>
 #include <memory>
 
+#include "console/descriptor_key_input.h"
 #include "console/key_decoder.h"
+#include "console/key_reader.h"
+#include "console/keyboard_mode.h"
 #include "console/screen_model.h"
 #include "console/terminal_capabilities.h"
 #include "console/terminal_output.h"
@@ -15,7 +15,8 @@
 namespace enzsplit {
 
 // The console on a real terminal. Until the program first draws a screen, text lines go out at
-// the terminal's cursor in its own colours, leaving the rest of the screen alone. The first
+// the terminal's cursor in its own colours, leaving the rest of the screen alone. Text is shown
+// as the locale decodes it, never as controls (VisibleText, ScreenText). The first
 // window, clear or cursor operation takes the terminal over: raw keyboard, keypad in application
 // mode, the terminal cleared and the 80x25 screen shown at its top-left, kept up to date before
 // every key wait. There is no alternate screen: what the program leaves is what stays.
@@ -49,22 +50,21 @@ class TerminalConsole final : public TextConsole {
   void EndOnBreak();
   void Show();
   void QuerySize(int& columns, int& rows) const;
-  void ReadAvailableInput();
 
   int input_;
   int output_;
   TerminalCapabilities caps_;
   KeyDecoder decoder_;
+  DescriptorKeyInput keyInput_;
+  KeyReader keys_;
+  KeyboardMode keyboard_;
   TerminalOutput terminal_;
   TerminalRenderer renderer_;
   ScreenModel model_;
+  bool utf8_;
   bool fullScreen_ = false;
-  bool keyboardMode_ = false;
   bool finished_ = false;
   bool lineModeMidLine_ = false;
-  termios savedModes_{};
-  std::array<char, 64> pending_{};
-  std::size_t pendingSize_ = 0;
   int heldScanCode_ = -1;
 };
 

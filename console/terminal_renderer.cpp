@@ -16,10 +16,12 @@ constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 void TerminalRenderer::ClearTerminal(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
+  hiddenRows_ = std::max(0, kScreenRows - rows);
   ResetAttributes();
   output_.AppendCapability(caps_.clearScreen);
   for (auto& row : known_) row.fill(false);
-  cursorColumn_ = cursorRow_ = 1;
+  cursorColumn_ = 1;  // clearing homes the cursor
+  cursorRow_ = hiddenRows_ + 1;
 }
 
 void TerminalRenderer::ResetAttributes() {
@@ -30,13 +32,23 @@ void TerminalRenderer::ResetAttributes() {
 
 void TerminalRenderer::MoveTo(int column, int row) {
   if (column == cursorColumn_ && row == cursorRow_) return;
-  output_.AppendCapability(TerminfoParameterised(caps_.cursorAddress, row - 1, column - 1));
+  output_.AppendCapability(
+      TerminfoParameterised(caps_.cursorAddress, row - hiddenRows_ - 1, column - 1));
   cursorColumn_ = column;
   cursorRow_ = row;
 }
 
 void TerminalRenderer::SetColours(std::uint8_t foreground, std::uint8_t background) {
   if (coloursKnown_ && foreground == foreground_ && background == background_) return;
+  if (foreground == kLightGrey && background == kBlack) {
+    // The PC's default text colours are the terminal's own: the user's theme, light or dark.
+    ResetAttributes();
+    output_.AppendCapability(caps_.originalPair);
+    foreground_ = foreground;
+    background_ = background;
+    coloursKnown_ = true;
+    return;
+  }
   const bool bright = foreground >= 8;
   const bool ansi = caps_.ansiForeground && caps_.ansiBackground;
   const bool pc = !ansi && caps_.pcForeground && caps_.pcBackground;
@@ -63,20 +75,21 @@ void TerminalRenderer::SetColours(std::uint8_t foreground, std::uint8_t backgrou
 }
 
 void TerminalRenderer::Render(const ScreenModel& model) {
-  const int lastRow = std::min(rows_, kScreenRows);
+  const int lastRow = std::min(rows_ + hiddenRows_, kScreenRows);
   const int lastColumn = std::min(columns_, kScreenColumns);
-  for (int row = 1; row <= lastRow; ++row) {
+  GlyphScratch scratch;
+  for (int row = hiddenRows_ + 1; row <= lastRow; ++row) {
     for (int column = 1; column <= lastColumn; ++column) {
       const Cell& cell = model.At(column, row);
       bool& known = known_[row - 1][column - 1];
       Cell& shown = shown_[row - 1][column - 1];
       if (known && shown == cell) continue;
       // Without delayed wrapping, the bottom-right corner of the terminal would scroll it.
-      const bool corner = column == columns_ && row == rows_;
+      const bool corner = column == columns_ && row - hiddenRows_ == rows_;
       if (corner && caps_.autoMargins && !caps_.lateWrap) continue;
       MoveTo(column, row);
       SetColours(cell.foreground, cell.background);
-      output_.Append(CellGlyph(cell.character, utf8_));
+      output_.Append(CellGlyph(cell.character, utf8_, scratch));
       shown = cell;
       known = true;
       // After the terminal's last column the cursor position depends on the terminal.
@@ -87,8 +100,12 @@ void TerminalRenderer::Render(const ScreenModel& model) {
       }
     }
   }
+  // A cursor on a row out of view waits on the terminal's top row.
   const ScreenPosition cursor = model.Cursor();
-  if (cursor.column <= columns_ && cursor.row <= rows_) MoveTo(cursor.column, cursor.row);
+  const int cursorRow = std::max(cursor.row, hiddenRows_ + 1);
+  if (cursor.column <= columns_ && cursorRow - hiddenRows_ <= rows_) {
+    MoveTo(cursor.column, cursorRow);
+  }
 }
 
 }  // namespace enzsplit

@@ -8,9 +8,12 @@
 
 namespace enzsplit {
 
-// Shows a ScreenModel at the top-left of a terminal, sending only the cells that changed since
-// the last frame. Colours are mapped from the PC's order to the terminal's; bright foregrounds
-// are bright colours on terminals with 16 or more colours, bold on others.
+// Shows a ScreenModel on a terminal, sending only the cells that changed since the last frame.
+// The screen stands at the top left, except that its last row is always the terminal's last
+// row: on a terminal of fewer than 25 rows the top rows go out of view (row 1 of every screen is
+// empty). A narrower terminal shows the left part. Colours are mapped from the PC's order to the
+// terminal's; bright foregrounds are bright colours on terminals with 16 or more colours, bold on
+// others; light grey on black, the PC's own default, is the terminal's default colours.
 class TerminalRenderer {
  public:
   TerminalRenderer(const TerminalCapabilities& caps, TerminalOutput& output, bool utf8Terminal)
@@ -23,6 +26,7 @@ class TerminalRenderer {
   void ResetAttributes();
 
  private:
+  // `row` is a screen row; it is shown `hiddenRows_` rows higher on the terminal.
   void MoveTo(int column, int row);
   void SetColours(std::uint8_t foreground, std::uint8_t background);
 
@@ -31,9 +35,10 @@ class TerminalRenderer {
   bool utf8_;
   int columns_ = kScreenColumns;
   int rows_ = kScreenRows;
+  int hiddenRows_ = 0;  // screen rows above the terminal's top
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> shown_{};
   std::array<std::array<bool, kScreenColumns>, kScreenRows> known_{};
-  int cursorColumn_ = 0;  // terminal cursor, 1-based; 0 when unknown
+  int cursorColumn_ = 0;  // terminal cursor in screen coordinates, 1-based; 0 when unknown
   int cursorRow_ = 0;
   bool coloursKnown_ = false;
   bool boldOn_ = false;

@@ -1,19 +1,111 @@
 #include "console/visible_text.h"
 
+#include <cwchar>
+#include <cwctype>
+
+#include "console/screen_model.h"
+
 namespace enzsplit {
+namespace {
+
+// One piece of decoded text.
+struct Piece {
+  enum class Kind { Printable, Control, Unprintable, Invalid } kind;
+  std::string_view bytes;  // the bytes it was decoded from
+  wchar_t character = 0;   // for Printable
+};
+
+// Decodes `text` in the locale's encoding and hands each piece to `sink`.
+template <typename Sink>
+void Decode(std::string_view text, Sink sink) {
+  std::mbstate_t state{};
+  while (!text.empty()) {
+    wchar_t character = 0;
+    const std::size_t length = std::mbrtowc(&character, text.data(), text.size(), &state);
+    if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
+      // Not valid here (or cut off at the end): this one byte stands alone.
+      sink(Piece{Piece::Kind::Invalid, text.substr(0, 1)});
+      state = {};
+      text.remove_prefix(1);
+      continue;
+    }
+    const std::string_view bytes = text.substr(0, length == 0 ? 1 : length);  // 0: a NUL
+    text.remove_prefix(bytes.size());
+    if (character < 32 || character == 127) {
+      sink(Piece{Piece::Kind::Control, bytes, character});
+    } else if (!std::iswprint(static_cast<wint_t>(character))) {
+      sink(Piece{Piece::Kind::Unprintable, bytes, character});
+    } else {
+      sink(Piece{Piece::Kind::Printable, bytes, character});
+    }
+  }
+}
+
+void AppendCaret(char byte, std::string& out) {
+  out += '^';
+  out += static_cast<char>(static_cast<unsigned char>(byte) ^ 0x40);
+}
+
+void AppendHex(std::string_view bytes, std::string& out) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 15];
+  }
+}
+
+// The visible form of a piece that is not shown as itself.
+std::string VisibleForm(const Piece& piece) {
+  std::string out;
+  if (piece.kind == Piece::Kind::Control) {
+    AppendCaret(piece.bytes[0], out);
+  } else {
+    AppendHex(piece.bytes, out);
+  }
+  return out;
+}
+
+}  // namespace
 
 std::string VisibleText(std::string_view text) {
   std::string visible;
   visible.reserve(text.size());
-  for (char c : text) {
-    if (IsControlByte(c)) {
-      visible += '^';
-      visible += static_cast<char>(static_cast<unsigned char>(c) ^ 0x40);
+  Decode(text, [&](const Piece& piece) {
+    if (piece.kind == Piece::Kind::Printable) {
+      visible += piece.bytes;
     } else {
-      visible += c;
+      visible += VisibleForm(piece);
     }
-  }
+  });
   return visible;
+}
+
+std::u32string ScreenText(std::string_view text, bool utf8Terminal) {
+  std::u32string cells;
+  cells.reserve(text.size());
+  Decode(text, [&](const Piece& piece) {
+    switch (piece.kind) {
+      case Piece::Kind::Printable:
+        if (piece.character < 127) {
+          cells += static_cast<ScreenCharacter>(piece.character);
+        } else if (::wcwidth(piece.character) == 1) {
+          cells += kLocaleCharacter | static_cast<ScreenCharacter>(piece.character);
+        } else {
+          cells += U'?';
+        }
+        break;
+      case Piece::Kind::Invalid:
+        cells += utf8Terminal ? static_cast<unsigned char>(piece.bytes[0]) : U'?';
+        break;
+      case Piece::Kind::Control:
+      case Piece::Kind::Unprintable:
+        for (char c : VisibleForm(piece)) cells += static_cast<ScreenCharacter>(c);
+        break;
+    }
+  });
+  return cells;
 }
 
 }  // namespace enzsplit

@@ -5,14 +5,19 @@
 
 namespace enzsplit {
 
-// True for the bytes a terminal may act on as controls: below 32, and 127.
-constexpr bool IsControlByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
-}
-
-// Text from outside (a path) made safe to show: each control byte becomes caret notation
-// ("^[" for ESC, "^?" for DEL) so it cannot send terminal control sequences.
+// Text from outside (a path) as it may go to a terminal, decoded in the user's locale
+// (LC_CTYPE) so that nothing in it can act as a control in any encoding:
+// - printable characters stay as they are;
+// - C0 controls and DEL in caret notation ("^[" for ESC, "^?" for DEL);
+// - every other character that is not printable (the C1 controls, U+0080-U+009F in UTF-8) and
+//   every byte that is not valid in the locale's encoding as "\xHH", one for each byte.
 std::string VisibleText(std::string_view text);
+
+// The same text as screen cells, one character in one cell: printable characters one column
+// wide as they are (a locale character, or the PC byte for ASCII); characters that are not
+// printable in the visible forms above; characters two columns wide as '?'. A byte that is not
+// valid in the locale's encoding keeps the PC's view of an unknown byte, its code page 437 glyph,
+// on a UTF-8 terminal, and is '?' elsewhere.
+std::u32string ScreenText(std::string_view text, bool utf8Terminal);
 
 }  // namespace enzsplit

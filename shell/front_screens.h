@@ -8,7 +8,7 @@ namespace enzsplit {
 
 enum class FrontScreenAnswer { Run, Cancel };
 
-// `shownPath` is the source path as it may be shown (control bytes already made visible).
+// `shownPath` is the source path; the console shows its characters safely.
 void ShowMainScreen(TextConsole& console, std::string_view shownPath);
 void ShowInfoScreen(TextConsole& console);
 

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
+#include "console/pc_keys.h"
 #include "console/text_console.h"
 
 namespace enzsplit {
-
-inline constexpr std::uint8_t kEscapeCode = 27;
-inline constexpr std::uint8_t kF1ScanCode = 59;
 
 struct KeyStroke {
   bool extended;      // a key without a character (function and cursor keys)

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <clocale>
 #include <memory>
 
 #include "catalogue/enzyme_catalogue.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // Paths are decoded, and shown, in the user's encoding.
+  std::setlocale(LC_CTYPE, "");
   enzsplit::InstallSignalHandlers();
   std::unique_ptr<enzsplit::TextConsole> console = StartConsole();
   static enzsplit::EnzymeCatalogue catalogue;

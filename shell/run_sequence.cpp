@@ -5,7 +5,6 @@
 #include "catalogue/load_catalogue.h"
 #include "catalogue/sort_catalogue.h"
 #include "catalogue/subfile_writer.h"
-#include "console/visible_text.h"
 #include "shell/front_screens.h"
 #include "shell/source_file_exists.h"
 
@@ -27,9 +26,10 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
     console.PutLine("Please enter the source enzyme file as a parameter.");
     return {};
   }
-  const std::string shownPath = VisibleText(path->view());
+  // The consoles show the path's characters; none of its bytes reaches a terminal as a control.
+  const std::string_view shownPath = path->view();
   if (!SourceFileExists(*path)) {
-    console.PutLine("The file " + shownPath + " does not exist.");
+    console.PutLine("The file " + std::string(shownPath) + " does not exist.");
     return {};
   }
   if (RunFrontScreens(console, shownPath) == FrontScreenAnswer::Cancel) {
@@ -44,8 +44,8 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
     case LoadResult::Status::TooManyEntries:
       // Refused before any subfile is touched: a partial catalogue would silently drop enzymes.
       ResetScreen(console);
-      console.PutLine("The file " + shownPath + " holds more than " + std::to_string(MaxEntries) +
-                      " enzymes; no subfiles were made.");
+      console.PutLine("The file " + std::string(shownPath) + " holds more than " +
+                      std::to_string(MaxEntries) + " enzymes; no subfiles were made.");
       return {kTooManyEntriesExitStatus, std::nullopt};
     case LoadResult::Status::Loaded:
       break;

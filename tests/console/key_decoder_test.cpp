@@ -11,8 +11,10 @@ using Kind = DecodedKey::Kind;
 
 // Key strings as an xterm-like terminal sends them with the keypad in application mode.
 const KeyBinding kBindings[] = {
-    {"\x1bOP", 59}, {"\x1bOQ", 60},  {"\x1b[15~", 63}, {"\x1b[24~", 134}, {"\x1bOA", 72},
-    {"\x1bOD", 75}, {"\x1b[1~", 71}, {"\x1b[3~", 83},  {"\x7f", 83},      {"", 99},
+    {"\x1bOP", 59}, {"\x1bOQ", 60}, {"\x1b[15~", 63}, {"\x1b[24~", 134},
+    {"\x1bOA", 72}, {"\x1bOD", 75}, {"\x1b[1~", 71},  {"\x1b[3~", 83},
+    {"\x7f", 83},   {"", 99},       {"\x1b[H", 79},  // an entry that gives a common string another
+                                                     // meaning
 };
 
 struct DecodeCase {
@@ -54,12 +56,38 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EscapeTwice", "\x1b\x1bOP", false, Kind::Plain, 27, 1},
         DecodeCase{"UnknownControlSequenceIsOneKey", "\x1b[1;5Cx", false, Kind::Extended, 0, 6},
         DecodeCase{"UnknownSingleShift", "\x1bOZ", false, Kind::Extended, 0, 3},
-        DecodeCase{"AltLetter", "\x1bx", false, Kind::Extended, 0, 2},
+        DecodeCase{"TerminfoWinsOverTheCommonStrings", "\x1b[H", false, Kind::Extended, 79, 3},
+        DecodeCase{"EscapeThenALetterIsEscapeAlone", "\x1bx", false, Kind::Plain, 27, 1},
+        DecodeCase{"EscapeThenEnterIsEscapeAlone", "\x1b\r", false, Kind::Plain, 27, 1},
+        DecodeCase{"EscapeAtTheEndOfInput", "\x1b", true, Kind::Plain, 27, 1},
+        DecodeCase{"EscapeBracketAloneAfterTheWait", "\x1b[", true, Kind::Plain, 27, 1},
+        DecodeCase{"EscapeOAloneAfterTheWait", "\x1bO", true, Kind::Plain, 27, 1},
+        DecodeCase{"EscapeBracketFinalIsOneKey", "\x1b[Zx", false, Kind::Extended, 0, 3},
+        DecodeCase{"NulIsCtrl2", std::string("\0\x1b", 2), false, Kind::Extended, 3, 1},
         DecodeCase{"BrokenSequenceAfterTheWait", "\x1b[12", true, Kind::Extended, 0, 4},
         DecodeCase{"SgrMouseReportIsNoKey", "\x1b[<0;10;5M", false, Kind::Ignored, 0, 10},
         DecodeCase{"X10MouseReportIsNoKey", "\x1b[M !!", false, Kind::Ignored, 0, 6},
         DecodeCase{"FocusReportIsNoKey", "\x1b[I", false, Kind::Ignored, 0, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Under a TERM whose entry lists none of these strings, the common ones still give the keys.
+TEST(KeyDecoding, CommonStringsGiveTheKeysWhenTheTerminfoEntryLacksThem) {
+  const KeyBinding kDelete[] = {{"\x7f", 83}};
+  const KeyDecoder decoder(kDelete);
+  struct Common {
+    std::string pending;
+    int scanCode;
+  };
+  for (const Common& c :
+       {Common{"\x1bOP", 59}, Common{"\x1b[11~", 59}, Common{"\x1b[[A", 59}, Common{"\x1b[[E", 63},
+        Common{"\x1b[24~", 134}, Common{"\x1b[A", 72}, Common{"\x1bOD", 75}, Common{"\x1b[7~", 71},
+        Common{"\x1b[F", 79}, Common{"\x1b[2~", 82}, Common{"\x1b[6~", 81}}) {
+    EXPECT_EQ(decoder.Decode(c.pending, false),
+              (DecodedKey{Kind::Extended, static_cast<std::uint8_t>(c.scanCode), c.pending.size()}))
+        << c.pending.substr(1);
+  }
+  EXPECT_EQ(decoder.Decode("\x1b[[", false).kind, Kind::NeedMore) << "Linux F1 is under way";
+}
 
 }  // namespace
 }  // namespace enzsplit

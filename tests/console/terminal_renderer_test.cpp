@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <string>
 
 namespace enzsplit {
@@ -20,6 +21,7 @@ TerminalCapabilities Capabilities(int colours) {
                             ? "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m"
                             : "\x1b[3%p1%dm";
   caps.ansiBackground = "\x1b[4%p1%dm";
+  caps.originalPair = "\x1b[39;49m";
   caps.colours = colours;
   caps.autoMargins = caps.lateWrap = true;
   return caps;
@@ -101,10 +103,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColourMapping,
                          ::testing::Values(ColourCase{256, "\x1b[93m\x1b[43m"},
                                            ColourCase{8, "\x1b[1m\x1b[33m\x1b[43m"}));
 
+TEST(TerminalRenderer, LightGreyOnBlackIsTheTerminalsDefaultColours) {
+  RendererRig rig(256, true);
+  EXPECT_TRUE(rig.firstFrame.starts_with("\x1b[m\x1b[H\x1b[2J\x1b[m\x1b[39;49m "))
+      << "a blank screen is drawn in the user's own colours";
+  EXPECT_EQ(rig.firstFrame.find("\x1b[37"), std::string::npos);
+  EXPECT_EQ(rig.firstFrame.find("\x1b[40"), std::string::npos);
+  rig.screen.SetForeground(kYellow);
+  rig.screen.SetBackground(kBrown);
+  rig.screen.PutText("Y");
+  rig.screen.SetForeground(kLightGrey);
+  rig.screen.SetBackground(kBlack);
+  rig.screen.PutText("D");
+  rig.screen.SetForeground(kLightGrey);
+  rig.screen.SetBackground(kBlue);
+  rig.screen.PutText("G");
+  EXPECT_EQ(rig.Render(), "\x1b[93m\x1b[43mY\x1b[m\x1b[39;49mD\x1b[37m\x1b[44mG")
+      << "every other pair keeps its colours";
+}
+
+TEST(TerminalRenderer, ShowsTheLastScreenRowOnTheTerminalsLastRow) {
+  RendererRig rig(256, true, 80, 24);
+  EXPECT_EQ(std::count(rig.firstFrame.begin(), rig.firstFrame.end(), ' '), 80 * 24)
+      << "row 1 is out of view";
+  EXPECT_EQ(rig.firstFrame.find("\x1b[25;"), std::string::npos);
+  rig.screen.MoveCursor(1, 25);
+  rig.screen.PutText("B");
+  rig.screen.MoveCursor(1, 3);
+  EXPECT_EQ(rig.Render(), "\x1b[24;1HB\x1b[2;1H") << "row 25 on row 24, the cursor one up too";
+  rig.screen.MoveCursor(1, 1);
+  rig.screen.PutText("h");
+  EXPECT_EQ(rig.Render(), "\x1b[1;2H") << "a hidden row draws nothing; its cursor waits on top";
+}
+
 TEST(TerminalRenderer, NeverSendsAControlByteFromACell) {
   RendererRig rig(8, false);
   rig.screen.PutText("\x1b[2J\x07\x9b");
   EXPECT_EQ(rig.Render(), "?[2J??");
+}
+
+TEST(TerminalRenderer, SendsALocaleCharacterInTheLocalesEncoding) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  RendererRig rig(256, true);
+  rig.screen.PutCharacters(std::u32string{'c', kLocaleCharacter | 0xe9, 0x82});
+  EXPECT_EQ(rig.Render(), "c\xc3\xa9\xc3\xa9") << "e acute, then byte 0x82 as its PC glyph";
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST(TerminalRenderer, DrawsOnlyWhatFitsOnASmallerTerminal) {

@@ -41,10 +41,19 @@ TEST_F(BadInput, AVeryLongPathIsNamedWhole) {
   EXPECT_EQ(result.output, "The file " + path + " does not exist.\n");
 }
 
-TEST_F(BadInput, ControlBytesInAPathAreShownVisiblyAndOtherBytesKept) {
-  const ProcessResult result = Run("caf\xc3\xa9\x01\x1b[2J\x7f.enz");
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, "The file caf\xc3\xa9^A^[[2J^?.enz does not exist.\n");
+TEST_F(BadInput, ControlsInAPathAreShownVisiblyInEveryLocale) {
+  const std::string path = "caf\xc3\xa9\x01\x1b[2J\x7f\x9b\xc2\x9d.enz";
+  struct LocaleCase {
+    const char* setting;
+    std::string shown;
+  };
+  for (const LocaleCase& c :
+       {LocaleCase{"LC_ALL=C.UTF-8", "caf\xc3\xa9^A^[[2J^?\\x9b\\xc2\\x9d.enz"},
+        LocaleCase{"LC_ALL=C", "caf\\xc3\\xa9^A^[[2J^?\\x9b\\xc2\\x9d.enz"}}) {
+    const ProcessResult result = RunProcess({kBinary, path}, directory_.path(), "\r", {c.setting});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "The file " + c.shown + " does not exist.\n") << c.setting;
+  }
 }
 
 TEST_F(BadInput, AnExistingPathWithControlBytesIsConverted) {

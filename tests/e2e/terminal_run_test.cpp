@@ -118,7 +118,7 @@ TEST_P(TerminalRun, ShowsBothScreensInTheirColoursAndRunsAfterEscapeAndEnter) {
   }
 }
 
-TEST_P(TerminalRun, EscapeCancelsAndLeavesTheClearedScreen) {
+TEST_P(TerminalRun, EscapeCancelsAndLeavesTheClearedScreenInTheTerminalsColours) {
   StartAndWaitForMainScreen();
   tmux_.Press("Escape");
   ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
@@ -126,7 +126,26 @@ TEST_P(TerminalRun, EscapeCancelsAndLeavesTheClearedScreen) {
   const std::vector<std::string> rows = tmux_.Rows();
   EXPECT_EQ(rows[2], "status=0");
   EXPECT_EQ(rows[3], "$");
+  EXPECT_EQ(tmux_.RowsWithAttributes(), rows) << "no colour left behind: the user's own theme";
   EXPECT_FALSE(AnySubfile());
+}
+
+TEST_P(TerminalRun, EscapeAndALetterAtOnceStillCancel) {
+  StartAndWaitForMainScreen();
+  tmux_.Press(std::vector<std::string>{"Escape", "x"});
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  EXPECT_FALSE(AnySubfile());
+}
+
+TEST_P(TerminalRun, CtrlSpaceIsAKeyOfItsOwnAndTheEscapeAfterItCounts) {
+  StartAndWaitForMainScreen();
+  tmux_.Press("F1");
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow)) << Screen();
+  tmux_.Press(std::vector<std::string>{"C-Space", "Escape"});
+  ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+  tmux_.Press("C-Space");  // Ctrl-2 on the main screen: any other key
+  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  EXPECT_TRUE(AnySubfile());
 }
 
 TEST_P(TerminalRun, CtrlCEndsWithStatus255AndAUsableTerminal) {
@@ -169,7 +188,7 @@ TEST_P(TerminalRun, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
   tmux_.Settle();
   EXPECT_EQ(tmux_.Rows()[24], kMainBar);
   tmux_.Press("Escape");
-  // Typing on at once would make ESC and the next letter one Alt key: wait for the prompt.
+  // The program reads the byte after ESC to tell ESC from a key string: wait for the prompt.
   for (int tries = 0; tries < 200 && tmux_.Rows()[2] != "$"; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
@@ -248,15 +267,81 @@ TEST_P(OtherKeysRun, OnTheMainScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKeysRun, ::testing::Values("F2", "F12", "Up", "Home", "q"));
 
-TEST(DumbTerminal, GetsThePlainLineConsole) {
+TEST(DumbTerminal, GetsThePlainLineConsoleReadingKeysWithoutEnter) {
   TempDirectory directory;
   fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
   TmuxSession tmux(directory.path(), "tmux-256color");
-  tmux.Type("TERM=dumb " + kBinary + " source.enz; echo status=$?");
+  tmux.Type("stty -g >modes.before; TERM=dumb " + kBinary +
+            " source.enz; echo status=$?; stty -g >modes.after");
   ASSERT_TRUE(tmux.WaitFor("<F1> - info"));
-  tmux.Press("Enter");
+  tmux.Press("x");
   ASSERT_TRUE(tmux.WaitFor("status=0"));
   EXPECT_TRUE(fs::exists(directory / "ALL.ENZ"));
+  for (const std::string& row : tmux.Rows()) EXPECT_EQ(row.find("run     x"), row.npos) << row;
+  tmux.Settle();
+  EXPECT_EQ(ReadFile(directory / "modes.after"), ReadFile(directory / "modes.before"));
+}
+
+// F1 as the emulator sends it, under a TERM whose entry lists another string for it.
+TEST(ImperfectTerm, F1StillShowsTheInformationScreen) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type("TERM=linux " + kBinary + " source.enz; echo status=$?");
+  ASSERT_TRUE(tmux.WaitFor("<F1> - info"));
+  tmux.Press("F1");
+  ASSERT_TRUE(tmux.WaitFor(kInfoBar));
+  tmux.Press("Escape");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Press("Escape");
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  EXPECT_FALSE(fs::exists(directory / "ALL.ENZ"));
+}
+
+TEST(TypedAhead, KeysAfterTheOneThatRunsStayForTheShell) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type(kBinary + " source.enz; echo status=$?");
+  tmux.Press(
+      std::vector<std::string>{"x", "e", "c", "h", "o", " ", "a", "h", "e", "a", "d", "Enter"});
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  const auto found = [&] {
+    for (const std::string& row : tmux.Rows()) {
+      if (row == "ahead") return true;
+    }
+    return false;
+  };
+  for (int tries = 0; tries < 100 && !found(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_TRUE(found()) << "the shell ran the command typed ahead";
+  EXPECT_TRUE(fs::exists(directory / "ALL.ENZ"));
+}
+
+// On a terminal of 24 rows the screen's last row is the terminal's last: row 1 goes out of view.
+TEST(ShortTerminal, ShowsBothBarsOnItsLastRow) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  TmuxSession tmux(directory.path(), "tmux-256color", 80, 24);
+  tmux.Type(kBinary + " source.enz; echo status=$?");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Settle();
+  std::vector<std::string> rows = tmux.Rows();
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_EQ(rows[1], kHeader);
+  EXPECT_EQ(rows[23], kMainBar);
+  tmux.Press("F1");
+  ASSERT_TRUE(tmux.WaitFor(kInfoBar));
+  tmux.Settle();
+  rows = tmux.Rows();
+  EXPECT_EQ(rows[1], kInfoFirstRow);
+  EXPECT_EQ(rows[23], kInfoBar);
+  tmux.Press("Escape");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Press("Enter");
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  EXPECT_EQ(tmux.Rows()[1], "status=0") << "the prompt sits on the row that shows row 3";
 }
 
 }  // namespace

@@ -59,12 +59,12 @@ TEST_F(RunSequenceTest, WithoutASourceAsksForOne) {
   EXPECT_TRUE(NoSubfiles());
 }
 
-TEST_F(RunSequenceTest, AMissingSourceIsNamedWithItsControlBytesMadeVisible) {
+TEST_F(RunSequenceTest, AMissingSourceIsNamedWholeForTheConsoleToShow) {
   ModelConsole console;
   const RunOutcome outcome = Run(console, "no\x1b[2Jsuch.enz");
   EXPECT_EQ(outcome.exitStatus, 0);
-  EXPECT_TRUE(
-      console.screen().RowText(1).view().starts_with("The file no^[[2Jsuch.enz does not exist.  "));
+  EXPECT_TRUE(console.screen().RowText(1).view().starts_with(
+      "The file no\x1b[2Jsuch.enz does not exist.  "));
   EXPECT_TRUE(NoSubfiles());
 }
 

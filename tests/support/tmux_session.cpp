@@ -57,6 +57,12 @@ void TmuxSession::Press(const std::string& keyName) {
   Tmux({"send-keys", "-t", "0", keyName});
 }
 
+void TmuxSession::Press(const std::vector<std::string>& keyNames) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "0"};
+  arguments.insert(arguments.end(), keyNames.begin(), keyNames.end());
+  Tmux(arguments);
+}
+
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

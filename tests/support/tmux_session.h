@@ -19,8 +19,10 @@ class TmuxSession {
 
   // Types a command line and Enter.
   void Type(const std::string& commandLine);
-  // Presses keys by tmux name ("F1", "Escape", "Enter", "Up", "C-c").
+  // Presses keys by tmux name ("F1", "Escape", "Enter", "Up", "C-c"); several names go in one
+  // send-keys, so the terminal gets them at once.
   void Press(const std::string& keyName);
+  void Press(const std::vector<std::string>& keyNames);
   void Resize(int columns, int rows);
 
   // The pane's rows as text (trailing blanks removed by tmux).

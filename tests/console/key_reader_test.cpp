@@ -1,0 +1,117 @@
+#include "console/key_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace enzsplit {
+namespace {
+
+using Kind = DecodedKey::Kind;
+
+// Bytes as they arrive: each chunk after a gap of `gapMs` since the one before.
+struct Arrival {
+  int gapMs;
+  std::string bytes;
+};
+
+// A keyboard with a clock of its own: a wait shorter than the gap before the next byte times
+// out and uses up that much of the gap.
+class ScriptedInput final : public KeyInput {
+ public:
+  explicit ScriptedInput(std::vector<Arrival> arrivals) {
+    for (Arrival& arrival : arrivals) {
+      for (std::size_t i = 0; i < arrival.bytes.size(); ++i) {
+        bytes_.push_back({i == 0 ? arrival.gapMs : 0, arrival.bytes[i]});
+      }
+    }
+  }
+
+  Event ReadByte(int timeoutMs, char& byte) override {
+    if (next_ == bytes_.size()) return Event::End;
+    Timed& timed = bytes_[next_];
+    if (timeoutMs >= 0 && timed.gapMs > timeoutMs) {
+      timed.gapMs -= timeoutMs;
+      return Event::Timeout;
+    }
+    byte = timed.byte;
+    ++next_;
+    return Event::Byte;
+  }
+  std::size_t bytesRead() const { return next_; }
+
+ private:
+  struct Timed {
+    int gapMs;
+    char byte;
+  };
+  std::vector<Timed> bytes_;
+  std::size_t next_ = 0;
+};
+
+// The key as the console hands it on: a character, or 0 and a scan code.
+std::string Describe(const DecodedKey& key) {
+  if (key.kind == Kind::Extended) return "0," + std::to_string(key.code);
+  return std::to_string(key.code);
+}
+
+const KeyBinding kXterm[] = {{"\x1bOP", 59}, {"\x1b[A", 72}, {"\x1b[11~", 59}};
+
+struct ReaderCase {
+  const char* name;
+  std::vector<Arrival> arrivals;
+  std::vector<std::string> keys;
+};
+
+class KeyReading : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(KeyReading, GivesTheKeysAsAPcKeyboardWould) {
+  const KeyDecoder decoder(kXterm);
+  ScriptedInput input(GetParam().arrivals);
+  KeyReader reader(decoder, input);
+  std::vector<std::string> keys;
+  DecodedKey key;
+  while (reader.Next(key) == KeyReader::Event::Key) keys.push_back(Describe(key));
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyReading,
+    ::testing::Values(
+        ReaderCase{"LoneEscapeAtTheEndOfInput", {{0, "\x1b"}}, {"27"}},
+        ReaderCase{"LoneEscapeThenALetterLater", {{0, "\x1b"}, {500, "x"}}, {"27", "120"}},
+        ReaderCase{"EscapeAndALetterTogether", {{0, "\x1bx"}}, {"27", "120"}},
+        ReaderCase{"EscapeAndALetterWithinTheWait", {{0, "\x1b"}, {20, "x"}}, {"27", "120"}},
+        ReaderCase{"EscapeAndEnter", {{0, "\x1b\r"}}, {"27", "13"}},
+        ReaderCase{"F1InPieces", {{0, "\x1b"}, {30, "O"}, {30, "P"}}, {"0,59"}},
+        ReaderCase{"F1AsTheLinuxConsoleSendsIt", {{0, "\x1b[[A"}}, {"0,59"}},
+        ReaderCase{
+            "F1BrokenOffIsEscapeThenTheRest", {{0, "\x1bO"}, {500, "P"}}, {"27", "79", "80"}},
+        ReaderCase{"UnknownControlSequenceIsOneKey", {{0, "\x1b[1;5Cq"}}, {"0,0", "113"}},
+        ReaderCase{"NulIsCtrl2AndTheNextKeyStays", {{0, std::string("\0\x1b", 2)}}, {"0,3", "27"}},
+        ReaderCase{"MouseReportIsDropped", {{0, "\x1b[<0;3;4Mq"}}, {"113"}},
+        ReaderCase{
+            "KeysTypedAhead", {{0, "xhello\r"}}, {"120", "104", "101", "108", "108", "111", "13"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyReader, ReadsOnlyTheBytesTheKeyNeeds) {
+  const KeyDecoder decoder(kXterm);
+  ScriptedInput input({{0, "xhello\r"}});
+  KeyReader reader(decoder, input);
+  DecodedKey key;
+  ASSERT_EQ(reader.Next(key), KeyReader::Event::Key);
+  EXPECT_EQ(key.code, 'x');
+  EXPECT_EQ(input.bytesRead(), 1u) << "the rest stays typed ahead, for the shell";
+  EXPECT_FALSE(reader.HasPending());
+
+  ScriptedInput escape({{0, "\x1bxy"}});
+  KeyReader escapeReader(decoder, escape);
+  ASSERT_EQ(escapeReader.Next(key), KeyReader::Event::Key);
+  EXPECT_EQ(key.code, 27);
+  EXPECT_EQ(escape.bytesRead(), 2u);
+  EXPECT_TRUE(escapeReader.HasPending()) << "the x read after ESC is the next key";
+}
+
+}  // namespace
+}  // namespace enzsplit
