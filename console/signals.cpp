@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -126,7 +127,9 @@ void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes,
   emergency.outputFd = outputFd;
   emergency.modes = modes;
   emergency.length = std::min(restoreText.size(), sizeof emergency.text);
-  std::memcpy(emergency.text, restoreText.data(), emergency.length);
+  std::copy_n(restoreText.begin(), emergency.length, emergency.text);
+  // The fields are complete before a handler can see them armed.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   emergency.armed = 1;
 }
 
