@@ -29,7 +29,7 @@ RunningProcess::RunningProcess(const std::vector<std::string>& arguments,
     ::dup2(out[1], STDERR_FILENO);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::close_range(3, ~0U, 0);  // nothing inherited from the test runner beyond the three
-    ::setpgid(0, 0);  // own process group, so a Ctrl-C test reaches only this program
+    ::setpgid(0, 0);           // own process group, so a Ctrl-C test reaches only this program
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
     for (const std::string& setting : extraEnvironment)
