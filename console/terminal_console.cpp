@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,8 +18,9 @@
 namespace enzsplit {
 namespace {
 
-// The terminal speaks the locale's encoding (the program set LC_CTYPE from the environment).
+// The terminal speaks the locale's encoding.
 bool LocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = ::nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }

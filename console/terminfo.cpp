@@ -1,31 +1,83 @@
 #include "console/terminfo.h"
 
 #include <curses.h>
+#include <dlfcn.h>
 #include <term.h>
 
+#include <cstdio>
+
 namespace enzsplit {
+namespace {
+
+// libtinfo is loaded when the terminal console first asks for it, not at start: teletype mode
+// never uses terminfo, and loading it (with its relocations) is most of a short run's cost.
+// <term.h> gives the types, so the pointers match the library's declarations.
+struct TerminfoLibrary {
+  decltype(&::setupterm) setupterm = nullptr;
+  decltype(&::tigetstr) tigetstr = nullptr;
+  decltype(&::tigetnum) tigetnum = nullptr;
+  decltype(&::tigetflag) tigetflag = nullptr;
+  decltype(&::tiparm) tiparm = nullptr;
+  decltype(&::tputs) tputs = nullptr;
+  bool loaded = false;
+};
+
+template <typename Function>
+bool Bind(void* handle, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(handle, name));
+  return function != nullptr;
+}
+
+TerminfoLibrary Load() {
+  TerminfoLibrary library;
+  void* handle = ::dlopen(ENZSPLIT_TINFO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "enzsplit: %s; showing plain lines instead of the screen\n", ::dlerror());
+    return library;
+  }
+  library.loaded = Bind(handle, "setupterm", library.setupterm) &&
+                   Bind(handle, "tigetstr", library.tigetstr) &&
+                   Bind(handle, "tigetnum", library.tigetnum) &&
+                   Bind(handle, "tigetflag", library.tigetflag) &&
+                   Bind(handle, "tiparm", library.tiparm) && Bind(handle, "tputs", library.tputs);
+  if (!library.loaded) {
+    std::fprintf(stderr, "enzsplit: %s lacks a terminfo call; showing plain lines instead\n",
+                 ENZSPLIT_TINFO_LIBRARY);
+  }
+  return library;
+}
+
+// Loaded once, on first use, and never changed after.
+const TerminfoLibrary& Library() {
+  static const TerminfoLibrary library = Load();
+  return library;
+}
+
+}  // namespace
 
 bool TerminfoSetup(int fd) {
+  if (!Library().loaded) return false;
   int status = 0;
-  return ::setupterm(nullptr, fd, &status) == OK;
+  return Library().setupterm(nullptr, fd, &status) == OK;
 }
 
 const char* TerminfoString(const char* name) {
-  char* value = ::tigetstr(name);
+  char* value = Library().tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1) || *value == '\0') return nullptr;
   return value;
 }
 
 int TerminfoNumber(const char* name) {
-  return ::tigetnum(name);
+  return Library().tigetnum(name);
 }
 
 bool TerminfoFlag(const char* name) {
-  return ::tigetflag(name) > 0;
+  return Library().tigetflag(name) > 0;
 }
 
 const char* TerminfoParameterised(const char* capability, int first, int second) {
-  return ::tiparm(capability, first, second);
+  if (!Library().loaded) return nullptr;
+  return Library().tiparm(capability, first, second);
 }
 
 namespace {
@@ -41,10 +93,10 @@ int PassByte(int byte) {
 }  // namespace
 
 void TerminfoPut(const char* capability, ByteSink sink, void* context) {
-  if (capability == nullptr) return;
+  if (capability == nullptr || !Library().loaded) return;
   currentSink = sink;
   currentContext = context;
-  ::tputs(capability, 1, PassByte);
+  Library().tputs(capability, 1, PassByte);
   currentSink = nullptr;
   currentContext = nullptr;
 }

@@ -27,6 +27,17 @@ std::unique_ptr<enzsplit::TextConsole> StartConsole() {
   return std::make_unique<enzsplit::TeletypeConsole>(STDIN_FILENO, STDOUT_FILENO);
 }
 
+// Text in ASCII reads the same in every locale, so the locale (files to open and map) is loaded
+// only when the one outside text, the path, has other bytes. The terminal console loads it for
+// itself, as it draws in the locale's encoding.
+bool PathNeedsTheLocale(int argc, char** argv) {
+  if (argc < 2 || argv[1] == nullptr) return false;
+  for (const char* c = argv[1]; *c != '\0'; ++c) {
+    if (static_cast<unsigned char>(*c) >= 128) return true;
+  }
+  return false;
+}
+
 int PrintInfo(std::string_view text) {
   [[maybe_unused]] auto written = ::write(STDOUT_FILENO, text.data(), text.size());
   return 0;
@@ -46,7 +57,7 @@ int main(int argc, char** argv) {
   }
 
   // Paths are decoded, and shown, in the user's encoding.
-  std::setlocale(LC_CTYPE, "");
+  if (PathNeedsTheLocale(argc, argv)) std::setlocale(LC_CTYPE, "");
   enzsplit::InstallSignalHandlers();
   std::unique_ptr<enzsplit::TextConsole> console = StartConsole();
   static enzsplit::EnzymeCatalogue catalogue;
