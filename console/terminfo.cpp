@@ -35,11 +35,10 @@ TerminfoLibrary Load() {
     std::fprintf(stderr, "enzsplit: %s; showing plain lines instead of the screen\n", ::dlerror());
     return library;
   }
-  library.loaded = Bind(handle, "setupterm", library.setupterm) &&
-                   Bind(handle, "tigetstr", library.tigetstr) &&
-                   Bind(handle, "tigetnum", library.tigetnum) &&
-                   Bind(handle, "tigetflag", library.tigetflag) &&
-                   Bind(handle, "tiparm", library.tiparm) && Bind(handle, "tputs", library.tputs);
+  library.loaded =
+      Bind(handle, "setupterm", library.setupterm) && Bind(handle, "tigetstr", library.tigetstr) &&
+      Bind(handle, "tigetnum", library.tigetnum) && Bind(handle, "tigetflag", library.tigetflag) &&
+      Bind(handle, "tiparm", library.tiparm) && Bind(handle, "tputs", library.tputs);
   if (!library.loaded) {
     std::fprintf(stderr, "enzsplit: %s lacks a terminfo call; showing plain lines instead\n",
                  ENZSPLIT_TINFO_LIBRARY);
