@@ -36,6 +36,7 @@ LineReader::Status LineReader::Next(ReadBuffer& line) {
     source_.Advance();
   }
   // The line end: CR, LF, or CR LF. A Ctrl-Z or the end stays for the next call.
+  lastLineEnded_ = EndsLine(byte);
   if (byte == kCarriageReturn) {
     source_.Advance();
     if (!source_.Peek(byte)) return Status::Failed;

@@ -23,6 +23,8 @@ class LineReader {
   // Of the line last read: its 1-based number and its whole length before the cut to 255.
   long lineNumber() const { return lineNumber_; }
   std::size_t fullLength() const { return fullLength_; }
+  // Whether the line last read ended with a line end (not at a Ctrl-Z or the end of the file).
+  bool lastLineEnded() const { return lastLineEnded_; }
   // After EndOfData: the data ended at a Ctrl-Z rather than at the physical end of the file.
   bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
 
@@ -31,6 +33,7 @@ class LineReader {
   long lineNumber_ = 0;
   std::size_t fullLength_ = 0;
   bool endedAtCtrlZ_ = false;
+  bool lastLineEnded_ = false;
 };
 
 }  // namespace enzsplit

@@ -6,6 +6,7 @@
 namespace enzsplit::testing {
 
 inline const std::string kBinary = ENZSPLIT_BINARY;
+inline const std::string kEnzcatBinary = ENZCAT_BINARY;
 inline const std::filesystem::path kFixtures = ENZSPLIT_FIXTURES;
 inline const std::filesystem::path kExamples = ENZSPLIT_EXAMPLES;
 

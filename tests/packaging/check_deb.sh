@@ -20,6 +20,7 @@ grep -Eq '(^|, )libtinfo6' <<<"$depends"
 [ "$(dpkg-deb -f "$deb" Section)" = science ]
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
+  ./usr/bin/enzcat ./usr/share/man/man1/enzcat.1.gz \
   ./usr/share/doc/enzsplit/copyright ./usr/share/doc/enzsplit/changelog.gz; do
   grep -q " $file\$" <<<"$contents" || { echo "missing $file"; exit 1; }
 done
@@ -31,6 +32,7 @@ file "$scratch/root/usr/bin/enzsplit" | grep -q ', stripped'
 mkdir "$scratch/work" && cd "$scratch/work"
 printf '\r' | "$scratch/root/usr/bin/enzsplit" "$sample" >/dev/null
 [ "$(grep -c '' ALL.ENZ)" -eq 121 ]
+"$scratch/root/usr/bin/enzcat" check ALL.ENZ | tail -n 1 | grep -q ', 0 findings$'
 page=$(MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/enzsplit.1.gz")
 grep -q "EXIT STATUS" <<<"$page"
 echo "deb ok: $(basename "$deb")"

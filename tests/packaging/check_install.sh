@@ -6,6 +6,9 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/enzsplit"
+test -x "$prefix/bin/enzcat"
+page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzcat.1")
+grep -q "check a restriction enzyme catalogue" <<<"$page"
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzsplit.1")
 grep -q "make the standard subfiles" <<<"$page"
 mkdir "$prefix/work" && cd "$prefix/work"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace enzsplit::enzcat {
+
+// `enzcat check FILE...`: the findings of each catalogue as "FILE:LINE:COLUMN: TEXT", then a
+// summary line per file, on standard output. Returns the exit status: 0 when nothing was found,
+// 1 when something was, 2 when a file cannot be read (told on standard error).
+int RunCheck(const std::vector<std::string>& paths);
+
+// `enzcat check --table FILE`: one row per entry in catalogue order, with its site, whether it
+// is palindromic, its effective length and the subfiles that will hold it.
+int RunTable(const std::string& path);
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace enzsplit::enzcat {
+
+// Something in a catalogue that would surprise its owner, at a 1-based line and column.
+struct Finding {
+  long line;
+  std::size_t column;
+  std::string text;
+};
+
+// The findings of one line as enzsplit reads it (`line`, its first 255 characters; `fullLength`,
+// its whole length): control characters, a line longer than 80 characters, no sequence, a
+// sequence that does not start at column 25, a site past column 49, a second slash, and every
+// character of the site that is no base or code of this catalogue (IUPAC letters with their
+// letter here, small letters, blanks).
+void FindInLine(std::string_view line, std::size_t fullLength, long lineNumber,
+                std::vector<Finding>& findings);
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,83 @@
+// enzcat: checks enzyme catalogues and builds them from REBASE, for enzsplit.
+#include <unistd.h>
+
+#include <clocale>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "enzcat/check_command.h"
+#include "enzcat/import_command.h"
+#include "enzcat/text_file.h"
+
+namespace {
+
+using namespace enzsplit::enzcat;
+
+constexpr std::string_view kUsage =
+    "Usage: enzcat check FILE...\n"
+    "       enzcat check --table FILE\n"
+    "       enzcat import [--names FILE] [--commercial] [-o OUT] WITHREFM\n"
+    "\n"
+    "check   reports, as FILE:LINE:COLUMN: TEXT, what in a catalogue enzsplit would read\n"
+    "        otherwise than its owner may think, then a summary per file; --table lists\n"
+    "        every entry with its site, palindrome, effective length and subfiles.\n"
+    "        Exit status 0: nothing found, 1: findings, 2: a file cannot be read.\n"
+    "import  writes a catalogue from a REBASE withrefm file (format #31), IUPAC codes\n"
+    "        translated, to standard output or OUT; --names keeps the enzymes listed in\n"
+    "        FILE (EcoR1 for EcoRI is understood), --commercial those sold commercially.\n"
+    "        Exit status 0: written, 1: listed enzymes missing or more than 300 selected,\n"
+    "        2: a file cannot be read or is malformed.\n"
+    "\n"
+    "See enzcat(1).\n";
+
+int UsageError(std::string_view problem) {
+  WriteAll(STDERR_FILENO, "enzcat: " + std::string(problem) + "\n\n");
+  WriteAll(STDERR_FILENO, kUsage);
+  return 2;
+}
+
+int Check(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && arguments[0] == "--table") {
+    if (arguments.size() != 2) return UsageError("check --table takes one file");
+    return RunTable(arguments[1]);
+  }
+  if (arguments.empty()) return UsageError("check needs at least one file");
+  return RunCheck(arguments);
+}
+
+int Import(const std::vector<std::string>& arguments) {
+  ImportOptions options;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--names" || argument == "-o") {
+      if (i + 1 == arguments.size()) return UsageError(argument + " needs a file");
+      (argument == "-o" ? options.output : options.namesFile) = arguments[++i];
+    } else if (argument == "--commercial") {
+      options.commercialOnly = true;
+    } else if (argument.starts_with("-") && argument != "-") {
+      return UsageError("unknown option " + argument);
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 1) return UsageError("import takes one withrefm file");
+  options.withrefm = files[0];
+  return RunImport(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) return UsageError("a command is needed");
+  const std::string& command = arguments[0];
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  if (command == "--help" || command == "-h") return WriteAll(STDOUT_FILENO, kUsage), 0;
+  if (command == "--version") return WriteAll(STDOUT_FILENO, "enzcat " ENZSPLIT_VERSION "\n"), 0;
+  if (command == "check") return Check(rest);
+  if (command == "import") return Import(rest);
+  return UsageError("unknown command " + command);
+}

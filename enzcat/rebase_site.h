@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace enzsplit::enzcat {
+
+// This catalogue's letter for an IUPAC code, or 0 where it has none. A C G T N stay; R (A or G)
+// is P, Y (C or T) is Q, W (A or T) is R, S stays, M (A or C) is V, K (G or T) is W. B, D, H and
+// IUPAC's V (three bases each) have no code here.
+char CatalogueCodeOf(char iupac);
+
+struct TranslatedSite {
+  bool ok = false;
+  std::string sequence;  // the catalogue's sequence, with '/' at the cut when REBASE marks one
+  std::string reason;    // why not, when !ok
+};
+
+// Turns a REBASE recognition sequence (<3>) into this catalogue's: '^' marks the cut and becomes
+// '/'; a cut given in parentheses outside the sequence ("GAAGA(8/7)") cannot be written here,
+// so the parentheses go and no slash is written; the IUPAC codes are translated. Refused, with a
+// reason: an unknown site ("?"), several sites, a code with no letter here, anything else that is
+// no base, and a sequence that does not fit columns 25-49 with its slash.
+TranslatedSite TranslateRebaseSite(std::string_view rebase);
+
+}  // namespace enzsplit::enzcat

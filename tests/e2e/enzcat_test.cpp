@@ -1,0 +1,175 @@
+// The built enzcat: checking catalogues and importing REBASE withrefm files, from the command
+// line, with standard output and standard error apart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/e2e_paths.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRebase = kFixtures / "rebase";
+
+struct EnzcatResult {
+  std::string out;
+  std::string err;
+  int status;
+};
+
+class Enzcat : public ::testing::Test {
+ protected:
+  EnzcatResult Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(),
+                     {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>stderr.txt", kEnzcatBinary});
+    const ProcessResult result = RunProcess(arguments, directory_.path());
+    return {result.output, ReadFile(directory_ / "stderr.txt"), result.exitStatus};
+  }
+  fs::path Copy(const fs::path& from, const char* name) {
+    fs::copy_file(from, directory_ / name);
+    return directory_ / name;
+  }
+
+  TempDirectory directory_;
+};
+
+TEST_F(Enzcat, CheckReportsEverySurpriseWithItsLineAndColumn) {
+  Copy(kFixtures / "check" / "flawed.enz", "flawed.enz");
+  const EnzcatResult result = Run({"check", "flawed.enz"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, ReadFile(kFixtures / "check" / "flawed.expected"));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Enzcat, CheckPassesTheSampleAndCountsItsSubfiles) {
+  const EnzcatResult result = Run({"check", (kExamples / "enzymes.enz").string()});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find(": 121 entries, "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(", 0 findings\n"), std::string::npos);
+}
+
+TEST_F(Enzcat, CheckFindsMoreThan300EntriesAndGoesOnAfterAnUnreadableFile) {
+  std::string big;
+  for (int k = 0; k < 301; ++k) big += "Enzyme" + std::to_string(k) + "                GAATTC\n";
+  WriteFile(directory_ / "big.enz", big);
+  fs::create_directory(directory_ / "folder.enz");
+  const EnzcatResult result = Run({"check", "missing.enz", "big.enz", "folder.enz"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("big.enz:301:1: more than 300 entries"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("big.enz: 301 entries"), std::string::npos);
+  EXPECT_NE(result.err.find("enzcat: missing.enz: No such file or directory"), std::string::npos);
+  EXPECT_NE(result.err.find("enzcat: folder.enz: Is a directory"), std::string::npos);
+}
+
+TEST_F(Enzcat, TableListsEveryEntryWithItsAnalysis) {
+  Copy(kRebase / "freezer.enz", "freezer.enz");
+  const EnzcatResult result = Run({"check", "--table", "freezer.enz"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.starts_with(
+      "name                     site                      palindromic length  subfiles\n"
+      "AccI                     GTVWAC                    yes              5  ALL ALLSYMM 5BASE\n"))
+      << result.out;
+  EXPECT_NE(
+      result.out.find(
+          "MmeI                     TCCPAC                    no             5.5  ALL 5BASE\n"),
+      std::string::npos)
+      << result.out;
+}
+
+TEST_F(Enzcat, ImportWritesTheListedEnzymesThatCheckPassesAndEnzsplitConverts) {
+  const EnzcatResult result = Run({"import", "--names", (kExamples / "freezer.txt").string(), "-o",
+                                   "freezer.enz", (kRebase / "sample.withrefm").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadFile(directory_ / "freezer.enz"), ReadFile(kRebase / "freezer.enz"));
+
+  const EnzcatResult checked = Run({"check", "freezer.enz"});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  const ProcessResult converted = RunProcess({kBinary, "freezer.enz"}, directory_.path(), "\r");
+  EXPECT_EQ(converted.exitStatus, 0);
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), ReadFile(kRebase / "freezer.enz"));
+  EXPECT_NE(ReadFile(directory_ / "5BASE.ENZ").find("Hinc2                   GTQ/PAC\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
+  const EnzcatResult result = Run({"import", (kRebase / "sample.withrefm").string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 17);
+  const std::string file = (kRebase / "sample.withrefm").string();
+  for (const char* skipped :
+       {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than 24 characters",
+        ":94: Bsp1286I skipped: site has D, which has no code here",
+        ":112: CjeNIII skipped: unknown site (?)",
+        ":159: LongSiteI skipped: site does not fit columns 25-49",
+        ":213: TwoSitesI skipped: more than one site"}) {
+    EXPECT_NE(result.err.find(file + skipped), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
+  WriteFile(directory_ / "list.txt", "EcoR1\nSth132I\nNoSuchI\nBsp1286I\n");
+  EnzcatResult result = Run({"import", "--commercial", (kRebase / "sample.withrefm").string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.find("Sth132I"), std::string::npos) << "sold by nobody";
+  EXPECT_NE(result.out.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
+
+  result = Run(
+      {"import", "--commercial", "--names", "list.txt", (kRebase / "sample.withrefm").string()});
+  EXPECT_EQ(result.status, 1) << "a listed name is missing, one listed enzyme skipped";
+  EXPECT_EQ(result.out, "EcoR1                   G/AATTC\r\n");
+  EXPECT_NE(result.err.find("list.txt:3: NoSuchI is not in"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Bsp1286I skipped"), std::string::npos) << result.err;
+}
+
+TEST_F(Enzcat, ImportWritesNothingForAMalformedFileOrMoreThan300Enzymes) {
+  WriteFile(directory_ / "kept.enz", "kept\r\n");
+  WriteFile(directory_ / "broken.withrefm", "header\n\n<1>EcoRI\n<2>\n<7>B\n\n");
+  EnzcatResult result = Run({"import", "-o", "kept.enz", "broken.withrefm"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "broken.withrefm:3: not a withrefm file as expected: the record of EcoRI has no <3> "
+            "line; nothing written\n");
+  EXPECT_EQ(ReadFile(directory_ / "kept.enz"), "kept\r\n");
+
+  std::string many = "header\n\n";
+  for (int k = 0; k < 301; ++k) many += "<1>Enz" + std::to_string(k) + "\n<3>GAATTC\n\n";
+  WriteFile(directory_ / "many.withrefm", many);
+  result = Run({"import", "-o", "kept.enz", "many.withrefm"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("301 enzymes selected; a catalogue holds at most 300"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(directory_ / "kept.enz"), "kept\r\n");
+  for (const auto& entry : fs::directory_iterator(directory_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("kept.enz."))
+        << "no temporary file left: " << entry.path();
+  }
+}
+
+TEST_F(Enzcat, UsageErrorsAndInformation) {
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
+                                                {"frobnicate"},
+                                                {"check"},
+                                                {"import"},
+                                                {"import", "--names"},
+                                                {"import", "--bogus", "x"},
+                                                {"check", "--table", "a", "b"}}) {
+    const EnzcatResult result = Run(wrong);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("Usage: enzcat check FILE..."), std::string::npos);
+  }
+  EnzcatResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: enzcat check FILE...\n"));
+  EnzcatResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("enzcat ")) << version.out;
+}
+
+}  // namespace
+}  // namespace enzsplit::testing

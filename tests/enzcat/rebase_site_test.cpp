@@ -1,0 +1,62 @@
+#include "enzcat/rebase_site.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace enzsplit::enzcat {
+namespace {
+
+TEST(CatalogueCodeOf, TranslatesIupacIntoThisCataloguesCodes) {
+  const std::string iupac = "ACGTNRYWSMKBDHVX";
+  const std::string here = std::string("ACGTNPQRSVW") + std::string(5, '\0');
+  for (std::size_t i = 0; i < iupac.size(); ++i) {
+    EXPECT_EQ(CatalogueCodeOf(iupac[i]), here[i]) << iupac[i];
+  }
+}
+
+struct SiteCase {
+  const char* rebase;
+  bool ok;
+  const char* expected;  // the sequence, or a word of the reason
+};
+
+class RebaseSites : public ::testing::TestWithParam<SiteCase> {};
+
+TEST_P(RebaseSites, BecomeThisCataloguesSequenceOrAreRefusedWithAReason) {
+  const TranslatedSite site = TranslateRebaseSite(GetParam().rebase);
+  EXPECT_EQ(site.ok, GetParam().ok) << site.reason;
+  if (GetParam().ok) {
+    EXPECT_EQ(site.sequence, GetParam().expected);
+  } else {
+    EXPECT_NE(site.reason.find(GetParam().expected), std::string::npos) << site.reason;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebaseSites,
+    ::testing::Values(SiteCase{"G^AATTC", true, "G/AATTC"}, SiteCase{"GTY^RAC", true, "GTQ/PAC"},
+                      SiteCase{"GT^MKAC", true, "GT/VWAC"}, SiteCase{"GWGCW^C", true, "GRGCR/C"},
+                      SiteCase{"GAAGA(8/7)", true, "GAAGA"},
+                      SiteCase{"(8/13)GACNNNNNNTGG(12/7)", true, "GACNNNNNNTGG"},
+                      SiteCase{"GATC^", true, "GATC/"}, SiteCase{"GDGCH^C", false, "D"},
+                      SiteCase{"CCSGG", true, "CCSGG"}, SiteCase{"GCNGC", true, "GCNGC"},
+                      SiteCase{"ACNNNNGTAYC", true, "ACNNNNGTAQC"}, SiteCase{"CVGG", false, "V"},
+                      SiteCase{"GBTC", false, "B"}, SiteCase{"?", false, "unknown"},
+                      SiteCase{"", false, "no recognition"},
+                      SiteCase{"GATC,GGATC", false, "more than one"},
+                      SiteCase{"G^AA^TTC", false, "cut mark"},
+                      SiteCase{"GAAGA(8/7", false, "parentheses"},
+                      SiteCase{"GA-TC", false, "no base"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(TranslateRebaseSite, KeepsTwentyFiveCharactersWithTheSlashAndNoMore) {
+  const std::string fits = std::string(12, 'A') + "^" + std::string(12, 'T');
+  EXPECT_TRUE(TranslateRebaseSite(fits).ok);
+  EXPECT_FALSE(TranslateRebaseSite(fits + "C").ok);
+  EXPECT_TRUE(TranslateRebaseSite(std::string(25, 'G')).ok);
+  EXPECT_FALSE(TranslateRebaseSite(std::string(26, 'G')).ok);
+}
+
+}  // namespace
+}  // namespace enzsplit::enzcat
