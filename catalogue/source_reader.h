@@ -29,7 +29,7 @@ class SourceReader {
 
   FileSystem& files_;
   OwnedDescriptor fd_;
-  std::array<char, 8192> buffer_{};
+  std::array<char, 8192> buffer_;  // only bytes up to filled_ are read
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;

@@ -56,7 +56,7 @@ class SubfileOutput {
  private:
   FileSystem& files_;
   int fd_;
-  std::array<char, 8192> buffer_{};
+  std::array<char, 8192> buffer_;  // only bytes up to used_ are written
   std::size_t used_ = 0;
 };
 

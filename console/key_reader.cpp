@@ -8,6 +8,7 @@ namespace enzsplit {
 void KeyReader::Consume(std::size_t length) {
   std::memmove(pending_.data(), pending_.data() + length, size_ - length);
   size_ -= length;
+  consumed_ += length;
   complete_ = false;
 }
 

@@ -36,6 +36,8 @@ class KeyReader {
   Event Next(DecodedKey& key);
   // A byte of a next key has already been read.
   bool HasPending() const { return size_ > 0; }
+  // How many bytes have gone into keys and dropped reports so far.
+  std::size_t consumed() const { return consumed_; }
 
  private:
   void Consume(std::size_t length);
@@ -45,6 +47,7 @@ class KeyReader {
   std::array<char, 32> pending_{};
   std::size_t size_ = 0;
   bool complete_ = false;  // no more bytes came in time for the key under way
+  std::size_t consumed_ = 0;
 };
 
 }  // namespace enzsplit

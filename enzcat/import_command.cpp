@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -16,8 +17,6 @@
 
 namespace enzsplit::enzcat {
 namespace {
-
-constexpr std::size_t kNameColumns = kSequenceColumn - 1;
 
 struct Selected {
   const RebaseRecord* record;
@@ -85,26 +84,20 @@ int RunImport(const ImportOptions& options) {
       Select(contents.records, options.namesFile ? &listed : nullptr, options, status);
 
   std::vector<std::string> lines;
+  std::set<std::string, std::less<>> written;
   for (const Selected& enzyme : selected) {
     const RebaseRecord& record = *enzyme.record;
-    const TranslatedSite site = TranslateRebaseSite(record.site);
-    std::string reason;
-    long line = record.siteLine;
-    if (enzyme.name.size() > kNameColumns) {
-      reason = "name longer than 24 characters";
-      line = record.nameLine;
-    } else if (!site.ok) {
-      reason = site.reason;
+    CatalogueEntry entry = MakeCatalogueEntry(enzyme.name, record.site);
+    if (entry.ok && !written.insert(enzyme.name).second) {
+      entry = {false, {}, "the name appears again"};
     }
-    if (!reason.empty()) {
-      Say(options.withrefm + ":" + std::to_string(line) + ": " + enzyme.name +
-          " skipped: " + reason);
+    if (!entry.ok) {
+      Say(options.withrefm + ":" + std::to_string(record.nameLine) + ": " + enzyme.name +
+          " skipped: " + entry.reason);
       if (enzyme.listed) status = 1;
       continue;
     }
-    std::string entry = enzyme.name;
-    entry.resize(kNameColumns, ' ');
-    lines.push_back(entry + site.sequence);
+    lines.push_back(std::move(entry.line));
   }
 
   if (lines.size() > static_cast<std::size_t>(MaxEntries)) {

@@ -7,6 +7,8 @@ namespace {
 
 // Columns 25-49: a sequence with its slash may be at most this long.
 constexpr std::size_t kMaxWrittenLength = 25;
+// Columns 1-24.
+constexpr std::size_t kNameColumns = 24;
 
 TranslatedSite Refused(std::string reason) {
   return {false, {}, std::move(reason)};
@@ -84,6 +86,19 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase) {
                    " characters)");
   }
   return site;
+}
+
+CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite) {
+  if (name.size() > kNameColumns) return {false, {}, "name longer than 24 characters"};
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) return {false, {}, "a tab or control character in the name"};
+  }
+  TranslatedSite site = TranslateRebaseSite(rebaseSite);
+  if (!site.ok) return {false, {}, std::move(site.reason)};
+  std::string line(name);
+  line.resize(kNameColumns, ' ');
+  return {true, line + site.sequence, {}};
 }
 
 }  // namespace enzsplit::enzcat

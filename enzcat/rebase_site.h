@@ -23,4 +23,15 @@ struct TranslatedSite {
 // no base, and a sequence that does not fit columns 25-49 with its slash.
 TranslatedSite TranslateRebaseSite(std::string_view rebase);
 
+struct CatalogueEntry {
+  bool ok = false;
+  std::string line;    // the name, blanks to column 24, the sequence from column 25
+  std::string reason;  // why not, when !ok
+};
+
+// The catalogue line for an enzyme named `name` with the REBASE site `rebaseSite`; refused for a
+// name longer than 24 characters or with a control character in it, and for a site
+// TranslateRebaseSite refuses.
+CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite);
+
 }  // namespace enzsplit::enzcat

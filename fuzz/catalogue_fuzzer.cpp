@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the loader as a catalogue, sorts it, writes the four subfiles into a
-// scratch directory and checks what must hold for any input, against a separate straightforward
-// reading of the same bytes.
+// Feeds arbitrary bytes to the loader as a catalogue, sorts it, writes the four subfiles and
+// checks what must hold for any input, against a separate straightforward reading of the same
+// bytes. The files live in memory, read in pieces of varying size; one run in a hundred also
+// writes the subfiles to a scratch directory through the real file system and requires the same
+// bytes.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,31 +16,26 @@
 #include <vector>
 
 #include "catalogue/load_catalogue.h"
+#include "catalogue/memory_file_system.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/sort_catalogue.h"
 #include "catalogue/subfile_writer.h"
+#include "fuzz/fuzz_require.h"
 
 namespace {
 
 using namespace enzsplit;
 
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
-
 // The lines split at CR, LF or CR LF, up to a Ctrl-Z, each cut to 255 characters.
-std::vector<std::string> ReferenceLines(std::string_view data) {
+std::vector<std::string_view> ReferenceLines(std::string_view data) {
   if (auto ctrlZ = data.find('\x1a'); ctrlZ != std::string_view::npos) data = data.substr(0, ctrlZ);
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   std::size_t position = 0;
   while (position < data.size()) {
     const std::size_t end = data.find_first_of("\r\n", position);
     const std::string_view line =
         data.substr(position, end == std::string_view::npos ? data.npos : end - position);
-    lines.emplace_back(line.substr(0, 255));
+    lines.push_back(line.substr(0, 255));
     if (end == std::string_view::npos) break;
     position = end + 1;
     if (data[end] == '\r' && position < data.size() && data[position] == '\n') ++position;
@@ -46,13 +43,13 @@ std::vector<std::string> ReferenceLines(std::string_view data) {
   return lines;
 }
 
-std::string ReferenceSite(const std::string& line) {
-  std::string site = line.size() >= 25 ? line.substr(24, 25) : "";
+std::string ReferenceSite(std::string_view line) {
+  std::string site(line.size() >= 25 ? line.substr(24, 25) : "");
   if (auto slash = site.find('/'); slash != std::string::npos) site.erase(slash, 1);
   return site;
 }
 
-std::string ReadWhole(const char* name) {
+std::string ReadWholeFile(const char* name) {
   std::string contents;
   const int fd = ::open(name, O_RDONLY);
   Require(fd >= 0, "a subfile exists");
@@ -65,9 +62,11 @@ std::string ReadWhole(const char* name) {
 }
 
 // The subfile's lines; every line must end with CR LF.
-std::vector<std::string> SubfileLines(const char* name) {
-  const std::string contents = ReadWhole(name);
-  std::vector<std::string> lines;
+std::vector<std::string_view> SubfileLines(const MemoryFileSystem& files, const char* name) {
+  const std::string* file = files.File(name);
+  Require(file != nullptr, "a subfile exists");
+  const std::string_view contents = *file;
+  std::vector<std::string_view> lines;
   std::size_t position = 0;
   while (position < contents.size()) {
     const std::size_t end = contents.find("\r\n", position);
@@ -78,24 +77,31 @@ std::vector<std::string> SubfileLines(const char* name) {
   return lines;
 }
 
-bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+bool IsSubsequence(const std::vector<std::string_view>& part,
+                   const std::vector<std::string_view>& whole) {
   std::size_t k = 0;
-  for (const std::string& line : whole) {
+  for (std::string_view line : whole) {
     if (k < part.size() && part[k] == line) ++k;
   }
   return k == part.size();
 }
 
-void CheckSiteAnalysis(const EntrySite& site) {
+// Checks the analysis of one site and tells which subfiles its rules select.
+struct Selection {
+  bool symmetric, six, five;
+};
+Selection CheckSiteAnalysis(const EntrySite& site) {
   const EntrySite reverse = ReverseComplement(site);
   Require(reverse.size() == site.size(), "reverse complement keeps the length");
   Require(ReverseComplement(reverse) == site, "reverse complement undoes itself");
-  Require(IsPalindromicSite(reverse) == IsPalindromicSite(site), "palindrome either way round");
-  Require(EffectiveLength(reverse) == EffectiveLength(site), "complement keeps the weights");
+  const bool symmetric = IsPalindromicSite(site);
+  Require(symmetric == (reverse == site), "palindromic exactly when equal to its complement");
   const double length = EffectiveLength(site);
+  Require(EffectiveLength(reverse) == length, "complement keeps the weights");
   Require(length >= 0 && length <= static_cast<double>(site.size()) &&
               length * 2 == static_cast<int>(length * 2),
           "effective length is a multiple of one half within the site length");
+  return {symmetric, length >= 6, length >= 5};
 }
 
 // The subfiles go to the current directory, so each run steps into a scratch directory and back
@@ -122,19 +128,19 @@ class InScratchDirectory {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InScratchDirectory inScratch;
   static EnzymeCatalogue catalogue;
+  static unsigned runs = 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const int fd = ::open("source.enz", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  Require(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<long>(bytes.size()) &&
-              ::close(fd) == 0,
-          "input written");
-
-  const std::vector<std::string> reference = ReferenceLines(bytes);
-  PosixFileSystem files;
+  MemoryFileSystem files;
+  files.SetFile("source.enz", std::string(bytes));
+  // Reads of 1 to 64 bytes, or whole, chosen by the input's length, so that lines, CR LF pairs
+  // and Ctrl-Z straddle the reader's refills.
+  files.SetReadLimit(size % 65);
+  const std::vector<std::string_view> reference = ReferenceLines(bytes);
   const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue, files);
   Require(loaded.status != LoadResult::Status::Failed, "a readable file loads");
+  Require(files.OpenCount() == 0, "the source is closed");
   if (loaded.status == LoadResult::Status::TooManyEntries) {
     Require(reference.size() > MaxEntries, "only more than 300 entries are refused");
     Require(catalogue.count == 0, "a refused catalogue holds nothing");
@@ -146,15 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(catalogue.lines[k].view() == std::string_view(reference[k]).substr(0, 80),
             "line as read");
     Require(catalogue.sites[k].view() == ReferenceSite(reference[k]), "site from columns 25-49");
-    CheckSiteAnalysis(catalogue.sites[k]);
   }
 
   SortCatalogue(catalogue);
-  std::vector<std::string> sorted;
-  for (const std::string& line : reference) sorted.push_back(line.substr(0, 80));
-  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-    return std::string_view(a) < std::string_view(b);
-  });
+  std::vector<std::string_view> sorted;
+  for (std::string_view line : reference) sorted.push_back(line.substr(0, 80));
+  std::sort(sorted.begin(), sorted.end());
   for (int k = 0; k < catalogue.count; ++k) {
     Require(catalogue.lines[k].view() == sorted[k], "sorted by whole lines, every entry kept");
     Require(catalogue.sites[k] == SiteOfLine(catalogue.lines[k].view()),
@@ -162,22 +165,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Require(!WriteSubfiles(catalogue, files), "subfiles written");
-  const std::vector<std::string> all = SubfileLines("ALL.ENZ");
-  const std::vector<std::string> symmetric = SubfileLines("ALLSYMM.ENZ");
-  const std::vector<std::string> six = SubfileLines("6BASE.ENZ");
-  const std::vector<std::string> five = SubfileLines("5BASE.ENZ");
+  Require(files.OpenCount() == 0, "every subfile closed");
+  const std::vector<std::string_view> all = SubfileLines(files, "ALL.ENZ");
+  const std::vector<std::string_view> symmetric = SubfileLines(files, "ALLSYMM.ENZ");
+  const std::vector<std::string_view> six = SubfileLines(files, "6BASE.ENZ");
+  const std::vector<std::string_view> five = SubfileLines(files, "5BASE.ENZ");
   Require(all == sorted, "ALL.ENZ holds every entry in order");
   Require(IsSubsequence(symmetric, all) && IsSubsequence(six, all) && IsSubsequence(five, all),
           "the other subfiles are selections of ALL.ENZ");
   Require(IsSubsequence(six, five), "6BASE.ENZ lies inside 5BASE.ENZ");
   std::size_t expectedSymmetric = 0, expectedSix = 0, expectedFive = 0;
   for (int k = 0; k < catalogue.count; ++k) {
-    expectedSymmetric += IsPalindromicSite(catalogue.sites[k]);
-    expectedSix += EffectiveLength(catalogue.sites[k]) >= 6;
-    expectedFive += EffectiveLength(catalogue.sites[k]) >= 5;
+    const Selection selection = CheckSiteAnalysis(catalogue.sites[k]);
+    expectedSymmetric += selection.symmetric;
+    expectedSix += selection.six;
+    expectedFive += selection.five;
   }
   Require(symmetric.size() == expectedSymmetric && six.size() == expectedSix &&
               five.size() == expectedFive,
-          "each subfile selected by its rule");
+          "each subfile holds exactly the entries its rule selects");
+
+  if (++runs % 100 == 0) {
+    // The real writer gives the same bytes as the one in memory.
+    InScratchDirectory inScratch;
+    PosixFileSystem disk;
+    Require(!WriteSubfiles(catalogue, disk), "subfiles written to disk");
+    for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+      Require(ReadWholeFile(name) == *files.File(name), "the disk holds what memory holds");
+    }
+  }
   return 0;
 }

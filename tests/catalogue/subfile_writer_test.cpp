@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "catalogue/load_catalogue.h"
+#include "catalogue/memory_file_system.h"
+#include "catalogue/sort_catalogue.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/temp_directory.h"
 
@@ -93,6 +96,27 @@ TEST(WriteSubfiles, AFullDiskReportsTheWritesErrorAndLeavesTheLaterSubfilesAlone
   EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
   EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
   EXPECT_FALSE(std::filesystem::exists("5BASE.ENZ"));
+}
+
+// The whole conversion through the in-memory file system gives the fixture's subfiles, also when
+// every read hands out a single byte.
+TEST(WriteSubfiles, TheFixtureConvertsInMemoryAsOnDisk) {
+  const std::filesystem::path fixtures = ENZSPLIT_FIXTURES "/conversion";
+  for (std::size_t readLimit : {0, 1}) {
+    MemoryFileSystem files;
+    files.SetFile("source.enz", ReadFile(fixtures / "source.enz"));
+    files.SetReadLimit(readLimit);
+    EnzymeCatalogue catalogue;
+    ASSERT_EQ(LoadCatalogue(SourcePath("source.enz"), catalogue, files).status,
+              LoadResult::Status::Loaded);
+    SortCatalogue(catalogue);
+    ASSERT_FALSE(WriteSubfiles(catalogue, files));
+    EXPECT_EQ(files.OpenCount(), 0);
+    for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+      ASSERT_NE(files.File(name), nullptr) << name;
+      EXPECT_EQ(*files.File(name), ReadFile(fixtures / name)) << name << ", reads of " << readLimit;
+    }
+  }
 }
 
 }  // namespace

@@ -5,50 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scripted_key_input.h"
+
 namespace enzsplit {
 namespace {
 
 using Kind = DecodedKey::Kind;
-
-// Bytes as they arrive: each chunk after a gap of `gapMs` since the one before.
-struct Arrival {
-  int gapMs;
-  std::string bytes;
-};
-
-// A keyboard with a clock of its own: a wait shorter than the gap before the next byte times
-// out and uses up that much of the gap.
-class ScriptedInput final : public KeyInput {
- public:
-  explicit ScriptedInput(std::vector<Arrival> arrivals) {
-    for (Arrival& arrival : arrivals) {
-      for (std::size_t i = 0; i < arrival.bytes.size(); ++i) {
-        bytes_.push_back({i == 0 ? arrival.gapMs : 0, arrival.bytes[i]});
-      }
-    }
-  }
-
-  Event ReadByte(int timeoutMs, char& byte) override {
-    if (next_ == bytes_.size()) return Event::End;
-    Timed& timed = bytes_[next_];
-    if (timeoutMs >= 0 && timed.gapMs > timeoutMs) {
-      timed.gapMs -= timeoutMs;
-      return Event::Timeout;
-    }
-    byte = timed.byte;
-    ++next_;
-    return Event::Byte;
-  }
-  std::size_t bytesRead() const { return next_; }
-
- private:
-  struct Timed {
-    int gapMs;
-    char byte;
-  };
-  std::vector<Timed> bytes_;
-  std::size_t next_ = 0;
-};
+using testing::Arrival;
+using ScriptedInput = testing::ScriptedKeyInput;
 
 // The key as the console hands it on: a character, or 0 and a scan code.
 std::string Describe(const DecodedKey& key) {

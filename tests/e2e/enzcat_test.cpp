@@ -104,10 +104,10 @@ TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
   const std::string file = (kRebase / "sample.withrefm").string();
   for (const char* skipped :
        {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than 24 characters",
-        ":94: Bsp1286I skipped: site has D, which has no code here",
-        ":112: CjeNIII skipped: unknown site (?)",
-        ":159: LongSiteI skipped: site does not fit columns 25-49",
-        ":213: TwoSitesI skipped: more than one site"}) {
+        ":92: Bsp1286I skipped: site has D, which has no code here",
+        ":110: CjeNIII skipped: unknown site (?)",
+        ":157: LongSiteI skipped: site does not fit columns 25-49",
+        ":211: TwoSitesI skipped: more than one site"}) {
     EXPECT_NE(result.err.find(file + skipped), std::string::npos) << result.err;
   }
 }

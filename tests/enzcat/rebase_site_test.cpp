@@ -58,5 +58,14 @@ TEST(TranslateRebaseSite, KeepsTwentyFiveCharactersWithTheSlashAndNoMore) {
   EXPECT_FALSE(TranslateRebaseSite(std::string(26, 'G')).ok);
 }
 
+TEST(MakeCatalogueEntry, WritesTheNameToColumn24ThenTheSequenceOrSaysWhyNot) {
+  EXPECT_EQ(MakeCatalogueEntry("HincII", "GTY^RAC").line, "HincII                  GTQ/PAC");
+  EXPECT_EQ(MakeCatalogueEntry(std::string(24, 'X'), "GATC").line, std::string(24, 'X') + "GATC");
+  EXPECT_EQ(MakeCatalogueEntry(std::string(25, 'X'), "GATC").reason,
+            "name longer than 24 characters");
+  EXPECT_EQ(MakeCatalogueEntry("Eco\tRI", "GATC").reason, "a tab or control character in the name");
+  EXPECT_EQ(MakeCatalogueEntry("CjeNIII", "?").reason, "unknown site (?)");
+}
+
 }  // namespace
 }  // namespace enzsplit::enzcat

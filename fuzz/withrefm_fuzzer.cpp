@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the REBASE withrefm reader and the import's site translation: a file
+// is either records or one error at a line that exists; every record has a name and a site on
+// lines of their own; and every enzyme import would write makes a catalogue line that the
+// catalogue check finds nothing in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "enzcat/line_findings.h"
+#include "enzcat/rebase_site.h"
+#include "enzcat/withrefm_reader.h"
+#include "fuzz/fuzz_require.h"
+
+namespace {
+
+using namespace enzsplit::enzcat;
+
+long CountLines(std::string_view text) {
+  long lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines + (!text.empty() && text.back() != '\n');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const WithrefmContents contents = ReadWithrefm(text);
+  if (contents.error) {
+    Require(contents.records.empty(), "a malformed file gives no records");
+    Require(contents.error->line >= 1 && contents.error->line <= CountLines(text),
+            "the error names a line of the file");
+    return 0;
+  }
+  long previousLine = 0;
+  for (const RebaseRecord& record : contents.records) {
+    Require(!record.name.empty(), "every record has a name");
+    Require(record.nameLine > previousLine && record.siteLine > record.nameLine,
+            "records in order, the site after the name");
+    previousLine = record.siteLine;
+
+    const TranslatedSite site = TranslateRebaseSite(record.site);
+    if (site.ok) {
+      Require(site.sequence.size() <= 25, "the sequence fits columns 25-49");
+      Require(site.sequence.find_first_not_of("ACGTPQRSVWN/") == std::string::npos,
+              "only this catalogue's letters and the slash");
+      Require(site.sequence.find('/') == site.sequence.rfind('/'), "one slash at most");
+    } else {
+      Require(!site.reason.empty(), "a refusal says why");
+    }
+    // The line import writes for the record.
+    const CatalogueEntry entry = MakeCatalogueEntry(record.name, record.site);
+    if (!entry.ok) continue;
+    Require(entry.line.size() <= 49, "the line ends by column 49");
+    std::vector<Finding> findings;
+    FindInLine(entry.line, entry.line.size(), 1, findings);
+    Require(findings.empty(), "an imported line passes the check");
+  }
+  return 0;
+}
