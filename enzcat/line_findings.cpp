@@ -3,6 +3,7 @@
 #include <set>
 
 #include "catalogue/enzyme_catalogue.h"
+#include "catalogue/site_analysis.h"
 #include "console/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -16,23 +17,9 @@ bool IsControl(char c) {
   return byte < 32 || byte == 127;
 }
 
+// The bases and codes of this catalogue: those that weigh something, and N.
 bool IsCatalogueBase(char c) {
-  switch (c) {
-    case 'A':
-    case 'C':
-    case 'G':
-    case 'T':
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-    case 'V':
-    case 'W':
-    case 'N':
-      return true;
-    default:
-      return false;
-  }
+  return WeightOf(c) > 0 || c == 'N';
 }
 
 // What to write instead of an IUPAC letter this catalogue reads otherwise or not at all.
