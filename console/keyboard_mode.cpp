@@ -1,8 +1,20 @@
 #include "console/keyboard_mode.h"
 
+#include <cerrno>
+
 #include "console/signals.h"
 
 namespace enzsplit {
+namespace {
+
+// Sets the modes once output has drained; a signal during the wait (Ctrl-C does not restart
+// calls) must not leave the terminal half-set.
+void SetModes(int fd, const termios& modes) {
+  while (::tcsetattr(fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
 
 void KeyboardMode::Enter(std::string_view restoreText) {
   if (active_) return;
@@ -23,14 +35,14 @@ void KeyboardMode::Enter(std::string_view restoreText) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   // TCSADRAIN, not TCSAFLUSH: output is finished first and typed-ahead input is kept.
-  ::tcsetattr(input_, TCSADRAIN, &raw);
+  SetModes(input_, raw);
   SetEmergencyRestore(input_, output_, saved_, restoreText);
   active_ = true;
 }
 
 void KeyboardMode::Leave() {
   if (!active_) return;
-  ::tcsetattr(input_, TCSADRAIN, &saved_);
+  SetModes(input_, saved_);
   ClearEmergencyRestore();
   active_ = false;
 }
