@@ -12,17 +12,17 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool AnyEntry(const EnzymeCatalogue&, int) {
+bool AnyEntry(const EntrySite&) {
   return true;
 }
-bool PalindromicEntry(const EnzymeCatalogue& c, int k) {
-  return IsPalindromicSite(c.sites[k]);
+bool PalindromicEntry(const EntrySite& site) {
+  return IsPalindromicSite(site);
 }
-bool SixBaseEntry(const EnzymeCatalogue& c, int k) {
-  return EffectiveLength(c.sites[k]) >= 6.0;
+bool SixBaseEntry(const EntrySite& site) {
+  return EffectiveLength(site) >= 6.0;
 }
-bool FiveBaseEntry(const EnzymeCatalogue& c, int k) {
-  return EffectiveLength(c.sites[k]) >= 5.0;
+bool FiveBaseEntry(const EntrySite& site) {
+  return EffectiveLength(site) >= 5.0;
 }
 
 // Collects lines in a fixed buffer and hands them to the file in large writes. A failure drops
@@ -76,7 +76,7 @@ std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
 
   SubfileOutput output(files, fd.get());
   for (int k = 0; k < catalogue.count; ++k) {
-    if (!rule(catalogue, k)) continue;
+    if (!rule(catalogue.sites[k])) continue;
     if (auto failure = output.WriteLine(catalogue.lines[k].view())) return failure;
   }
   if (auto failure = output.Flush()) return failure;

@@ -8,15 +8,16 @@
 
 namespace enzsplit {
 
-// Decides whether entry index k (0-based) of the catalogue goes into a subfile.
-using SubfileRule = bool (*)(const EnzymeCatalogue& catalogue, int k);
+// Decides whether an entry with this site goes into a subfile.
+using SubfileRule = bool (*)(const EntrySite& site);
 
 struct SubfileDefinition {
   const char* name;
   SubfileRule rule;
 };
 
-// The four subfiles in the order they are written.
+// The four subfiles in the order they are written; ALL.ENZ first. The one place that says which
+// entries each subfile holds: the writer and enzcat both read it.
 extern const SubfileDefinition kSubfiles[4];
 
 // Creates (or empties) `name` in the current directory and writes the line of every entry that

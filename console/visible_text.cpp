@@ -15,6 +15,15 @@ struct Piece {
   wchar_t character = 0;   // for Printable
 };
 
+// Characters a terminal draws as nothing, or that turn the text around it (zero-width spaces
+// and joiners, direction marks and overrides, the byte order mark): printable to the C library,
+// yet they hide or disguise what a name or a path really holds.
+bool IsInvisible(wchar_t c) {
+  return c == 0x00AD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+         (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
 // Decodes `text` in the locale's encoding and hands each piece to `sink`.
 template <typename Sink>
 void Decode(std::string_view text, Sink sink) {
@@ -33,7 +42,7 @@ void Decode(std::string_view text, Sink sink) {
     text.remove_prefix(bytes.size());
     if (character < 32 || character == 127) {
       sink(Piece{Piece::Kind::Control, bytes, character});
-    } else if (!std::iswprint(static_cast<wint_t>(character))) {
+    } else if (!std::iswprint(static_cast<wint_t>(character)) || IsInvisible(character)) {
       sink(Piece{Piece::Kind::Unprintable, bytes, character});
     } else {
       sink(Piece{Piece::Kind::Printable, bytes, character});

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "catalogue/line_reader.h"
 #include "catalogue/load_catalogue.h"
 #include "catalogue/site_analysis.h"
+#include "catalogue/subfile_writer.h"
 #include "console/visible_text.h"
 #include "enzcat/line_findings.h"
 #include "enzcat/text_file.h"
@@ -18,10 +20,9 @@
 namespace enzsplit::enzcat {
 namespace {
 
-struct Entry {
-  std::string_view line;
-  EntrySite site;
-};
+// Repeated names are looked for among this many entries of a file: 300 are what enzsplit reads,
+// the rest is room for files that are being merged.
+constexpr long kNamesTracked = 10000;
 
 // Reads every line of a catalogue with enzsplit's own reader, handing each to `visit`. At the
 // end, `ctrlZ` says where a Ctrl-Z stopped the data before the end of the file, if one did.
@@ -75,24 +76,30 @@ std::string FormatLength(double length) {
   return text;
 }
 
-void Print(std::string_view text) {
-  WriteAll(STDOUT_FILENO, text);
-}
-
 }  // namespace
 
 int RunCheck(const std::vector<std::string>& paths) {
   int status = 0;
+  OutputStream out(STDOUT_FILENO);
+  std::vector<Finding> findings;  // of the line being read; reused line after line
   for (const std::string& path : paths) {
-    std::vector<Finding> findings;
+    const std::string shownPath = VisibleText(path);
+    const auto print = [&](const Finding& finding) {
+      out.Write(shownPath + ":" + std::to_string(finding.line) + ":" +
+                std::to_string(finding.column) + ": " + finding.text + "\n");
+    };
+    // Repeated names are looked for among the first kNamesTracked entries only, so a file of
+    // any size is checked in the same memory.
     std::unordered_map<std::string, long> firstLineOfName;
-    long entries = 0, palindromic = 0, six = 0, five = 0;
+    long entries = 0, found = 0;
+    std::array<long, std::size(kSubfiles)> inSubfile{};
     CtrlZ ctrlZ;
     const auto visit = [&](const LineReader& lines, std::string_view line) {
       ++entries;
+      findings.clear();
       FindInLine(line, lines.fullLength(), lines.lineNumber(), findings);
-      const std::string name(NameOf(line));
-      if (!name.empty()) {
+      const std::string_view name = NameOf(line);
+      if (!name.empty() && entries <= kNamesTracked) {
         auto [first, added] = firstLineOfName.emplace(name, lines.lineNumber());
         if (!added) {
           findings.push_back({lines.lineNumber(), 1,
@@ -101,13 +108,16 @@ int RunCheck(const std::vector<std::string>& paths) {
         }
       }
       const EntrySite site = SiteOfLine(line);
-      palindromic += IsPalindromicSite(site);
-      six += EffectiveLength(site) >= 6.0;
-      five += EffectiveLength(site) >= 5.0;
+      for (std::size_t k = 0; k < std::size(kSubfiles); ++k)
+        inSubfile[k] += kSubfiles[k].rule(site);
       if (entries == MaxEntries + 1) {
         findings.push_back({lines.lineNumber(), 1,
                             "more than 300 entries from here: enzsplit refuses the whole file"});
       }
+      std::stable_sort(findings.begin(), findings.end(),
+                       [](const Finding& a, const Finding& b) { return a.column < b.column; });
+      for (const Finding& finding : findings) print(finding);
+      found += static_cast<long>(findings.size());
     };
     if (int error = ReadCatalogue(path, visit, ctrlZ)) {
       ReportSystemError(path, error);
@@ -115,25 +125,24 @@ int RunCheck(const std::vector<std::string>& paths) {
       continue;
     }
     if (ctrlZ.early) {
-      findings.push_back(
+      print(
           {ctrlZ.line, ctrlZ.column, "Ctrl-Z before the end of the file: what follows is ignored"});
+      ++found;
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-      return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    const std::string shownPath = VisibleText(path);
-    std::string report;
-    for (const Finding& finding : findings) {
-      report += shownPath + ":" + std::to_string(finding.line) + ":" +
-                std::to_string(finding.column) + ": " + finding.text + "\n";
-    }
-    report += shownPath + ": " + std::to_string(entries) + " entries, " +
-              std::to_string(palindromic) + " palindromic, " + std::to_string(six) +
-              " in 6BASE.ENZ, " + std::to_string(five) + " in 5BASE.ENZ, " +
-              std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings") +
-              "\n";
-    Print(report);
-    if (!findings.empty() && status == 0) status = 1;
+    out.Write(
+        shownPath + ": " + std::to_string(entries) + " entries, " + std::to_string(inSubfile[1]) +
+        " palindromic, " + std::to_string(inSubfile[2]) + " in " + kSubfiles[2].name + ", " +
+        std::to_string(inSubfile[3]) + " in " + kSubfiles[3].name + ", " + std::to_string(found) +
+        (found == 1 ? " finding" : " findings") +
+        (entries > kNamesTracked
+             ? "; names past entry " + std::to_string(kNamesTracked) + " not checked for repeats"
+             : "") +
+        "\n");
+    if (found > 0 && status == 0) status = 1;
+  }
+  if (int error = out.Finish()) {
+    ReportSystemError("standard output", error);
+    return 2;
   }
   return status;
 }
@@ -141,27 +150,31 @@ int RunCheck(const std::vector<std::string>& paths) {
 int RunTable(const std::string& path) {
   constexpr const char* kRow = "%-24s %-25s %-11s %6s  %s\n";
   char row[200];
+  OutputStream out(STDOUT_FILENO);
   std::snprintf(row, sizeof row, kRow, "name", "site", "palindromic", "length", "subfiles");
-  std::string table = row;
+  out.Write(row);
   const auto visit = [&](const LineReader&, std::string_view line) {
     const EntrySite site = SiteOfLine(line);
-    const bool symmetric = IsPalindromicSite(site);
-    const double length = EffectiveLength(site);
-    std::string subfiles = "ALL";
-    if (symmetric) subfiles += " ALLSYMM";
-    if (length >= 6.0) subfiles += " 6BASE";
-    if (length >= 5.0) subfiles += " 5BASE";
+    std::string subfiles;
+    for (const SubfileDefinition& subfile : kSubfiles) {
+      if (!subfile.rule(site)) continue;
+      const std::string_view name = subfile.name;
+      subfiles += (subfiles.empty() ? "" : " ") + std::string(name.substr(0, name.find('.')));
+    }
     std::snprintf(row, sizeof row, kRow, VisibleText(NameOf(line)).c_str(),
-                  VisibleText(site.view()).c_str(), symmetric ? "yes" : "no",
-                  FormatLength(length).c_str(), subfiles.c_str());
-    table += row;
+                  VisibleText(site.view()).c_str(), IsPalindromicSite(site) ? "yes" : "no",
+                  FormatLength(EffectiveLength(site)).c_str(), subfiles.c_str());
+    out.Write(row);
   };
   CtrlZ ctrlZ;
   if (int error = ReadCatalogue(path, visit, ctrlZ)) {
     ReportSystemError(path, error);
     return 2;
   }
-  Print(table);
+  if (int error = out.Finish()) {
+    ReportSystemError("standard output", error);
+    return 2;
+  }
   return 0;
 }
 

@@ -3,14 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/enzyme_catalogue.h"
+#include "catalogue/file_system.h"
+#include "catalogue/source_reader.h"
 #include "console/visible_text.h"
 #include "enzcat/name_list.h"
+#include "enzcat/name_lookup.h"
+#include "enzcat/output_target.h"
 #include "enzcat/rebase_site.h"
 #include "enzcat/text_file.h"
 #include "enzcat/withrefm_reader.h"
@@ -18,106 +22,225 @@
 namespace enzsplit::enzcat {
 namespace {
 
-struct Selected {
-  const RebaseRecord* record;
-  std::string name;  // as the catalogue will write it
-  bool listed;       // asked for by name
-};
-
 void Say(std::string_view text) {
   WriteAll(STDERR_FILENO, VisibleText(text) + "\n");
 }
 
-// The enzymes the options ask for, in the withrefm file's order (or the list's).
-std::vector<Selected> Select(const std::vector<RebaseRecord>& records,
-                             const std::vector<ListedName>* listed, const ImportOptions& options,
-                             int& status) {
-  std::vector<Selected> selected;
-  if (listed == nullptr) {
-    for (const RebaseRecord& record : records) selected.push_back({&record, record.name, false});
-  } else {
-    std::unordered_map<std::string, const RebaseRecord*> byName;
-    for (const RebaseRecord& record : records) byName.emplace(record.name, &record);
-    const auto known = [&](const std::string& name) { return byName.contains(name); };
-    for (const ListedName& name : *listed) {
-      if (auto match = MatchListedName(name.name, known)) {
-        selected.push_back({byName.at(*match), name.name, true});
-      } else {
-        Say(*options.namesFile + ":" + std::to_string(name.line) + ": " + name.name +
-            " is not in " + options.withrefm);
-        status = 1;
-      }
+std::string At(std::string_view file, long line) {
+  return std::string(file) + ":" + std::to_string(line) + ": ";
+}
+
+// "A", "A or B", "A, B or C".
+std::string Alternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
+    text += names[k];
+  }
+  return text;
+}
+
+// The enzymes chosen so far: at most one line more than a catalogue holds is kept, past that
+// only counted, so a selection of any size costs the same memory.
+class Selection {
+ public:
+  explicit Selection(const ImportOptions& options) : options_(options) {}
+
+  bool Wanted(const RebaseRecord& record) const {
+    const std::string& sources = record.commercialSources;
+    if (options_.commercialOnly && sources.empty()) return false;
+    return options_.suppliers.empty() ||
+           sources.find_first_of(options_.suppliers) != std::string::npos;
+  }
+
+  // Adds the catalogue line for `record` under `name`; false (with the reason told) when the
+  // enzyme cannot be written.
+  bool Add(std::string_view name, const RebaseRecord& record) {
+    CatalogueEntry entry = MakeCatalogueEntry(name, record.site);
+    if (entry.ok && lines_.size() <= static_cast<std::size_t>(MaxEntries) &&
+        !names_.emplace(name).second) {
+      entry = {false, {}, "the name appears again"};
     }
+    if (!entry.ok) {
+      Say(At(options_.withrefm, record.nameLine) + std::string(name) + " skipped: " + entry.reason);
+      return false;
+    }
+    ++count_;
+    for (unsigned char letter : record.commercialSources) ++bySupplier_[letter];
+    if (lines_.size() <= static_cast<std::size_t>(MaxEntries)) lines_.push_back(entry.line);
+    return true;
   }
-  if (options.commercialOnly) {
-    std::erase_if(selected, [](const Selected& s) { return s.record->commercialSources.empty(); });
+
+  long count() const { return count_; }
+  // The catalogue's text, in enzsplit's order: bytewise by whole lines.
+  std::string Catalogue() {
+    std::sort(lines_.begin(), lines_.end());
+    std::string text;
+    for (const std::string& line : lines_) text += line + "\r\n";
+    return text;
   }
-  return selected;
+  // How many each supplier letter would give, the header's suppliers first.
+  void TellSuppliers(const std::vector<Supplier>& suppliers) const {
+    std::string told;
+    const auto tell = [&](unsigned char letter, std::string_view name) {
+      if (bySupplier_[letter] == 0 || told.find(static_cast<char>(letter)) != std::string::npos) {
+        return;
+      }
+      told += static_cast<char>(letter);
+      Say("  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
+          std::to_string(bySupplier_[letter]) +
+          (name.empty() ? "" : " (" + std::string(name) + ")"));
+    };
+    for (const Supplier& supplier : suppliers) tell(supplier.letter, supplier.name);
+    for (unsigned letter = 0; letter < bySupplier_.size(); ++letter) tell(letter, "");
+  }
+
+ private:
+  const ImportOptions& options_;
+  std::vector<std::string> lines_;
+  std::set<std::string, std::less<>> names_;
+  long count_ = 0;
+  std::array<long, 256> bySupplier_{};
+};
+
+// Picks the listed enzymes out of the looked-up records, in the list's order. Returns whether
+// every listed name was written.
+bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& lookup,
+                  const ImportOptions& options, Selection& selection) {
+  bool complete = true;
+  const std::string& list = *options.namesFile;
+  std::vector<std::pair<long, const ListedName*>> taken;  // record line, the name that took it
+  for (std::size_t index = 0; index < listed.size(); ++index) {
+    const ListedName& name = listed[index];
+    const NameMatch match = lookup.Result(index);
+    if (!match.found) {
+      Say(At(list, name.line) + name.name + " is not in " + options.withrefm +
+          (match.suggestions.empty() ? ""
+                                     : "; did you mean " + Alternatives(match.suggestions) + "?"));
+      complete = false;
+      continue;
+    }
+    if (match.kind == MatchKind::VariantSuffix || match.kind == MatchKind::CaseAndBlanks) {
+      Say(At(list, name.line) + name.name + " taken as " + match.record.name);
+    }
+    if (!selection.Wanted(match.record)) continue;
+    const auto before = std::find_if(taken.begin(), taken.end(), [&](const auto& t) {
+      return t.first == match.record.nameLine;
+    });
+    if (before != taken.end()) {
+      Say(At(list, name.line) + name.name + " is " + match.record.name + " again, as " +
+          before->second->name + " on line " + std::to_string(before->second->line) +
+          ": written once");
+      complete = false;
+      continue;
+    }
+    taken.emplace_back(match.record.nameLine, &name);
+    if (!selection.Add(name.name, match.record)) complete = false;
+  }
+  return complete;
+}
+
+// Reads the withrefm file record by record: every wanted record into `selection`, or, with a
+// list, each record offered to `lookup`. 0 when the file was read whole, else an ImportStatus.
+int ReadRecords(const ImportOptions& options, NameLookup* lookup, Selection& selection,
+                std::vector<Supplier>& suppliers) {
+  PosixFileSystem files;
+  SourceReader source(files);
+  if (!source.Open(options.withrefm.c_str())) {
+    ReportSystemError(options.withrefm, source.failure().errorNumber);
+    return kImportFailed;
+  }
+  WithrefmReader reader(source);
+  RebaseRecord record;
+  for (;;) {
+    switch (reader.Next(record)) {
+      case WithrefmReader::Status::Record:
+        if (lookup == nullptr) {
+          if (selection.Wanted(record)) selection.Add(record.name, record);
+        } else if (lookup->Offer(record)) {
+          Say(At(options.withrefm, record.nameLine) + record.name +
+              " skipped: the name appears again");
+        }
+        continue;
+      case WithrefmReader::Status::End:
+        suppliers = reader.suppliers();
+        if (!source.Close()) break;
+        return 0;
+      case WithrefmReader::Status::Malformed: {
+        const WithrefmError& error = reader.error();
+        Say((error.line > 0 ? At(options.withrefm, error.line) : options.withrefm + ": ") +
+            "not a withrefm file as expected: " + error.message + "; nothing written");
+        return kImportFailed;
+      }
+      case WithrefmReader::Status::Failed:
+        break;
+    }
+    ReportSystemError(options.withrefm, source.failure().errorNumber);
+    return kImportFailed;
+  }
 }
 
 }  // namespace
 
 int RunImport(const ImportOptions& options) {
-  std::string text;
-  if (int error = ReadWholeFile(options.withrefm.c_str(), text)) {
-    ReportSystemError(options.withrefm, error);
-    return 2;
+  // OUT is judged before anything is read: a wrong OUT costs no time and no file.
+  OutputTarget out;
+  if (options.output) {
+    std::vector<std::string> inputs = {options.withrefm};
+    if (options.namesFile) inputs.push_back(*options.namesFile);
+    std::string problem;
+    const int error = out.Prepare(*options.output, inputs, problem);
+    if (error == kOutIsAnInput) {
+      ReportProblem(problem + "; nothing written");
+      return kImportFailed;
+    }
+    if (error != 0) {
+      ReportSystemError(problem, error);
+      return kImportFailed;
+    }
   }
-  const WithrefmContents contents = ReadWithrefm(text);
-  if (contents.error) {
-    Say(options.withrefm + ":" + std::to_string(contents.error->line) +
-        ": not a withrefm file as expected: " + contents.error->message + "; nothing written");
-    return 2;
-  }
+
   std::vector<ListedName> listed;
   if (options.namesFile) {
-    std::string names;
-    if (int error = ReadWholeFile(options.namesFile->c_str(), names)) {
+    PosixFileSystem files;
+    if (int error = ReadNameList(files, options.namesFile->c_str(), listed)) {
       ReportSystemError(*options.namesFile, error);
-      return 2;
+      return kImportFailed;
     }
-    listed = ReadNameList(names);
   }
+  std::vector<std::string> names;
+  for (const ListedName& name : listed) names.push_back(name.name);
+  NameLookup lookup(names);
 
-  int status = 0;
-  const std::vector<Selected> selected =
-      Select(contents.records, options.namesFile ? &listed : nullptr, options, status);
-
-  std::vector<std::string> lines;
-  std::set<std::string, std::less<>> written;
-  for (const Selected& enzyme : selected) {
-    const RebaseRecord& record = *enzyme.record;
-    CatalogueEntry entry = MakeCatalogueEntry(enzyme.name, record.site);
-    if (entry.ok && !written.insert(enzyme.name).second) {
-      entry = {false, {}, "the name appears again"};
-    }
-    if (!entry.ok) {
-      Say(options.withrefm + ":" + std::to_string(record.nameLine) + ": " + enzyme.name +
-          " skipped: " + entry.reason);
-      if (enzyme.listed) status = 1;
-      continue;
-    }
-    lines.push_back(std::move(entry.line));
+  Selection selection(options);
+  std::vector<Supplier> suppliers;
+  if (int status =
+          ReadRecords(options, options.namesFile ? &lookup : nullptr, selection, suppliers)) {
+    return status;
   }
+  const bool complete = !options.namesFile || SelectListed(listed, lookup, options, selection);
 
-  if (lines.size() > static_cast<std::size_t>(MaxEntries)) {
-    Say("enzcat: " + std::to_string(lines.size()) +
+  if (selection.count() > MaxEntries) {
+    Say("enzcat: " + std::to_string(selection.count()) +
         " enzymes selected; a catalogue holds at most " + std::to_string(MaxEntries) +
         " (enzsplit refuses more): nothing written");
-    return 1;
+    Say("enzcat: each supplier letter would give:");
+    selection.TellSuppliers(suppliers);
+    return kImportNothingToWrite;
   }
-  // enzsplit's order: bytewise by whole lines.
-  std::sort(lines.begin(), lines.end());
-  std::string catalogue;
-  for (const std::string& line : lines) catalogue += line + "\r\n";
-
+  if (selection.count() == 0) {
+    Say("enzcat: no enzyme selected: nothing written");
+    return kImportNothingToWrite;
+  }
+  const std::string catalogue = selection.Catalogue();
+  std::string problem = "standard output";
   const int error =
-      options.output ? ReplaceFile(*options.output, catalogue) : WriteAll(STDOUT_FILENO, catalogue);
+      options.output ? out.Commit(catalogue, problem) : WriteAll(STDOUT_FILENO, catalogue);
   if (error != 0) {
-    ReportSystemError(options.output ? *options.output : "standard output", error);
-    return 2;
+    ReportSystemError(problem, error);
+    return kImportFailed;
   }
-  return status;
+  return complete ? kImportWritten : kImportWrittenWithGaps;
 }
 
 }  // namespace enzsplit::enzcat

@@ -17,7 +17,8 @@ using namespace enzsplit::enzcat;
 constexpr std::string_view kUsage =
     "Usage: enzcat check FILE...\n"
     "       enzcat check --table FILE\n"
-    "       enzcat import [--names FILE] [--commercial] [-o OUT] WITHREFM\n"
+    "       enzcat import [--names FILE] [--commercial] [--supplier LETTERS] [-o OUT]\n"
+    "                     WITHREFM\n"
     "\n"
     "check   reports, as FILE:LINE:COLUMN: TEXT, what in a catalogue enzsplit would read\n"
     "        otherwise than its owner may think, then a summary per file; --table lists\n"
@@ -25,9 +26,11 @@ constexpr std::string_view kUsage =
     "        Exit status 0: nothing found, 1: findings, 2: a file cannot be read.\n"
     "import  writes a catalogue from a REBASE withrefm file (format #31), IUPAC codes\n"
     "        translated, to standard output or OUT; --names keeps the enzymes listed in\n"
-    "        FILE (EcoR1 for EcoRI is understood), --commercial those sold commercially.\n"
-    "        Exit status 0: written, 1: listed enzymes missing or more than 300 selected,\n"
-    "        2: a file cannot be read or is malformed.\n"
+    "        FILE (EcoR1, BamHI-HF, ECORI and Kpn I are understood), --commercial those\n"
+    "        sold commercially, --supplier those sold by one of the supplier LETTERS.\n"
+    "        Exit status 0: written, 1: written, but listed enzymes missing or skipped,\n"
+    "        2: malformed input, a usage or file error, 3: more than 300 or no enzyme\n"
+    "        selected; nothing is written for 2 and 3.\n"
     "\n"
     "See enzcat(1).\n";
 
@@ -56,6 +59,9 @@ int Import(const std::vector<std::string>& arguments) {
       (argument == "-o" ? options.output : options.namesFile) = arguments[++i];
     } else if (argument == "--commercial") {
       options.commercialOnly = true;
+    } else if (argument == "--supplier") {
+      if (i + 1 == arguments.size()) return UsageError("--supplier needs supplier letters");
+      options.suppliers += arguments[++i];
     } else if (argument.starts_with("-") && argument != "-") {
       return UsageError("unknown option " + argument);
     } else {

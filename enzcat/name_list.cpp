@@ -2,33 +2,40 @@
 
 #include <set>
 
+#include "catalogue/line_reader.h"
+#include "catalogue/source_reader.h"
+
 namespace enzsplit::enzcat {
 
-std::vector<ListedName> ReadNameList(std::string_view text) {
-  std::vector<ListedName> names;
-  std::set<std::string, std::less<>> seen;
-  long number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
-      line = line.substr(0, comment);
-    }
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) continue;
-    const std::size_t last = line.find_last_not_of(" \t\r");
-    const std::string name(line.substr(first, last - first + 1));
-    if (seen.insert(name).second) names.push_back({name, number});
+std::string_view NameOfListLine(std::string_view line, long lineNumber) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (lineNumber == 1 && line.starts_with(kByteOrderMark))
+    line.remove_prefix(kByteOrderMark.size());
+  if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
+    line = line.substr(0, comment);
   }
-  return names;
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = line.find_last_not_of(" \t");
+  return line.substr(first, last - first + 1);
 }
 
-std::string WithRomanNumeral(std::string_view name) {
-  static constexpr const char* kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
-  if (name.size() < 2 || name.back() < '1' || name.back() > '9') return {};
-  return std::string(name.substr(0, name.size() - 1)) + kRoman[name.back() - '1'];
+int ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
+  SourceReader source(files);
+  if (!source.Open(path)) return source.failure().errorNumber;
+  LineReader lines(source);
+  ReadBuffer line;
+  std::set<std::string, std::less<>> seen;
+  for (;;) {
+    const LineReader::Status status = lines.Next(line);
+    if (status == LineReader::Status::Failed) return source.failure().errorNumber;
+    if (status == LineReader::Status::EndOfData) break;
+    const std::string_view name = NameOfListLine(line.view(), lines.lineNumber());
+    if (!name.empty() && seen.emplace(name).second) {
+      names.push_back({std::string(name), lines.lineNumber()});
+    }
+  }
+  return source.Close() ? 0 : source.failure().errorNumber;
 }
 
 }  // namespace enzsplit::enzcat

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "catalogue/file_system.h"
 
 namespace enzsplit::enzcat {
 
@@ -12,23 +13,13 @@ struct ListedName {
   long line;
 };
 
-// The names of a --names file: one per line, blanks around a name and everything from '#' to
-// the end of a line ignored, blank lines skipped; a name listed twice counts once.
-std::vector<ListedName> ReadNameList(std::string_view text);
+// The names of a --names file, read with the catalogue's line reader (CR, LF or CR LF): one per
+// line; a UTF-8 byte order mark at the start, blanks and tabs around a name, and everything
+// from '#' to the end of a line ignored; blank lines skipped; a name listed twice counts once.
+// 0, or the errno of the failed file call.
+int ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names);
 
-// `listed` as a name the records hold: the name itself, or, when no record has it, the name with
-// a last arabic digit 1-9 read as the Roman numeral I-IX that lab lists often write so
-// ("EcoR1" for "EcoRI", "Hinc2" for "HincII"). `known` tells whether a record has a name.
-template <typename Known>
-std::optional<std::string> MatchListedName(const std::string& listed, Known known);
-
-std::string WithRomanNumeral(std::string_view name);  // "" when it does not end in 1-9
-
-template <typename Known>
-std::optional<std::string> MatchListedName(const std::string& listed, Known known) {
-  if (known(listed)) return listed;
-  if (std::string roman = WithRomanNumeral(listed); !roman.empty() && known(roman)) return roman;
-  return std::nullopt;
-}
+// The name of one list line (its number `line`), or "" when it holds none.
+std::string_view NameOfListLine(std::string_view line, long lineNumber);
 
 }  // namespace enzsplit::enzcat

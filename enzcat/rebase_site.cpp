@@ -1,6 +1,7 @@
 #include "enzcat/rebase_site.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace enzsplit::enzcat {
 namespace {
@@ -14,21 +15,65 @@ TranslatedSite Refused(std::string reason) {
   return {false, {}, std::move(reason)};
 }
 
-// The sequence without the cut positions given in parentheses, "(8/7)".
-bool WithoutOutsideCuts(std::string_view rebase, std::string& sequence) {
-  bool inParentheses = false;
-  for (char c : rebase) {
-    if (c == '(') {
-      if (inParentheses) return false;
-      inParentheses = true;
-    } else if (c == ')') {
-      if (!inParentheses) return false;
-      inParentheses = false;
-    } else if (!inParentheses) {
-      sequence += c;
+// A cut REBASE gives in parentheses, "(x/y)": x bases on the top strand, y on the bottom.
+struct ParenthesizedCut {
+  bool given = false;
+  long top = 0;
+};
+
+// Splits "(x/y)SEQUENCE(x/y)" into the sequence and its cuts before and after it. False when
+// the parentheses are not of that form.
+bool SplitCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
+               ParenthesizedCut& after) {
+  const auto readCut = [](std::string_view text, ParenthesizedCut& cut) {
+    // text is "(x/y)"
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    const std::string top(text.substr(1, slash - 1));
+    char* end = nullptr;
+    cut.top = std::strtol(top.c_str(), &end, 10);
+    cut.given = !top.empty() && *end == '\0';
+    return cut.given;
+  };
+  if (rebase.starts_with('(')) {
+    const std::size_t close = rebase.find(')');
+    if (close == std::string_view::npos || !readCut(rebase.substr(0, close + 1), before)) {
+      return false;
     }
+    rebase.remove_prefix(close + 1);
   }
-  return !inParentheses;
+  if (const std::size_t open = rebase.find('('); open != std::string_view::npos) {
+    if (!rebase.ends_with(')') || !readCut(rebase.substr(open), after)) return false;
+    rebase = rebase.substr(0, open);
+  }
+  if (rebase.find_first_of("()") != std::string_view::npos) return false;
+  sequence = rebase;
+  return true;
+}
+
+// Where a parenthesized cut puts the slash: the number of bases of a site of `length` before the
+// top-strand cut, or -1 when the cut lies outside the site (or the two cuts of a site that is
+// cut on both sides, which this format cannot hold).
+long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after, long length) {
+  if (before.given == after.given) return -1;
+  const long position = after.given ? length + after.top : -before.top;
+  return position >= 0 && position <= length ? position : -1;
+}
+
+// What an IUPAC letter with no code here stands for.
+std::string UncodedMeaning(char base) {
+  switch (base) {
+    case 'B':
+      return "C, G or T";
+    case 'D':
+      return "A, G or T";
+    case 'H':
+      return "A, C or T";
+    case 'V':
+      return "A, C or G";
+    default:
+      return {};
+  }
 }
 
 }  // namespace
@@ -62,7 +107,10 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase) {
   if (rebase.find('?') != std::string_view::npos) return Refused("unknown site (?)");
   if (rebase.find(',') != std::string_view::npos) return Refused("more than one site");
   std::string sequence;
-  if (!WithoutOutsideCuts(rebase, sequence)) return Refused("unbalanced parentheses in the site");
+  ParenthesizedCut before, after;
+  if (!SplitCuts(rebase, sequence, before, after)) {
+    return Refused("a cut in parentheses that is not (N/N) before or after the site");
+  }
 
   TranslatedSite site{true, {}, {}};
   bool cutSeen = false;
@@ -74,13 +122,17 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase) {
       site.sequence += '/';
     } else if (const char code = CatalogueCodeOf(base)) {
       site.sequence += code;
-    } else if (base == 'B' || base == 'D' || base == 'H' || base == 'V') {
-      return Refused(std::string("site has ") + base + ", which has no code here");
+    } else if (const std::string meaning = UncodedMeaning(base); !meaning.empty()) {
+      return Refused(std::string("IUPAC ") + base + " (" + meaning + ") has no code here");
     } else {
       return Refused(std::string("'") + c + "' in the site is no base");
     }
   }
   if (site.sequence.empty() || site.sequence == "/") return Refused("no recognition sequence");
+  if (!cutSeen) {
+    const long slash = SlashFromCuts(before, after, static_cast<long>(site.sequence.size()));
+    if (slash >= 0) site.sequence.insert(static_cast<std::size_t>(slash), 1, '/');
+  }
   if (site.sequence.size() > kMaxWrittenLength) {
     return Refused("site does not fit columns 25-49 (" + std::to_string(site.sequence.size()) +
                    " characters)");

@@ -17,10 +17,13 @@ struct TranslatedSite {
 };
 
 // Turns a REBASE recognition sequence (<3>) into this catalogue's: '^' marks the cut and becomes
-// '/'; a cut given in parentheses outside the sequence ("GAAGA(8/7)") cannot be written here,
-// so the parentheses go and no slash is written; the IUPAC codes are translated. Refused, with a
-// reason: an unknown site ("?"), several sites, a code with no letter here, anything else that is
-// no base, and a sequence that does not fit columns 25-49 with its slash.
+// '/'. A cut in parentheses counts bases from the site's end: "SITE(x/y)" cuts the top strand x
+// bases after the site's last base, "(x/y)SITE" x bases before its first; where that falls
+// within the site or on its ends (a negative or zero x), the slash goes there ("CCGC(-3/-1)"
+// is C/CGC), otherwise the cut lies outside and no slash is written, nor for a site cut on both
+// sides. The IUPAC codes are translated. Refused, with a reason: an unknown site ("?"), several
+// sites, a code with no letter here, anything else that is no base, and a sequence that does
+// not fit columns 25-49 with its slash.
 TranslatedSite TranslateRebaseSite(std::string_view rebase);
 
 struct CatalogueEntry {

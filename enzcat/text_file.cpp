@@ -1,33 +1,15 @@
 #include "enzcat/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "console/visible_text.h"
 
 namespace enzsplit::enzcat {
-
-int ReadWholeFile(const char* path, std::string& text) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buffer[65536];
-  for (;;) {
-    const long n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return ::close(fd) == 0 ? 0 : errno;
-}
 
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -40,26 +22,32 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-int ReplaceFile(const std::string& path, std::string_view bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  // mkostemp makes the file private; give it the mode a newly created file would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  int error = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  return error;
+void ReportSystemError(std::string_view what, int errorNumber) {
+  ReportProblem(std::string(what) + ": " + std::strerror(errorNumber));
 }
 
-void ReportSystemError(std::string_view what, int errorNumber) {
-  const std::string message =
-      "enzcat: " + VisibleText(what) + ": " + std::strerror(errorNumber) + "\n";
-  WriteAll(STDERR_FILENO, message);
+void ReportProblem(std::string_view text) {
+  WriteAll(STDERR_FILENO, "enzcat: " + VisibleText(text) + "\n");
+}
+
+void OutputStream::Write(std::string_view text) {
+  while (!text.empty() && error_ == 0) {
+    if (used_ == buffer_.size()) Flush();
+    const std::size_t taken = std::min(text.size(), buffer_.size() - used_);
+    std::copy_n(text.data(), taken, buffer_.data() + used_);
+    used_ += taken;
+    text.remove_prefix(taken);
+  }
+}
+
+void OutputStream::Flush() {
+  if (error_ == 0) error_ = WriteAll(fd_, {buffer_.data(), used_});
+  used_ = 0;
+}
+
+int OutputStream::Finish() {
+  Flush();
+  return error_;
 }
 
 }  // namespace enzsplit::enzcat

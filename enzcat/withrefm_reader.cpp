@@ -1,29 +1,9 @@
 #include "enzcat/withrefm_reader.h"
 
+#include <cctype>
+
 namespace enzsplit::enzcat {
 namespace {
-
-// Splits text into lines at LF, dropping a CR before it.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-
-  bool Next(std::string_view& line) {
-    if (position_ >= text_.size()) return false;
-    const std::size_t end = text_.find('\n', position_);
-    line = text_.substr(position_, end == std::string_view::npos ? text_.npos : end - position_);
-    position_ = end == std::string_view::npos ? text_.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++number_;
-    return true;
-  }
-  long number() const { return number_; }
-
- private:
-  std::string_view text_;
-  std::size_t position_ = 0;
-  long number_ = 0;
-};
 
 bool IsBinary(std::string_view line) {
   for (char c : line) {
@@ -45,82 +25,122 @@ int TagOf(std::string_view line) {
   return 0;
 }
 
-std::string Trimmed(std::string_view value) {
+std::string_view Trimmed(std::string_view value) {
   const std::size_t first = value.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   const std::size_t last = value.find_last_not_of(" \t");
-  return std::string(value.substr(first, last - first + 1));
+  return value.substr(first, last - first + 1);
 }
 
-WithrefmContents Error(long line, std::string message) {
-  return {{}, WithrefmError{line, std::move(message)}};
-}
+constexpr unsigned kAllTags = 0x1FE;  // bits 1 to 8
 
 }  // namespace
 
-WithrefmContents ReadWithrefm(std::string_view text) {
-  WithrefmContents contents;
-  Lines lines(text);
-  std::string_view line;
-  bool inHeader = true;
-  int lastTag = 0;  // 0: between records
-  RebaseRecord record;
+WithrefmReader::Status WithrefmReader::Malformed(long line, std::string message) {
+  error_ = {line, std::move(message)};
+  return Status::Malformed;
+}
 
-  const auto finishRecord = [&]() -> std::optional<WithrefmError> {
-    if (lastTag == 0) return std::nullopt;
-    if (record.siteLine == 0) {
-      return WithrefmError{record.nameLine, "the record of " + record.name + " has no <3> line"};
+// The header names the supplier letters after a line about commercial sources, one a line:
+// blanks, the letter, blanks, the supplier's name.
+void WithrefmReader::ReadHeaderLine(std::string_view line) {
+  if (line.find("commercial sources") != std::string_view::npos) {
+    suppliersFollow_ = true;
+    return;
+  }
+  if (!suppliersFollow_) return;
+  const std::string_view trimmed = Trimmed(line);
+  if (trimmed.size() >= 3 && std::isupper(static_cast<unsigned char>(trimmed[0])) &&
+      (trimmed[1] == ' ' || trimmed[1] == '\t') && line.front() != trimmed.front()) {
+    suppliers_.push_back({trimmed[0], std::string(Trimmed(trimmed.substr(1)))});
+  }
+}
+
+WithrefmReader::Status WithrefmReader::FinishRecord(RebaseRecord& record) {
+  if (tagsSeen_ != kAllTags) {
+    int missing = 1;
+    while (tagsSeen_ & (1u << missing)) ++missing;
+    return Malformed(record.nameLine, "the record of " + record.name + " has no <" +
+                                          std::to_string(missing) +
+                                          "> line (every record has <1> to <8>: is the file "
+                                          "cut short?)");
+  }
+  tagsSeen_ = 0;
+  lastTag_ = 0;
+  ++records_;
+  return Status::Record;
+}
+
+WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
+  for (;;) {
+    const LineReader::Status status = lines_.Next(line_);
+    if (status == LineReader::Status::Failed) return Status::Failed;
+    const long number = lines_.lineNumber();
+    if (status == LineReader::Status::EndOfData) {
+      if (lines_.endedAtCtrlZ()) {
+        // A Ctrl-Z is allowed as the very last byte, as DOS tools leave it; before more data
+        // it is binary.
+        source_.Advance();
+        int next;
+        if (!source_.Peek(next)) return Status::Failed;
+        if (next != SourceReader::kEnd) {
+          return Malformed(number + 1, "binary data (Ctrl-Z): not a withrefm file");
+        }
+      }
+      if (lastTag_ != 0) return FinishRecord(record);
+      if (records_ == 0) {
+        return Malformed(0, "no REBASE records found: is this the withrefm file (format #31)?");
+      }
+      return Status::End;
     }
-    contents.records.push_back(std::move(record));
-    record = RebaseRecord{};
-    lastTag = 0;
-    return std::nullopt;
-  };
-
-  while (lines.Next(line)) {
-    if (IsBinary(line)) return Error(lines.number(), "binary data: not a withrefm file");
+    const std::string_view line = line_.view();
+    if (IsBinary(line)) return Malformed(number, "binary data: not a withrefm file");
     const int tag = TagOf(line);
-    if (inHeader) {
-      if (tag != 1) continue;
-      inHeader = false;
+    if (inHeader_) {
+      if (tag != 1) {
+        ReadHeaderLine(line);
+        continue;
+      }
+      inHeader_ = false;
     }
     if (IsBlank(line)) {
-      if (auto error = finishRecord()) return Error(error->line, error->message);
+      if (lastTag_ != 0) return FinishRecord(record);
       continue;
     }
     if (tag == 0) {
-      if (lastTag == 8) continue;  // references running on
-      return Error(lines.number(),
-                   lastTag == 0 ? "a line outside any record" : "an untagged line inside a record");
+      if (lastTag_ == 8) continue;  // references running on
+      return Malformed(
+          number, lastTag_ == 0 ? "a line outside any record" : "an untagged line inside a record");
     }
-    if (lastTag == 0 && tag != 1) {
-      return Error(lines.number(), "a record that does not start with <1>");
+    if (lastTag_ == 0 && tag != 1)
+      return Malformed(number, "a record that does not start with <1>");
+    if (tag <= lastTag_) {
+      return Malformed(number, "tag <" + std::to_string(tag) + "> out of order after <" +
+                                   std::to_string(lastTag_) + ">");
     }
-    if (tag <= lastTag) {
-      return Error(lines.number(), "tag <" + std::to_string(tag) + "> out of order after <" +
-                                       std::to_string(lastTag) + ">");
-    }
-    const std::string value = Trimmed(line.substr(3));
+    const std::string_view value = Trimmed(line.substr(3));
     switch (tag) {
       case 1:
-        if (value.empty()) return Error(lines.number(), "a record with an empty name");
-        record.name = value;
-        record.nameLine = lines.number();
+        if (value.empty()) return Malformed(number, "a record with an empty name");
+        record.name.assign(value);
+        record.nameLine = number;
+        record.site.clear();
+        record.siteLine = 0;
+        record.commercialSources.clear();
         break;
       case 3:
-        record.site = value;
-        record.siteLine = lines.number();
+        record.site.assign(value);
+        record.siteLine = number;
         break;
       case 7:
-        record.commercialSources = value;
+        record.commercialSources.assign(value);
         break;
       default:
         break;
     }
-    lastTag = tag;
+    tagsSeen_ |= 1u << tag;
+    lastTag_ = tag;
   }
-  if (auto error = finishRecord()) return Error(error->line, error->message);
-  return contents;
 }
 
 }  // namespace enzsplit::enzcat

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "catalogue/line_reader.h"
+#include "catalogue/source_reader.h"
 
 namespace enzsplit::enzcat {
 
@@ -16,22 +17,54 @@ struct RebaseRecord {
   std::string commercialSources;  // <7>: one letter per supplier
 };
 
+// A supplier letter of the <7> field, as the file's header lists it.
+struct Supplier {
+  char letter;
+  std::string name;
+};
+
 struct WithrefmError {
-  long line;
+  long line;  // 0 when the fault is the file as a whole
   std::string message;
 };
 
-struct WithrefmContents {
-  std::vector<RebaseRecord> records;
-  std::optional<WithrefmError> error;  // set when the file is malformed; then no records
-};
+// Reads a withrefm file one record at a time, holding only the record being read, so its memory
+// does not grow with the file. The layout: a free-text header up to the first line that starts
+// with "<1>" (it lists the supplier letters after a line about commercial sources), then records
+// of the tagged lines "<1>" to "<8>", all eight in that order in every record, each record ended
+// by a blank line or the end; "<8>" (references) may run on over untagged lines. Malformed, with
+// a line number: a missing, repeated or out-of-order tag (a file cut short ends inside a record),
+// an untagged line elsewhere, an empty name, binary data (a control byte other than a tab, or a
+// Ctrl-Z before the end), and a file without any record.
+class WithrefmReader {
+ public:
+  enum class Status { Record, End, Malformed, Failed };
 
-// Reads the text of a withrefm file: a free-text header up to the first line that starts with
-// "<1>", then records of tagged lines "<1>" to "<8>" in that order, each record ended by a
-// blank line or the end; "<8>" (references) may run on over untagged lines. Lines end with LF
-// or CR LF. A record without <1> or <3>, a tag out of order or repeated, an untagged line
-// elsewhere in a record, or binary data (a NUL or another control byte) is an error with its
-// line number.
-WithrefmContents ReadWithrefm(std::string_view text);
+  explicit WithrefmReader(SourceReader& source) : source_(source), lines_(source) {}
+
+  // The next record into `record`. After Malformed, error() tells why; after Failed, the
+  // source's failure() does.
+  Status Next(RebaseRecord& record);
+
+  const WithrefmError& error() const { return error_; }
+  // The suppliers the header lists; complete once the first record has been read.
+  const std::vector<Supplier>& suppliers() const { return suppliers_; }
+
+ private:
+  Status Malformed(long line, std::string message);
+  Status FinishRecord(RebaseRecord& record);
+  void ReadHeaderLine(std::string_view line);
+
+  SourceReader& source_;
+  LineReader lines_;
+  ReadBuffer line_;
+  bool inHeader_ = true;
+  bool suppliersFollow_ = false;
+  unsigned tagsSeen_ = 0;  // bit k: tag <k> seen in the record being read
+  int lastTag_ = 0;        // 0: between records
+  long records_ = 0;
+  WithrefmError error_{0, {}};
+  std::vector<Supplier> suppliers_;
+};
 
 }  // namespace enzsplit::enzcat

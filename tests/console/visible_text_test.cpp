@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "raw \\x9b2J"},
                       VisibleCase{"C.UTF-8", "cut \xe2\x82", "cut \\xe2\\x82"},
                       VisibleCase{"C.UTF-8", "wide \xe6\x97\xa5", "wide \xe6\x97\xa5"},
-                      VisibleCase{"C.UTF-8", "esc\x1b", "esc^["}));
+                      VisibleCase{"C.UTF-8", "esc\x1b", "esc^["},
+                      VisibleCase{"C.UTF-8", "Eco\xef\xbb\xbfRI \xe2\x80\xaeZNE",
+                                  "Eco\\xef\\xbb\\xbfRI \\xe2\\x80\\xaeZNE"}));
 
 TEST(ScreenText, PutsOneCharacterInOneCell) {
   ScopedLocale locale("C.UTF-8");

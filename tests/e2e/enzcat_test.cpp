@@ -104,7 +104,7 @@ TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
   const std::string file = (kRebase / "sample.withrefm").string();
   for (const char* skipped :
        {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than 24 characters",
-        ":92: Bsp1286I skipped: site has D, which has no code here",
+        ":92: Bsp1286I skipped: IUPAC D (A, G or T) has no code here",
         ":110: CjeNIII skipped: unknown site (?)",
         ":157: LongSiteI skipped: site does not fit columns 25-49",
         ":211: TwoSitesI skipped: more than one site"}) {
@@ -129,21 +129,27 @@ TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
 
 TEST_F(Enzcat, ImportWritesNothingForAMalformedFileOrMoreThan300Enzymes) {
   WriteFile(directory_ / "kept.enz", "kept\r\n");
-  WriteFile(directory_ / "broken.withrefm", "header\n\n<1>EcoRI\n<2>\n<7>B\n\n");
+  WriteFile(directory_ / "broken.withrefm",
+            "header\n\n<1>EcoRI\n<2>\n<4>\n<5>\n<6>\n<7>B\n<8>\n\n");
   EnzcatResult result = Run({"import", "-o", "kept.enz", "broken.withrefm"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err,
             "broken.withrefm:3: not a withrefm file as expected: the record of EcoRI has no <3> "
-            "line; nothing written\n");
+            "line (every record has <1> to <8>: is the file cut short?); nothing written\n");
   EXPECT_EQ(ReadFile(directory_ / "kept.enz"), "kept\r\n");
 
   std::string many = "header\n\n";
-  for (int k = 0; k < 301; ++k) many += "<1>Enz" + std::to_string(k) + "\n<3>GAATTC\n\n";
+  for (int k = 0; k < 301; ++k) {
+    many += "<1>Enz" + std::to_string(k) + "\n<2>\n<3>GAATTC\n<4>\n<5>\n<6>\n<7>" +
+            (k % 3 == 0 ? "BN" : "N") + "\n<8>\n\n";
+  }
   WriteFile(directory_ / "many.withrefm", many);
   result = Run({"import", "-o", "kept.enz", "many.withrefm"});
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.status, 3);
   EXPECT_NE(result.err.find("301 enzymes selected; a catalogue holds at most 300"),
             std::string::npos);
+  EXPECT_NE(result.err.find("  --supplier B: 101\n  --supplier N: 301\n"), std::string::npos)
+      << "each supplier letter with the number it would give: " << result.err;
   EXPECT_EQ(ReadFile(directory_ / "kept.enz"), "kept\r\n");
   for (const auto& entry : fs::directory_iterator(directory_.path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("kept.enz."))

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include "catalogue/memory_file_system.h"
+#include "enzcat/name_lookup.h"
 
 namespace enzsplit::enzcat {
 namespace {
 
+std::vector<ListedName> ListOf(std::string text) {
+  MemoryFileSystem files;
+  files.SetFile("list", std::move(text));
+  std::vector<ListedName> names;
+  EXPECT_EQ(ReadNameList(files, "list", names), 0);
+  return names;
+}
+
 TEST(ReadNameList, OneNamePerLineWithoutCommentsBlanksOrRepeats) {
   const std::vector<ListedName> names =
-      ReadNameList("# freezer\n EcoR1 \n\nHinc2   # the one for blunt ends\r\nEcoR1\nPstI");
+      ListOf("# freezer\n EcoR1 \n\nHinc2   # the one for blunt ends\r\nEcoR1\nPstI");
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0].name, "EcoR1");
   EXPECT_EQ(names[0].line, 2);
@@ -18,18 +27,78 @@ TEST(ReadNameList, OneNamePerLineWithoutCommentsBlanksOrRepeats) {
   EXPECT_EQ(names[2].name, "PstI");
 }
 
-TEST(MatchListedName, ExactNamesFirstThenATrailingDigitAsARomanNumeral) {
-  const std::set<std::string> records = {"EcoRI", "EcoRV", "HincII", "Bsa1", "BsaI", "NlaIV"};
-  const auto known = [&](const std::string& name) { return records.contains(name); };
-  EXPECT_EQ(MatchListedName("EcoRI", known), "EcoRI");
-  EXPECT_EQ(MatchListedName("EcoR1", known), "EcoRI");
-  EXPECT_EQ(MatchListedName("EcoR5", known), "EcoRV");
-  EXPECT_EQ(MatchListedName("Hinc2", known), "HincII");
-  EXPECT_EQ(MatchListedName("Nla4", known), "NlaIV");
-  EXPECT_EQ(MatchListedName("Bsa1", known), "Bsa1") << "an exact match wins";
-  EXPECT_EQ(MatchListedName("EcoR0", known), std::nullopt);
-  EXPECT_EQ(MatchListedName("Unknown1", known), std::nullopt);
-  EXPECT_EQ(MatchListedName("1", known), std::nullopt);
+TEST(ReadNameList, ReadsAListAsNotepadOrExcelSavesIt) {
+  const std::vector<ListedName> names = ListOf(
+      "\xEF\xBB\xBF"
+      "EcoRI\t\r\n  Kpn I \t\r\nSalI\r\n");
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].name, "EcoRI");
+  EXPECT_EQ(names[1].name, "Kpn I");
+  EXPECT_EQ(names[2].name, "SalI");
+  EXPECT_EQ(names[2].line, 3);
+}
+
+struct LookupCase {
+  const char* listed;
+  bool found;
+  const char* record;  // the record taken, or the suggestions
+  MatchKind kind;
+};
+
+class NameLookupCases : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(NameLookupCases, FindsTheRecordALabMeans) {
+  const std::vector<std::string> records = {"EcoRI", "EcoRV", "HincII", "Bsa1", "BsaI",
+                                            "NlaIV", "BamHI", "BsmBI",  "KpnI", "NcoI",
+                                            "NcoII", "SalI",  "MspI",   "MSPI"};
+  NameLookup lookup({GetParam().listed});
+  for (const std::string& name : records) lookup.Offer({name, 1, "GATC", 2, ""});
+  const NameMatch match = lookup.Result(0);
+  EXPECT_EQ(match.found, GetParam().found);
+  if (GetParam().found) {
+    EXPECT_EQ(match.record.name, GetParam().record);
+    EXPECT_EQ(match.kind, GetParam().kind);
+  } else {
+    std::string suggestions;
+    for (const std::string& name : match.suggestions) suggestions += name + " ";
+    EXPECT_EQ(suggestions, GetParam().record);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameLookupCases,
+    ::testing::Values(LookupCase{"EcoRI", true, "EcoRI", MatchKind::Exact},
+                      LookupCase{"EcoR1", true, "EcoRI", MatchKind::RomanDigit},
+                      LookupCase{"Hinc2", true, "HincII", MatchKind::RomanDigit},
+                      LookupCase{"Nla4", true, "NlaIV", MatchKind::RomanDigit},
+                      LookupCase{"Bsa1", true, "Bsa1", MatchKind::Exact},
+                      LookupCase{"BamHI-HF", true, "BamHI", MatchKind::VariantSuffix},
+                      LookupCase{"BsaI-HFv2", true, "BsaI", MatchKind::VariantSuffix},
+                      LookupCase{"BsmBI-v2", true, "BsmBI", MatchKind::VariantSuffix},
+                      LookupCase{"ECORI", true, "EcoRI", MatchKind::CaseAndBlanks},
+                      LookupCase{"hindiii", false, "HincII ", MatchKind::Exact},
+                      LookupCase{"Kpn I", true, "KpnI", MatchKind::CaseAndBlanks},
+                      LookupCase{"Sal 1", true, "SalI", MatchKind::CaseAndBlanks},
+                      LookupCase{"mspi", false, "MspI MSPI ", MatchKind::Exact},
+                      LookupCase{"Ncol", false, "NcoI NcoII ", MatchKind::Exact},
+                      LookupCase{"EcoR0", false, "EcoRI EcoRV ", MatchKind::Exact},
+                      LookupCase{"Xyz-HF2", false, "", MatchKind::Exact}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(NameLookup, TakesTheFirstOfTwoRecordsWithOneNameAndTellsOfTheSecond) {
+  NameLookup lookup({"EcoRI", "ECORI"});
+  EXPECT_FALSE(lookup.Offer({"EcoRI", 1, "G^AATTC", 3, ""}));
+  EXPECT_TRUE(lookup.Offer({"EcoRI", 20, "GAATTC", 22, ""}));
+  EXPECT_EQ(lookup.Result(0).record.nameLine, 1);
+  EXPECT_EQ(lookup.Result(1).record.nameLine, 1);
+}
+
+TEST(EditDistance, CountsEditsUpToALimit) {
+  EXPECT_EQ(EditDistance("ncol", "ncoi", 2), 1u);
+  EXPECT_EQ(EditDistance("ecori", "ecoriv", 2), 1u);
+  EXPECT_EQ(EditDistance("abc", "abc", 2), 0u);
+  EXPECT_EQ(EditDistance("abcdef", "a", 2), 3u);
+  EXPECT_EQ(EditDistance("kitten", "sitting", 5), 3u);
 }
 
 }  // namespace

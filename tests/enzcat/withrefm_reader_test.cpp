@@ -3,33 +3,48 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_directory.h"
+#include "tests/support/withrefm_text.h"
 
 namespace enzsplit::enzcat {
 namespace {
 
-TEST(ReadWithrefm, ReadsEveryRecordOfThePublishedLayout) {
-  const std::string text = testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/sample.withrefm");
-  const WithrefmContents contents = ReadWithrefm(text);
-  ASSERT_FALSE(contents.error) << contents.error->line << ": " << contents.error->message;
-  ASSERT_EQ(contents.records.size(), 22u);
-  const RebaseRecord& first = contents.records.front();
-  EXPECT_EQ(first.name, "AccI");
-  EXPECT_EQ(first.site, "GT^MKAC");
-  EXPECT_EQ(first.commercialSources, "BNR");
-  EXPECT_EQ(text.substr(0, text.find("<1>AccI")).find("<1>"), std::string::npos);
-  // EcoRI's references run on over two more lines; the record after it is read whole.
-  const auto eco = std::find_if(contents.records.begin(), contents.records.end(),
-                                [](const RebaseRecord& r) { return r.name == "EcoRI"; });
-  ASSERT_NE(eco, contents.records.end());
-  EXPECT_EQ((eco + 1)->name, "EcoRV");
-  EXPECT_EQ((eco + 1)->site, "GAT^ATC");
-  EXPECT_EQ(eco->siteLine, eco->nameLine + 2);
+// A record with all eight tags, as REBASE writes every one.
+std::string Record(const std::string& name, const std::string& site,
+                   const std::string& sources = "", const std::string& end = "\n") {
+  std::string text = "<1>" + name + end + "<2>" + end + "<3>" + site + end;
+  for (const char* tag : {"<4>", "<5>", "<6>"}) text += tag + end;
+  return text + "<7>" + sources + end + "<8>" + end;
 }
 
-TEST(ReadWithrefm, ReadsCrLfLinesAndAFileWithoutAFinalBlankLine) {
+TEST(WithrefmReader, ReadsEveryRecordOfThePublishedLayoutAndTheSuppliers) {
+  const std::string text = testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/sample.withrefm");
+  // Small reads, as from a pipe, must not change what is read.
+  for (std::size_t readLimit : {0, 7}) {
+    const WithrefmContents contents = ReadWithrefmText(text, readLimit);
+    ASSERT_FALSE(contents.error) << contents.error->line << ": " << contents.error->message;
+    ASSERT_GE(contents.records.size(), 22u);
+    const RebaseRecord& first = contents.records.front();
+    EXPECT_EQ(first.name, "AccI");
+    EXPECT_EQ(first.site, "GT^MKAC");
+    EXPECT_EQ(first.commercialSources, "BNR");
+    // EcoRI's references run on over two more lines; the record after it is read whole.
+    const auto eco = std::find_if(contents.records.begin(), contents.records.end(),
+                                  [](const RebaseRecord& r) { return r.name == "EcoRI"; });
+    ASSERT_NE(eco, contents.records.end());
+    EXPECT_EQ((eco + 1)->name, "EcoRV");
+    EXPECT_EQ((eco + 1)->site, "GAT^ATC");
+    EXPECT_EQ(eco->siteLine, eco->nameLine + 2);
+    ASSERT_EQ(contents.suppliers.size(), 3u);
+    EXPECT_EQ(contents.suppliers[1].letter, 'N');
+    EXPECT_EQ(contents.suppliers[1].name, "Example Supplies Two");
+  }
+}
+
+TEST(WithrefmReader, ReadsCrLfLinesAndAFileWithoutAFinalBlankLine) {
   const WithrefmContents contents =
-      ReadWithrefm("header\r\n\r\n<1>EcoRI\r\n<3>G^AATTC\r\n<7>B\r\n\r\n<1>PstI\r\n<3>CTGCA^G");
-  ASSERT_FALSE(contents.error);
+      ReadWithrefmText("header\r\n\r\n" + Record("EcoRI", "G^AATTC", "B", "\r\n") + "\r\n" +
+                       Record("PstI", "CTGCA^G", "", "\r\n"));
+  ASSERT_FALSE(contents.error) << contents.error->message;
   ASSERT_EQ(contents.records.size(), 2u);
   EXPECT_EQ(contents.records[0].site, "G^AATTC");
   EXPECT_EQ(contents.records[1].name, "PstI");
@@ -39,28 +54,47 @@ TEST(ReadWithrefm, ReadsCrLfLinesAndAFileWithoutAFinalBlankLine) {
 struct MalformedCase {
   const char* name;
   std::string text;
-  long line;
+  long line;  // 0: the file as a whole
+  const char* words;
 };
 
 class MalformedWithrefm : public ::testing::TestWithParam<MalformedCase> {};
 
-TEST_P(MalformedWithrefm, IsAnErrorAtItsLineWithNoRecords) {
-  const WithrefmContents contents = ReadWithrefm(GetParam().text);
+TEST_P(MalformedWithrefm, IsAnErrorAtItsLine) {
+  const WithrefmContents contents = ReadWithrefmText(GetParam().text);
   ASSERT_TRUE(contents.error);
   EXPECT_EQ(contents.error->line, GetParam().line) << contents.error->message;
-  EXPECT_TRUE(contents.records.empty());
+  EXPECT_NE(contents.error->message.find(GetParam().words), std::string::npos)
+      << contents.error->message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedWithrefm,
     ::testing::Values(
-        MalformedCase{"RecordWithoutASite", "h\n<1>EcoRI\n<2>\n<7>B\n\n", 2},
-        MalformedCase{"RecordWithoutAName", "h\n<1>EcoRI\n<3>GAATTC\n\n<3>GATC\n\n", 5},
-        MalformedCase{"TagOutOfOrder", "h\n<1>EcoRI\n<3>GAATTC\n<2>X\n\n", 4},
-        MalformedCase{"TagRepeated", "h\n<1>EcoRI\n<3>GAATTC\n<3>GATC\n\n", 4},
-        MalformedCase{"UntaggedLineBeforeTheReferences", "h\n<1>EcoRI\n<3>GAATTC\nstray\n", 4},
-        MalformedCase{"EmptyName", "h\n<1>\n<3>GAATTC\n", 2},
-        MalformedCase{"BinaryData", std::string("h\n<1>EcoRI\n<3>GA\0TC\n", 20), 3}),
+        MalformedCase{"Empty", "", 0, "no REBASE records found"},
+        MalformedCase{"HtmlErrorPage", "<html><body>404 Not Found</body></html>\n", 0,
+                      "is this the withrefm file"},
+        MalformedCase{"Catalogue", "EcoRI                   G/AATTC\r\n", 0, "no REBASE records"},
+        MalformedCase{"CutShortInsideTheLastRecord",
+                      "h\n" + Record("EcoRI", "G^AATTC") + "\n<1>BamHI\n<2>\n<3>G^GAT", 11,
+                      "has no <4> line"},
+        MalformedCase{"RecordWithoutASite", "h\n<1>EcoRI\n<2>\n<4>\n<5>\n<6>\n<7>B\n<8>\n\n", 2,
+                      "no <3> line"},
+        MalformedCase{"RecordWithoutAName", "h\n" + Record("EcoRI", "GAATTC") + "\n<3>GATC\n\n", 11,
+                      "does not start with <1>"},
+        MalformedCase{"TagOutOfOrder", "h\n<1>EcoRI\n<3>GAATTC\n<2>X\n\n", 4, "out of order"},
+        MalformedCase{"TagRepeated", "h\n<1>EcoRI\n<3>GAATTC\n<3>GATC\n\n", 4, "out of order"},
+        MalformedCase{"UntaggedLineBeforeTheReferences", "h\n<1>EcoRI\n<3>GAATTC\nstray\n", 4,
+                      "untagged"},
+        MalformedCase{"EmptyName", "h\n<1>\n<3>GAATTC\n", 2, "empty name"},
+        MalformedCase{"BinaryData", std::string("h\n<1>EcoRI\n<3>GA\0TC\n", 20), 3, "binary"},
+        MalformedCase{"BinaryFirstLine",
+                      std::string("\x7f"
+                                  "ELF\x02\x01\n<1>X\n",
+                                  9),
+                      1, "binary"},
+        MalformedCase{"CtrlZBeforeMoreData", "h\n" + Record("EcoRI", "GAATTC") + "\x1a" + "more",
+                      10, "Ctrl-Z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "enzcat/name_lookup.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace enzsplit::enzcat {
+namespace {
+
+constexpr std::size_t kSuggestions = 3;
+constexpr std::size_t kCloseDistance = 2;
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string WithoutBlanks(std::string_view name) {
+  std::string result;
+  for (char c : name) {
+    if (c != ' ' && c != '\t') result += c;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string WithRomanNumeral(std::string_view name) {
+  static constexpr const char* kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+  if (name.size() < 2 || name.back() < '1' || name.back() > '9') return {};
+  return std::string(name.substr(0, name.size() - 1)) + kRoman[name.back() - '1'];
+}
+
+std::string_view WithoutVariantSuffix(std::string_view name) {
+  const std::size_t hyphen = name.rfind('-');
+  if (hyphen == std::string_view::npos || hyphen == 0) return {};
+  std::string_view suffix = name.substr(hyphen + 1);
+  if (suffix.size() >= 2 && EqualsIgnoringCase(suffix.substr(0, 2), "HF")) {
+    suffix.remove_prefix(2);
+    if (suffix.empty()) return name.substr(0, hyphen);
+  }
+  if (suffix.size() >= 2 && (suffix[0] == 'v' || suffix[0] == 'V') && IsDigits(suffix.substr(1))) {
+    return name.substr(0, hyphen);
+  }
+  return {};
+}
+
+std::string Folded(std::string_view name) {
+  std::string result = WithoutBlanks(name);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t lengthGap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (lengthGap > limit || b.size() >= 256) return limit + 1;
+  std::array<std::size_t, 257> previous, current;
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    std::size_t best = current[0];
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t substitution = previous[j - 1] + (a[i - 1] != b[j - 1]);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+      best = std::min(best, current[j]);
+    }
+    if (best > limit) return limit + 1;
+    std::copy_n(current.begin(), b.size() + 1, previous.begin());
+  }
+  return std::min(previous[b.size()], limit + 1);
+}
+
+NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.size()) {
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    const std::string& name = names[index];
+    states_[index].folded = Folded(name);
+    const auto add = [&](const std::string& form, MatchKind kind) {
+      if (form.empty()) return;
+      std::vector<Candidate>& candidates = forms_[form];
+      if (candidates.empty() || candidates.back().index != index) {
+        candidates.push_back({index, kind});
+      }
+    };
+    add(name, MatchKind::Exact);
+    add(WithRomanNumeral(name), MatchKind::RomanDigit);
+    const std::string stripped(WithoutVariantSuffix(name));
+    add(stripped, MatchKind::VariantSuffix);
+    add(WithRomanNumeral(stripped), MatchKind::VariantSuffix);
+    // Folded forms live in the same table: a folded form has no capitals, so it can only meet a
+    // record's name through the record's own folded form, offered below.
+    for (const std::string& base : {name, stripped}) {
+      if (base.empty()) continue;
+      const std::string compact = WithoutBlanks(base);
+      add("\x01" + Folded(compact), MatchKind::CaseAndBlanks);
+      if (std::string roman = WithRomanNumeral(compact); !roman.empty()) {
+        add("\x01" + Folded(roman), MatchKind::CaseAndBlanks);
+      }
+    }
+  }
+}
+
+bool NameLookup::Consider(State& state, MatchKind kind, const RebaseRecord& record) {
+  NameMatch& match = state.match;
+  if (!match.found || kind < match.kind) {
+    match.found = true;
+    match.kind = kind;
+    match.record = record;
+    state.ambiguous = false;
+    return false;
+  }
+  if (kind != match.kind) return false;
+  if (record.name == match.record.name) return true;
+  if (kind == MatchKind::CaseAndBlanks) {
+    state.ambiguous = true;
+    NoteClose(state, "", record.name);
+  }
+  return false;
+}
+
+void NameLookup::NoteClose(State& state, std::string_view folded, const std::string& name) {
+  const std::size_t distance =
+      folded.empty() ? 0 : EditDistance(state.folded, folded, kCloseDistance);
+  if (distance > kCloseDistance) return;
+  auto& close = state.close;
+  if (std::any_of(close.begin(), close.end(), [&](const auto& c) { return c.second == name; })) {
+    return;
+  }
+  const auto position = std::upper_bound(
+      close.begin(), close.end(), distance,
+      [](std::size_t d, const std::pair<std::size_t, std::string>& c) { return d < c.first; });
+  if (position - close.begin() >= static_cast<long>(kSuggestions)) return;
+  close.insert(position, {distance, name});
+  if (close.size() > kSuggestions) close.pop_back();
+}
+
+bool NameLookup::Offer(const RebaseRecord& record) {
+  bool repeated = false;
+  // Distinct listed names can lead to the same record; each name reports a repeat once.
+  const auto visit = [&](const std::string& form) {
+    const auto found = forms_.find(form);
+    if (found == forms_.end()) return;
+    for (const Candidate& candidate : found->second) {
+      repeated |= Consider(states_[candidate.index], candidate.kind, record);
+    }
+  };
+  visit(record.name);
+  const std::string folded = Folded(record.name);
+  visit("\x01" + folded);
+  for (State& state : states_) {
+    if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
+      NoteClose(state, folded, record.name);
+    }
+  }
+  return repeated;
+}
+
+NameMatch NameLookup::Result(std::size_t index) const {
+  const State& state = states_[index];
+  NameMatch match = state.match;
+  // A name that fits several records by case and blanks is not found: the records it fits are
+  // the suggestions.
+  const bool ambiguous = match.found && match.kind == MatchKind::CaseAndBlanks && state.ambiguous;
+  if (ambiguous) match.found = false;
+  if (!match.found) {
+    for (const auto& [distance, name] : state.close) {
+      if (!ambiguous || distance == 0) match.suggestions.push_back(name);
+    }
+  }
+  return match;
+}
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "enzcat/withrefm_reader.h"
+
+namespace enzsplit::enzcat {
+
+// How a name a lab writes found its REBASE record, the surest first.
+enum class MatchKind {
+  Exact,
+  RomanDigit,     // "EcoR1" for EcoRI: a last digit 1-9 read as the Roman numeral I-IX
+  VariantSuffix,  // "BamHI-HF" for BamHI: an engineered variant with the same site
+  CaseAndBlanks,  // "ECORI", "Kpn I": letter case and blanks inside ignored, one record only
+};
+
+// `name` with a last digit 1-9 read as the Roman numeral I-IX; "" when it does not end so.
+std::string WithRomanNumeral(std::string_view name);
+// `name` without an engineered-variant suffix "-HF", "-HFvN" or "-vN"; "" when it has none.
+std::string_view WithoutVariantSuffix(std::string_view name);
+// `name` in small letters without blanks, for comparing names as a person reads them.
+std::string Folded(std::string_view name);
+// The Levenshtein distance of a and b, or limit + 1 when it is larger than `limit`.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit);
+
+struct NameMatch {
+  bool found = false;  // false also when several records fit only by case and blanks
+  MatchKind kind = MatchKind::Exact;
+  RebaseRecord record;
+  // Up to three REBASE names close to a name that was not found, the closest first (or the
+  // records it fits when it fits several by case and blanks).
+  std::vector<std::string> suggestions;
+};
+
+// Finds names among the records of a withrefm file as they stream past, keeping per name its
+// best record and three close names, so the memory follows the names, not the file.
+class NameLookup {
+ public:
+  explicit NameLookup(const std::vector<std::string>& names);
+
+  // Offers one record. Returns true when the record repeats the name of a record already taken
+  // for some name by the same rule: the first one stays, this one is to be reported.
+  bool Offer(const RebaseRecord& record);
+
+  // The outcome for names[index], once every record has been offered.
+  NameMatch Result(std::size_t index) const;
+
+ private:
+  struct Candidate {
+    std::size_t index;
+    MatchKind kind;
+  };
+  struct State {
+    NameMatch match;
+    std::string folded;
+    bool ambiguous = false;
+    std::vector<std::pair<std::size_t, std::string>> close;  // distance, name
+  };
+  bool Consider(State& state, MatchKind kind, const RebaseRecord& record);
+  void NoteClose(State& state, std::string_view folded, const std::string& name);
+
+  std::vector<State> states_;
+  std::unordered_map<std::string, std::vector<Candidate>> forms_;
+};
+
+}  // namespace enzsplit::enzcat

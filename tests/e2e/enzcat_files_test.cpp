@@ -1,0 +1,283 @@
+// enzcat and the user's files: wrong input, every kind of OUT, signals and a full standard
+// output never cost a catalogue.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "tests/e2e/e2e_paths.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kSample = kFixtures / "rebase" / "sample.withrefm";
+constexpr std::string_view kKept = "kept\r\n";
+
+class EnzcatFiles : public ::testing::Test {
+ protected:
+  // Runs `script` in the test directory with "$0" standing for enzcat; standard error goes to
+  // the file stderr.txt.
+  ProcessResult Shell(const std::string& script) {
+    return RunProcess({"/bin/sh", "-c", "exec 2>stderr.txt; " + script, kEnzcatBinary},
+                      directory_.path());
+  }
+  std::string Errors() { return ReadFile(directory_ / "stderr.txt"); }
+  // No temporary file of enzcat's is left in the directory.
+  void ExpectNoTemporaryFile() {
+    for (const auto& entry : fs::directory_iterator(directory_.path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find(".enz."), std::string::npos) << "left behind: " << name;
+    }
+  }
+  mode_t ModeOf(const fs::path& path) {
+    struct stat status{};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode;
+  }
+
+  TempDirectory directory_;
+};
+
+struct WrongInput {
+  const char* name;
+  std::string withrefm;
+  const char* message;
+};
+
+class EnzcatWrongInput : public EnzcatFiles, public ::testing::WithParamInterface<WrongInput> {};
+
+TEST_P(EnzcatWrongInput, IsAnErrorThatLeavesOutAsItWas) {
+  WriteFile(directory_ / "in.withrefm", GetParam().withrefm);
+  WriteFile(directory_ / "list.txt", "EcoRI\n");
+  for (const char* names : {"", "--names list.txt "}) {
+    WriteFile(directory_ / "keep.enz", kKept);
+    const ProcessResult result =
+        Shell(std::string("exec \"$0\" import ") + names + "-o keep.enz in.withrefm");
+    EXPECT_EQ(result.exitStatus, 2) << names;
+    EXPECT_NE(Errors().find(GetParam().message), std::string::npos) << Errors();
+    EXPECT_TRUE(Errors().starts_with("in.withrefm")) << Errors();
+    EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
+    ExpectNoTemporaryFile();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnzcatWrongInput,
+    ::testing::Values(
+        WrongInput{"EmptyFile", "", ": not a withrefm file as expected: no REBASE records found: "
+                                    "is this the withrefm file (format #31)?; nothing written"},
+        WrongInput{"HtmlErrorPage",
+                   "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n"
+                   "<body><h1>Not Found</h1></body></html>\n",
+                   "no REBASE records found"},
+        WrongInput{"EmbossFile",
+                   "# REBASE (embossre.e) as EMBOSS keeps it\n#\nAaaI\tCGGCCG\t6\t2\t1\t1\t5\t0\t0\n",
+                   "no REBASE records found"},
+        WrongInput{"Catalogue", "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n",
+                   "no REBASE records found"},
+        WrongInput{"CutShortDownload",
+                   "REBASE version 612\n\n<1>AatII\n<2>\n<3>GACGT^C\n<4>\n<5>x\n<6>y\n<7>N\n<8>r\n\n"
+                   "<1>BamHI\n<3>G^GAT",
+                   ":12: not a withrefm file as expected: the record of BamHI has no <2> line"},
+        WrongInput{"BinaryFile", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12), ":1: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnzcatFiles, RandomBytesAreMalformedAtOnce) {
+  WriteFile(directory_ / "keep.enz", kKept);
+  const ProcessResult result = Shell("exec \"$0\" import -o keep.enz /dev/urandom");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_NE(Errors().find("binary data"), std::string::npos) << Errors();
+  EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
+}
+
+// Every exit status of import, each with what it leaves in OUT.
+struct StatusCase {
+  const char* name;
+  const char* options;
+  const char* list;
+  int status;
+  bool written;
+};
+
+class EnzcatImportStatus : public EnzcatFiles, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(EnzcatImportStatus, TellsWhetherAndHowOutWasWritten) {
+  WriteFile(directory_ / "keep.enz", kKept);
+  WriteFile(directory_ / "list.txt", GetParam().list);
+  const ProcessResult result = Shell(std::string("exec \"$0\" import ") + GetParam().options +
+                                     " -o keep.enz '" + kSample.string() + "'");
+  EXPECT_EQ(result.exitStatus, GetParam().status) << Errors();
+  EXPECT_EQ(ReadFile(directory_ / "keep.enz") != kKept, GetParam().written) << Errors();
+  ExpectNoTemporaryFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnzcatImportStatus,
+    ::testing::Values(StatusCase{"AllListedWritten", "--names list.txt", "EcoRI\nPstI\n", 0, true},
+                      StatusCase{"ListedMissing", "--names list.txt", "EcoRI\nNoSuchI\n", 1, true},
+                      StatusCase{"ListedSkipped", "--names list.txt", "EcoRI\nBsp1286I\n", 1, true},
+                      StatusCase{"NothingListedIsThere", "--names list.txt", "NoSuchI\n", 3, false},
+                      StatusCase{"EmptyList", "--names list.txt", "# nothing yet\n", 3, false},
+                      StatusCase{"NoSupplierMatches", "--supplier Z", "", 3, false},
+                      StatusCase{"MissingList", "--names absent.txt", "", 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EnzcatFiles, AReplacedFileKeepsItsModeOwnerAndGroupAndANewOneFollowsTheUmask) {
+  WriteFile(directory_ / "keep.enz", kKept);
+  ASSERT_EQ(::chmod((directory_ / "keep.enz").c_str(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown((directory_ / "keep.enz").c_str(), 1234, 5678), 0);
+  }
+  ProcessResult result = Shell("exec \"$0\" import -o keep.enz '" + kSample.string() + "'");
+  ASSERT_EQ(result.exitStatus, 0) << Errors();
+  struct stat status{};
+  ASSERT_EQ(::stat((directory_ / "keep.enz").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(status.st_uid, 1234u);
+    EXPECT_EQ(status.st_gid, 5678u);
+  }
+  EXPECT_NE(ReadFile(directory_ / "keep.enz"), kKept);
+
+  result = Shell("umask 027; exec \"$0\" import -o new.enz '" + kSample.string() + "'");
+  ASSERT_EQ(result.exitStatus, 0) << Errors();
+  EXPECT_EQ(ModeOf(directory_ / "new.enz") & 07777, 0640u);
+  ExpectNoTemporaryFile();
+}
+
+TEST_F(EnzcatFiles, ALinkIsFollowedAndStaysALink) {
+  fs::create_directory(directory_ / "store");
+  WriteFile(directory_ / "store" / "real.enz", kKept);
+  ASSERT_EQ(::chmod((directory_ / "store" / "real.enz").c_str(), 0600), 0);
+  fs::create_symlink("store/real.enz", directory_ / "link.enz");
+  fs::create_symlink("store/later.enz", directory_ / "dangling.enz");
+  for (const char* out : {"link.enz", "dangling.enz"}) {
+    const ProcessResult result =
+        Shell(std::string("exec \"$0\" import -o ") + out + " '" + kSample.string() + "'");
+    ASSERT_EQ(result.exitStatus, 0) << Errors();
+    EXPECT_TRUE(S_ISLNK(ModeOf(directory_ / out))) << out;
+  }
+  EXPECT_NE(ReadFile(directory_ / "store" / "real.enz"), kKept);
+  EXPECT_EQ(ModeOf(directory_ / "store" / "real.enz") & 07777, 0600u);
+  EXPECT_EQ(ReadFile(directory_ / "store" / "later.enz"),
+            ReadFile(directory_ / "store" / "real.enz"));
+  for (const auto& entry : fs::directory_iterator(directory_ / "store")) {
+    EXPECT_TRUE(entry.path().extension() == ".enz") << "left behind: " << entry.path();
+  }
+}
+
+TEST_F(EnzcatFiles, DevicesAndFifosAreWrittenIntoNeverReplaced) {
+  // Devices of our own (as /dev/null and /dev/full), so a fault cannot touch the system's.
+  if (::mknod((directory_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      ::mknod((directory_ / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "making device nodes needs root";
+  }
+  const std::string sample = " '" + kSample.string() + "'";
+  ProcessResult result = Shell("exec \"$0\" import -o null" + sample);
+  EXPECT_EQ(result.exitStatus, 0) << Errors();
+  EXPECT_TRUE(S_ISCHR(ModeOf(directory_ / "null")));
+
+  result = Shell("exec \"$0\" import -o full" + sample);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(Errors().find("enzcat: full: No space left on device"), std::string::npos)
+      << Errors();
+  EXPECT_TRUE(S_ISCHR(ModeOf(directory_ / "full")));
+
+  ASSERT_EQ(::mkfifo((directory_ / "out.fifo").c_str(), 0644), 0);
+  result = Shell("cat out.fifo >got.enz & \"$0\" import -o out.fifo" + sample +
+                 "; status=$?; wait; exit $status");
+  EXPECT_EQ(result.exitStatus, 0) << Errors();
+  EXPECT_TRUE(S_ISFIFO(ModeOf(directory_ / "out.fifo")));
+  EXPECT_NE(ReadFile(directory_ / "got.enz").find("EcoRI                   G/AATTC\r\n"),
+            std::string::npos);
+
+  fs::create_directory(directory_ / "folder.enz");
+  result = Shell("exec \"$0\" import -o folder.enz" + sample);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(Errors().find("folder.enz: Is a directory"), std::string::npos) << Errors();
+  ExpectNoTemporaryFile();
+}
+
+TEST_F(EnzcatFiles, OutThatIsAnInputIsRefusedBeforeAnythingIsRead) {
+  const std::string withrefm = ReadFile(kSample);
+  WriteFile(directory_ / "in.withrefm", withrefm);
+  WriteFile(directory_ / "list.txt", "EcoRI\n");
+  fs::create_symlink("list.txt", directory_ / "list-link.enz");
+  ProcessResult result = Shell("exec \"$0\" import -o in.withrefm in.withrefm");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(Errors(),
+            "enzcat: in.withrefm is in.withrefm itself: refusing to write over an input; "
+            "nothing written\n");
+  EXPECT_EQ(ReadFile(directory_ / "in.withrefm"), withrefm);
+
+  result = Shell("exec \"$0\" import --names list.txt -o list-link.enz in.withrefm");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(ReadFile(directory_ / "list.txt"), "EcoRI\n");
+}
+
+TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
+  const std::string withrefm = ReadFile(kSample);
+  ASSERT_EQ(::mkfifo((directory_ / "slow.withrefm").c_str(), 0644), 0);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    WriteFile(directory_ / "keep.enz", kKept);
+    RunningProcess enzcat({kEnzcatBinary, "import", "-o", "keep.enz", "slow.withrefm"},
+                          directory_.path());
+    // The writer has sent part of the file and holds the FIFO open: enzcat waits for the rest.
+    const int writer = ::open((directory_ / "slow.withrefm").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, withrefm.data(), withrefm.size() / 2),
+              static_cast<ssize_t>(withrefm.size() / 2));
+    std::this_thread::sleep_for(200ms);
+    bool temporaryMade = false;
+    for (const auto& entry : fs::directory_iterator(directory_.path())) {
+      temporaryMade |= entry.path().filename().string().starts_with("keep.enz.");
+    }
+    EXPECT_TRUE(temporaryMade) << "the temporary file exists while the input is read";
+    enzcat.SendSignal(signal);
+    const ProcessResult result = enzcat.Finish(5s);
+    ::close(writer);
+    EXPECT_EQ(result.signal, signal) << "ends as the signal would end it: " << result.output;
+    EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
+    ExpectNoTemporaryFile();
+  }
+}
+
+TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
+  WriteFile(directory_ / "list.txt", "EcoRI\n");
+  for (const std::string& command :
+       {"check '" + (kExamples / "enzymes.enz").string() + "'",
+        "check --table '" + (kExamples / "enzymes.enz").string() + "'",
+        "import --names list.txt '" + kSample.string() + "'"}) {
+    const ProcessResult result = Shell("exec \"$0\" " + command + " >/dev/full");
+    EXPECT_EQ(result.exitStatus, 2) << command;
+    EXPECT_EQ(Errors(), "enzcat: standard output: No space left on device\n") << command;
+  }
+}
+
+TEST_F(EnzcatFiles, AListSavedByNotepadReadsAsTheNamesWritten) {
+  WriteFile(directory_ / "list.txt", "\xEF\xBB\xBF" "EcoRI\t \r\n  PstI  \r\nNoSuch\xEF\xBB\xBFI\r\n");
+  const ProcessResult result =
+      Shell("exec \"$0\" import --names list.txt '" + kSample.string() + "'");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
+  EXPECT_NE(result.output.find("PstI                    CTGCA/G\r\n"), std::string::npos);
+  EXPECT_EQ(Errors().find("EcoRI is not"), std::string::npos) << Errors();
+  EXPECT_NE(Errors().find("list.txt:3: NoSuch\\xef\\xbb\\xbfI is not in"), std::string::npos)
+      << Errors();
+}
+
+}  // namespace
+}  // namespace enzsplit::testing

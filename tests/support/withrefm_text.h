@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/memory_file_system.h"
+#include "enzcat/withrefm_reader.h"
+
+namespace enzsplit::enzcat {
+
+// A whole withrefm text read through the streaming reader: its records, or the error it stops at.
+struct WithrefmContents {
+  std::vector<RebaseRecord> records;
+  std::optional<WithrefmError> error;
+  std::vector<Supplier> suppliers;
+};
+
+inline WithrefmContents ReadWithrefmText(std::string_view text, std::size_t readLimit = 0) {
+  MemoryFileSystem files;
+  files.SetFile("withrefm", std::string(text));
+  files.SetReadLimit(readLimit);
+  SourceReader source(files);
+  WithrefmContents contents;
+  if (!source.Open("withrefm")) return contents;
+  WithrefmReader reader(source);
+  RebaseRecord record;
+  for (;;) {
+    switch (reader.Next(record)) {
+      case WithrefmReader::Status::Record:
+        contents.records.push_back(record);
+        continue;
+      case WithrefmReader::Status::End:
+        contents.suppliers = reader.suppliers();
+        return contents;
+      case WithrefmReader::Status::Malformed:
+      case WithrefmReader::Status::Failed:
+        contents.error = reader.error();
+        return contents;
+    }
+  }
+}
+
+}  // namespace enzsplit::enzcat
