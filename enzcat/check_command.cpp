@@ -20,6 +20,10 @@
 namespace enzsplit::enzcat {
 namespace {
 
+// How many lines' findings may wait for a sign that the file is a withrefm file: its header
+// runs some dozens of lines before the first record.
+constexpr long kLinesHeld = 200;
+
 // Repeated names are looked for among this many entries of a file: 300 are what enzsplit reads,
 // the rest is room for files that are being merged.
 constexpr long kNamesTracked = 10000;
@@ -84,10 +88,34 @@ int RunCheck(const std::vector<std::string>& paths) {
   std::vector<Finding> findings;  // of the line being read; reused line after line
   for (const std::string& path : paths) {
     const std::string shownPath = VisibleText(path);
-    const auto print = [&](const Finding& finding) {
-      out.Write(shownPath + ":" + std::to_string(finding.line) + ":" +
-                std::to_string(finding.column) + ": " + finding.text + "\n");
+    // The findings of the first lines are held until it is clear whether the file is a REBASE
+    // withrefm file, so that a note saying so comes before them.
+    std::string held;
+    bool holding = true;
+    const auto release = [&](bool withrefm) {
+      if (!holding) return;
+      if (withrefm) {
+        out.Write(shownPath +
+                  ": this looks like a REBASE withrefm file, not a catalogue: enzcat import "
+                  "reads such files\n");
+      }
+      out.Write(held);
+      held = {};
+      holding = false;
     };
+    const auto print = [&](const Finding& finding) {
+      const std::string text = shownPath + ":" + std::to_string(finding.line) + ":" +
+                               std::to_string(finding.column) + ": " + finding.text + "\n";
+      if (holding) {
+        held += text;
+      } else {
+        out.Write(text);
+      }
+    };
+    // How many lines' findings may wait for a sign that the file is a withrefm file: its header
+    // runs some dozens of lines before the first record.
+    constexpr long kLinesHeld = 200;
+
     // Repeated names are looked for among the first kNamesTracked entries only, so a file of
     // any size is checked in the same memory.
     std::unordered_map<std::string, long> firstLineOfName;
@@ -96,6 +124,12 @@ int RunCheck(const std::vector<std::string>& paths) {
     CtrlZ ctrlZ;
     const auto visit = [&](const LineReader& lines, std::string_view line) {
       ++entries;
+      if (holding && (line.starts_with("<1>") ||
+                      (lines.lineNumber() == 1 && line.starts_with("REBASE version")))) {
+        release(true);
+      } else if (lines.lineNumber() > kLinesHeld) {
+        release(false);
+      }
       findings.clear();
       FindInLine(line, lines.fullLength(), lines.lineNumber(), findings);
       const std::string_view name = NameOf(line);
@@ -124,6 +158,7 @@ int RunCheck(const std::vector<std::string>& paths) {
       status = 2;
       continue;
     }
+    release(false);
     if (ctrlZ.early) {
       print(
           {ctrlZ.line, ctrlZ.column, "Ctrl-Z before the end of the file: what follows is ignored"});

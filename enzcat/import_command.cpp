@@ -128,9 +128,9 @@ bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& looku
       return t.first == match.record.nameLine;
     });
     if (before != taken.end()) {
-      Say(At(list, name.line) + name.name + " is " + match.record.name + " again, as " +
-          before->second->name + " on line " + std::to_string(before->second->line) +
-          ": written once");
+      Say(At(list, name.line) + name.name + " is the same enzyme as " + before->second->name +
+          " on line " + std::to_string(before->second->line) + " (REBASE's " + match.record.name +
+          "): written once");
       complete = false;
       continue;
     }

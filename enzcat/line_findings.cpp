@@ -1,10 +1,13 @@
 #include "enzcat/line_findings.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "console/visible_text.h"
+#include "enzcat/rebase_site.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -22,32 +25,111 @@ bool IsCatalogueBase(char c) {
   return WeightOf(c) > 0 || c == 'N';
 }
 
-// What to write instead of an IUPAC letter this catalogue reads otherwise or not at all.
-std::string IupacAdvice(char c) {
-  switch (c) {
-    case 'Y':
-      return "Y is C or T: write Q";
-    case 'K':
-      return "K is G or T: write W";
-    case 'M':
-      return "M is A or C: write V";
-    case 'B':
-      return "B (C, G or T) has no code here";
-    case 'D':
-      return "D (A, G or T) has no code here";
-    case 'H':
-      return "H (A, C or T) has no code here";
-    case 'U':
-      return "U is no base here: write T";
-    default:
-      return {};
+// IUPAC letters with no meaning here (B, D, H have no code at all); U is RNA's T.
+bool IsIupacOnly(char c) {
+  return c == 'Y' || c == 'K' || c == 'M' || c == 'B' || c == 'D' || c == 'H';
+}
+
+// Letters both codes have, with other bases in each.
+bool MeansOtherBasesInIupac(char c) {
+  return c == 'R' || c == 'W' || c == 'V';
+}
+
+// The complement of an IUPAC letter, read as IUPAC.
+char IupacComplementOf(char c) {
+  constexpr std::string_view kFrom = "ACGTRYKMSWBVDHN";
+  constexpr std::string_view kTo = "TGCAYRMKSWVBHDN";
+  const std::size_t at = kFrom.find(c);
+  return at == std::string_view::npos ? 0 : kTo[at];
+}
+
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::string& letters) {
+  std::string text;
+  for (std::size_t k = 0; k < letters.size(); ++k) {
+    if (k > 0) text += k + 1 == letters.size() ? " and " : ", ";
+    text += letters[k];
   }
+  return text;
+}
+
+// The findings of a site that seems to be written in IUPAC's code, where letters this format
+// shares mean other bases (`site` is the sequence without what follows it). Advice for a single
+// letter would lead to a wrong site when followed, so the site is judged as a whole.
+void FindIupacSite(std::string_view site, std::size_t start,
+                   const std::function<void(std::size_t, std::string)>& add) {
+  std::size_t firstIupacOnly = std::string_view::npos, firstOther = std::string_view::npos;
+  std::string differing;  // the letters read otherwise, each once, in order
+  for (std::size_t i = 0; i < site.size(); ++i) {
+    const char c = site[i];
+    if (!IsIupacOnly(c) && !MeansOtherBasesInIupac(c)) continue;
+    if (IsIupacOnly(c) && firstIupacOnly == std::string_view::npos) firstIupacOnly = i;
+    if (firstOther == std::string_view::npos) firstOther = i;
+    if (differing.find(c) == std::string::npos) differing += c;
+  }
+  const bool allIupac = std::all_of(site.begin(), site.end(),
+                                    [](char c) { return c == '/' || IupacComplementOf(c) != 0; });
+  if (firstIupacOnly != std::string_view::npos) {
+    std::string translated, uncoded;
+    for (char c : site) {
+      const char code = c == '/' ? '/' : CatalogueCodeOf(c);
+      if (code == 0 && (c == 'B' || c == 'D' || c == 'H' || c == 'V')) {
+        if (uncoded.find(c) == std::string::npos) uncoded += c;
+      }
+      translated += code != 0 ? code : c;
+    }
+    std::string text = "the site looks like IUPAC, where " + Listed(differing) +
+                       (differing.size() == 1 ? " means" : " mean") + " other bases than here: ";
+    if (allIupac && uncoded.empty()) {
+      text += "in this code it is " + translated;
+    } else if (!uncoded.empty()) {
+      std::string described;
+      for (std::size_t k = 0; k < uncoded.size(); ++k) {
+        if (k > 0) described += k + 1 == uncoded.size() ? " and " : ", ";
+        described += std::string(1, uncoded[k]) + " (" + UncodedMeaning(uncoded[k]) + ")";
+      }
+      text += "IUPAC " + described + (uncoded.size() == 1 ? " has" : " have") +
+              " no code here: the site cannot be written in this code";
+    } else {
+      text += "in this code its IUPAC letters are " + translated;
+    }
+    add(start + firstIupacOnly + 1, text);
+    return;
+  }
+  if (firstOther == std::string_view::npos || !allIupac) return;
+  // No letter only IUPAC has: this code's own site, unless it is palindromic only as IUPAC.
+  std::string bases;
+  for (char c : site) {
+    if (c != '/') bases += c;
+  }
+  std::string iupacReverse;
+  for (auto c = bases.rbegin(); c != bases.rend(); ++c) iupacReverse += IupacComplementOf(*c);
+  if (iupacReverse != bases || IsPalindromicSite(EntrySite(bases))) return;
+  std::string translated;
+  for (char c : site) translated += c == '/' ? '/' : CatalogueCodeOf(c);
+  if (translated.find('\0') != std::string::npos) return;
+  add(start + firstOther + 1,
+      "read as IUPAC, " + std::string(site) + " is palindromic, in this code it is not (" +
+          Listed(differing) + (differing.size() == 1 ? " means" : " mean") +
+          " other bases here); if it comes from IUPAC, write " + translated);
 }
 
 // A blank within the site columns with more text after it.
 bool TextAfterABlank(std::string_view line, std::size_t start) {
   const std::size_t blank = line.find(' ', start);
   return blank < kLastSiteColumn && line.find_first_not_of(' ', blank) != std::string_view::npos;
+}
+
+// The column where a word that ends the name field begins, when it stands apart from the name
+// after a run of blanks and reaches column 24 ("BamHI", 18 blanks, "G/GATCC"): most likely a
+// sequence begun one column or more too early. 0 otherwise.
+std::size_t EarlyStart(std::string_view line) {
+  constexpr std::size_t kLastNameIndex = kSequenceColumn - 2;  // column 24
+  if (line.size() <= kLastNameIndex || line[kLastNameIndex] == ' ') return 0;
+  const std::size_t blank = line.rfind(' ', kLastNameIndex);
+  if (blank == std::string_view::npos || blank < 2 || line[blank - 1] != ' ') return 0;
+  const std::size_t name = line.find_last_not_of(' ', blank);
+  return name == std::string_view::npos ? 0 : blank + 2;
 }
 
 class LineChecker {
@@ -73,6 +155,12 @@ void LineChecker::CheckSequence(std::string_view line) {
   if (start == std::string_view::npos) {
     Add(kSequenceColumn, "no recognition sequence: only blanks from column 25");
     return;
+  }
+  if (const std::size_t early = EarlyStart(line); early != 0) {
+    Add(early, "the sequence seems to start at column " + std::to_string(early) +
+                   ", before 25: the name takes its first " +
+                   std::to_string(kSequenceColumn - early) +
+                   " character(s) and the site is cut short");
   }
   if (start > kSequenceColumn - 1) {
     Add(kSequenceColumn, "the sequence starts at column " + std::to_string(start + 1) +
@@ -118,13 +206,17 @@ void LineChecker::CheckSiteCharacters(std::string_view line, std::size_t start) 
       break;
     } else if (c >= 'a' && c <= 'z') {
       if (smallCount++ == 0) smallColumn = column;
+    } else if (IsIupacOnly(c)) {
+      continue;  // judged with the whole site
     } else if (reported.insert(c).second) {
-      const std::string advice = IupacAdvice(c);
-      Add(column, advice.empty() ? "'" + VisibleText(std::string_view(&c, 1)) +
-                                       "' is no base or ambiguity code of this catalogue"
-                                 : advice);
+      Add(column, c == 'U' ? "U is no base here: write T"
+                           : "'" + VisibleText(std::string_view(&c, 1)) +
+                                 "' is no base or ambiguity code of this catalogue");
     }
   }
+  const std::size_t end = std::min(line.find(' ', start), kLastSiteColumn);
+  FindIupacSite(line.substr(start, std::min(end, line.size()) - start), start,
+                [this](std::size_t column, std::string text) { Add(column, std::move(text)); });
   if (smallCount > 0) {
     Add(smallColumn, std::to_string(smallCount) +
                          " small letter(s) in the site: they weigh nothing and are never "

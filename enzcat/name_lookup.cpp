@@ -62,6 +62,7 @@ std::string Folded(std::string_view name) {
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t lengthGap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
   if (lengthGap > limit || b.size() >= 256) return limit + 1;
+  if (limit == 0) return a == b ? 0 : 1;
   std::array<std::size_t, 257> previous, current;
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -126,10 +127,15 @@ bool NameLookup::Consider(State& state, MatchKind kind, const RebaseRecord& reco
 }
 
 void NameLookup::NoteClose(State& state, std::string_view folded, const std::string& name) {
-  const std::size_t distance =
-      folded.empty() ? 0 : EditDistance(state.folded, folded, kCloseDistance);
-  if (distance > kCloseDistance) return;
   auto& close = state.close;
+  // Once three are kept, only a closer name can enter: that bounds the distance worth computing.
+  const std::size_t limit =
+      close.size() == kSuggestions
+          ? std::min(kCloseDistance, close.back().first - (close.back().first > 0))
+          : kCloseDistance;
+  if (close.size() == kSuggestions && close.back().first == 0) return;
+  const std::size_t distance = folded.empty() ? 0 : EditDistance(state.folded, folded, limit);
+  if (distance > limit) return;
   if (std::any_of(close.begin(), close.end(), [&](const auto& c) { return c.second == name; })) {
     return;
   }

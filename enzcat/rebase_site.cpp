@@ -60,7 +60,8 @@ long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after
   return position >= 0 && position <= length ? position : -1;
 }
 
-// What an IUPAC letter with no code here stands for.
+}  // namespace
+
 std::string UncodedMeaning(char base) {
   switch (base) {
     case 'B':
@@ -75,8 +76,6 @@ std::string UncodedMeaning(char base) {
       return {};
   }
 }
-
-}  // namespace
 
 char CatalogueCodeOf(char iupac) {
   switch (iupac) {

@@ -10,6 +10,10 @@ namespace enzsplit::enzcat {
 // IUPAC's V (three bases each) have no code here.
 char CatalogueCodeOf(char iupac);
 
+// What an IUPAC letter that has no code here stands for: "C, G or T" for B, D, H and IUPAC's V;
+// "" for every other letter.
+std::string UncodedMeaning(char iupac);
+
 struct TranslatedSite {
   bool ok = false;
   std::string sequence;  // the catalogue's sequence, with '/' at the cut when REBASE marks one

@@ -35,12 +35,12 @@ void RemoveOnSignal(const char* path) {
   const std::size_t length = std::strlen(path);
   if (length >= sizeof temporaryPath) return;  // no such path can be made anyway
   std::memcpy(temporaryPath, path, length + 1);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = RemoveAndDie;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : kSignals) {
-    struct sigaction previous{};
+    struct sigaction previous {};
     // A signal the caller's shell ignores (nohup) stays ignored.
     if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);

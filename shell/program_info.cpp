@@ -29,7 +29,8 @@ std::string_view HelpText() {
          "  any other key  convert\n"
          "  Ctrl-C         stop at once (exit status 255)\n"
          "\n"
-         "See enzsplit(1).\n";
+         "To check a catalogue or build one from REBASE, use enzcat.\n"
+         "See enzsplit(1) and enzcat(1).\n";
 }
 
 std::string_view VersionText() {

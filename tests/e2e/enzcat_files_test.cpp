@@ -1,12 +1,11 @@
 // enzcat and the user's files: wrong input, every kind of OUT, signals and a full standard
 // output never cost a catalogue.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
@@ -41,7 +40,7 @@ class EnzcatFiles : public ::testing::Test {
     }
   }
   mode_t ModeOf(const fs::path& path) {
-    struct stat status{};
+    struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_mode;
   }
@@ -75,22 +74,30 @@ TEST_P(EnzcatWrongInput, IsAnErrorThatLeavesOutAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnzcatWrongInput,
     ::testing::Values(
-        WrongInput{"EmptyFile", "", ": not a withrefm file as expected: no REBASE records found: "
-                                    "is this the withrefm file (format #31)?; nothing written"},
+        WrongInput{"EmptyFile", "",
+                   ": not a withrefm file as expected: no REBASE records found: "
+                   "is this the withrefm file (format #31)?; nothing written"},
         WrongInput{"HtmlErrorPage",
                    "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n"
                    "<body><h1>Not Found</h1></body></html>\n",
                    "no REBASE records found"},
-        WrongInput{"EmbossFile",
-                   "# REBASE (embossre.e) as EMBOSS keeps it\n#\nAaaI\tCGGCCG\t6\t2\t1\t1\t5\t0\t0\n",
+        WrongInput{
+            "EmbossFile",
+            "# REBASE (embossre.e) as EMBOSS keeps it\n#\nAaaI\tCGGCCG\t6\t2\t1\t1\t5\t0\t0\n",
+            "no REBASE records found"},
+        WrongInput{"Catalogue",
+                   "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n",
                    "no REBASE records found"},
-        WrongInput{"Catalogue", "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n",
-                   "no REBASE records found"},
-        WrongInput{"CutShortDownload",
-                   "REBASE version 612\n\n<1>AatII\n<2>\n<3>GACGT^C\n<4>\n<5>x\n<6>y\n<7>N\n<8>r\n\n"
-                   "<1>BamHI\n<3>G^GAT",
-                   ":12: not a withrefm file as expected: the record of BamHI has no <2> line"},
-        WrongInput{"BinaryFile", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12), ":1: "}),
+        WrongInput{
+            "CutShortDownload",
+            "REBASE version 612\n\n<1>AatII\n<2>\n<3>GACGT^C\n<4>\n<5>x\n<6>y\n<7>N\n<8>r\n\n"
+            "<1>BamHI\n<3>G^GAT",
+            ":12: not a withrefm file as expected: the record of BamHI has no <2> line"},
+        WrongInput{"BinaryFile",
+                   std::string("\x7f"
+                               "ELF\x02\x01\x01\0\0\0\0",
+                               12),
+                   ":1: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnzcatFiles, RandomBytesAreMalformedAtOnce) {
@@ -143,7 +150,7 @@ TEST_F(EnzcatFiles, AReplacedFileKeepsItsModeOwnerAndGroupAndANewOneFollowsTheUm
   }
   ProcessResult result = Shell("exec \"$0\" import -o keep.enz '" + kSample.string() + "'");
   ASSERT_EQ(result.exitStatus, 0) << Errors();
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(::stat((directory_ / "keep.enz").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   if (root) {
@@ -192,8 +199,7 @@ TEST_F(EnzcatFiles, DevicesAndFifosAreWrittenIntoNeverReplaced) {
 
   result = Shell("exec \"$0\" import -o full" + sample);
   EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_NE(Errors().find("enzcat: full: No space left on device"), std::string::npos)
-      << Errors();
+  EXPECT_NE(Errors().find("enzcat: full: No space left on device"), std::string::npos) << Errors();
   EXPECT_TRUE(S_ISCHR(ModeOf(directory_ / "full")));
 
   ASSERT_EQ(::mkfifo((directory_ / "out.fifo").c_str(), 0644), 0);
@@ -257,10 +263,9 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
 
 TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
   WriteFile(directory_ / "list.txt", "EcoRI\n");
-  for (const std::string& command :
-       {"check '" + (kExamples / "enzymes.enz").string() + "'",
-        "check --table '" + (kExamples / "enzymes.enz").string() + "'",
-        "import --names list.txt '" + kSample.string() + "'"}) {
+  for (const std::string& command : {"check '" + (kExamples / "enzymes.enz").string() + "'",
+                                     "check --table '" + (kExamples / "enzymes.enz").string() + "'",
+                                     "import --names list.txt '" + kSample.string() + "'"}) {
     const ProcessResult result = Shell("exec \"$0\" " + command + " >/dev/full");
     EXPECT_EQ(result.exitStatus, 2) << command;
     EXPECT_EQ(Errors(), "enzcat: standard output: No space left on device\n") << command;
@@ -268,7 +273,9 @@ TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
 }
 
 TEST_F(EnzcatFiles, AListSavedByNotepadReadsAsTheNamesWritten) {
-  WriteFile(directory_ / "list.txt", "\xEF\xBB\xBF" "EcoRI\t \r\n  PstI  \r\nNoSuch\xEF\xBB\xBFI\r\n");
+  WriteFile(directory_ / "list.txt",
+            "\xEF\xBB\xBF"
+            "EcoRI\t \r\n  PstI  \r\nNoSuch\xEF\xBB\xBFI\r\n");
   const ProcessResult result =
       Shell("exec \"$0\" import --names list.txt '" + kSample.string() + "'");
   EXPECT_EQ(result.exitStatus, 1);

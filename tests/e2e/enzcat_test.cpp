@@ -100,16 +100,54 @@ TEST_F(Enzcat, ImportWritesTheListedEnzymesThatCheckPassesAndEnzsplitConverts) {
 TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
   const EnzcatResult result = Run({"import", (kRebase / "sample.withrefm").string()});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 17);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 26);
   const std::string file = (kRebase / "sample.withrefm").string();
   for (const char* skipped :
        {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than 24 characters",
         ":92: Bsp1286I skipped: IUPAC D (A, G or T) has no code here",
         ":110: CjeNIII skipped: unknown site (?)",
         ":157: LongSiteI skipped: site does not fit columns 25-49",
-        ":211: TwoSitesI skipped: more than one site"}) {
+        ":211: TwoSitesI skipped: more than one site",
+        ":256: HaeIII skipped: the name appears again"}) {
     EXPECT_NE(result.err.find(file + skipped), std::string::npos) << result.err;
   }
+}
+
+TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideTheSite) {
+  const EnzcatResult result = Run({"import", (kRebase / "sample.withrefm").string()});
+  for (const char* line :
+       {"AciI                    C/CGC\r\n", "GsaI                    CCCAG/C\r\n",
+        "SimI                    GG/GTC\r\n", "ZeroCutI                GGATG/\r\n",
+        "InsideBeforeI           GA/TC\r\n", "AlwI                    GGATC\r\n",
+        "BaeI                    ACNNNNGTAQC\r\n"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
+  WriteFile(directory_ / "list.txt",
+            "BamHI-HF\nHind3\nHindIII\nECORI\nNcol\nSal 1\nHaeIII\nBsaI-HFv2\n");
+  const EnzcatResult result =
+      Run({"import", "--names", "list.txt", (kRebase / "sample.withrefm").string()});
+  EXPECT_EQ(result.status, 1) << "Ncol is missing and HindIII stands twice";
+  EXPECT_EQ(result.out,
+            "BamHI-HF                G/GATCC\r\n"
+            "BsaI-HFv2               GGTCTC\r\n"
+            "ECORI                   G/AATTC\r\n"
+            "HaeIII                  GG/CC\r\n"
+            "Hind3                   A/AGCTT\r\n"
+            "Sal 1                   G/TCGAC\r\n");
+  const std::string file = (kRebase / "sample.withrefm").string();
+  EXPECT_EQ(result.err, file + ":256: HaeIII skipped: the name appears again\n" +
+                            "list.txt:1: BamHI-HF taken as BamHI\n"
+                            "list.txt:3: HindIII is the same enzyme as Hind3 on line 2 (REBASE's "
+                            "HindIII): written once\n"
+                            "list.txt:4: ECORI taken as EcoRI\n"
+                            "list.txt:5: Ncol is not in " +
+                            file +
+                            "; did you mean NcoI?\n"
+                            "list.txt:6: Sal 1 taken as SalI\n"
+                            "list.txt:8: BsaI-HFv2 taken as BsaI\n");
 }
 
 TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
@@ -118,6 +156,11 @@ TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.find("Sth132I"), std::string::npos) << "sold by nobody";
   EXPECT_NE(result.out.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
+
+  result = Run({"import", "--supplier", "R", (kRebase / "sample.withrefm").string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("ZeroCutI"), std::string::npos) << "sold by R alone";
+  EXPECT_EQ(result.out.find("NcoI"), std::string::npos) << "sold by B and N";
 
   result = Run(
       {"import", "--commercial", "--names", "list.txt", (kRebase / "sample.withrefm").string()});

@@ -230,7 +230,8 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
     const ProcessResult result = Run({option}, {});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.output.starts_with("Usage: enzsplit CATALOGUE\n")) << result.output;
-    EXPECT_TRUE(result.output.ends_with("See enzsplit(1).\n")) << result.output;
+    EXPECT_TRUE(result.output.ends_with("use enzcat.\nSee enzsplit(1) and enzcat(1).\n"))
+        << result.output;
   }
   const ProcessResult version = Run({"--version"}, {});
   EXPECT_EQ(version.exitStatus, 0);

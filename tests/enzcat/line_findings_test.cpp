@@ -18,6 +18,8 @@ std::vector<Finding> Find(const std::string& line) {
 TEST(FindInLine, AWellFormedLineHasNothingToTell) {
   for (const std::string& line :
        {EnzymeLine("EcoR1", "G/AATTC"), EnzymeLine("Hinc2", "GTQ/PAC"),
+        EnzymeLine("AccI", "GT/VWAC"), EnzymeLine("EcoRII", "CCRGG"), EnzymeLine("Pal", "ARST"),
+        EnzymeLine("Kpn I", "GGTAC/C"), EnzymeLine("Sau3AI", "/GATC"),
         EnzymeLine("Sfi1", "GGCCNNNN/NGGCC"), std::string(24, 'X') + "GAATTC",
         EnzymeLine("Full", std::string(24, 'A') + "/")}) {
     EXPECT_TRUE(Find(line).empty()) << line << ": " << Find(line)[0].text;
@@ -42,10 +44,19 @@ TEST_P(LineFindings, NameWhatAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineFindings,
-    ::testing::Values(FindingCase{EnzymeLine("Hinc2", "GTY/RAC"), 27, "write Q"},
-                      FindingCase{EnzymeLine("K", "GGWKCC"), 28, "write W"},
-                      FindingCase{EnzymeLine("M", "GMC"), 26, "write V"},
-                      FindingCase{EnzymeLine("B", "GBC"), 26, "no code"},
+    ::testing::Values(FindingCase{EnzymeLine("Hinc2", "GTY/RAC"), 27,
+                                  "looks like IUPAC, where Y and R mean other bases than here: "
+                                  "in this code it is GTQ/PAC"},
+                      FindingCase{EnzymeLine("K", "GGWKCC"), 28, "W and K mean other bases"},
+                      FindingCase{EnzymeLine("M", "GMC"), 26, "in this code it is GVC"},
+                      FindingCase{EnzymeLine("B", "GBDC"), 26,
+                                  "IUPAC B (C, G or T) and D (A, G or T) have no code"},
+                      FindingCase{EnzymeLine("EcoRII", "CCWGG"), 27,
+                                  "read as IUPAC, CCWGG is palindromic, in this code it is not (W "
+                                  "means other bases here); if it comes from IUPAC, write CCRGG"},
+                      FindingCase{"BamHI                  G/GATCC", 24,
+                                  "the sequence seems to start at column 24, before 25"},
+                      FindingCase{EnzymeLine("U", "GUC"), 26, "U is no base here: write T"},
                       FindingCase{EnzymeLine("Small", "GaaTTC"), 26, "2 small letter"},
                       FindingCase{EnzymeLine("Trail", "GAATTC "), 31, "not palindromic"},
                       FindingCase{EnzymeLine("Note", "GAATTC x"), 31, "blank inside"},

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Writes the large inputs of enzcat's memory benchmark into DIRECTORY: a withrefm file of
+# 40,000 records, a names list of 300 of them, and a catalogue of 50 MB.
+#   bench/make_inputs.sh DIRECTORY
+set -euo pipefail
+dir="$1"
+mkdir -p "$dir"
+awk 'BEGIN {
+  print "REBASE version 999                                              withrefm.999\n"
+  print "REBASE codes for commercial sources of enzymes\n"
+  print "                B        Bench Supplies One"
+  print "                N        Bench Supplies Two\n"
+  split("GAATTC G^GATCC CTGCA^G GCNGC(-3/-1) GGATG(9/13) GTY^RAC", sites, " ")
+  for (k = 0; k < 40000; ++k) {
+    printf "<1>Bench%dI\n<2>\n<3>%s\n<4>\n<5>Examplea organismus\n<6>Example collection\n", k, sites[k % 6 + 1]
+    printf "<7>%s\n<8>Bench, A. (2026) Example J. %d, 1-2.\n\n", (k % 4 == 0 ? "BN" : ""), k
+  }
+}' >"$dir/large.withrefm"
+awk 'BEGIN { for (k = 0; k < 40000; k += 134) printf "Bench%dI\n", k }' >"$dir/list.txt"
+awk 'BEGIN {
+  for (k = 0; k < 1600000; ++k) printf "Enzyme%-18d%s\r\n", k, (k % 2 ? "G/AATTC" : "GTQ/PAC")
+}' >"$dir/large.enz"
