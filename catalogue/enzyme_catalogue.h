@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "catalogue/bounded_text.h"
+#include "text/bounded_text.h"
 
 namespace enzsplit {
 

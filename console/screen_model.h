@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "catalogue/bounded_text.h"
 #include "console/text_console.h"
+#include "text/bounded_text.h"
 
 namespace enzsplit {
 

@@ -9,7 +9,7 @@
 #include "console/input_wait.h"
 #include "console/pc_keys.h"
 #include "console/signals.h"
-#include "console/visible_text.h"
+#include "text/visible_text.h"
 
 namespace enzsplit {
 namespace {

@@ -11,9 +11,10 @@
 
 #include "console/input_wait.h"
 #include "console/pc_keys.h"
+#include "console/screen_text.h"
 #include "console/signals.h"
 #include "console/terminfo.h"
-#include "console/visible_text.h"
+#include "text/visible_text.h"
 
 namespace enzsplit {
 namespace {

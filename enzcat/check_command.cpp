@@ -13,9 +13,9 @@
 #include "catalogue/load_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/subfile_writer.h"
-#include "console/visible_text.h"
 #include "enzcat/line_findings.h"
 #include "enzcat/text_file.h"
+#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 namespace {

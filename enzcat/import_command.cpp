@@ -11,13 +11,13 @@
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_system.h"
 #include "catalogue/source_reader.h"
-#include "console/visible_text.h"
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
 #include "enzcat/rebase_site.h"
 #include "enzcat/text_file.h"
 #include "enzcat/withrefm_reader.h"
+#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/site_analysis.h"
-#include "console/visible_text.h"
 #include "enzcat/rebase_site.h"
+#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/visible_text.h"
+#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 

@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "console/screen_model.h"
-#include "console/visible_text.h"
+#include "console/screen_text.h"
 #include "fuzz/fuzz_require.h"
+#include "text/visible_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/bounded_text.h"
 #include "catalogue/file_failure.h"
 #include "console/text_console.h"
+#include "text/bounded_text.h"
 
 namespace enzsplit {
 

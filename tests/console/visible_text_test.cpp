@@ -1,4 +1,4 @@
-#include "console/visible_text.h"
+#include "text/visible_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen_model.h"
+#include "console/screen_text.h"
 
 namespace enzsplit {
 namespace {

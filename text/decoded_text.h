@@ -1,12 +1,14 @@
-#include "console/visible_text.h"
+#pragma once
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
+#include <string_view>
 
-#include "console/screen_model.h"
+namespace enzsplit::text_detail {
 
-namespace enzsplit {
-namespace {
+// Decoding text from outside in the locale's encoding, shared by the visible forms of text for
+// lines (VisibleText) and for screen cells (the console's ScreenText).
 
 // One piece of decoded text.
 struct Piece {
@@ -18,7 +20,7 @@ struct Piece {
 // Characters a terminal draws as nothing, or that turn the text around it (zero-width spaces
 // and joiners, direction marks and overrides, the byte order mark): printable to the C library,
 // yet they hide or disguise what a name or a path really holds.
-bool IsInvisible(wchar_t c) {
+inline bool IsInvisible(wchar_t c) {
   return c == 0x00AD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
          (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
          (c >= 0xFFF9 && c <= 0xFFFB);
@@ -50,12 +52,12 @@ void Decode(std::string_view text, Sink sink) {
   }
 }
 
-void AppendCaret(char byte, std::string& out) {
+inline void AppendCaret(char byte, std::string& out) {
   out += '^';
   out += static_cast<char>(static_cast<unsigned char>(byte) ^ 0x40);
 }
 
-void AppendHex(std::string_view bytes, std::string& out) {
+inline void AppendHex(std::string_view bytes, std::string& out) {
   constexpr char kDigits[] = "0123456789abcdef";
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
@@ -66,7 +68,7 @@ void AppendHex(std::string_view bytes, std::string& out) {
 }
 
 // The visible form of a piece that is not shown as itself.
-std::string VisibleForm(const Piece& piece) {
+inline std::string VisibleForm(const Piece& piece) {
   std::string out;
   if (piece.kind == Piece::Kind::Control) {
     AppendCaret(piece.bytes[0], out);
@@ -76,45 +78,4 @@ std::string VisibleForm(const Piece& piece) {
   return out;
 }
 
-}  // namespace
-
-std::string VisibleText(std::string_view text) {
-  std::string visible;
-  visible.reserve(text.size());
-  Decode(text, [&](const Piece& piece) {
-    if (piece.kind == Piece::Kind::Printable) {
-      visible += piece.bytes;
-    } else {
-      visible += VisibleForm(piece);
-    }
-  });
-  return visible;
-}
-
-std::u32string ScreenText(std::string_view text, bool utf8Terminal) {
-  std::u32string cells;
-  cells.reserve(text.size());
-  Decode(text, [&](const Piece& piece) {
-    switch (piece.kind) {
-      case Piece::Kind::Printable:
-        if (piece.character < 127) {
-          cells += static_cast<ScreenCharacter>(piece.character);
-        } else if (::wcwidth(piece.character) == 1) {
-          cells += kLocaleCharacter | static_cast<ScreenCharacter>(piece.character);
-        } else {
-          cells += U'?';
-        }
-        break;
-      case Piece::Kind::Invalid:
-        cells += utf8Terminal ? static_cast<unsigned char>(piece.bytes[0]) : U'?';
-        break;
-      case Piece::Kind::Control:
-      case Piece::Kind::Unprintable:
-        for (char c : VisibleForm(piece)) cells += static_cast<ScreenCharacter>(c);
-        break;
-    }
-  });
-  return cells;
-}
-
-}  // namespace enzsplit
+}  // namespace enzsplit::text_detail

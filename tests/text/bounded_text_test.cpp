@@ -1,4 +1,4 @@
-#include "catalogue/bounded_text.h"
+#include "text/bounded_text.h"
 
 #include <gtest/gtest.h>
 
