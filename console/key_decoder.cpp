@@ -110,6 +110,7 @@ std::span<const KeyBinding> CommonKeyBindings() {
 
 DecodedKey KeyDecoder::Decode(std::string_view pending, bool complete) const {
   if (pending.empty()) return {Kind::NeedMore};
+  if (!keyStrings_) return {Kind::Plain, static_cast<std::uint8_t>(pending[0]), 1};
 
   // The terminal's own strings first: where both know a string, terminfo's meaning holds.
   BindingMatch own, common;

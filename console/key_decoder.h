@@ -40,13 +40,23 @@ class KeyDecoder {
  public:
   explicit KeyDecoder(std::span<const KeyBinding> bindings) : bindings_(bindings) {}
 
+  // A decoder for input that is no keyboard (a pipe, a file): every byte is one key as it
+  // stands, a NUL included, so a script writes "\0;" for F1 as a PC program reads it.
+  static KeyDecoder BytesAsKeys() { return KeyDecoder({}, false); }
+
+  // Whether key strings are decoded (a keyboard), or every byte is a key (BytesAsKeys).
+  bool DecodesKeyStrings() const { return keyStrings_; }
+
   // `complete` says no more bytes are coming soon (the short wait after ESC has passed).
   DecodedKey Decode(std::string_view pending, bool complete) const;
 
  private:
+  KeyDecoder(std::span<const KeyBinding> bindings, bool keyStrings)
+      : bindings_(bindings), keyStrings_(keyStrings) {}
   DecodedKey DecodeEscapeSequence(std::string_view pending, bool complete) const;
 
   std::span<const KeyBinding> bindings_;
+  bool keyStrings_ = true;
 };
 
 }  // namespace enzsplit

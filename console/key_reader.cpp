@@ -25,7 +25,7 @@ KeyReader::Event KeyReader::Next(DecodedKey& key) {
       return Event::Key;
     }
     char byte;
-    switch (input_.ReadByte(size_ == 0 ? -1 : kKeyStringWaitMs, byte)) {
+    switch (input_.ReadByte(size_ == 0 ? -1 : keyStringWaitMs_, byte)) {
       case KeyInput::Event::Byte:
         pending_[size_++] = byte;
         break;
@@ -40,6 +40,17 @@ KeyReader::Event KeyReader::Next(DecodedKey& key) {
         break;
     }
   }
+}
+
+int KeyStringWaitFromEnvironment(const char* escDelay) {
+  if (escDelay == nullptr || *escDelay == '\0') return KeyReader::kKeyStringWaitMs;
+  int value = 0;
+  for (const char* c = escDelay; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return KeyReader::kKeyStringWaitMs;
+    value = value * 10 + (*c - '0');
+    if (value > 10000) return KeyReader::kKeyStringWaitMs;
+  }
+  return value;
 }
 
 }  // namespace enzsplit

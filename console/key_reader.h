@@ -22,7 +22,7 @@ class KeyInput {
 // A byte read that turns out to start the next key stays here for the next call.
 class KeyReader {
  public:
-  // How long the bytes of one key string may straggle: a lone ESC is ESC after this.
+  // How long the bytes of one key string may straggle by default: a lone ESC is ESC after this.
   static constexpr int kKeyStringWaitMs = 100;
 
   enum class Event {
@@ -31,7 +31,8 @@ class KeyReader {
     End,     // the input has ended and nothing is left
   };
 
-  KeyReader(const KeyDecoder& decoder, KeyInput& input) : decoder_(decoder), input_(input) {}
+  KeyReader(const KeyDecoder& decoder, KeyInput& input, int keyStringWaitMs = kKeyStringWaitMs)
+      : decoder_(decoder), input_(input), keyStringWaitMs_(keyStringWaitMs) {}
 
   Event Next(DecodedKey& key);
   // A byte of a next key has already been read.
@@ -44,10 +45,15 @@ class KeyReader {
 
   const KeyDecoder& decoder_;
   KeyInput& input_;
+  int keyStringWaitMs_;
   std::array<char, 32> pending_{};
   std::size_t size_ = 0;
   bool complete_ = false;  // no more bytes came in time for the key under way
   std::size_t consumed_ = 0;
 };
+
+// The wait for the rest of a key string, from the ESCDELAY variable ncurses users know
+// (milliseconds, 0 to 10000); the default when it is unset or not such a number.
+int KeyStringWaitFromEnvironment(const char* escDelay);
 
 }  // namespace enzsplit

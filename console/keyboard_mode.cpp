@@ -16,7 +16,7 @@ void SetModes(int fd, const termios& modes) {
 
 }  // namespace
 
-void KeyboardMode::Enter(std::string_view restoreText) {
+void KeyboardMode::Enter(std::string_view restoreText, std::string_view resumeText) {
   if (active_) return;
   termios saved{};
   if (::tcgetattr(input_, &saved) != 0) return;
@@ -36,8 +36,13 @@ void KeyboardMode::Enter(std::string_view restoreText) {
   raw.c_cc[VTIME] = 0;
   // TCSADRAIN, not TCSAFLUSH: output is finished first and typed-ahead input is kept.
   SetModes(input_, raw);
-  SetEmergencyRestore(input_, output_, saved_, restoreText);
+  raw_ = raw;
   active_ = true;
+  SetTexts(restoreText, resumeText);
+}
+
+void KeyboardMode::SetTexts(std::string_view restoreText, std::string_view resumeText) {
+  if (active_) SetEmergencyRestore(input_, output_, saved_, raw_, restoreText, resumeText);
 }
 
 void KeyboardMode::Leave() {

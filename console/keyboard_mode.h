@@ -18,11 +18,12 @@ class KeyboardMode {
 
   // Sets the mode (nothing when `inputFd` is no terminal). `restoreText` is what goes to the
   // output, before the saved modes are set back, if the process is stopped or killed while the
-  // mode is on.
-  void Enter(std::string_view restoreText);
+  // mode is on; `resumeText` what goes out when it continues after a stop, as the mode is set
+  // again at once, wherever the program is waiting.
+  void Enter(std::string_view restoreText, std::string_view resumeText);
+  // New texts for a mode that is on.
+  void SetTexts(std::string_view restoreText, std::string_view resumeText);
   void Leave();
-  // The stop handler gave the modes back: the next Enter sets them again.
-  void ForgetAfterStop() { active_ = false; }
   bool active() const { return active_; }
 
  private:
@@ -30,6 +31,7 @@ class KeyboardMode {
   int output_;
   bool active_ = false;
   termios saved_{};
+  termios raw_{};
 };
 
 }  // namespace enzsplit

@@ -23,8 +23,11 @@ struct EmergencyRestore {
   int inputFd = -1;   // whose modes are set back
   int outputFd = -1;  // where the restore text goes
   termios modes{};
+  termios ownModes{};
   char text[256] = {};
   std::size_t length = 0;
+  char resumeText[64] = {};
+  std::size_t resumeLength = 0;
 } emergency;
 
 void Wake() {
@@ -69,7 +72,12 @@ void OnStop(int signalNumber) {
   RestoreTerminalNow();
   ResendToSelfWithDefault(signalNumber);  // stops here until SIGCONT
   InstallHandler(signalNumber, OnStop);
-  if (wasArmed) {
+  if (wasArmed && emergency.armed) {
+    // Continued: the console's modes again now, not at its next key wait, so keys typed while
+    // the program waits on a file do not echo over the screen.
+    ::tcsetattr(emergency.inputFd, TCSADRAIN, &emergency.ownModes);
+    [[maybe_unused]] auto ignored =
+        ::write(emergency.outputFd, emergency.resumeText, emergency.resumeLength);
     resumeNoted = 1;
     Wake();
   }
@@ -120,14 +128,18 @@ void DrainSignalWake() {
   }
 }
 
-void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes,
-                         std::string_view restoreText) {
+void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes, const termios& ownModes,
+                         std::string_view restoreText, std::string_view resumeText) {
   emergency.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   emergency.inputFd = inputFd;
   emergency.outputFd = outputFd;
   emergency.modes = modes;
+  emergency.ownModes = ownModes;
   emergency.length = std::min(restoreText.size(), sizeof emergency.text);
   std::copy_n(restoreText.begin(), emergency.length, emergency.text);
+  emergency.resumeLength = std::min(resumeText.size(), sizeof emergency.resumeText);
+  std::copy_n(resumeText.begin(), emergency.resumeLength, emergency.resumeText);
   // The fields are complete before a handler can see them armed.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   emergency.armed = 1;

@@ -20,9 +20,11 @@ int SignalWakeDescriptor();
 void DrainSignalWake();
 
 // What to send to the terminal's output, and which modes to set back on its input, if the
-// process is stopped or killed while the terminal is in the console's keyboard mode.
-void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes,
-                         std::string_view restoreText);
+// process is stopped or killed while the terminal is in the console's keyboard mode; and, when it
+// continues after a stop, the console's modes and what to send to take the terminal again, so
+// that a program waiting anywhere (a blocked open, a read) has its keyboard mode back at once.
+void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes, const termios& ownModes,
+                         std::string_view restoreText, std::string_view resumeText);
 void ClearEmergencyRestore();
 
 // Installs the handlers: Ctrl-C is noted as a break and interrupts a blocked call, a resize and a

@@ -1,14 +1,9 @@
 #include "console/teletype_console.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
-#include "console/input_wait.h"
-#include "console/pc_keys.h"
-#include "console/signals.h"
 #include "text/visible_text.h"
 
 namespace enzsplit {
@@ -23,7 +18,17 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// A keyboard's key strings are decoded; a pipe's bytes are keys as they stand.
+KeyDecoder DecoderFor(int inputFd) {
+  return ::isatty(inputFd) ? KeyDecoder({}) : KeyDecoder::BytesAsKeys();
+}
+
 }  // namespace
+
+TeletypeConsole::TeletypeConsole(int inputFd, int outputFd, int keyStringWaitMs)
+    : output_(outputFd),
+      keyboard_(inputFd, outputFd),
+      keys_(inputFd, DecoderFor(inputFd), keyStringWaitMs) {}
 
 void TeletypeConsole::Write(std::string_view text, bool endLine) {
   std::string line = VisibleText(text);
@@ -32,53 +37,33 @@ void TeletypeConsole::Write(std::string_view text, bool endLine) {
   midLine_ = endLine ? false : (midLine_ || !text.empty());
 }
 
-void TeletypeConsole::EndOnBreak() {
-  if (BreakRequested()) EndWithBreak();
-}
-
-void TeletypeConsole::EndWithBreak() {
-  Write("^C", true);
-  Finish();
-  std::exit(kBreakExitStatus);
-}
-
 void TeletypeConsole::PutText(std::string_view text) {
-  EndOnBreak();
   Write(text, false);
 }
 
 void TeletypeConsole::PutLine(std::string_view text) {
-  EndOnBreak();
   Write(text, true);
 }
 
-std::uint8_t TeletypeConsole::NextKey() {
-  for (;;) {
-    EndOnBreak();
-    if (inputEnded_) return kEscapeCode;
-    if (TakeResumeNote()) keyboard_.ForgetAfterStop();  // the stop gave the modes back
-    keyboard_.Enter({});
-    if (WaitForInput(input_, -1) == InputWait::Signal) continue;
-    unsigned char byte;
-    long n = ::read(input_, &byte, 1);
-    if (n == 1) return byte;
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    inputEnded_ = true;  // end of input (or input that cannot be read) is ESC from now on
-  }
+std::optional<std::uint8_t> TeletypeConsole::NextKey() {
+  keyboard_.Enter({}, {});
+  return keys_.Next([] {});
 }
 
 bool TeletypeConsole::KeyWaiting() {
-  EndOnBreak();
-  if (inputEnded_) return true;
-  pollfd watched{input_, POLLIN, 0};
-  return ::poll(&watched, 1, 0) > 0;
+  keyboard_.Enter({}, {});
+  return keys_.Waiting([] {});
 }
 
 void TeletypeConsole::EndOpenLine() {
   if (midLine_) Write("", true);
 }
 
-void TeletypeConsole::Finish(bool) {
+void TeletypeConsole::Finish(Ending ending) {
+  if (finished_) return;
+  finished_ = true;
+  // A break shows as a shell shows one: "^C" where the text stands, then a new line.
+  if (ending == Ending::Break) Write("^C", true);
   EndOpenLine();
   keyboard_.Leave();
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "console/console_keys.h"
 #include "console/keyboard_mode.h"
 #include "console/text_console.h"
 
 namespace enzsplit {
 
 // The console for scripts, logs and pipes, and for terminals terminfo cannot drive: text goes to
-// standard output as plain lines, shown visibly (VisibleText). Keys are the bytes of standard
-// input, one byte one key; the end of input counts as ESC. When standard input is a terminal, it
-// is read key by key and unechoed while a key is awaited.
+// standard output as plain lines, shown visibly (VisibleText). Keys come through the same key
+// path as on the full screen: from a terminal, key strings are decoded (F1's ESC O P is F1) and
+// the keyboard is read unechoed, key by key, while a key is awaited; from a pipe or a file every
+// byte is one key ("\0;" is F1). The end of input counts as ESC.
 class TeletypeConsole final : public TextConsole {
  public:
-  TeletypeConsole(int inputFd, int outputFd)
-      : input_(inputFd), output_(outputFd), keyboard_(inputFd, outputFd) {}
+  TeletypeConsole(int inputFd, int outputFd,
+                  int keyStringWaitMs = KeyReader::kKeyStringWaitMs);
   ~TeletypeConsole() override { Finish(); }
 
   // A new window, a clear or a cursor move starts a new line if one is open, so every screen
@@ -24,21 +26,19 @@ class TeletypeConsole final : public TextConsole {
   void MoveCursor(int, int) override { EndOpenLine(); }
   void PutText(std::string_view text) override;
   void PutLine(std::string_view text) override;
-  std::uint8_t NextKey() override;
+  std::optional<std::uint8_t> NextKey() override;
   bool KeyWaiting() override;
-  void Finish(bool freshLine = false) override;
-  [[noreturn]] void EndWithBreak() override;
+  void Finish(Ending ending = Ending::AtCursor) override;
 
  private:
   void Write(std::string_view text, bool endLine);
   void EndOpenLine();
-  void EndOnBreak();
 
-  int input_;
   int output_;
   KeyboardMode keyboard_;
+  ConsoleKeys keys_;
   bool midLine_ = false;
-  bool inputEnded_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace enzsplit

@@ -44,6 +44,7 @@ std::optional<TerminalCapabilities> TerminalCapabilities::Load(int fd) {
   if (int rows = TerminfoNumber("lines"); rows > 0) caps.rows = rows;
   caps.autoMargins = TerminfoFlag("am");
   caps.lateWrap = TerminfoFlag("xenl");
+  caps.withoutPadding = TerminfoFlag("xon") || TerminfoFlag("npc");
 
   for (std::size_t i = 0; i < caps.keys.size(); ++i) {
     const char* sequence = TerminfoString(kKeyNames[i].capability);

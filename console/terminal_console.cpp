@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/input_wait.h"
-#include "console/pc_keys.h"
 #include "console/screen_text.h"
 #include "console/signals.h"
 #include "console/terminfo.h"
@@ -28,23 +26,21 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-std::unique_ptr<TerminalConsole> TerminalConsole::Open(int inputFd, int outputFd) {
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int inputFd, int outputFd,
+                                                       int keyStringWaitMs) {
   auto caps = TerminalCapabilities::Load(outputFd);
   if (!caps) return nullptr;
   return std::unique_ptr<TerminalConsole>(
-      new TerminalConsole(inputFd, outputFd, *caps, LocaleIsUtf8()));
+      new TerminalConsole(inputFd, outputFd, *caps, LocaleIsUtf8(), keyStringWaitMs));
 }
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd, const TerminalCapabilities& caps,
-                                 bool utf8)
-    : input_(inputFd),
-      output_(outputFd),
+                                 bool utf8, int keyStringWaitMs)
+    : output_(outputFd),
       caps_(caps),
-      decoder_(caps_.keys),
-      keyInput_(inputFd),
-      keys_(decoder_, keyInput_),
+      keys_(inputFd, KeyDecoder(caps_.keys), keyStringWaitMs),
       keyboard_(inputFd, outputFd),
-      terminal_(outputFd),
+      terminal_(outputFd, caps_.withoutPadding),
       renderer_(caps_, terminal_, utf8),
       utf8_(utf8) {}
 
@@ -63,16 +59,37 @@ void TerminalConsole::QuerySize(int& columns, int& rows) const {
   }
 }
 
+// The cursor to the start of the terminal's last row, then a line end: the terminal scrolls the
+// screen up by one row and the cursor stands on a fresh line below it.
+std::string TerminalConsole::MoveBelowScreen() const {
+  int columns, rows;
+  QuerySize(columns, rows);
+  std::string text;
+  TerminfoExpand(TerminfoParameterised(caps_.cursorAddress, rows - 1, 0), text,
+                 caps_.withoutPadding);
+  return text + "\r\n";
+}
+
+// What a signal handler sends if the process stops or dies while the terminal is ours, and when
+// it continues after a stop; expanded now because a handler cannot call terminfo. On the full
+// screen the shell's prompt then comes on a fresh line below the screen, not over its last row.
+void TerminalConsole::SetEmergencyTexts() {
+  std::string restore, resume;
+  TerminfoExpand(caps_.exitAttributes, restore, caps_.withoutPadding);
+  if (fullScreen_) restore += MoveBelowScreen();
+  for (const char* capability : {caps_.keypadOff, caps_.cursorNormal}) {
+    TerminfoExpand(capability, restore, caps_.withoutPadding);
+  }
+  TerminfoExpand(caps_.keypadOn, resume, caps_.withoutPadding);
+  keyboard_.SetTexts(restore, resume);
+}
+
 void TerminalConsole::EnterKeyboardMode() {
   if (keyboard_.active() || finished_) return;
-  // What a signal handler sends if the process stops or dies while the terminal is ours,
-  // expanded now because a handler cannot call terminfo.
-  std::string restore;
-  for (const char* capability : {caps_.exitAttributes, caps_.keypadOff, caps_.cursorNormal}) {
-    TerminfoExpand(capability, restore);
-  }
-  keyboard_.Enter(restore);
-  if (keyboard_.active()) terminal_.AppendCapability(caps_.keypadOn);
+  keyboard_.Enter({}, {});
+  if (!keyboard_.active()) return;
+  SetEmergencyTexts();
+  terminal_.AppendCapability(caps_.keypadOn);
 }
 
 void TerminalConsole::LeaveKeyboardMode() {
@@ -97,37 +114,27 @@ void TerminalConsole::TakeOverScreen() {
   if (fullScreen_ || finished_) return;
   EnterKeyboardMode();
   fullScreen_ = true;
+  SetEmergencyTexts();
   ClearWholeTerminal();
 }
 
 void TerminalConsole::Show() {
   if (!fullScreen_) return;
   renderer_.Render(model_);
+  // Every frame ends in the terminal's own attributes, so that an end no handler sees (SIGKILL)
+  // leaves no colour set for the shell; the next frame sets them again.
+  renderer_.ResetAttributes();
   terminal_.Flush();
 }
 
 void TerminalConsole::HandleSignalNotes() {
-  if (TakeResumeNote()) {
-    // Back from Ctrl-Z: the terminal was given back on stopping; take it again.
-    keyboard_.ForgetAfterStop();
-    EnterKeyboardMode();
-    if (fullScreen_) RedrawAll();
+  // Back from Ctrl-Z (the handler has set the keyboard mode again) or resized: the picture on
+  // the terminal is unknown, and the last row may have moved.
+  const bool resumed = TakeResumeNote(), resized = TakeResizeNote();
+  if ((resumed || resized) && fullScreen_) {
+    SetEmergencyTexts();
+    RedrawAll();
   }
-  if (TakeResizeNote() && fullScreen_) RedrawAll();
-  EndOnBreak();
-}
-
-void TerminalConsole::EndOnBreak() {
-  if (BreakRequested() && !finished_) EndWithBreak();
-}
-
-void TerminalConsole::EndWithBreak() {
-  if (!finished_) {
-    model_.PutLine("^C");
-    if (!fullScreen_) terminal_.Append("^C\r\n");
-    Finish();
-  }
-  std::exit(kBreakExitStatus);
 }
 
 void TerminalConsole::DefineWindow(int x1, int y1, int x2, int y2) {
@@ -146,7 +153,6 @@ void TerminalConsole::MoveCursor(int x, int y) {
 }
 
 void TerminalConsole::PutText(std::string_view text) {
-  EndOnBreak();
   model_.PutCharacters(ScreenText(text, utf8_));
   if (!fullScreen_ && !finished_) {
     terminal_.Append(VisibleText(text));
@@ -156,7 +162,6 @@ void TerminalConsole::PutText(std::string_view text) {
 }
 
 void TerminalConsole::PutLine(std::string_view text) {
-  EndOnBreak();
   model_.PutCharactersLine(ScreenText(text, utf8_));
   if (!fullScreen_ && !finished_) {
     terminal_.Append(VisibleText(text));
@@ -166,66 +171,35 @@ void TerminalConsole::PutLine(std::string_view text) {
   }
 }
 
-std::uint8_t TerminalConsole::NextKey() {
-  EndOnBreak();
-  if (heldScanCode_ >= 0) {
-    const auto code = static_cast<std::uint8_t>(heldScanCode_);
-    heldScanCode_ = -1;
-    return code;
-  }
+std::optional<std::uint8_t> TerminalConsole::NextKey() {
   EnterKeyboardMode();
   Show();
-  for (;;) {
-    DecodedKey key;
-    switch (keys_.Next(key)) {
-      case KeyReader::Event::Signal:
-        HandleSignalNotes();
-        continue;
-      case KeyReader::Event::End:
-        // The terminal is gone (hang-up): there will be no more keys; answer ESC.
-        return kEscapeCode;
-      case KeyReader::Event::Key:
-        break;
-    }
-    if (key.kind == DecodedKey::Kind::Extended) {
-      heldScanCode_ = key.code;
-      return 0;
-    }
-    if (key.code == kCtrlCCode) {  // a terminal whose ISIG is off sends Ctrl-C as a byte
-      NoteBreakRequest();
-      EndOnBreak();
-    }
-    return key.code;
-  }
+  return keys_.Next([this] { HandleSignalNotes(); });
 }
 
 bool TerminalConsole::KeyWaiting() {
-  EndOnBreak();
-  if (heldScanCode_ >= 0 || keys_.HasPending()) return true;
   EnterKeyboardMode();
-  for (;;) {
-    switch (WaitForInput(input_, 0)) {
-      case InputWait::Ready:
-        return true;
-      case InputWait::Timeout:
-        return false;
-      case InputWait::Signal:
-        HandleSignalNotes();
-        break;  // then look again
-    }
-  }
+  return keys_.Waiting([this] { HandleSignalNotes(); });
 }
 
-void TerminalConsole::Finish(bool freshLine) {
+void TerminalConsole::Finish(Ending ending) {
   if (finished_) return;
   if (fullScreen_) {
     // A stop or a resize since the last key wait left the terminal's picture unknown.
     const bool resumed = TakeResumeNote(), resized = TakeResizeNote();
     if (resumed || resized) ClearWholeTerminal();
     Show();
-    renderer_.ResetAttributes();
-    if (freshLine && model_.Cursor().column != 1) terminal_.Append("\r\n");
-  } else if (freshLine && lineModeMidLine_) {
+    if (ending == Ending::Break) {
+      // The screen stays as the break found it; "^C" goes on a line of its own below it, as a
+      // shell shows a break, and the prompt comes on the clean line after.
+      terminal_.Append(MoveBelowScreen());
+      terminal_.Append("^C\r\n");
+    } else if (ending == Ending::FreshLine && model_.Cursor().column != 1) {
+      terminal_.Append("\r\n");
+    }
+  } else if (ending == Ending::Break) {
+    terminal_.Append("^C\r\n");
+  } else if (ending == Ending::FreshLine && lineModeMidLine_) {
     terminal_.Append("\r\n");
   }
   if (fullScreen_ || keyboard_.active()) terminal_.AppendCapability(caps_.cursorNormal);

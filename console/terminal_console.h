@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "console/descriptor_key_input.h"
-#include "console/key_decoder.h"
-#include "console/key_reader.h"
+#include "console/console_keys.h"
 #include "console/keyboard_mode.h"
 #include "console/screen_model.h"
 #include "console/terminal_capabilities.h"
@@ -23,7 +21,8 @@ namespace enzsplit {
 class TerminalConsole final : public TextConsole {
  public:
   // Nothing when the terminal's description lacks what the console needs.
-  static std::unique_ptr<TerminalConsole> Open(int inputFd, int outputFd);
+  static std::unique_ptr<TerminalConsole> Open(
+      int inputFd, int outputFd, int keyStringWaitMs = KeyReader::kKeyStringWaitMs);
   ~TerminalConsole() override;
 
   void DefineWindow(int x1, int y1, int x2, int y2) override;
@@ -33,30 +32,28 @@ class TerminalConsole final : public TextConsole {
   void MoveCursor(int x, int y) override;
   void PutText(std::string_view text) override;
   void PutLine(std::string_view text) override;
-  std::uint8_t NextKey() override;
+  std::optional<std::uint8_t> NextKey() override;
   bool KeyWaiting() override;
-  void Finish(bool freshLine = false) override;
-  [[noreturn]] void EndWithBreak() override;
+  void Finish(Ending ending = Ending::AtCursor) override;
 
  private:
-  TerminalConsole(int inputFd, int outputFd, const TerminalCapabilities& caps, bool utf8);
+  TerminalConsole(int inputFd, int outputFd, const TerminalCapabilities& caps, bool utf8,
+                  int keyStringWaitMs);
 
   void TakeOverScreen();
   void EnterKeyboardMode();
+  void SetEmergencyTexts();
+  std::string MoveBelowScreen() const;
   void LeaveKeyboardMode();
   void ClearWholeTerminal();
   void RedrawAll();
   void HandleSignalNotes();
-  void EndOnBreak();
   void Show();
   void QuerySize(int& columns, int& rows) const;
 
-  int input_;
   int output_;
   TerminalCapabilities caps_;
-  KeyDecoder decoder_;
-  DescriptorKeyInput keyInput_;
-  KeyReader keys_;
+  ConsoleKeys keys_;
   KeyboardMode keyboard_;
   TerminalOutput terminal_;
   TerminalRenderer renderer_;
@@ -65,7 +62,6 @@ class TerminalConsole final : public TextConsole {
   bool fullScreen_ = false;
   bool finished_ = false;
   bool lineModeMidLine_ = false;
-  int heldScanCode_ = -1;
 };
 
 }  // namespace enzsplit

@@ -27,7 +27,8 @@ void TerminalOutput::Append(char byte) {
 void TerminalOutput::AppendCapability(const char* capability) {
   TerminfoPut(
       capability,
-      [](void* output, char byte) { static_cast<TerminalOutput*>(output)->Append(byte); }, this);
+      [](void* output, char byte) { static_cast<TerminalOutput*>(output)->Append(byte); }, this,
+      withoutPadding_);
 }
 
 void TerminalOutput::Flush() {

@@ -7,10 +7,11 @@
 namespace enzsplit {
 
 // Collects what is sent to the terminal and writes it in few large writes. Terminfo strings go
-// through tputs, which handles their padding.
+// through tputs, which handles their padding (none for a terminal `withoutPadding`).
 class TerminalOutput {
  public:
-  explicit TerminalOutput(int fd) : fd_(fd) {}
+  explicit TerminalOutput(int fd, bool withoutPadding = false)
+      : fd_(fd), withoutPadding_(withoutPadding) {}
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
@@ -22,6 +23,7 @@ class TerminalOutput {
 
  private:
   int fd_;
+  bool withoutPadding_;
   std::array<char, 16384> buffer_{};
   std::size_t used_ = 0;
 };

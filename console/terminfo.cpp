@@ -91,8 +91,31 @@ int PassByte(int byte) {
 }
 }  // namespace
 
-void TerminfoPut(const char* capability, ByteSink sink, void* context) {
+std::string WithoutOptionalPadding(std::string_view capability) {
+  std::string result;
+  while (!capability.empty()) {
+    const std::size_t start = capability.find("$<");
+    const std::size_t end =
+        start == std::string_view::npos ? start : capability.find('>', start + 2);
+    if (end == std::string_view::npos) break;
+    const std::string_view delay = capability.substr(start + 2, end - start - 2);
+    const bool isDelay =
+        !delay.empty() && delay.find_first_not_of("0123456789.*/") == std::string_view::npos;
+    const bool mandatory = delay.find('/') != std::string_view::npos;
+    result += capability.substr(0, start);
+    if (!isDelay || mandatory) result += capability.substr(start, end - start + 1);
+    capability.remove_prefix(end + 1);
+  }
+  return result += capability;
+}
+
+void TerminfoPut(const char* capability, ByteSink sink, void* context, bool withoutPadding) {
   if (capability == nullptr || !Library().loaded) return;
+  std::string unpadded;
+  if (withoutPadding) {
+    unpadded = WithoutOptionalPadding(capability);
+    capability = unpadded.c_str();
+  }
   currentSink = sink;
   currentContext = context;
   Library().tputs(capability, 1, PassByte);
@@ -100,10 +123,11 @@ void TerminfoPut(const char* capability, ByteSink sink, void* context) {
   currentContext = nullptr;
 }
 
-void TerminfoExpand(const char* capability, std::string& text) {
+void TerminfoExpand(const char* capability, std::string& text, bool withoutPadding) {
   TerminfoPut(
       capability,
-      [](void* context, char byte) { static_cast<std::string*>(context)->push_back(byte); }, &text);
+      [](void* context, char byte) { static_cast<std::string*>(context)->push_back(byte); }, &text,
+      withoutPadding);
 }
 
 }  // namespace enzsplit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace enzsplit {
@@ -24,6 +25,15 @@ inline constexpr int kScreenRows = 25;
 // Exit status after a break request (Ctrl-C).
 inline constexpr int kBreakExitStatus = 255;
 
+// How the console leaves the terminal when the run ends.
+enum class Ending {
+  AtCursor,   // the screen as it stands, the cursor where the program's cursor is
+  FreshLine,  // the same, then the start of the next line if the cursor stands inside one, for
+              // text written after the console is done
+  Break,      // the user stopped the run (Ctrl-C): the screen as the break found it, "^C" in the
+              // terminal's own colours, the cursor at the start of the next line
+};
+
 // The text console the program draws on: an 80x25 screen with a window, a cursor and colours,
 // and a PC-style keyboard. Coordinates are 1-based; cursor positions are relative to the window.
 class TextConsole {
@@ -39,20 +49,15 @@ class TextConsole {
   virtual void PutLine(std::string_view text) = 0;
 
   // Waits for a key and returns its character code; a key without a character returns 0 and its
-  // scan code comes with the next call.
-  virtual std::uint8_t NextKey() = 0;
+  // scan code comes with the next call. Nothing when the user asked to stop (Ctrl-C), before or
+  // while waiting: the break is a key event the program acts on like any other.
+  virtual std::optional<std::uint8_t> NextKey() = 0;
+  // Whether NextKey would return at once (a key, or a break, is waiting).
   virtual bool KeyWaiting() = 0;
 
-  // Leaves the screen as it now stands and gives the terminal back in its own modes, with the
-  // cursor where the program's cursor is, or at the start of the next line when `freshLine` is
-  // set and the cursor stands inside a line (for text written after the console is done).
-  // Safe to call more than once.
-  virtual void Finish(bool freshLine = false) = 0;
-
-  // Acts on a break (Ctrl-C): "^C" and a line end at the cursor, the terminal given back, and
-  // the process ends with kBreakExitStatus. The consoles call it themselves at their next text
-  // output or key read after a break; the shell calls it when a file operation was given up.
-  [[noreturn]] virtual void EndWithBreak() = 0;
+  // Gives the terminal back in its own modes, left as `ending` says. Ends nothing else: the
+  // program returns its status itself. Safe to call more than once; only the first counts.
+  virtual void Finish(Ending ending = Ending::AtCursor) = 0;
 };
 
 }  // namespace enzsplit

@@ -97,10 +97,14 @@ FrontScreenAnswer RunFrontScreens(TextConsole& console, std::string_view shownPa
   for (;;) {
     ShowMainScreen(console, shownPath);
     const KeyStroke key = NextKeyStroke(console);
+    if (key.isBreak) return FrontScreenAnswer::Break;
     if (key.code == kEscapeCode) return FrontScreenAnswer::Cancel;
     if (!(key.extended && key.code == kF1ScanCode)) return FrontScreenAnswer::Run;
     ShowInfoScreen(console);
-    while (NextKeyStroke(console).code != kEscapeCode) {
+    for (;;) {
+      const KeyStroke infoKey = NextKeyStroke(console);
+      if (infoKey.isBreak) return FrontScreenAnswer::Break;
+      if (infoKey.code == kEscapeCode) break;
     }
   }
 }

@@ -1,10 +1,12 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_system.h"
+#include "console/key_reader.h"
 #include "console/signals.h"
 #include "console/teletype_console.h"
 #include "console/terminal_console.h"
@@ -19,12 +21,15 @@ namespace {
 // The full-screen console when both standard input and output are a terminal that terminfo
 // describes well enough; plain lines otherwise (scripts, pipes, logs).
 std::unique_ptr<enzsplit::TextConsole> StartConsole() {
+  const int keyStringWaitMs = enzsplit::KeyStringWaitFromEnvironment(std::getenv("ESCDELAY"));
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    if (auto terminal = enzsplit::TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO)) {
+    if (auto terminal =
+            enzsplit::TerminalConsole::Open(STDIN_FILENO, STDOUT_FILENO, keyStringWaitMs)) {
       return terminal;
     }
   }
-  return std::make_unique<enzsplit::TeletypeConsole>(STDIN_FILENO, STDOUT_FILENO);
+  return std::make_unique<enzsplit::TeletypeConsole>(STDIN_FILENO, STDOUT_FILENO,
+                                                     keyStringWaitMs);
 }
 
 // Text in ASCII reads the same in every locale, so the locale (files to open and map) is loaded
@@ -65,8 +70,17 @@ int main(int argc, char** argv) {
 
   const enzsplit::RunOutcome outcome = enzsplit::RunSequence(
       *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files);
-  if (outcome.interrupted) console->EndWithBreak();
-  if (outcome.failure) enzsplit::EndWithRunFailure(*console, *outcome.failure);
+
+  // The one way out: what ends the run is written here, the terminal given back, the status
+  // returned. A break noted after the last key or file operation still counts as one.
+  if (outcome.failure && !enzsplit::IsBreakError(outcome.failure->errorNumber)) {
+    console->Finish(enzsplit::Ending::FreshLine);
+    return enzsplit::WriteRunFailure(*outcome.failure);
+  }
+  if (outcome.interrupted || enzsplit::BreakRequested()) {
+    console->Finish(enzsplit::Ending::Break);
+    return enzsplit::kBreakExitStatus;
+  }
   console->Finish();
   return outcome.exitStatus;
 }

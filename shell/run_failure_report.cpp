@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace enzsplit {
 namespace {
@@ -57,11 +56,10 @@ BoundedText<40> FormatRunFailure(const FileFailure& failure) {
   return BoundedText<40>(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
-void EndWithRunFailure(TextConsole& console, const FileFailure& failure) {
-  console.Finish(/*freshLine=*/true);
+int WriteRunFailure(const FileFailure& failure) {
   const BoundedText<40> report = FormatRunFailure(failure);
   [[maybe_unused]] auto written = ::write(STDOUT_FILENO, report.view().data(), report.size());
-  std::_Exit(ReportedErrorNumber(failure));
+  return ReportedErrorNumber(failure);
 }
 
 }  // namespace enzsplit

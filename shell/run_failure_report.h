@@ -13,9 +13,8 @@ int ReportedErrorNumber(const FileFailure& failure);
 // "Runtime error NNN at SSSS:OOOO." followed by CR LF.
 BoundedText<40> FormatRunFailure(const FileFailure& failure);
 
-// The one place a run failure ends the process: the console is given back, the report goes to
-// standard output, and the exit status is the reported error number. No other file is flushed
-// or closed.
-[[noreturn]] void EndWithRunFailure(TextConsole& console, const FileFailure& failure);
+// The report on standard output, after the console was given back; returns the exit status,
+// the reported error number. No other file is flushed or closed.
+int WriteRunFailure(const FileFailure& failure);
 
 }  // namespace enzsplit

@@ -32,9 +32,14 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
     console.PutLine("The file " + std::string(shownPath) + " does not exist.");
     return {};
   }
-  if (RunFrontScreens(console, shownPath) == FrontScreenAnswer::Cancel) {
-    ResetScreen(console);
-    return {};
+  switch (RunFrontScreens(console, shownPath)) {
+    case FrontScreenAnswer::Cancel:
+      ResetScreen(console);
+      return {};
+    case FrontScreenAnswer::Break:
+      return {kBreakExitStatus, std::nullopt, true};
+    case FrontScreenAnswer::Run:
+      break;
   }
 
   const LoadResult loaded = LoadCatalogue(*path, catalogue, files);

@@ -14,14 +14,16 @@ namespace enzsplit {
 // that no errno, no run failure (101) and no break (255) can take.
 inline constexpr int kTooManyEntriesExitStatus = 201;
 
+// How a run ended, handed up to main, which alone writes what ends it and returns the status.
 struct RunOutcome {
   int exitStatus = 0;
   std::optional<FileFailure> failure;  // when set, the run ends with the run-failure report
-  bool interrupted = false;            // the user stopped a file operation with Ctrl-C
+  bool interrupted = false;            // the user stopped the run with Ctrl-C (status 255)
 };
 
 // The program's main procedure: messages for a missing argument or source, the front screens,
-// then loading, ordering and writing the subfiles, and a cleared screen.
+// then loading, ordering and writing the subfiles, and a cleared screen. A break at a key or
+// during a file operation ends it with `interrupted` set.
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
                        EnzymeCatalogue& catalogue, FileSystem& files);
 

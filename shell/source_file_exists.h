@@ -4,8 +4,9 @@
 
 namespace enzsplit {
 
-// True when the source can be opened for reading and closed again. A directory counts as
-// missing. Leaves nothing open and reports nothing.
+// True when the source is there to be read: it exists, is no directory, and may be read with the
+// program's effective ids. Decided without opening it, so that a FIFO's writer is read once, by
+// the load; an open that still fails there is a run failure with its own error number.
 bool SourceFileExists(SourcePath path);
 
 }  // namespace enzsplit

@@ -59,6 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
             "KeysTypedAhead", {{0, "xhello\r"}}, {"120", "104", "101", "108", "108", "111", "13"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KeyReader, WaitsAsLongAsEscDelaySaysForTheRestOfAKeyString) {
+  const KeyDecoder decoder(kXterm);
+  const std::vector<Arrival> slowF1 = {{0, "\x1b"}, {150, "OP"}};  // F1 over a slow link
+  DecodedKey key;
+  ScriptedInput patient(slowF1);
+  KeyReader patientReader(decoder, patient, KeyStringWaitFromEnvironment("300"));
+  ASSERT_EQ(patientReader.Next(key), KeyReader::Event::Key);
+  EXPECT_EQ(key, (DecodedKey{Kind::Extended, 59, 3}));
+
+  ScriptedInput hasty(slowF1);
+  KeyReader hastyReader(decoder, hasty, KeyStringWaitFromEnvironment(nullptr));
+  ASSERT_EQ(hastyReader.Next(key), KeyReader::Event::Key);
+  EXPECT_EQ(key.code, 27) << "the default 100 ms: ESC alone";
+
+  for (const char* wrong : {"", "abc", "-5", "12x", "99999"}) {
+    EXPECT_EQ(KeyStringWaitFromEnvironment(wrong), KeyReader::kKeyStringWaitMs) << wrong;
+  }
+  EXPECT_EQ(KeyStringWaitFromEnvironment("0"), 0);
+}
+
 TEST(KeyReader, ReadsOnlyTheBytesTheKeyNeeds) {
   const KeyDecoder decoder(kXterm);
   ScriptedInput input({{0, "xhello\r"}});

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/e2e_paths.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/screen_fixtures.h"
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit::testing {
@@ -24,44 +25,8 @@ const std::string kEnter = "\r";
 const std::string kEscape = "\x1b";
 const std::string kF1 = std::string("\0;", 2);
 
-const std::string kMainScreenText =
-    "  The restriction enzymes in file source.enz are converted to:\n"
-    "\n"
-    "\n"
-    "      ALL.ENZ  -  All enzymes, ordered alphabetically by their names.\n"
-    "\n"
-    "  ALLSYMM.ENZ  -  Enzymes with palindromic recognition sequences\n"
-    "                  - usually good for cloning.\n"
-    "\n"
-    "    6BASE.ENZ  -  Enzymes with 6 bp or longer effective recognition\n"
-    "                  sequences.\n"
-    "\n"
-    "    5BASE.ENZ  -  Enzymes with 5 bp or longer effective recognition\n"
-    "                  sequences.\n"
-    "                  E.g. Hinc2 site has effective length of 5.\n"
-    "     <F1> - info            <ESC> - cancel         <any other key> - run     ";
-
-const std::string kInfoScreenText =
-    "     The programs  Vortala  and  VELKAR4  use  restriction enzyme files.\n"
-    "     This  program makes  subfiles of a main file,  which can be updated\n"
-    "     as new restriction enzymes come available.\n"
-    "\n"
-    "     The restriction enzyme  files are text files,  where the characters\n"
-    "     1-24  contain the enzyme name and characters  25-50 its recognition\n"
-    "     sequence.  The recognition sequence may contain  (but does not have\n"
-    "     to) a slash character (/) to indicate the cut site. This is used by\n"
-    "     the VELKAR4 program as information to the user.\n"
-    "\n"
-    "     Typical lines of the enzyme file will look the following:\n"
-    "\n"
-    "     EcoR1                   G/AATTC\n"
-    "     Hinc2                   GTQ/PAC\n"
-    "\n"
-    "\n"
-    "     The code for ambiguous bases is:\n"
-    "     P =  A or G     Q =  C or T     R =  A or T    S =  C or G\n"
-    "     V =  A or C     W =  G or T     N =  A,C,G or T\n"
-    "        <ESC> - return to main screen                            ";
+const std::string kMainScreenText = TeletypeScreenText("main", "source.enz");
+const std::string kInfoScreenText = TeletypeScreenText("info");
 
 class TeletypeRun : public ::testing::Test {
  protected:
@@ -206,6 +171,29 @@ TEST_F(TeletypeRun, CtrlCStopsASourceThatBlocksOrNeverEnds) {
     EXPECT_TRUE(result.output.ends_with("- run     ^C\n")) << result.output;
     for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
   }
+}
+
+// The existence check opens nothing, so a FIFO's writer is read once, by the conversion.
+TEST_F(TeletypeRun, AFifoWithAWriterIsConvertedWhole) {
+  ASSERT_EQ(::mkfifo((directory_ / "fifo.enz").c_str(), 0600), 0);
+  for (int run = 0; run < 5; ++run) {
+    const ProcessResult result = RunProcess(
+        {"/bin/sh", "-c", "cat source.enz >fifo.enz & exec \"$0\" fifo.enz", kBinary},
+        directory_.path(), kEnter);
+    ASSERT_FALSE(result.timedOut) << "run " << run;
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ")) << "run " << run;
+  }
+}
+
+// A source that is there but cannot be opened is a run failure with its own error number, not a
+// missing file: here no descriptor is left for it.
+TEST_F(TeletypeRun, AnOpenThatFailsForASourceThatIsThereIsARunFailure) {
+  const ProcessResult result = RunProcess(
+      {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\" source.enz", kBinary}, directory_.path(),
+      kEnter);
+  EXPECT_EQ(result.exitStatus, 24) << result.output;
+  EXPECT_TRUE(result.output.ends_with("Runtime error 024 at 0001:0010.\r\n")) << result.output;
 }
 
 TEST_F(TeletypeRun, ClosedStandardDescriptorsReadAsEndOfInputAndSwallowText) {

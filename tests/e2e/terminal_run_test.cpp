@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/e2e/e2e_paths.h"
+#include "tests/support/screen_fixtures.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -15,12 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHeader = "  The restriction enzymes in file source.enz are converted to:";
-const std::string kMainBar =
-    "     <F1> - info            <ESC> - cancel         <any other key> - run";
-const std::string kInfoFirstRow =
-    "     The programs  Vortala  and  VELKAR4  use  restriction enzyme files.";
-const std::string kInfoBar = "        <ESC> - return to main screen";
+const std::vector<std::string> kMainRows = ScreenRows("main", "source.enz");
+const std::vector<std::string> kInfoRows = ScreenRows("info");
+const std::string kHeader = kMainRows[2];
+const std::string kMainBar = Trimmed(kMainRows[24]);
+const std::string kInfoFirstRow = kInfoRows[2];
+const std::string kInfoBar = Trimmed(kInfoRows[24]);
 
 // How the terminal shows yellow: a bright colour where it has 16 colours, bold where it has 8.
 struct TerminalCase {
@@ -42,19 +43,11 @@ class TerminalRun : public ::testing::TestWithParam<TerminalCase> {
   }
   void StartAndWaitForMainScreen() {
     Start();
-    ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+    ASSERT_TRUE(tmux_.WaitFor(kHeader));
     tmux_.Settle();
   }
-  std::string Screen() {
-    std::string text;
-    for (const std::string& row : tmux_.Rows()) text += row + "\n";
-    return text;
-  }
   void ExpectTerminalRestored() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(directory_ / "modes.after") && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.after"); }));
     tmux_.Settle();
     EXPECT_EQ(ReadFile(directory_ / "modes.after"), ReadFile(directory_ / "modes.before"));
     EXPECT_EQ(tmux_.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}"),
@@ -88,7 +81,7 @@ TEST_P(TerminalRun, ShowsBothScreensInTheirColoursAndRunsAfterEscapeAndEnter) {
   EXPECT_EQ(tmux_.Cursor(), std::make_pair(77, 24)) << "after the status bar text";
 
   tmux_.Press("F1");
-  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow)) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
   tmux_.Settle();
   rows = tmux_.Rows();
   EXPECT_EQ(rows[2], kInfoFirstRow);
@@ -104,10 +97,10 @@ TEST_P(TerminalRun, ShowsBothScreensInTheirColoursAndRunsAfterEscapeAndEnter) {
   EXPECT_EQ(tmux_.Rows()[2], kInfoFirstRow) << "the information screen waits for ESC";
 
   tmux_.Press("Escape");
-  ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor(kHeader));
   EXPECT_FALSE(AnySubfile());
   tmux_.Press("Enter");
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   ExpectTerminalRestored();
   rows = tmux_.Rows();
   EXPECT_EQ(rows[0], "");
@@ -121,7 +114,7 @@ TEST_P(TerminalRun, ShowsBothScreensInTheirColoursAndRunsAfterEscapeAndEnter) {
 TEST_P(TerminalRun, EscapeCancelsAndLeavesTheClearedScreenInTheTerminalsColours) {
   StartAndWaitForMainScreen();
   tmux_.Press("Escape");
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   ExpectTerminalRestored();
   const std::vector<std::string> rows = tmux_.Rows();
   EXPECT_EQ(rows[2], "status=0");
@@ -133,25 +126,25 @@ TEST_P(TerminalRun, EscapeCancelsAndLeavesTheClearedScreenInTheTerminalsColours)
 TEST_P(TerminalRun, EscapeAndALetterAtOnceStillCancel) {
   StartAndWaitForMainScreen();
   tmux_.Press(std::vector<std::string>{"Escape", "x"});
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   EXPECT_FALSE(AnySubfile());
 }
 
 TEST_P(TerminalRun, CtrlSpaceIsAKeyOfItsOwnAndTheEscapeAfterItCounts) {
   StartAndWaitForMainScreen();
   tmux_.Press("F1");
-  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow)) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
   tmux_.Press(std::vector<std::string>{"C-Space", "Escape"});
-  ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor(kHeader));
   tmux_.Press("C-Space");  // Ctrl-2 on the main screen: any other key
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   EXPECT_TRUE(AnySubfile());
 }
 
 TEST_P(TerminalRun, CtrlCEndsWithStatus255AndAUsableTerminal) {
   StartAndWaitForMainScreen();
   tmux_.Press("C-c");
-  ASSERT_TRUE(tmux_.WaitFor("status=255")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=255"));
   ExpectTerminalRestored();
   EXPECT_FALSE(AnySubfile());
 }
@@ -170,7 +163,7 @@ TEST_P(TerminalRun, AResizeRedrawsAndKeepsWaiting) {
   tmux_.Settle();
   EXPECT_EQ(tmux_.Rows()[2], kHeader);
   tmux_.Press("Escape");
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   EXPECT_FALSE(AnySubfile());
 }
 
@@ -178,22 +171,20 @@ TEST_P(TerminalRun, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
   // Started alone, not in a list: the shell would go on with the rest of a list on a stop.
   tmux_.Type("stty -g >modes.before");
   tmux_.Type("./enzsplit source.enz");
-  ASSERT_TRUE(tmux_.WaitFor(kMainBar)) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar));
   tmux_.Press("C-z");
-  ASSERT_TRUE(tmux_.WaitFor("Stopped")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("Stopped"));
   tmux_.Type("stty -g >modes.suspended");
   ASSERT_TRUE(tmux_.WaitFor("$ stty -g >modes.suspended"));
   tmux_.Type("fg");
-  ASSERT_TRUE(tmux_.WaitFor(kHeader)) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor(kHeader));
   tmux_.Settle();
   EXPECT_EQ(tmux_.Rows()[24], kMainBar);
   tmux_.Press("Escape");
   // The program reads the byte after ESC to tell ESC from a key string: wait for the prompt.
-  for (int tries = 0; tries < 200 && tmux_.Rows()[2] != "$"; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[2] == "$"; }));
   tmux_.Type("echo status=$?; stty -g >modes.after");
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   ExpectTerminalRestored();
   EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
 }
@@ -202,7 +193,7 @@ TEST_P(TerminalRun, ARunFailureReportIsShownAndTheTerminalGivenBack) {
   fs::create_directory(directory_ / "ALL.ENZ");
   StartAndWaitForMainScreen();
   tmux_.Press("Enter");
-  ASSERT_TRUE(tmux_.WaitFor("status=21")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=21"));
   ExpectTerminalRestored();
   EXPECT_TRUE(tmux_.WaitFor("Runtime error 021 at 0002:0010."));
 }
@@ -211,9 +202,9 @@ TEST_P(TerminalRun, MessagesAppearAtTheShellsCursorWithTheRestOfTheScreenUntouch
   tmux_.Type("echo marker-line");
   ASSERT_TRUE(tmux_.WaitFor("marker-line"));
   tmux_.Type("./enzsplit; echo status=$?");
-  ASSERT_TRUE(tmux_.WaitFor("status=0")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
   tmux_.Type("./enzsplit missing.enz; echo status=$?");
-  ASSERT_TRUE(tmux_.WaitFor("does not exist")) << Screen();
+  ASSERT_TRUE(tmux_.WaitFor("does not exist"));
   tmux_.Settle();
   const std::vector<std::string> rows = tmux_.Rows();
   EXPECT_EQ(rows[0], "$ echo marker-line");
@@ -234,10 +225,10 @@ TEST_P(TerminalRun, TerminationAndCrashSignalsGiveTheTerminalBack) {
     tmux_.Type(
         "stty -g >modes.before; sh -c 'echo $$ >pid; exec ./enzsplit source.enz';"
         " echo status=$?; stty -g >modes.after");
-    ASSERT_TRUE(tmux_.WaitFor(kMainBar)) << Screen();
+    ASSERT_TRUE(tmux_.WaitFor(kMainBar));
     tmux_.Settle();
     ::kill(std::stoi(ReadFile(directory_ / "pid")), signal);
-    ASSERT_TRUE(tmux_.WaitFor("status=" + std::to_string(128 + signal))) << Screen();
+    ASSERT_TRUE(tmux_.WaitFor("status=" + std::to_string(128 + signal)));
     ExpectTerminalRestored();
   }
   EXPECT_FALSE(AnySubfile());
@@ -306,16 +297,9 @@ TEST(TypedAhead, KeysAfterTheOneThatRunsStayForTheShell) {
   tmux.Press(
       std::vector<std::string>{"x", "e", "c", "h", "o", " ", "a", "h", "e", "a", "d", "Enter"});
   ASSERT_TRUE(tmux.WaitFor("status=0"));
-  const auto found = [&] {
-    for (const std::string& row : tmux.Rows()) {
-      if (row == "ahead") return true;
-    }
-    return false;
-  };
-  for (int tries = 0; tries < 100 && !found(); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
-  EXPECT_TRUE(found()) << "the shell ran the command typed ahead";
+  EXPECT_TRUE(tmux.WaitUntil([](const auto& rows) {
+    return std::find(rows.begin(), rows.end(), "ahead") != rows.end();
+  })) << "the shell ran the command typed ahead";
   EXPECT_TRUE(fs::exists(directory / "ALL.ENZ"));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/model_console.h"
+#include "tests/support/screen_fixtures.h"
 
 namespace enzsplit {
 namespace {
@@ -25,63 +26,17 @@ void ExpectRow(const ScreenModel& screen, int row, std::string_view text, int fo
   }
 }
 
-const std::vector<std::string> kMainRows = {
-    "",
-    "",
-    "  The restriction enzymes in file enzymes.enz are converted to:",
-    "",
-    "",
-    "      ALL.ENZ  -  All enzymes, ordered alphabetically by their names.",
-    "",
-    "  ALLSYMM.ENZ  -  Enzymes with palindromic recognition sequences",
-    "                  - usually good for cloning.",
-    "",
-    "    6BASE.ENZ  -  Enzymes with 6 bp or longer effective recognition",
-    "                  sequences.",
-    "",
-    "    5BASE.ENZ  -  Enzymes with 5 bp or longer effective recognition",
-    "                  sequences.",
-    "                  E.g. Hinc2 site has effective length of 5.",
-};
-
-const std::vector<std::string> kInfoRows = {
-    "",
-    "",
-    "     The programs  Vortala  and  VELKAR4  use  restriction enzyme files.",
-    "     This  program makes  subfiles of a main file,  which can be updated",
-    "     as new restriction enzymes come available.",
-    "",
-    "     The restriction enzyme  files are text files,  where the characters",
-    "     1-24  contain the enzyme name and characters  25-50 its recognition",
-    "     sequence.  The recognition sequence may contain  (but does not have",
-    "     to) a slash character (/) to indicate the cut site. This is used by",
-    "     the VELKAR4 program as information to the user.",
-    "",
-    "     Typical lines of the enzyme file will look the following:",
-    "",
-    "     EcoR1                   G/AATTC",
-    "     Hinc2                   GTQ/PAC",
-    "",
-    "",
-    "     The code for ambiguous bases is:",
-    "     P =  A or G     Q =  C or T     R =  A or T    S =  C or G",
-    "     V =  A or C     W =  G or T     N =  A,C,G or T",
-};
+const std::vector<std::string> kMainRows = testing::ScreenRows("main", "enzymes.enz");
+const std::vector<std::string> kInfoRows = testing::ScreenRows("info");
 
 void ExpectMainScreen(const ScreenModel& screen) {
-  for (int row = 1; row <= 24; ++row) {
-    ExpectRow(screen, row, row <= 16 ? kMainRows[row - 1] : "", kYellow, kLightGrey);
-  }
-  ExpectRow(screen, 25,
-            "     <F1> - info            <ESC> - cancel         <any other key> - run     ",
-            kYellow, kBrown);
+  for (int row = 1; row <= 24; ++row) ExpectRow(screen, row, kMainRows[row - 1], kYellow, kLightGrey);
+  ExpectRow(screen, 25, kMainRows[24], kYellow, kBrown);
 }
 
 void ExpectInfoScreen(const ScreenModel& screen) {
-  for (int row = 1; row <= 24; ++row) {
-    ExpectRow(screen, row, row <= 21 ? kInfoRows[row - 1] : "", kYellow, kBrown);
-  }
-  ExpectRow(screen, 25, "        <ESC> - return to main screen", kYellow, kLightGrey);
+  for (int row = 1; row <= 24; ++row) ExpectRow(screen, row, kInfoRows[row - 1], kYellow, kBrown);
+  ExpectRow(screen, 25, kInfoRows[24], kYellow, kLightGrey);
 }
 
 TEST(ShowMainScreen, DrawsEveryRowInYellowOnLightGreyWithABrownStatusBar) {
@@ -128,7 +83,7 @@ enum class Seen { Main, Info };
 
 struct FrontScreenCase {
   const char* name;
-  std::deque<std::uint8_t> keys;
+  std::deque<std::optional<std::uint8_t>> keys;
   FrontScreenAnswer answer;
   std::vector<Seen> screens;  // the screen shown at each key read
 };
@@ -175,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrontScreenCase{"InfoScreenIgnoresEverythingButEscape",
                         {0, 59, 'x', 13, 0, 59, 0, 72, 0, 27, 27},
                         FrontScreenAnswer::Cancel,
-                        {Seen::Main, Seen::Info, Seen::Main}}),
+                        {Seen::Main, Seen::Info, Seen::Main}},
+        FrontScreenCase{"BreakOnTheMainScreen", {ModelConsole::kBreak}, FrontScreenAnswer::Break,
+                        {Seen::Main}},
+        FrontScreenCase{"BreakOnTheInfoScreen",
+                        {0, 59, 'x', ModelConsole::kBreak},
+                        FrontScreenAnswer::Break,
+                        {Seen::Main, Seen::Info}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResetScreen, ClearsTheWholeScreenInLightGreyOnBlackWithTheCursorOnRow3) {

@@ -10,7 +10,7 @@ namespace {
 using testing::ModelConsole;
 
 struct KeyStrokeCase {
-  std::deque<std::uint8_t> codes;
+  std::deque<std::optional<std::uint8_t>> codes;
   KeyStroke expected;
   std::size_t codesLeft;
 };
@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyStrokeCase{{0, 59, 13}, {true, 59}, 1},   // F1, Enter still waiting
                       KeyStrokeCase{{27}, {false, 27}, 0},         // ESC
                       KeyStrokeCase{{'a', 'b'}, {false, 'a'}, 1},  // a character leaves the rest
-                      KeyStrokeCase{{0}, {false, 0}, 0}));         // a NUL with nothing after it
+                      KeyStrokeCase{{0}, {false, 0}, 0},           // a NUL with nothing after it
+                      KeyStrokeCase{{ModelConsole::kBreak, 13}, {false, 0, true}, 1},  // Ctrl-C
+                      KeyStrokeCase{{0, ModelConsole::kBreak}, {false, 0, true}, 0}));
 
 }  // namespace
 }  // namespace enzsplit

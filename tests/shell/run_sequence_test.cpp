@@ -140,5 +140,19 @@ TEST_F(RunSequenceTest, ABreakDuringTheConversionIsHandedUpWithNothingWritten) {
   EXPECT_TRUE(NoSubfiles());
 }
 
+TEST_F(RunSequenceTest, ABreakAtTheFrontScreensEndsTheRunWithTheScreenAsItStands) {
+  WriteFile("enzymes.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n");
+  ModelConsole console({0, 59, ModelConsole::kBreak});
+  const RunOutcome outcome = Run(console, "enzymes.enz");
+  EXPECT_TRUE(outcome.interrupted);
+  EXPECT_EQ(outcome.exitStatus, kBreakExitStatus);
+  EXPECT_TRUE(NoSubfiles());
+  const ScreenModel& atBreak = console.screensAtKeyReads().back();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    EXPECT_EQ(console.screen().RowText(row), atBreak.RowText(row)) << "row " << row;
+  }
+  EXPECT_TRUE(console.endings().empty()) << "the run sequence ends nothing itself";
+}
+
 }  // namespace
 }  // namespace enzsplit

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -88,20 +89,41 @@ std::pair<int, int> TmuxSession::Cursor() {
   return cursor;
 }
 
-bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds limit) {
+::testing::AssertionResult TmuxSession::WaitUntil(
+    const std::function<bool(const std::vector<std::string>& rows)>& condition,
+    std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& row : Rows()) {
-      if (row.find(text) != std::string::npos) return true;
+  std::vector<std::string> rows = Rows();
+  while (!condition(rows)) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::string screen;
+      for (const std::string& row : rows) screen += "|" + row + "\n";
+      return ::testing::AssertionFailure() << "not within " << limit.count()
+                                           << " ms; the screen was:\n"
+                                           << screen;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    rows = Rows();
   }
-  return false;
+  return ::testing::AssertionSuccess();
 }
 
-void TmuxSession::Settle() {
+::testing::AssertionResult TmuxSession::WaitFor(const std::string& text,
+                                                std::chrono::milliseconds limit) {
+  return WaitUntil(
+      [&](const std::vector<std::string>& rows) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+          return row.find(text) != std::string::npos;
+        });
+      },
+      limit)
+         << "(waiting for \"" << text << "\")";
+}
+
+void TmuxSession::Settle(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   std::vector<std::string> last = RowsWithAttributes();
-  for (int quiet = 0; quiet < 4;) {
+  for (int quiet = 0; quiet < 4 && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::vector<std::string> now = RowsWithAttributes();
     quiet = (now == last) ? quiet + 1 : 0;

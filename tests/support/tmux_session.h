@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +37,15 @@ class TmuxSession {
   // 0-based cursor position.
   std::pair<int, int> Cursor();
 
+  // Waits until `condition` holds for the pane's rows; a failure shows the screen as it was.
+  ::testing::AssertionResult WaitUntil(
+      const std::function<bool(const std::vector<std::string>& rows)>& condition,
+      std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Waits until some row contains `text`.
-  bool WaitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
-  // Waits until the screen stops changing for a short while.
-  void Settle();
+  ::testing::AssertionResult WaitFor(const std::string& text,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until the screen stops changing for a short while, or `limit` has passed.
+  void Settle(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
  private:
   std::string Tmux(std::vector<std::string> arguments);
