@@ -13,8 +13,7 @@ namespace enzsplit {
 // byte is one key ("\0;" is F1). The end of input counts as ESC.
 class TeletypeConsole final : public TextConsole {
  public:
-  TeletypeConsole(int inputFd, int outputFd,
-                  int keyStringWaitMs = KeyReader::kKeyStringWaitMs);
+  TeletypeConsole(int inputFd, int outputFd, int keyStringWaitMs = KeyReader::kKeyStringWaitMs);
   ~TeletypeConsole() override { Finish(); }
 
   // A new window, a clear or a cursor move starts a new line if one is open, so every screen

@@ -24,8 +24,8 @@ struct TerminalCapabilities {
   int colours = 0;
   int columns = 80;
   int rows = 24;
-  bool autoMargins = false;  // am: writing the last column may move to the next row
-  bool lateWrap = false;     // xenl: the move happens only with the next character
+  bool autoMargins = false;     // am: writing the last column may move to the next row
+  bool lateWrap = false;        // xenl: the move happens only with the next character
   bool withoutPadding = false;  // xon or npc: delays are not sent as pad characters
 
   std::array<KeyBinding, 22> keys{};

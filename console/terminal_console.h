@@ -21,8 +21,8 @@ namespace enzsplit {
 class TerminalConsole final : public TextConsole {
  public:
   // Nothing when the terminal's description lacks what the console needs.
-  static std::unique_ptr<TerminalConsole> Open(
-      int inputFd, int outputFd, int keyStringWaitMs = KeyReader::kKeyStringWaitMs);
+  static std::unique_ptr<TerminalConsole> Open(int inputFd, int outputFd,
+                                               int keyStringWaitMs = KeyReader::kKeyStringWaitMs);
   ~TerminalConsole() override;
 
   void DefineWindow(int x1, int y1, int x2, int y2) override;

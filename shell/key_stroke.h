@@ -8,9 +8,9 @@
 namespace enzsplit {
 
 struct KeyStroke {
-  bool extended;          // a key without a character (function and cursor keys)
-  std::uint8_t code;      // the character code, or the scan code of an extended key
-  bool isBreak = false;   // the user asked to stop (Ctrl-C): no key, the run ends
+  bool extended;         // a key without a character (function and cursor keys)
+  std::uint8_t code;     // the character code, or the scan code of an extended key
+  bool isBreak = false;  // the user asked to stop (Ctrl-C): no key, the run ends
 
   friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };

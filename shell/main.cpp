@@ -28,8 +28,7 @@ std::unique_ptr<enzsplit::TextConsole> StartConsole() {
       return terminal;
     }
   }
-  return std::make_unique<enzsplit::TeletypeConsole>(STDIN_FILENO, STDOUT_FILENO,
-                                                     keyStringWaitMs);
+  return std::make_unique<enzsplit::TeletypeConsole>(STDIN_FILENO, STDOUT_FILENO, keyStringWaitMs);
 }
 
 // Text in ASCII reads the same in every locale, so the locale (files to open and map) is loaded

@@ -119,5 +119,32 @@ TEST(WriteSubfiles, TheFixtureConvertsInMemoryAsOnDisk) {
   }
 }
 
+// The rules at their edges: an effective length of exactly 6 or 5 enters, half a base less not.
+struct RuleCase {
+  const char* site;
+  bool palindromic, sixBase, fiveBase;
+};
+
+class SubfileRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(SubfileRules, SelectBySiteAtTheEdges) {
+  const EntrySite site(GetParam().site);
+  ASSERT_STREQ(kSubfiles[0].name, "ALL.ENZ");
+  EXPECT_TRUE(kSubfiles[0].rule(site));
+  EXPECT_EQ(kSubfiles[1].rule(site), GetParam().palindromic) << kSubfiles[1].name;
+  EXPECT_EQ(kSubfiles[2].rule(site), GetParam().sixBase) << kSubfiles[2].name;
+  EXPECT_EQ(kSubfiles[3].rule(site), GetParam().fiveBase) << kSubfiles[3].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SubfileRules,
+                         ::testing::Values(RuleCase{"GAATTC", true, true, true},    // 6
+                                           RuleCase{"GTQPAC", true, false, true},   // 5
+                                           RuleCase{"GGTCTQ", false, false, true},  // 5.5
+                                           RuleCase{"GGTCTQA", false, true, true},  // 6.5
+                                           RuleCase{"GGNCQ", false, false, false},  // 4.5
+                                           RuleCase{"GGTCQSA", false, true, true},  // 6 of halves
+                                           RuleCase{"", true, false, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 }  // namespace
 }  // namespace enzsplit

@@ -177,9 +177,9 @@ TEST_F(TeletypeRun, CtrlCStopsASourceThatBlocksOrNeverEnds) {
 TEST_F(TeletypeRun, AFifoWithAWriterIsConvertedWhole) {
   ASSERT_EQ(::mkfifo((directory_ / "fifo.enz").c_str(), 0600), 0);
   for (int run = 0; run < 5; ++run) {
-    const ProcessResult result = RunProcess(
-        {"/bin/sh", "-c", "cat source.enz >fifo.enz & exec \"$0\" fifo.enz", kBinary},
-        directory_.path(), kEnter);
+    const ProcessResult result =
+        RunProcess({"/bin/sh", "-c", "cat source.enz >fifo.enz & exec \"$0\" fifo.enz", kBinary},
+                   directory_.path(), kEnter);
     ASSERT_FALSE(result.timedOut) << "run " << run;
     EXPECT_EQ(result.exitStatus, 0) << result.output;
     EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ")) << "run " << run;
@@ -189,9 +189,9 @@ TEST_F(TeletypeRun, AFifoWithAWriterIsConvertedWhole) {
 // A source that is there but cannot be opened is a run failure with its own error number, not a
 // missing file: here no descriptor is left for it.
 TEST_F(TeletypeRun, AnOpenThatFailsForASourceThatIsThereIsARunFailure) {
-  const ProcessResult result = RunProcess(
-      {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\" source.enz", kBinary}, directory_.path(),
-      kEnter);
+  const ProcessResult result =
+      RunProcess({"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\" source.enz", kBinary},
+                 directory_.path(), kEnter);
   EXPECT_EQ(result.exitStatus, 24) << result.output;
   EXPECT_TRUE(result.output.ends_with("Runtime error 024 at 0001:0010.\r\n")) << result.output;
 }

@@ -2,8 +2,11 @@
 // pane; keys go in with send-keys and the screen comes back with capture-pane.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "tests/e2e/e2e_paths.h"
@@ -47,7 +50,8 @@ class TerminalRun : public ::testing::TestWithParam<TerminalCase> {
     tmux_.Settle();
   }
   void ExpectTerminalRestored() {
-    ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.after"); }));
+    ASSERT_TRUE(
+        tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.after"); }));
     tmux_.Settle();
     EXPECT_EQ(ReadFile(directory_ / "modes.after"), ReadFile(directory_ / "modes.before"));
     EXPECT_EQ(tmux_.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}"),
@@ -106,6 +110,7 @@ TEST_P(TerminalRun, ShowsBothScreensInTheirColoursAndRunsAfterEscapeAndEnter) {
   EXPECT_EQ(rows[0], "");
   EXPECT_EQ(rows[1], "");
   EXPECT_EQ(rows[2], "status=0") << "the prompt comes back at the start of row 3";
+  EXPECT_EQ(tmux_.RowsWithAttributes()[2], "status=0") << "in the terminal's own attributes";
   for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
     EXPECT_EQ(ReadFile(directory_ / name), ReadFile(kFixtures / "conversion" / name)) << name;
   }
@@ -141,12 +146,64 @@ TEST_P(TerminalRun, CtrlSpaceIsAKeyOfItsOwnAndTheEscapeAfterItCounts) {
   EXPECT_TRUE(AnySubfile());
 }
 
+// The screen stays as the break found it; "^C" stands on a line of its own below it in the
+// terminal's own colours, and the shell's next line is clean.
 TEST_P(TerminalRun, CtrlCEndsWithStatus255AndAUsableTerminal) {
   StartAndWaitForMainScreen();
   tmux_.Press("C-c");
   ASSERT_TRUE(tmux_.WaitFor("status=255"));
   ExpectTerminalRestored();
   EXPECT_FALSE(AnySubfile());
+  const std::vector<std::string> rows = tmux_.Rows();
+  const std::vector<std::string> coloured = tmux_.RowsWithAttributes();
+  const auto status = std::find(rows.begin(), rows.end(), "status=255") - rows.begin();
+  ASSERT_GE(status, 2);
+  EXPECT_EQ(rows[status - 1], "^C");
+  // capture-pane names the default colours where the row before had others: that is no colour.
+  std::string breakRow = coloured[status - 1];
+  for (const char* reset : {"\x1b[0m", "\x1b[39m", "\x1b[49m"}) {
+    for (std::size_t at; (at = breakRow.find(reset)) != std::string::npos;) {
+      breakRow.erase(at, std::string_view(reset).size());
+    }
+  }
+  EXPECT_EQ(breakRow, "^C") << "in the terminal's own colours";
+  EXPECT_EQ(coloured[status], "status=255");
+  EXPECT_EQ(rows[status - 2], kMainBar) << "the bar as the break found it";
+  EXPECT_EQ(coloured[status - 2].substr(0, 5), "\x1b[43m") << "still brown";
+}
+
+// No handler sees SIGKILL: every frame already ends in the terminal's own attributes, so what
+// the program last sent before the kill sets no colour for the shell.
+TEST_P(TerminalRun, AKilledProgramLeavesNoColourForTheShell) {
+  tmux_.RecordOutput(directory_ / "sent.raw");
+  tmux_.Type("sh -c 'echo $$ >pid; exec ./enzsplit source.enz'; echo status=$?; stty sane");
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar));
+  tmux_.Settle();
+  ::kill(std::stoi(ReadFile(directory_ / "pid")), SIGKILL);
+  ASSERT_TRUE(tmux_.WaitFor("status=137"));
+  tmux_.Settle();
+  const std::string sent = ReadFile(directory_ / "sent.raw");
+  const std::size_t lastColour = sent.rfind("43m");  // the bar's brown, set last
+  ASSERT_NE(lastColour, std::string::npos);
+  const std::string after = sent.substr(lastColour);
+  EXPECT_TRUE(after.find("\x1b[m") != std::string::npos ||
+              after.find("\x1b[0m") != std::string::npos)
+      << "the attributes are reset after the last colour the program set";
+}
+
+// A resize that changes the layout: at 24 rows the screen's row 1 is out of view, at 25 it is
+// back; the terminal keeps no old picture that could hide a missing redraw.
+TEST_P(TerminalRun, AResizeThatMovesTheRowsRedrawsThemWhereTheyNowBelong) {
+  tmux_.Resize(80, 24);
+  StartAndWaitForMainScreen();
+  ASSERT_EQ(tmux_.Rows()[1], kHeader);
+  tmux_.Resize(80, 25);
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) {
+    return rows.size() == 25 && rows[2] == kHeader && rows[24] == kMainBar && rows[1].empty() &&
+           rows[23].empty();
+  }));
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
 }
 
 TEST_P(TerminalRun, AResizeRedrawsAndKeepsWaiting) {
@@ -265,6 +322,14 @@ TEST(DumbTerminal, GetsThePlainLineConsoleReadingKeysWithoutEnter) {
   tmux.Type("stty -g >modes.before; TERM=dumb " + kBinary +
             " source.enz; echo status=$?; stty -g >modes.after");
   ASSERT_TRUE(tmux.WaitFor("<F1> - info"));
+  // F1 arrives as the emulator's key string, ESC O P: the information text, not a cancel.
+  tmux.Press("F1");
+  ASSERT_TRUE(tmux.WaitFor(kInfoFirstRow));
+  tmux.Press("Escape");
+  ASSERT_TRUE(tmux.WaitUntil([](const auto& rows) {
+    const auto info = std::find(rows.begin(), rows.end(), kInfoBar);
+    return info != rows.end() && std::find(info, rows.end(), kHeader) != rows.end();
+  })) << "the main screen again after the information";
   tmux.Press("x");
   ASSERT_TRUE(tmux.WaitFor("status=0"));
   EXPECT_TRUE(fs::exists(directory / "ALL.ENZ"));
@@ -287,6 +352,50 @@ TEST(ImperfectTerm, F1StillShowsTheInformationScreen) {
   tmux.Press("Escape");
   ASSERT_TRUE(tmux.WaitFor("status=0"));
   EXPECT_FALSE(fs::exists(directory / "ALL.ENZ"));
+}
+
+// Ctrl-Z while the program waits in a blocked open: after fg the keyboard mode is back at once,
+// so keys typed while it waits do not echo over the screen.
+TEST(BlockedOpen, CtrlZThenFgGivesTheKeyboardModeBackWhileStillWaiting) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  ASSERT_EQ(::mkfifo((directory / "fifo.enz").c_str(), 0600), 0);
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type(kBinary + " fifo.enz");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Press("Enter");  // the program now waits for a writer
+  tmux.Settle();
+  tmux.Press("C-z");
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Type("fg");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Settle();
+  tmux.Press(std::vector<std::string>{"a", "b", "c"});
+  tmux.Settle();
+  for (const std::string& row : tmux.Rows()) EXPECT_EQ(row.find("abc"), row.npos) << row;
+  {
+    std::ofstream writer(directory / "fifo.enz", std::ios::binary);
+    writer << ReadFile(directory / "source.enz");
+  }
+  ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "5BASE.ENZ"); }));
+  EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
+}
+
+// vt100's entry asks for delays after most strings; the terminal has flow control (xon), so none
+// are sent, and no NUL bytes go out as padding.
+TEST(PaddedTerminal, GetsNoPaddingBytesWhereItHasFlowControl) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.RecordOutput(directory / "sent.raw");
+  tmux.Type("TERM=vt100 " + kBinary + " source.enz; echo status=$?");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Press("Escape");
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  tmux.Settle();
+  const std::string sent = ReadFile(directory / "sent.raw");
+  EXPECT_GT(sent.size(), 1000u) << "the screen went out";
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\0'), 0);
 }
 
 TEST(TypedAhead, KeysAfterTheOneThatRunsStayForTheShell) {

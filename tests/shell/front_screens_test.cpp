@@ -30,7 +30,8 @@ const std::vector<std::string> kMainRows = testing::ScreenRows("main", "enzymes.
 const std::vector<std::string> kInfoRows = testing::ScreenRows("info");
 
 void ExpectMainScreen(const ScreenModel& screen) {
-  for (int row = 1; row <= 24; ++row) ExpectRow(screen, row, kMainRows[row - 1], kYellow, kLightGrey);
+  for (int row = 1; row <= 24; ++row)
+    ExpectRow(screen, row, kMainRows[row - 1], kYellow, kLightGrey);
   ExpectRow(screen, 25, kMainRows[24], kYellow, kBrown);
 }
 
@@ -131,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {0, 59, 'x', 13, 0, 59, 0, 72, 0, 27, 27},
                         FrontScreenAnswer::Cancel,
                         {Seen::Main, Seen::Info, Seen::Main}},
-        FrontScreenCase{"BreakOnTheMainScreen", {ModelConsole::kBreak}, FrontScreenAnswer::Break,
-                        {Seen::Main}},
+        FrontScreenCase{
+            "BreakOnTheMainScreen", {ModelConsole::kBreak}, FrontScreenAnswer::Break, {Seen::Main}},
         FrontScreenCase{"BreakOnTheInfoScreen",
                         {0, 59, 'x', ModelConsole::kBreak},
                         FrontScreenAnswer::Break,

@@ -12,8 +12,8 @@ namespace enzsplit::testing {
 // tests/fixtures/screens), with `path` where the main screen names the catalogue. Rows keep the
 // blanks the program writes at their ends.
 inline std::vector<std::string> ScreenRows(std::string_view screen, std::string_view path = {}) {
-  const std::string text = ReadFile(std::string(ENZSPLIT_FIXTURES "/screens/") +
-                                    std::string(screen) + ".txt");
+  const std::string text =
+      ReadFile(std::string(ENZSPLIT_FIXTURES "/screens/") + std::string(screen) + ".txt");
   std::vector<std::string> rows;
   std::size_t start = 0;
   while (start <= text.size() && rows.size() < 25) {

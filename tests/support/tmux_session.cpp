@@ -68,6 +68,10 @@ void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+void TmuxSession::RecordOutput(const std::filesystem::path& file) {
+  Tmux({"pipe-pane", "-o", "-t", "0", "cat >>'" + file.string() + "'"});
+}
+
 std::vector<std::string> TmuxSession::Rows() {
   return SplitLines(Tmux({"capture-pane", "-p", "-t", "0"}));
 }
@@ -98,9 +102,9 @@ std::pair<int, int> TmuxSession::Cursor() {
     if (std::chrono::steady_clock::now() >= deadline) {
       std::string screen;
       for (const std::string& row : rows) screen += "|" + row + "\n";
-      return ::testing::AssertionFailure() << "not within " << limit.count()
-                                           << " ms; the screen was:\n"
-                                           << screen;
+      return ::testing::AssertionFailure()
+             << "not within " << limit.count() << " ms; the screen was:\n"
+             << screen;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     rows = Rows();
@@ -111,12 +115,12 @@ std::pair<int, int> TmuxSession::Cursor() {
 ::testing::AssertionResult TmuxSession::WaitFor(const std::string& text,
                                                 std::chrono::milliseconds limit) {
   return WaitUntil(
-      [&](const std::vector<std::string>& rows) {
-        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
-          return row.find(text) != std::string::npos;
-        });
-      },
-      limit)
+             [&](const std::vector<std::string>& rows) {
+               return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+                 return row.find(text) != std::string::npos;
+               });
+             },
+             limit)
          << "(waiting for \"" << text << "\")";
 }
 

@@ -27,6 +27,8 @@ class TmuxSession {
   void Press(const std::string& keyName);
   void Press(const std::vector<std::string>& keyNames);
   void Resize(int columns, int rows);
+  // Appends every byte the pane's programs send to the terminal, from now on, to `file`.
+  void RecordOutput(const std::filesystem::path& file);
 
   // The pane's rows as text (trailing blanks removed by tmux).
   std::vector<std::string> Rows();

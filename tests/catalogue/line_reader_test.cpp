@@ -1,0 +1,91 @@
+#include "catalogue/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/memory_file_system.h"
+
+namespace enzsplit {
+namespace {
+
+struct ReadLine {
+  long number;
+  std::string text;  // as kept: the first 255 characters
+  std::size_t fullLength;
+  bool ended;  // it ended with a line end
+
+  friend bool operator==(const ReadLine&, const ReadLine&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const ReadLine& line) {
+    return out << line.number << ":" << line.text.size() << "/" << line.fullLength
+               << (line.ended ? " ended" : " open");
+  }
+};
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  std::vector<ReadLine> lines;
+  bool endedAtCtrlZ;
+};
+
+class LineReading : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(LineReading, GivesEachLineWithItsNumberFullLengthAndEnd) {
+  // Reads of 3 bytes, so line ends and CR LF pairs straddle the refills.
+  for (std::size_t readLimit : {0, 3}) {
+    MemoryFileSystem files;
+    files.SetFile("source", GetParam().bytes);
+    files.SetReadLimit(readLimit);
+    SourceReader source(files);
+    ASSERT_TRUE(source.Open("source"));
+    LineReader reader(source);
+    ReadBuffer buffer;
+    std::vector<ReadLine> lines;
+    LineReader::Status status;
+    while ((status = reader.Next(buffer)) == LineReader::Status::Line) {
+      lines.push_back({reader.lineNumber(), std::string(buffer.view()), reader.fullLength(),
+                       reader.lastLineEnded()});
+    }
+    EXPECT_EQ(status, LineReader::Status::EndOfData);
+    EXPECT_EQ(lines, GetParam().lines) << "reads of " << readLimit;
+    EXPECT_EQ(reader.endedAtCtrlZ(), GetParam().endedAtCtrlZ);
+    EXPECT_TRUE(source.Close());
+  }
+}
+
+const std::string kLong(300, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReading,
+    ::testing::Values(ReaderCase{"FinalLineWithoutALineEnd",
+                                 "a\r\nbc",
+                                 {{1, "a", 1, true}, {2, "bc", 2, false}},
+                                 false},
+                      ReaderCase{"FinalLineEndAddsNoLine", "a\r\n", {{1, "a", 1, true}}, false},
+                      ReaderCase{"EmptyFile", "", {}, false},
+                      ReaderCase{"OnlyALineEnd", "\n", {{1, "", 0, true}}, false},
+                      ReaderCase{"LongLineKeeps255",
+                                 kLong + "\nz",
+                                 {{1, kLong.substr(0, 255), 300, true}, {2, "z", 1, false}},
+                                 false},
+                      ReaderCase{"CtrlZInsideALine",
+                                 "ab\x1a"
+                                 "cd\r\n",
+                                 {{1, "ab", 2, false}},
+                                 true},
+                      ReaderCase{"CtrlZAfterALineEnd",
+                                 "ab\r\n\x1a"
+                                 "cd",
+                                 {{1, "ab", 2, true}},
+                                 true},
+                      ReaderCase{"CtrlZFirst",
+                                 "\x1a"
+                                 "ab",
+                                 {},
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace enzsplit
