@@ -285,8 +285,13 @@ TEST_P(TerminalRun, TerminationAndCrashSignalsGiveTheTerminalBack) {
     ASSERT_TRUE(tmux_.WaitFor(kMainBar));
     tmux_.Settle();
     ::kill(std::stoi(ReadFile(directory_ / "pid")), signal);
-    ASSERT_TRUE(tmux_.WaitFor("status=" + std::to_string(128 + signal)));
+    const std::string status = "status=" + std::to_string(128 + signal);
+    ASSERT_TRUE(tmux_.WaitFor(status));
     ExpectTerminalRestored();
+    const std::vector<std::string> rows = tmux_.Rows();
+    const auto bar = std::find(rows.begin(), rows.end(), kMainBar);
+    EXPECT_NE(bar, rows.end()) << "the bar kept whole: the shell writes below the screen";
+    EXPECT_NE(std::find(bar, rows.end(), status), rows.end());
   }
   EXPECT_FALSE(AnySubfile());
 }
