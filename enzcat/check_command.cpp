@@ -13,6 +13,7 @@
 #include "catalogue/load_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/subfile_writer.h"
+#include "enzcat/catalogue_file.h"
 #include "enzcat/line_findings.h"
 #include "enzcat/text_file.h"
 #include "text/visible_text.h"
@@ -27,52 +28,6 @@ constexpr long kLinesHeld = 200;
 // Repeated names are looked for among this many entries of a file: 300 are what enzsplit reads,
 // the rest is room for files that are being merged.
 constexpr long kNamesTracked = 10000;
-
-// Reads every line of a catalogue with enzsplit's own reader, handing each to `visit`. At the
-// end, `ctrlZ` says where a Ctrl-Z stopped the data before the end of the file, if one did.
-struct CtrlZ {
-  bool early = false;
-  long line = 0;
-  std::size_t column = 0;
-};
-
-int ReadCatalogue(const std::string& path,
-                  const std::function<void(const LineReader&, std::string_view)>& visit,
-                  CtrlZ& ctrlZ) {
-  PosixFileSystem files;
-  SourceReader source(files);
-  if (!source.Open(path.c_str())) return source.failure().errorNumber;
-  LineReader lines(source);
-  ReadBuffer line;
-  for (;;) {
-    const LineReader::Status status = lines.Next(line);
-    if (status == LineReader::Status::Failed) return source.failure().errorNumber;
-    if (status == LineReader::Status::EndOfData) break;
-    visit(lines, line.view());
-  }
-  if (lines.endedAtCtrlZ()) {
-    source.Advance();
-    int next;
-    if (!source.Peek(next)) return source.failure().errorNumber;
-    ctrlZ.early = next != SourceReader::kEnd;
-    if (lines.lastLineEnded() || lines.lineNumber() == 0) {
-      ctrlZ.line = lines.lineNumber() + 1;
-      ctrlZ.column = 1;
-    } else {
-      ctrlZ.line = lines.lineNumber();
-      ctrlZ.column = lines.fullLength() + 1;
-    }
-  }
-  if (!source.Close()) return source.failure().errorNumber;
-  return 0;
-}
-
-// The name of an entry: columns 1-24 without the blanks that fill them.
-std::string_view NameOf(std::string_view line) {
-  std::string_view name = line.substr(0, kSequenceColumn - 1);
-  const std::size_t last = name.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
-}
 
 std::string FormatLength(double length) {
   char text[16];

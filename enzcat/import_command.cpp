@@ -10,13 +10,12 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_system.h"
-#include "catalogue/source_reader.h"
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
 #include "enzcat/rebase_site.h"
 #include "enzcat/text_file.h"
-#include "enzcat/withrefm_reader.h"
+#include "enzcat/withrefm_file.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -144,40 +143,19 @@ bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& looku
 // list, each record offered to `lookup`. 0 when the file was read whole, else an ImportStatus.
 int ReadRecords(const ImportOptions& options, NameLookup* lookup, Selection& selection,
                 std::vector<Supplier>& suppliers) {
-  PosixFileSystem files;
-  SourceReader source(files);
-  if (!source.Open(options.withrefm.c_str())) {
-    ReportSystemError(options.withrefm, source.failure().errorNumber);
-    return kImportFailed;
-  }
-  WithrefmReader reader(source);
-  RebaseRecord record;
-  for (;;) {
-    switch (reader.Next(record)) {
-      case WithrefmReader::Status::Record:
-        if (lookup == nullptr) {
-          if (selection.Wanted(record)) selection.Add(record.name, record);
-        } else if (lookup->Offer(record)) {
-          Say(At(options.withrefm, record.nameLine) + record.name +
-              " skipped: the name appears again");
-        }
-        continue;
-      case WithrefmReader::Status::End:
-        suppliers = reader.suppliers();
-        if (!source.Close()) break;
-        return 0;
-      case WithrefmReader::Status::Malformed: {
-        const WithrefmError& error = reader.error();
-        Say((error.line > 0 ? At(options.withrefm, error.line) : options.withrefm + ": ") +
-            "not a withrefm file as expected: " + error.message + "; nothing written");
-        return kImportFailed;
-      }
-      case WithrefmReader::Status::Failed:
-        break;
+  const WithrefmPass pass = ReadWithrefmFile(options.withrefm, [&](const RebaseRecord& record) {
+    if (lookup == nullptr) {
+      if (selection.Wanted(record)) selection.Add(record.name, record);
+    } else if (lookup->Offer(record)) {
+      Say(At(options.withrefm, record.nameLine) + record.name + " skipped: the name appears again");
     }
-    ReportSystemError(options.withrefm, source.failure().errorNumber);
+  });
+  if (pass.status != WithrefmPass::Status::Read) {
+    ReportWithrefmFailure(options.withrefm, pass, "; nothing written");
     return kImportFailed;
   }
+  suppliers = pass.suppliers;
+  return 0;
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "enzcat/withrefm_reader.h"
+
+namespace enzsplit::enzcat {
+
+// How a streaming pass over a withrefm file ended.
+struct WithrefmPass {
+  enum class Status { Read, Malformed, Failed } status = Status::Read;
+  WithrefmError error{0, {}};       // when Malformed
+  int errorNumber = 0;              // when Failed: the errno of the file call
+  std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
+};
+
+// Reads the withrefm file at `path` in one pass, handing each record to `onRecord` as it is read.
+WithrefmPass ReadWithrefmFile(const std::string& path,
+                              const std::function<void(const RebaseRecord&)>& onRecord);
+
+// Tells on standard error why a pass did not read the file whole: "PATH:LINE: not a withrefm
+// file as expected: WHY", then `consequence` ("; nothing written"), or the system's error text.
+void ReportWithrefmFailure(const std::string& path, const WithrefmPass& pass,
+                           std::string_view consequence);
+
+}  // namespace enzsplit::enzcat
