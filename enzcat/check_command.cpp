@@ -13,6 +13,7 @@
 #include "catalogue/load_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/subfile_writer.h"
+#include "enzcat/against_rebase.h"
 #include "enzcat/catalogue_file.h"
 #include "enzcat/line_findings.h"
 #include "enzcat/text_file.h"
@@ -29,6 +30,16 @@ constexpr long kLinesHeld = 200;
 // the rest is room for files that are being merged.
 constexpr long kNamesTracked = 10000;
 
+// The summary's part for the comparison with REBASE.
+std::string AgainstSummary(const RebaseComparison::PerFile& rebase) {
+  std::string text = "; against REBASE: " + std::to_string(rebase.agree) + " agree, " +
+                     std::to_string(rebase.differ) + " differ, " + std::to_string(rebase.missing) +
+                     " not in REBASE";
+  if (rebase.unwritable > 0)
+    text += ", " + std::to_string(rebase.unwritable) + " cannot be checked";
+  return text;
+}
+
 std::string FormatLength(double length) {
   char text[16];
   std::snprintf(text, sizeof text, length == static_cast<int>(length) ? "%.0f" : "%.1f", length);
@@ -37,11 +48,21 @@ std::string FormatLength(double length) {
 
 }  // namespace
 
-int RunCheck(const std::vector<std::string>& paths) {
+int RunCheck(const std::vector<std::string>& paths, const std::string* against) {
+  RebaseComparison comparison;
+  if (against != nullptr) {
+    comparison = CompareWithRebase(paths, *against);
+    if (comparison.pass.status != WithrefmPass::Status::Read) {
+      ReportWithrefmFailure(*against, comparison.pass, "");
+      return 2;
+    }
+  }
   int status = 0;
   OutputStream out(STDOUT_FILENO);
   std::vector<Finding> findings;  // of the line being read; reused line after line
-  for (const std::string& path : paths) {
+  for (std::size_t index = 0; index < paths.size(); ++index) {
+    const std::string& path = paths[index];
+    RebaseComparison::PerFile* rebase = against != nullptr ? &comparison.files[index] : nullptr;
     const std::string shownPath = VisibleText(path);
     // The findings of the first lines are held until it is clear whether the file is a REBASE
     // withrefm file, so that a note saying so comes before them.
@@ -103,10 +124,20 @@ int RunCheck(const std::vector<std::string>& paths) {
         findings.push_back({lines.lineNumber(), 1,
                             "more than 300 entries from here: enzsplit refuses the whole file"});
       }
+      if (rebase != nullptr) {
+        if (auto more = rebase->findings.find(lines.lineNumber()); more != rebase->findings.end()) {
+          findings.insert(findings.end(), more->second.begin(), more->second.end());
+        }
+      }
       std::stable_sort(findings.begin(), findings.end(),
                        [](const Finding& a, const Finding& b) { return a.column < b.column; });
       for (const Finding& finding : findings) print(finding);
       found += static_cast<long>(findings.size());
+      if (rebase != nullptr) {
+        if (auto notes = rebase->notes.find(lines.lineNumber()); notes != rebase->notes.end()) {
+          for (const Finding& note : notes->second) print(note);
+        }
+      }
     };
     if (int error = ReadCatalogue(path, visit, ctrlZ)) {
       ReportSystemError(path, error);
@@ -127,7 +158,7 @@ int RunCheck(const std::vector<std::string>& paths) {
         (entries > kNamesTracked
              ? "; names past entry " + std::to_string(kNamesTracked) + " not checked for repeats"
              : "") +
-        "\n");
+        (rebase != nullptr ? AgainstSummary(*rebase) : "") + "\n");
     if (found > 0 && status == 0) status = 1;
   }
   if (int error = out.Finish()) {

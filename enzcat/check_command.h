@@ -8,7 +8,10 @@ namespace enzsplit::enzcat {
 // `enzcat check FILE...`: the findings of each catalogue as "FILE:LINE:COLUMN: TEXT", then a
 // summary line per file, on standard output. Returns the exit status: 0 when nothing was found,
 // 1 when something was, 2 when a file cannot be read (told on standard error).
-int RunCheck(const std::vector<std::string>& paths);
+// With `against`, each entry is also compared with its record in that withrefm file, read once
+// for all the catalogues: the differences are findings too, and the summary counts the entries
+// that agree, differ, and are not in REBASE.
+int RunCheck(const std::vector<std::string>& paths, const std::string* against = nullptr);
 
 // `enzcat check --table FILE`: one row per entry in catalogue order, with its site, whether it
 // is palindromic, its effective length and the subfiles that will hold it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "enzcat/check_command.h"
+#include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
 #include "enzcat/text_file.h"
 
@@ -17,12 +18,15 @@ using namespace enzsplit::enzcat;
 constexpr std::string_view kUsage =
     "Usage: enzcat check FILE...\n"
     "       enzcat check --table FILE\n"
+    "       enzcat check --against WITHREFM FILE...\n"
+    "       enzcat diff OLD NEW\n"
     "       enzcat import [--names FILE] [--commercial] [--supplier LETTERS] [-o OUT]\n"
     "                     WITHREFM\n"
     "\n"
     "check   reports, as FILE:LINE:COLUMN: TEXT, what in a catalogue enzsplit would read\n"
     "        otherwise than its owner may think, then a summary per file; --table lists\n"
-    "        every entry with its site, palindrome, effective length and subfiles.\n"
+    "        every entry with its site, palindrome, effective length and subfiles;\n"
+    "        --against compares every entry with its REBASE record as well.\n"
     "        Exit status 0: nothing found, 1: findings, 2: a file cannot be read.\n"
     "import  writes a catalogue from a REBASE withrefm file (format #31), IUPAC codes\n"
     "        translated, to standard output or OUT; --names keeps the enzymes listed in\n"
@@ -31,6 +35,9 @@ constexpr std::string_view kUsage =
     "        Exit status 0: written, 1: written, but listed enzymes missing or skipped,\n"
     "        2: malformed input, a usage or file error, 3: more than 300 or no enzyme\n"
     "        selected; nothing is written for 2 and 3.\n"
+    "diff    lists the enzymes only in OLD, only in NEW, and those whose site or cut\n"
+    "        changed, with the subfiles each enters or leaves. Exit status 0: the same\n"
+    "        enzymes, sites and cuts, 1: they differ, 2: a file cannot be read.\n"
     "\n"
     "See enzcat(1).\n";
 
@@ -44,6 +51,13 @@ int Check(const std::vector<std::string>& arguments) {
   if (!arguments.empty() && arguments[0] == "--table") {
     if (arguments.size() != 2) return UsageError("check --table takes one file");
     return RunTable(arguments[1]);
+  }
+  if (!arguments.empty() && arguments[0] == "--against") {
+    if (arguments.size() < 3) {
+      return UsageError("check --against takes a withrefm file and catalogues");
+    }
+    const std::vector<std::string> catalogues(arguments.begin() + 2, arguments.end());
+    return RunCheck(catalogues, &arguments[1]);
   }
   if (arguments.empty()) return UsageError("check needs at least one file");
   return RunCheck(arguments);
@@ -85,5 +99,9 @@ int main(int argc, char** argv) {
   if (command == "--version") return WriteAll(STDOUT_FILENO, "enzcat " ENZSPLIT_VERSION "\n"), 0;
   if (command == "check") return Check(rest);
   if (command == "import") return Import(rest);
+  if (command == "diff") {
+    if (rest.size() != 2) return UsageError("diff takes two catalogues, OLD and NEW");
+    return RunDiff(rest[0], rest[1]);
+  }
   return UsageError("unknown command " + command);
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "catalogue/enzyme_catalogue.h"
 #include "catalogue/line_reader.h"
 #include "catalogue/source_reader.h"
 
@@ -14,6 +15,10 @@ std::string_view NameOfListLine(std::string_view line, long lineNumber) {
   if (const std::size_t comment = line.find('#'); comment != std::string_view::npos) {
     line = line.substr(0, comment);
   }
+  line = line.substr(0, line.find_last_not_of(" \t") + 1);
+  // A line longer than a name field is a catalogue line: its name is columns 1-24, so a
+  // catalogue serves as its own list of names.
+  if (line.size() > kSequenceColumn - 1) line = line.substr(0, kSequenceColumn - 1);
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   const std::size_t last = line.find_last_not_of(" \t");

@@ -220,5 +220,105 @@ TEST_F(Enzcat, UsageErrorsAndInformation) {
   EXPECT_TRUE(version.out.starts_with("enzcat ")) << version.out;
 }
 
+TEST_F(Enzcat, CheckAgainstRebaseReportsEveryDifferenceOnceWithItsLine) {
+  const fs::path refresh = kFixtures / "refresh";
+  Copy(refresh / "lab.enz", "lab.enz");
+  Copy(refresh / "current.withrefm", "current.withrefm");
+  Copy(kExamples / "enzymes.enz", "enzymes.enz");
+  EnzcatResult result = Run({"check", "--against", "current.withrefm", "lab.enz"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, ReadFile(refresh / "lab.expected"));
+  EXPECT_EQ(result.err, "");
+
+  // Read once for several catalogues; one without differences from REBASE has no findings.
+  WriteFile(directory_ / "agrees.enz", "EcoR1                   G/AATTC\r\n");
+  result = Run({"check", "--against", "current.withrefm", "agrees.enz", "lab.enz"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(
+      result.out.starts_with("agrees.enz: 1 entries, 1 palindromic, 1 in 6BASE.ENZ, 1 in "
+                             "5BASE.ENZ, 0 findings; against REBASE: 1 agree, 0 differ, 0 "
+                             "not in REBASE\n"))
+      << result.out;
+
+  result = Run({"check", "--against", "lab.enz", "agrees.enz"});
+  EXPECT_EQ(result.status, 2) << "a catalogue is no withrefm file";
+  EXPECT_NE(result.err.find("no REBASE records found"), std::string::npos) << result.err;
+}
+
+// The yearly refresh: check against the new release, rebuild with the catalogue as the list,
+// see what changes downstream, convert.
+TEST_F(Enzcat, RefreshRebuildsTheCatalogueWithTheLabsNamesAndDiffSaysWhatChanges) {
+  const fs::path refresh = kFixtures / "refresh";
+  Copy(refresh / "lab.enz", "lab.enz");
+  Copy(refresh / "current.withrefm", "current.withrefm");
+  EnzcatResult result = Run({"import", "--names", "lab.enz", "-o", "new.enz", "current.withrefm"});
+  EXPECT_EQ(result.status, 1) << "Ncol is missing and Bsp1286I cannot be written";
+  EXPECT_EQ(ReadFile(directory_ / "new.enz"),
+            "AciI                    C/CGC\r\n"
+            "AlwI                    GGATC\r\n"
+            "BamH1                   G/GATCC\r\n"
+            "BsaI-HF                 GGTCTC\r\n"
+            "ECORV                   GAT/ATC\r\n"
+            "EcoR1                   G/AATTC\r\n"
+            "Hinc2                   GTQ/PAC\r\n");
+
+  result = Run({"diff", "lab.enz", "new.enz"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "~ AciI                    CCGC -> C/CGC   cut changed, lines 1 and 1; the same "
+            "subfiles\n"
+            "~ AlwI                    GGA/TC -> GGATC   cut changed, lines 2 and 2; the same "
+            "subfiles\n"
+            "~ BamH1                   GG/ATCC -> G/GATCC   cut changed, lines 3 and 3; the same "
+            "subfiles\n"
+            "- Bsp1286I                GDGCH/C   only in lab.enz:5; leaves ALL.ENZ\n"
+            "~ Hinc2                   GTQRAC -> GTQ/PAC   site and cut changed, lines 8 and 7; "
+            "enters ALLSYMM.ENZ\n"
+            "- Ncol                    C/CATGG   only in lab.enz:9; leaves ALL.ENZ ALLSYMM.ENZ "
+            "6BASE.ENZ 5BASE.ENZ\n"
+            "lab.enz -> new.enz: 2 only in the old, 0 only in the new, 4 changed, 3 the same\n");
+
+  result = Run({"check", "--against", "current.withrefm", "new.enz"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(Run({"diff", "lab.enz", "absent.enz"}).status, 2);
+  const ProcessResult converted = RunProcess({kBinary, "new.enz"}, directory_.path(), "\r");
+  EXPECT_EQ(converted.exitStatus, 0);
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), ReadFile(directory_ / "new.enz"));
+}
+
+struct DiffCase {
+  const char* name;
+  std::string before, after;
+  int status;
+  const char* line;  // a line of the report
+};
+
+class EnzcatDiff : public Enzcat, public ::testing::WithParamInterface<DiffCase> {};
+
+TEST_P(EnzcatDiff, TellsWhatChangesDownstream) {
+  WriteFile(directory_ / "old.enz", GetParam().before);
+  WriteFile(directory_ / "new.enz", GetParam().after);
+  const EnzcatResult result = Run({"diff", "old.enz", "new.enz"});
+  EXPECT_EQ(result.status, GetParam().status) << result.err;
+  EXPECT_NE(result.out.find(GetParam().line), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnzcatDiff,
+    ::testing::Values(
+        DiffCase{"SameButForLineEnds", "EcoR1                   G/AATTC\r\n",
+                 "EcoR1                   G/AATTC\n", 0,
+                 "0 only in the old, 0 only in the new, 0 changed, 1 the same"},
+        DiffCase{"OnlyInNew", "", "PstI                    CTGCA/G\r\n", 1,
+                 "+ PstI                    CTGCA/G   only in new.enz:1; enters ALL.ENZ "
+                 "ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ"},
+        DiffCase{"SiteLeavesTwoSubfiles", "Sfi1                    GGCCNNNN/NGGCC\r\n",
+                 "Sfi1                    GGCCNNNN/NG\r\n", 1,
+                 "site changed, lines 1 and 1; leaves ALLSYMM.ENZ 6BASE.ENZ"},
+        DiffCase{"ANoteInTheSiteColumnsIsPartOfTheSite", "EcoR1                   G/AATTC\r\n",
+                 "EcoR1                   G/AATTC  ; note\r\n", 1,
+                 "~ EcoR1                   G/AATTC -> G/AATTC  ; note   site changed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace enzsplit::testing

@@ -27,6 +27,17 @@ TEST(ReadNameList, OneNamePerLineWithoutCommentsBlanksOrRepeats) {
   EXPECT_EQ(names[2].name, "PstI");
 }
 
+TEST(ReadNameList, ReadsACatalogueAsTheListOfItsNames) {
+  const std::vector<ListedName> names = ListOf(
+      "EcoR1                   G/AATTC\r\nKpn I\r\nHinc2                   GTQ/PAC  ; note\r\n"
+      "BsaI-HF   # a long comment that runs on past column 24\n");
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0].name, "EcoR1");
+  EXPECT_EQ(names[1].name, "Kpn I") << "a short line stays a name as written";
+  EXPECT_EQ(names[2].name, "Hinc2");
+  EXPECT_EQ(names[3].name, "BsaI-HF");
+}
+
 TEST(ReadNameList, ReadsAListAsNotepadOrExcelSavesIt) {
   const std::vector<ListedName> names = ListOf(
       "\xEF\xBB\xBF"

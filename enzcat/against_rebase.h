@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "enzcat/line_findings.h"
+#include "enzcat/withrefm_file.h"
+
+namespace enzsplit::enzcat {
+
+// What comparing catalogues with a withrefm file found, per catalogue and line: findings (a
+// name REBASE lacks, a site or a cut that differs, a site REBASE has that this format cannot
+// hold) and notes (REBASE lists the enzyme under another spelling).
+struct RebaseComparison {
+  struct PerFile {
+    std::map<long, std::vector<Finding>> findings;
+    std::map<long, std::vector<Finding>> notes;
+    long agree = 0, differ = 0, missing = 0, unwritable = 0;
+  };
+  std::vector<PerFile> files;  // in the order of the catalogues given
+  WithrefmPass pass;           // how the withrefm file was read
+};
+
+// Reads the catalogues' names, then the withrefm file once, looking each name up as import
+// looks up a listed name, and compares each entry with the line import would write for it. A
+// catalogue that cannot be read has nothing compared (the check reports it).
+RebaseComparison CompareWithRebase(const std::vector<std::string>& catalogues,
+                                   const std::string& withrefm);
+
+}  // namespace enzsplit::enzcat
