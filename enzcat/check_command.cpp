@@ -180,7 +180,8 @@ int RunTable(const std::string& path) {
     for (const SubfileDefinition& subfile : kSubfiles) {
       if (!subfile.rule(site)) continue;
       const std::string_view name = subfile.name;
-      subfiles += (subfiles.empty() ? "" : " ") + std::string(name.substr(0, name.find('.')));
+      if (!subfiles.empty()) subfiles += ' ';
+      subfiles += name.substr(0, name.find('.'));
     }
     std::snprintf(row, sizeof row, kRow, VisibleText(NameOf(line)).c_str(),
                   VisibleText(site.view()).c_str(), IsPalindromicSite(site) ? "yes" : "no",

@@ -209,9 +209,13 @@ void LineChecker::CheckSiteCharacters(std::string_view line, std::size_t start) 
     } else if (IsIupacOnly(c)) {
       continue;  // judged with the whole site
     } else if (reported.insert(c).second) {
-      Add(column, c == 'U' ? "U is no base here: write T"
-                           : "'" + VisibleText(std::string_view(&c, 1)) +
-                                 "' is no base or ambiguity code of this catalogue");
+      std::string text = "U is no base here: write T";
+      if (c != 'U') {
+        text = '\'';
+        text += VisibleText(std::string_view(&c, 1));
+        text += "' is no base or ambiguity code of this catalogue";
+      }
+      Add(column, std::move(text));
     }
   }
   const std::size_t end = std::min(line.find(' ', start), kLastSiteColumn);

@@ -31,6 +31,14 @@ std::string WithoutBlanks(std::string_view name) {
   return result;
 }
 
+// The table key of a name read without case and blanks; the mark keeps it apart from the exact
+// forms, since a name with capitals never equals a folded form but one without could.
+std::string FoldedKey(std::string_view name) {
+  std::string key(1, '\x01');
+  key += Folded(name);
+  return key;
+}
+
 }  // namespace
 
 std::string WithRomanNumeral(std::string_view name) {
@@ -95,14 +103,12 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
     const std::string stripped(WithoutVariantSuffix(name));
     add(stripped, MatchKind::VariantSuffix);
     add(WithRomanNumeral(stripped), MatchKind::VariantSuffix);
-    // Folded forms live in the same table: a folded form has no capitals, so it can only meet a
-    // record's name through the record's own folded form, offered below.
     for (const std::string& base : {name, stripped}) {
       if (base.empty()) continue;
       const std::string compact = WithoutBlanks(base);
-      add("\x01" + Folded(compact), MatchKind::CaseAndBlanks);
+      add(FoldedKey(compact), MatchKind::CaseAndBlanks);
       if (std::string roman = WithRomanNumeral(compact); !roman.empty()) {
-        add("\x01" + Folded(roman), MatchKind::CaseAndBlanks);
+        add(FoldedKey(roman), MatchKind::CaseAndBlanks);
       }
     }
   }
@@ -159,7 +165,7 @@ bool NameLookup::Offer(const RebaseRecord& record) {
   };
   visit(record.name);
   const std::string folded = Folded(record.name);
-  visit("\x01" + folded);
+  visit(FoldedKey(record.name));
   for (State& state : states_) {
     if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
       NoteClose(state, folded, record.name);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kSample = kFixtures / "rebase" / "sample.withrefm";
+const fs::path kSample = kExamples / "sample.withrefm";
 constexpr std::string_view kKept = "kept\r\n";
 
 class EnzcatFiles : public ::testing::Test {

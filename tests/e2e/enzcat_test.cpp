@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRebase = kFixtures / "rebase";
+const fs::path kSampleWithrefm = kExamples / "sample.withrefm";
 
 struct EnzcatResult {
   std::string out;
@@ -83,7 +84,7 @@ TEST_F(Enzcat, TableListsEveryEntryWithItsAnalysis) {
 
 TEST_F(Enzcat, ImportWritesTheListedEnzymesThatCheckPassesAndEnzsplitConverts) {
   const EnzcatResult result = Run({"import", "--names", (kExamples / "freezer.txt").string(), "-o",
-                                   "freezer.enz", (kRebase / "sample.withrefm").string()});
+                                   "freezer.enz", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadFile(directory_ / "freezer.enz"), ReadFile(kRebase / "freezer.enz"));
@@ -98,10 +99,10 @@ TEST_F(Enzcat, ImportWritesTheListedEnzymesThatCheckPassesAndEnzsplitConverts) {
 }
 
 TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
-  const EnzcatResult result = Run({"import", (kRebase / "sample.withrefm").string()});
+  const EnzcatResult result = Run({"import", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 26);
-  const std::string file = (kRebase / "sample.withrefm").string();
+  const std::string file = kSampleWithrefm.string();
   for (const char* skipped :
        {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than 24 characters",
         ":92: Bsp1286I skipped: IUPAC D (A, G or T) has no code here",
@@ -114,7 +115,7 @@ TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
 }
 
 TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideTheSite) {
-  const EnzcatResult result = Run({"import", (kRebase / "sample.withrefm").string()});
+  const EnzcatResult result = Run({"import", kSampleWithrefm.string()});
   for (const char* line :
        {"AciI                    C/CGC\r\n", "GsaI                    CCCAG/C\r\n",
         "SimI                    GG/GTC\r\n", "ZeroCutI                GGATG/\r\n",
@@ -128,7 +129,7 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
   WriteFile(directory_ / "list.txt",
             "BamHI-HF\nHind3\nHindIII\nECORI\nNcol\nSal 1\nHaeIII\nBsaI-HFv2\n");
   const EnzcatResult result =
-      Run({"import", "--names", "list.txt", (kRebase / "sample.withrefm").string()});
+      Run({"import", "--names", "list.txt", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 1) << "Ncol is missing and HindIII stands twice";
   EXPECT_EQ(result.out,
             "BamHI-HF                G/GATCC\r\n"
@@ -137,7 +138,7 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
             "HaeIII                  GG/CC\r\n"
             "Hind3                   A/AGCTT\r\n"
             "Sal 1                   G/TCGAC\r\n");
-  const std::string file = (kRebase / "sample.withrefm").string();
+  const std::string file = kSampleWithrefm.string();
   EXPECT_EQ(result.err, file + ":256: HaeIII skipped: the name appears again\n" +
                             "list.txt:1: BamHI-HF taken as BamHI\n"
                             "list.txt:3: HindIII is the same enzyme as Hind3 on line 2 (REBASE's "
@@ -152,18 +153,18 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
 
 TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
   WriteFile(directory_ / "list.txt", "EcoR1\nSth132I\nNoSuchI\nBsp1286I\n");
-  EnzcatResult result = Run({"import", "--commercial", (kRebase / "sample.withrefm").string()});
+  EnzcatResult result = Run({"import", "--commercial", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.find("Sth132I"), std::string::npos) << "sold by nobody";
   EXPECT_NE(result.out.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
 
-  result = Run({"import", "--supplier", "R", (kRebase / "sample.withrefm").string()});
+  result = Run({"import", "--supplier", "R", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.out.find("ZeroCutI"), std::string::npos) << "sold by R alone";
   EXPECT_EQ(result.out.find("NcoI"), std::string::npos) << "sold by B and N";
 
   result = Run(
-      {"import", "--commercial", "--names", "list.txt", (kRebase / "sample.withrefm").string()});
+      {"import", "--commercial", "--names", "list.txt", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 1) << "a listed name is missing, one listed enzyme skipped";
   EXPECT_EQ(result.out, "EcoR1                   G/AATTC\r\n");
   EXPECT_NE(result.err.find("list.txt:3: NoSuchI is not in"), std::string::npos) << result.err;

@@ -14,14 +14,20 @@ if grep -Eq '^[EW]: |hardening-' <<<"$tags"; then
   exit 1
 fi
 
+# One runtime for both programs: the C library and libtinfo, and nothing else (the README's list).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-grep -Eq '(^|, )libtinfo6' <<<"$depends"
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | paste -sd ' ')
+[ "$names" = "libc6 libtinfo6" ] || { echo "declared dependencies: $names"; exit 1; }
+grep -q 'libc6 and libtinfo6' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = science ]
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
   ./usr/bin/enzcat ./usr/share/man/man1/enzcat.1.gz \
-  ./usr/share/doc/enzsplit/copyright ./usr/share/doc/enzsplit/changelog.gz; do
+  ./usr/share/doc/enzsplit/copyright ./usr/share/doc/enzsplit/changelog.gz \
+  ./usr/share/bash-completion/completions/enzsplit ./usr/share/bash-completion/completions/enzcat \
+  ./usr/share/doc/enzsplit/examples/enzymes.enz ./usr/share/doc/enzsplit/examples/freezer.txt \
+  ./usr/share/doc/enzsplit/examples/sample.withrefm; do
   grep -q " $file\$" <<<"$contents" || { echo "missing $file"; exit 1; }
 done
 
@@ -35,4 +41,10 @@ printf '\r' | "$scratch/root/usr/bin/enzsplit" "$sample" >/dev/null
 "$scratch/root/usr/bin/enzcat" check ALL.ENZ | tail -n 1 | grep -q ', 0 findings$'
 page=$(MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/enzsplit.1.gz")
 grep -q "EXIT STATUS" <<<"$page"
+# The packaged examples work as the manual page shows them, and the completion as bash calls it.
+examples="$scratch/root/usr/share/doc/enzsplit/examples"
+"$scratch/root/usr/bin/enzcat" import --names "$examples/freezer.txt" -o freezer.enz \
+  "$examples/sample.withrefm"
+"$scratch/root/usr/bin/enzcat" check freezer.enz | tail -n 1 | grep -q ', 0 findings$'
+"$(dirname "$0")/check_completion.sh" "$scratch/root/usr/share/bash-completion/completions"
 echo "deb ok: $(basename "$deb")"

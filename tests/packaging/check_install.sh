@@ -7,6 +7,11 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/enzsplit"
 test -x "$prefix/bin/enzcat"
+for file in share/bash-completion/completions/enzsplit share/bash-completion/completions/enzcat \
+  share/doc/enzsplit/examples/enzymes.enz share/doc/enzsplit/examples/freezer.txt \
+  share/doc/enzsplit/examples/sample.withrefm; do
+  test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
+done
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzcat.1")
 grep -q "check a restriction enzyme catalogue" <<<"$page"
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzsplit.1")

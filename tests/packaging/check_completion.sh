@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The bash completion scripts, sourced and called as bash calls them, offer the commands, each
+# command's options and the right files.
+set -euo pipefail
+scripts="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir folder
+touch enzymes.enz lab.txt withrefm.612 notes.pdf
+source "$scripts/enzsplit"
+source "$scripts/enzcat"
+
+# Completes `words` (the last one being completed) with `function`; prints the offers sorted.
+complete_words() {
+  local function=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  "$function"
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+}
+
+expect() {
+  local wanted=$1
+  shift
+  local got
+  got=$(complete_words "$@")
+  if [ "$got" != "$wanted" ]; then
+    echo "completing '$*': got '$got', wanted '$wanted'"
+    exit 1
+  fi
+}
+
+expect '--help --version' _enzsplit enzsplit --
+expect 'enzymes.enz' _enzsplit enzsplit enz
+expect '' _enzsplit enzsplit enzymes.enz ''
+expect 'check' _enzcat enzcat ch
+expect '--help --version check diff import' _enzcat enzcat ''
+expect '--against --table' _enzcat enzcat check --
+expect 'enzymes.enz folder lab.txt' _enzcat enzcat check ''
+expect 'folder withrefm.612' _enzcat enzcat check --against ''
+expect '--commercial --names --supplier' _enzcat enzcat import --
+expect 'folder withrefm.612' _enzcat enzcat import ''
+expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat import --names ''
+expect '-o' _enzcat enzcat import -o
+expect 'enzymes.enz folder lab.txt' _enzcat enzcat diff ''
+shopt -q extglob && { echo "extglob left on"; exit 1; }
+echo "completion ok"
