@@ -128,8 +128,7 @@ TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideThe
 TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
   WriteFile(directory_ / "list.txt",
             "BamHI-HF\nHind3\nHindIII\nECORI\nNcol\nSal 1\nHaeIII\nBsaI-HFv2\n");
-  const EnzcatResult result =
-      Run({"import", "--names", "list.txt", kSampleWithrefm.string()});
+  const EnzcatResult result = Run({"import", "--names", "list.txt", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 1) << "Ncol is missing and HindIII stands twice";
   EXPECT_EQ(result.out,
             "BamHI-HF                G/GATCC\r\n"
@@ -163,8 +162,7 @@ TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
   EXPECT_NE(result.out.find("ZeroCutI"), std::string::npos) << "sold by R alone";
   EXPECT_EQ(result.out.find("NcoI"), std::string::npos) << "sold by B and N";
 
-  result = Run(
-      {"import", "--commercial", "--names", "list.txt", kSampleWithrefm.string()});
+  result = Run({"import", "--commercial", "--names", "list.txt", kSampleWithrefm.string()});
   EXPECT_EQ(result.status, 1) << "a listed name is missing, one listed enzyme skipped";
   EXPECT_EQ(result.out, "EcoR1                   G/AATTC\r\n");
   EXPECT_NE(result.err.find("list.txt:3: NoSuchI is not in"), std::string::npos) << result.err;
