@@ -104,6 +104,10 @@ RebaseComparison CompareWithRebase(const std::vector<std::string>& catalogues,
         [&](const LineReader& lines, std::string_view line) {
           const std::string_view name = NameOf(line);
           if (name.empty()) return;
+          if (entries.size() == kEntriesCompared) {
+            ++comparison.files[file].notCompared;
+            return;
+          }
           entries.push_back(
               {file, lines.lineNumber(), std::string(name), std::string(WrittenSequence(line))});
           if (nameIndex.emplace(std::string(name), names.size()).second) {

@@ -17,10 +17,15 @@ struct RebaseComparison {
     std::map<long, std::vector<Finding>> findings;
     std::map<long, std::vector<Finding>> notes;
     long agree = 0, differ = 0, missing = 0, unwritable = 0;
+    long notCompared = 0;  // entries past kEntriesCompared
   };
   std::vector<PerFile> files;  // in the order of the catalogues given
   WithrefmPass pass;           // how the withrefm file was read
 };
+
+// How many entries, of all the catalogues together, are compared: a catalogue holds 300, and
+// the bound keeps a file of any size from costing time and memory without end.
+inline constexpr std::size_t kEntriesCompared = 10000;
 
 // Reads the catalogues' names, then the withrefm file once, looking each name up as import
 // looks up a listed name, and compares each entry with the line import would write for it. A

@@ -35,8 +35,13 @@ std::string AgainstSummary(const RebaseComparison::PerFile& rebase) {
   std::string text = "; against REBASE: " + std::to_string(rebase.agree) + " agree, " +
                      std::to_string(rebase.differ) + " differ, " + std::to_string(rebase.missing) +
                      " not in REBASE";
-  if (rebase.unwritable > 0)
+  if (rebase.unwritable > 0) {
     text += ", " + std::to_string(rebase.unwritable) + " cannot be checked";
+  }
+  if (rebase.notCompared > 0) {
+    text += ", " + std::to_string(rebase.notCompared) + " past entry " +
+            std::to_string(kEntriesCompared) + " not compared";
+  }
   return text;
 }
 

@@ -91,6 +91,7 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
   for (std::size_t index = 0; index < names.size(); ++index) {
     const std::string& name = names[index];
     states_[index].folded = Folded(name);
+    if (!states_[index].folded.empty()) byInitial_[states_[index].folded[0]].push_back(index);
     const auto add = [&](const std::string& form, MatchKind kind) {
       if (form.empty()) return;
       std::vector<Candidate>& candidates = forms_[form];
@@ -166,9 +167,13 @@ bool NameLookup::Offer(const RebaseRecord& record) {
   visit(record.name);
   const std::string folded = Folded(record.name);
   visit(FoldedKey(record.name));
-  for (State& state : states_) {
-    if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
-      NoteClose(state, folded, record.name);
+  if (folded.empty()) return repeated;
+  if (const auto sameInitial = byInitial_.find(folded[0]); sameInitial != byInitial_.end()) {
+    for (std::size_t index : sameInitial->second) {
+      State& state = states_[index];
+      if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
+        NoteClose(state, folded, record.name);
+      }
     }
   }
   return repeated;

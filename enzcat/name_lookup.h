@@ -31,8 +31,9 @@ struct NameMatch {
   bool found = false;  // false also when several records fit only by case and blanks
   MatchKind kind = MatchKind::Exact;
   RebaseRecord record;
-  // Up to three REBASE names close to a name that was not found, the closest first (or the
-  // records it fits when it fits several by case and blanks).
+  // Up to three REBASE names close to a name that was not found (within two edits, ignoring
+  // case and blanks, with the same first letter), the closest first; or the records it fits
+  // when it fits several by case and blanks.
   std::vector<std::string> suggestions;
 };
 
@@ -65,6 +66,9 @@ class NameLookup {
 
   std::vector<State> states_;
   std::unordered_map<std::string, std::vector<Candidate>> forms_;
+  // The names by the first letter of their folded form: a close name shares it (a slip of the
+  // pen rarely hits a genus's initial), and comparing only those keeps a long list fast.
+  std::unordered_map<char, std::vector<std::size_t>> byInitial_;
 };
 
 }  // namespace enzsplit::enzcat
