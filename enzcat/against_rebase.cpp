@@ -25,15 +25,6 @@ std::string WithoutSlash(std::string_view sequence) {
   return bases;
 }
 
-std::string Alternatives(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
-    text += names[k];
-  }
-  return text;
-}
-
 // Compares one entry with its REBASE record: a finding when they differ, nothing when they agree.
 void Compare(const Entry& entry, const NameMatch& match, const std::string& withrefm,
              RebaseComparison::PerFile& file) {
@@ -43,10 +34,7 @@ void Compare(const Entry& entry, const NameMatch& match, const std::string& with
   const std::string name = VisibleText(entry.name);
   if (!match.found) {
     ++file.missing;
-    add(1, name + " is not in " + VisibleText(withrefm) +
-               (match.suggestions.empty()
-                    ? ""
-                    : "; did you mean " + Alternatives(match.suggestions) + "?"));
+    add(1, name + " is not in " + VisibleText(withrefm) + DidYouMean(match.suggestions));
     return;
   }
   const RebaseRecord& record = match.record;

@@ -29,16 +29,6 @@ std::string At(std::string_view file, long line) {
   return std::string(file) + ":" + std::to_string(line) + ": ";
 }
 
-// "A", "A or B", "A, B or C".
-std::string Alternatives(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
-    text += names[k];
-  }
-  return text;
-}
-
 // The enzymes chosen so far: at most one line more than a catalogue holds is kept, past that
 // only counted, so a selection of any size costs the same memory.
 class Selection {
@@ -114,8 +104,7 @@ bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& looku
     const NameMatch match = lookup.Result(index);
     if (!match.found) {
       Say(At(list, name.line) + name.name + " is not in " + options.withrefm +
-          (match.suggestions.empty() ? ""
-                                     : "; did you mean " + Alternatives(match.suggestions) + "?"));
+          DidYouMean(match.suggestions));
       complete = false;
       continue;
     }

@@ -41,6 +41,16 @@ std::string FoldedKey(std::string_view name) {
 
 }  // namespace
 
+std::string DidYouMean(const std::vector<std::string>& suggestions) {
+  if (suggestions.empty()) return {};
+  std::string text = "; did you mean ";
+  for (std::size_t k = 0; k < suggestions.size(); ++k) {
+    if (k > 0) text += k + 1 == suggestions.size() ? " or " : ", ";
+    text += suggestions[k];
+  }
+  return text += '?';
+}
+
 std::string WithRomanNumeral(std::string_view name) {
   static constexpr const char* kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
   if (name.size() < 2 || name.back() < '1' || name.back() > '9') return {};

@@ -27,6 +27,9 @@ std::string Folded(std::string_view name);
 // The Levenshtein distance of a and b, or limit + 1 when it is larger than `limit`.
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit);
 
+// "; did you mean A, B or C?" for the suggestions of a name not found; "" when there are none.
+std::string DidYouMean(const std::vector<std::string>& suggestions);
+
 struct NameMatch {
   bool found = false;  // false also when several records fit only by case and blanks
   MatchKind kind = MatchKind::Exact;
