@@ -189,6 +189,7 @@ TEST_F(TeletypeRun, AFifoWithAWriterIsConvertedWhole) {
 // A source that is there but cannot be opened is a run failure with its own error number, not a
 // missing file: here no descriptor is left for it.
 TEST_F(TeletypeRun, AnOpenThatFailsForASourceThatIsThereIsARunFailure) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
   const ProcessResult result =
       RunProcess({"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\" source.enz", kBinary},
                  directory_.path(), kEnter);
