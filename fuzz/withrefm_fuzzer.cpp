@@ -15,10 +15,17 @@ namespace {
 
 using namespace enzsplit::enzcat;
 
+// Lines as the catalogue's line reader counts them: a line ends at CR, LF or CR LF.
 long CountLines(std::string_view text) {
   long lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines + (!text.empty() && text.back() != '\n');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      ++lines;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  const char last = text.empty() ? '\n' : text.back();
+  return lines + (last != '\n' && last != '\r');
 }
 
 }  // namespace
