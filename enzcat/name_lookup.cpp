@@ -31,11 +31,11 @@ std::string WithoutBlanks(std::string_view name) {
   return result;
 }
 
-// The table key of a name read without case and blanks; the mark keeps it apart from the exact
+// The table key of a name already folded (Folded); the mark keeps it apart from the exact
 // forms, since a name with capitals never equals a folded form but one without could.
-std::string FoldedKey(std::string_view name) {
+std::string FoldedKey(std::string_view folded) {
   std::string key(1, '\x01');
-  key += Folded(name);
+  key += folded;
   return key;
 }
 
@@ -117,9 +117,9 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
     for (const std::string& base : {name, stripped}) {
       if (base.empty()) continue;
       const std::string compact = WithoutBlanks(base);
-      add(FoldedKey(compact), MatchKind::CaseAndBlanks);
+      add(FoldedKey(Folded(compact)), MatchKind::CaseAndBlanks);
       if (std::string roman = WithRomanNumeral(compact); !roman.empty()) {
-        add(FoldedKey(roman), MatchKind::CaseAndBlanks);
+        add(FoldedKey(Folded(roman)), MatchKind::CaseAndBlanks);
       }
     }
   }
@@ -176,7 +176,7 @@ bool NameLookup::Offer(const RebaseRecord& record) {
   };
   visit(record.name);
   const std::string folded = Folded(record.name);
-  visit(FoldedKey(record.name));
+  visit(FoldedKey(folded));
   if (folded.empty()) return repeated;
   if (const auto sameInitial = byInitial_.find(folded[0]); sameInitial != byInitial_.end()) {
     for (std::size_t index : sameInitial->second) {
