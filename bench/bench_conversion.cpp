@@ -54,10 +54,11 @@ void Convert300(benchmark::State& state, bool write) {
   std::ofstream("source.enz", std::ios::binary) << CatalogueText();
   static EnzymeCatalogue catalogue;
   PosixFileSystem files;
+  NoTemporaryFileWatch watch;
   for (auto _ : state) {
     LoadCatalogue(SourcePath("source.enz"), catalogue, files);
     SortCatalogue(catalogue);
-    if (write) benchmark::DoNotOptimize(WriteSubfiles(catalogue, files));
+    if (write) benchmark::DoNotOptimize(WriteSubfiles(catalogue, files, watch));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * MaxEntries);

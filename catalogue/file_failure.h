@@ -12,6 +12,9 @@ enum class FileOperation : std::uint8_t {
   CreateSubfile,
   WriteSubfile,
   CloseSubfile,
+  CopySubfileAttributes,  // the replaced subfile's owner, mode, ACL and attributes
+  RenameSubfile,          // the new subfile put in the old one's place
+  KeepSubfileCopy,        // the old contents of a subfile with several links copied aside
 };
 
 // Error number of a write that stored fewer bytes than it was given (a full disk).

@@ -4,8 +4,8 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_failure.h"
-#include "catalogue/file_system.h"
 #include "catalogue/source_path.h"
+#include "files/file_system.h"
 
 namespace enzsplit {
 

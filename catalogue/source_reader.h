@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "catalogue/file_failure.h"
-#include "catalogue/file_system.h"
+#include "files/file_system.h"
 
 namespace enzsplit {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/site_analysis.h"
+#include "files/file_replacement.h"
 
 namespace enzsplit {
 namespace {
@@ -25,8 +26,7 @@ bool FiveBaseEntry(const EntrySite& site) {
   return EffectiveLength(site) >= 5.0;
 }
 
-// Collects lines in a fixed buffer and hands them to the file in large writes. A failure drops
-// what is still buffered: the subfile being written stays incomplete.
+// Collects lines in a fixed buffer and hands them to the file in large writes.
 class SubfileOutput {
  public:
   SubfileOutput(FileSystem& files, int fd) : files_(files), fd_(fd) {}
@@ -60,6 +60,25 @@ class SubfileOutput {
   std::size_t used_ = 0;
 };
 
+// Which operation of the run a failed step of the replacement was.
+FileFailure SubfileFailure(const ReplaceFailure& failure) {
+  switch (failure.step) {
+    case ReplaceStep::Examine:
+    case ReplaceStep::Create:
+      return {failure.errorNumber, FileOperation::CreateSubfile};
+    case ReplaceStep::KeepCopy:
+      return {failure.errorNumber, FileOperation::KeepSubfileCopy};
+    case ReplaceStep::Attributes:
+      return {failure.errorNumber, FileOperation::CopySubfileAttributes};
+    case ReplaceStep::Sync:
+    case ReplaceStep::Close:
+      return {failure.errorNumber, FileOperation::CloseSubfile};
+    case ReplaceStep::Rename:
+      return {failure.errorNumber, FileOperation::RenameSubfile};
+  }
+  return {failure.errorNumber, FileOperation::CreateSubfile};
+}
+
 }  // namespace
 
 const SubfileDefinition kSubfiles[4] = {
@@ -70,23 +89,29 @@ const SubfileDefinition kSubfiles[4] = {
 };
 
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
-                                        const EnzymeCatalogue& catalogue, FileSystem& files) {
-  OwnedDescriptor fd(files, files.CreateForWriting(name));
-  if (fd.get() < 0) return FileFailure{errno, FileOperation::CreateSubfile};
+                                        const EnzymeCatalogue& catalogue, FileSystem& files,
+                                        TemporaryFileWatch& watch) {
+  // Subfiles are made again from the catalogue at any time, so they are not synced; a directory
+  // the user may not add files to still has its subfiles written, in place.
+  FileReplacement subfile(files, watch, {.sync = false, .inPlaceWhenNoTemporary = true});
+  if (auto failure = subfile.Begin(name)) return SubfileFailure(*failure);
 
-  SubfileOutput output(files, fd.get());
+  SubfileOutput output(files, subfile.fd());
   for (int k = 0; k < catalogue.count; ++k) {
     if (!rule(catalogue.sites[k])) continue;
     if (auto failure = output.WriteLine(catalogue.lines[k].view())) return failure;
   }
   if (auto failure = output.Flush()) return failure;
-  if (files.Close(fd.Release()) != 0) return FileFailure{errno, FileOperation::CloseSubfile};
+  if (auto failure = subfile.Commit()) return SubfileFailure(*failure);
   return std::nullopt;
 }
 
-std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files) {
+std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files,
+                                         TemporaryFileWatch& watch) {
   for (const SubfileDefinition& subfile : kSubfiles) {
-    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue, files)) return failure;
+    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue, files, watch)) {
+      return failure;
+    }
   }
   return std::nullopt;
 }

@@ -4,7 +4,8 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_failure.h"
-#include "catalogue/file_system.h"
+#include "files/file_system.h"
+#include "files/temporary_file_guard.h"
 
 namespace enzsplit {
 
@@ -20,14 +21,18 @@ struct SubfileDefinition {
 // entries each subfile holds: the writer and enzcat both read it.
 extern const SubfileDefinition kSubfiles[4];
 
-// Creates (or empties) `name` in the current directory and writes the line of every entry that
-// `rule` selects, in catalogue order, each followed by CR LF. Returns the first failure, with
-// the errno of the failed call (a write that stored less than it was given: 101).
+// Makes `name` in the current directory anew, with the line of every entry that `rule` selects,
+// in catalogue order, each followed by CR LF. The new subfile replaces the old one whole
+// (FileReplacement): on a failure the old one stays as it was, or none is made. Returns the
+// first failure, with the errno of the failed call (a write that stored less than it was given:
+// 101).
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
-                                        const EnzymeCatalogue& catalogue, FileSystem& files);
+                                        const EnzymeCatalogue& catalogue, FileSystem& files,
+                                        TemporaryFileWatch& watch);
 
-// Writes the four subfiles in order, one open at a time; stops at the first failure, leaving the
-// subfiles not yet reached untouched.
-std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files);
+// Writes the four subfiles in order, one at a time; stops at the first failure, leaving the
+// subfiles written before it new and those not yet reached untouched.
+std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files,
+                                         TemporaryFileWatch& watch);
 
 }  // namespace enzsplit

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/temporary_file_guard.h"
+#include "files/terminating_signals.h"
+
 namespace enzsplit {
 namespace {
 
@@ -85,6 +88,7 @@ void OnStop(int signalNumber) {
 }
 
 void OnFatal(int signalNumber) {
+  CleanUpWatchedFile();
   RestoreTerminalNow();
   ResendToSelfWithDefault(signalNumber);
 }
@@ -153,15 +157,25 @@ void InstallSignalHandlers() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
   }
-  // A break interrupts a blocked open, read or write (a FIFO, a terminal) instead of letting the
-  // system restart it, so the program can act on it at once.
-  InstallHandler(SIGINT, OnBreak, 0);
+  // A signal ignored when the program starts (nohup, trap '' in a shell) stays ignored.
+  ForEachTerminatingSignal([](int signal) {
+    if (IgnoredAtStart(signal)) return;
+    switch (signal) {
+      case SIGINT:
+        // A break interrupts a blocked open, read or write (a FIFO, a terminal) instead of
+        // letting the system restart it, so the program can act on it at once.
+        InstallHandler(SIGINT, OnBreak, 0);
+        return;
+      case SIGPIPE:  // a closed standard output cannot end a conversion half-way
+      case SIGXFSZ:  // a file-size limit fails the write (EFBIG), reported like any failure
+        ::signal(signal, SIG_IGN);
+        return;
+      default:
+        InstallHandler(signal, OnFatal);
+    }
+  });
   InstallHandler(SIGWINCH, OnResize);
-  InstallHandler(SIGTSTP, OnStop);
-  for (int fatal : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    InstallHandler(fatal, OnFatal);
-  }
-  ::signal(SIGPIPE, SIG_IGN);
+  if (!IgnoredAtStart(SIGTSTP)) InstallHandler(SIGTSTP, OnStop);
 }
 
 }  // namespace enzsplit

@@ -28,9 +28,10 @@ void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes, const 
 void ClearEmergencyRestore();
 
 // Installs the handlers: Ctrl-C is noted as a break and interrupts a blocked call, a resize and a
-// resume are noted, Ctrl-Z stops with the terminal restored, fatal signals restore the terminal
-// before the process ends. SIGPIPE is ignored so that a closed standard output cannot end a
-// conversion half-way.
+// resume are noted, Ctrl-Z stops with the terminal restored, every other signal that ends the
+// process removes a subfile's temporary file and restores the terminal first. SIGPIPE is
+// ignored so that a closed standard output cannot end a conversion half-way, SIGXFSZ so that a
+// file-size limit is a write failure. Signals ignored at start stay ignored.
 void InstallSignalHandlers();
 
 }  // namespace enzsplit

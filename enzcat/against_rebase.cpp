@@ -78,7 +78,7 @@ void Compare(const Entry& entry, const NameMatch& match, const std::string& with
 
 }  // namespace
 
-RebaseComparison CompareWithRebase(const std::vector<std::string>& catalogues,
+RebaseComparison CompareWithRebase(FileSystem& files, const std::vector<std::string>& catalogues,
                                    const std::string& withrefm) {
   RebaseComparison comparison;
   comparison.files.resize(catalogues.size());
@@ -88,7 +88,7 @@ RebaseComparison CompareWithRebase(const std::vector<std::string>& catalogues,
   for (std::size_t file = 0; file < catalogues.size(); ++file) {
     CtrlZ ctrlZ;
     const int error = ReadCatalogue(
-        catalogues[file],
+        files, catalogues[file],
         [&](const LineReader& lines, std::string_view line) {
           const std::string_view name = NameOf(line);
           if (name.empty()) return;
@@ -106,7 +106,8 @@ RebaseComparison CompareWithRebase(const std::vector<std::string>& catalogues,
     (void)error;  // the check itself reports a catalogue it cannot read
   }
   NameLookup lookup(names);
-  comparison.pass = ReadWithrefmFile(withrefm, [&](const RebaseRecord& r) { lookup.Offer(r); });
+  comparison.pass =
+      ReadWithrefmFile(files, withrefm, [&](const RebaseRecord& r) { lookup.Offer(r); });
   if (comparison.pass.status != WithrefmPass::Status::Read) return comparison;
   for (const Entry& entry : entries) {
     Compare(entry, lookup.Result(nameIndex.at(entry.name)), withrefm, comparison.files[entry.file]);

@@ -30,7 +30,7 @@ inline constexpr std::size_t kEntriesCompared = 10000;
 // Reads the catalogues' names, then the withrefm file once, looking each name up as import
 // looks up a listed name, and compares each entry with the line import would write for it. A
 // catalogue that cannot be read has nothing compared (the check reports it).
-RebaseComparison CompareWithRebase(const std::vector<std::string>& catalogues,
+RebaseComparison CompareWithRebase(FileSystem& files, const std::vector<std::string>& catalogues,
                                    const std::string& withrefm);
 
 }  // namespace enzsplit::enzcat

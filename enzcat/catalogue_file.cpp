@@ -1,15 +1,13 @@
 #include "enzcat/catalogue_file.h"
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/file_system.h"
 #include "catalogue/source_reader.h"
 
 namespace enzsplit::enzcat {
 
-int ReadCatalogue(const std::string& path,
+int ReadCatalogue(FileSystem& files, const std::string& path,
                   const std::function<void(const LineReader&, std::string_view)>& visit,
                   CtrlZ& ctrlZ) {
-  PosixFileSystem files;
   SourceReader source(files);
   if (!source.Open(path.c_str())) return source.failure().errorNumber;
   LineReader lines(source);

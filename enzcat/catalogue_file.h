@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/line_reader.h"
+#include "files/file_system.h"
 
 namespace enzsplit::enzcat {
 
@@ -18,7 +19,7 @@ struct CtrlZ {
 
 // Reads every line of a catalogue with enzsplit's own reader, handing each to `visit`, in one
 // streaming pass. 0, or the errno of the failed file call.
-int ReadCatalogue(const std::string& path,
+int ReadCatalogue(FileSystem& files, const std::string& path,
                   const std::function<void(const LineReader&, std::string_view)>& visit,
                   CtrlZ& ctrlZ);
 

@@ -1,22 +1,19 @@
 #include "enzcat/check_command.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
 
-#include "catalogue/file_system.h"
 #include "catalogue/line_reader.h"
 #include "catalogue/load_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/subfile_writer.h"
 #include "enzcat/against_rebase.h"
 #include "enzcat/catalogue_file.h"
+#include "enzcat/command_io.h"
 #include "enzcat/line_findings.h"
-#include "enzcat/text_file.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -53,17 +50,18 @@ std::string FormatLength(double length) {
 
 }  // namespace
 
-int RunCheck(const std::vector<std::string>& paths, const std::string* against) {
+int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
+             const std::string* against) {
   RebaseComparison comparison;
   if (against != nullptr) {
-    comparison = CompareWithRebase(paths, *against);
+    comparison = CompareWithRebase(io.files, paths, *against);
     if (comparison.pass.status != WithrefmPass::Status::Read) {
-      ReportWithrefmFailure(*against, comparison.pass, "");
+      ReportWithrefmFailure(io, *against, comparison.pass, "");
       return 2;
     }
   }
   int status = 0;
-  OutputStream out(STDOUT_FILENO);
+  OutputStream out(io.files, io.out);
   std::vector<Finding> findings;  // of the line being read; reused line after line
   for (std::size_t index = 0; index < paths.size(); ++index) {
     const std::string& path = paths[index];
@@ -144,8 +142,8 @@ int RunCheck(const std::vector<std::string>& paths, const std::string* against) 
         }
       }
     };
-    if (int error = ReadCatalogue(path, visit, ctrlZ)) {
-      ReportSystemError(path, error);
+    if (int error = ReadCatalogue(io.files, path, visit, ctrlZ)) {
+      ReportSystemError(io, path, error);
       status = 2;
       continue;
     }
@@ -167,16 +165,16 @@ int RunCheck(const std::vector<std::string>& paths, const std::string* against) 
     if (found > 0 && status == 0) status = 1;
   }
   if (int error = out.Finish()) {
-    ReportSystemError("standard output", error);
+    ReportSystemError(io, "standard output", error);
     return 2;
   }
   return status;
 }
 
-int RunTable(const std::string& path) {
+int RunTable(const CommandIo& io, const std::string& path) {
   constexpr const char* kRow = "%-24s %-25s %-11s %6s  %s\n";
   char row[200];
-  OutputStream out(STDOUT_FILENO);
+  OutputStream out(io.files, io.out);
   std::snprintf(row, sizeof row, kRow, "name", "site", "palindromic", "length", "subfiles");
   out.Write(row);
   const auto visit = [&](const LineReader&, std::string_view line) {
@@ -194,12 +192,12 @@ int RunTable(const std::string& path) {
     out.Write(row);
   };
   CtrlZ ctrlZ;
-  if (int error = ReadCatalogue(path, visit, ctrlZ)) {
-    ReportSystemError(path, error);
+  if (int error = ReadCatalogue(io.files, path, visit, ctrlZ)) {
+    ReportSystemError(io, path, error);
     return 2;
   }
   if (int error = out.Finish()) {
-    ReportSystemError("standard output", error);
+    ReportSystemError(io, "standard output", error);
     return 2;
   }
   return 0;

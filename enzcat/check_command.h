@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "enzcat/command_io.h"
+
 namespace enzsplit::enzcat {
 
 // `enzcat check FILE...`: the findings of each catalogue as "FILE:LINE:COLUMN: TEXT", then a
@@ -11,10 +13,11 @@ namespace enzsplit::enzcat {
 // With `against`, each entry is also compared with its record in that withrefm file, read once
 // for all the catalogues: the differences are findings too, and the summary counts the entries
 // that agree, differ, and are not in REBASE.
-int RunCheck(const std::vector<std::string>& paths, const std::string* against = nullptr);
+int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
+             const std::string* against = nullptr);
 
 // `enzcat check --table FILE`: one row per entry in catalogue order, with its site, whether it
 // is palindromic, its effective length and the subfiles that will hold it.
-int RunTable(const std::string& path);
+int RunTable(const CommandIo& io, const std::string& path);
 
 }  // namespace enzsplit::enzcat

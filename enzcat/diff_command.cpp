@@ -1,7 +1,5 @@
 #include "enzcat/diff_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -10,7 +8,7 @@
 #include "catalogue/load_catalogue.h"
 #include "catalogue/subfile_writer.h"
 #include "enzcat/catalogue_file.h"
-#include "enzcat/text_file.h"
+#include "enzcat/command_io.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -27,10 +25,10 @@ struct Entry {
 
 using Catalogue = std::map<std::string, Entry>;  // by name; the first entry of a name counts
 
-int Read(const std::string& path, Catalogue& catalogue) {
+int Read(FileSystem& files, const std::string& path, Catalogue& catalogue) {
   CtrlZ ctrlZ;
   return ReadCatalogue(
-      path,
+      files, path,
       [&](const LineReader& lines, std::string_view line) {
         Entry entry;
         entry.line = lines.lineNumber();
@@ -69,17 +67,17 @@ std::string Padded(std::string_view name) {
 
 }  // namespace
 
-int RunDiff(const std::string& oldPath, const std::string& newPath) {
+int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& newPath) {
   Catalogue before, after;
   for (auto [path, catalogue] : {std::pair{&oldPath, &before}, std::pair{&newPath, &after}}) {
-    if (int error = Read(*path, *catalogue)) {
-      ReportSystemError(*path, error);
+    if (int error = Read(io.files, *path, *catalogue)) {
+      ReportSystemError(io, *path, error);
       return 2;
     }
   }
   const std::array<bool, std::size(kSubfiles)> none{};
   long onlyOld = 0, onlyNew = 0, changed = 0, same = 0;
-  OutputStream out(STDOUT_FILENO);
+  OutputStream out(io.files, io.out);
   // Both catalogues in name order, side by side.
   auto o = before.begin(), n = after.begin();
   while (o != before.end() || n != after.end()) {
@@ -119,7 +117,7 @@ int RunDiff(const std::string& oldPath, const std::string& newPath) {
             " only in the old, " + std::to_string(onlyNew) + " only in the new, " +
             std::to_string(changed) + " changed, " + std::to_string(same) + " the same\n");
   if (int error = out.Finish()) {
-    ReportSystemError("standard output", error);
+    ReportSystemError(io, "standard output", error);
     return 2;
   }
   return onlyOld + onlyNew + changed > 0 ? 1 : 0;

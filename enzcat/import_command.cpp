@@ -1,7 +1,5 @@
 #include "enzcat/import_command.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <set>
@@ -9,21 +7,15 @@
 #include <vector>
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/file_system.h"
+#include "enzcat/command_io.h"
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
 #include "enzcat/rebase_site.h"
-#include "enzcat/text_file.h"
 #include "enzcat/withrefm_file.h"
-#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 namespace {
-
-void Say(std::string_view text) {
-  WriteAll(STDERR_FILENO, VisibleText(text) + "\n");
-}
 
 std::string At(std::string_view file, long line) {
   return std::string(file) + ":" + std::to_string(line) + ": ";
@@ -33,7 +25,7 @@ std::string At(std::string_view file, long line) {
 // only counted, so a selection of any size costs the same memory.
 class Selection {
  public:
-  explicit Selection(const ImportOptions& options) : options_(options) {}
+  Selection(const CommandIo& io, const ImportOptions& options) : io_(io), options_(options) {}
 
   bool Wanted(const RebaseRecord& record) const {
     const std::string& sources = record.commercialSources;
@@ -51,7 +43,8 @@ class Selection {
       entry = {false, {}, "the name appears again"};
     }
     if (!entry.ok) {
-      Say(At(options_.withrefm, record.nameLine) + std::string(name) + " skipped: " + entry.reason);
+      Say(io_,
+          At(options_.withrefm, record.nameLine) + std::string(name) + " skipped: " + entry.reason);
       return false;
     }
     ++count_;
@@ -76,15 +69,16 @@ class Selection {
         return;
       }
       told += static_cast<char>(letter);
-      Say("  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
-          std::to_string(bySupplier_[letter]) +
-          (name.empty() ? "" : " (" + std::string(name) + ")"));
+      Say(io_, "  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
+                   std::to_string(bySupplier_[letter]) +
+                   (name.empty() ? "" : " (" + std::string(name) + ")"));
     };
     for (const Supplier& supplier : suppliers) tell(supplier.letter, supplier.name);
     for (unsigned letter = 0; letter < bySupplier_.size(); ++letter) tell(letter, "");
   }
 
  private:
+  const CommandIo& io_;
   const ImportOptions& options_;
   std::vector<std::string> lines_;
   std::set<std::string, std::less<>> names_;
@@ -94,8 +88,8 @@ class Selection {
 
 // Picks the listed enzymes out of the looked-up records, in the list's order. Returns whether
 // every listed name was written.
-bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& lookup,
-                  const ImportOptions& options, Selection& selection) {
+bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
+                  const NameLookup& lookup, const ImportOptions& options, Selection& selection) {
   bool complete = true;
   const std::string& list = *options.namesFile;
   std::vector<std::pair<long, const ListedName*>> taken;  // record line, the name that took it
@@ -103,22 +97,22 @@ bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& looku
     const ListedName& name = listed[index];
     const NameMatch match = lookup.Result(index);
     if (!match.found) {
-      Say(At(list, name.line) + name.name + " is not in " + options.withrefm +
-          DidYouMean(match.suggestions));
+      Say(io, At(list, name.line) + name.name + " is not in " + options.withrefm +
+                  DidYouMean(match.suggestions));
       complete = false;
       continue;
     }
     if (match.kind == MatchKind::VariantSuffix || match.kind == MatchKind::CaseAndBlanks) {
-      Say(At(list, name.line) + name.name + " taken as " + match.record.name);
+      Say(io, At(list, name.line) + name.name + " taken as " + match.record.name);
     }
     if (!selection.Wanted(match.record)) continue;
     const auto before = std::find_if(taken.begin(), taken.end(), [&](const auto& t) {
       return t.first == match.record.nameLine;
     });
     if (before != taken.end()) {
-      Say(At(list, name.line) + name.name + " is the same enzyme as " + before->second->name +
-          " on line " + std::to_string(before->second->line) + " (REBASE's " + match.record.name +
-          "): written once");
+      Say(io, At(list, name.line) + name.name + " is the same enzyme as " + before->second->name +
+                  " on line " + std::to_string(before->second->line) + " (REBASE's " +
+                  match.record.name + "): written once");
       complete = false;
       continue;
     }
@@ -130,17 +124,19 @@ bool SelectListed(const std::vector<ListedName>& listed, const NameLookup& looku
 
 // Reads the withrefm file record by record: every wanted record into `selection`, or, with a
 // list, each record offered to `lookup`. 0 when the file was read whole, else an ImportStatus.
-int ReadRecords(const ImportOptions& options, NameLookup* lookup, Selection& selection,
-                std::vector<Supplier>& suppliers) {
-  const WithrefmPass pass = ReadWithrefmFile(options.withrefm, [&](const RebaseRecord& record) {
-    if (lookup == nullptr) {
-      if (selection.Wanted(record)) selection.Add(record.name, record);
-    } else if (lookup->Offer(record)) {
-      Say(At(options.withrefm, record.nameLine) + record.name + " skipped: the name appears again");
-    }
-  });
+int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* lookup,
+                Selection& selection, std::vector<Supplier>& suppliers) {
+  const WithrefmPass pass =
+      ReadWithrefmFile(io.files, options.withrefm, [&](const RebaseRecord& record) {
+        if (lookup == nullptr) {
+          if (selection.Wanted(record)) selection.Add(record.name, record);
+        } else if (lookup->Offer(record)) {
+          Say(io, At(options.withrefm, record.nameLine) + record.name +
+                      " skipped: the name appears again");
+        }
+      });
   if (pass.status != WithrefmPass::Status::Read) {
-    ReportWithrefmFailure(options.withrefm, pass, "; nothing written");
+    ReportWithrefmFailure(io, options.withrefm, pass, "; nothing written");
     return kImportFailed;
   }
   suppliers = pass.suppliers;
@@ -149,29 +145,28 @@ int ReadRecords(const ImportOptions& options, NameLookup* lookup, Selection& sel
 
 }  // namespace
 
-int RunImport(const ImportOptions& options) {
+int RunImport(const CommandIo& io, const ImportOptions& options) {
   // OUT is judged before anything is read: a wrong OUT costs no time and no file.
-  OutputTarget out;
+  OutputTarget out(io);
   if (options.output) {
     std::vector<std::string> inputs = {options.withrefm};
     if (options.namesFile) inputs.push_back(*options.namesFile);
     std::string problem;
     const int error = out.Prepare(*options.output, inputs, problem);
     if (error == kOutIsAnInput) {
-      ReportProblem(problem + "; nothing written");
+      ReportProblem(io, problem + "; nothing written");
       return kImportFailed;
     }
     if (error != 0) {
-      ReportSystemError(problem, error);
+      ReportSystemError(io, problem, error);
       return kImportFailed;
     }
   }
 
   std::vector<ListedName> listed;
   if (options.namesFile) {
-    PosixFileSystem files;
-    if (int error = ReadNameList(files, options.namesFile->c_str(), listed)) {
-      ReportSystemError(*options.namesFile, error);
+    if (int error = ReadNameList(io.files, options.namesFile->c_str(), listed)) {
+      ReportSystemError(io, *options.namesFile, error);
       return kImportFailed;
     }
   }
@@ -179,32 +174,32 @@ int RunImport(const ImportOptions& options) {
   for (const ListedName& name : listed) names.push_back(name.name);
   NameLookup lookup(names);
 
-  Selection selection(options);
+  Selection selection(io, options);
   std::vector<Supplier> suppliers;
   if (int status =
-          ReadRecords(options, options.namesFile ? &lookup : nullptr, selection, suppliers)) {
+          ReadRecords(io, options, options.namesFile ? &lookup : nullptr, selection, suppliers)) {
     return status;
   }
-  const bool complete = !options.namesFile || SelectListed(listed, lookup, options, selection);
+  const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
 
   if (selection.count() > MaxEntries) {
-    Say("enzcat: " + std::to_string(selection.count()) +
-        " enzymes selected; a catalogue holds at most " + std::to_string(MaxEntries) +
-        " (enzsplit refuses more): nothing written");
-    Say("enzcat: each supplier letter would give:");
+    Say(io, "enzcat: " + std::to_string(selection.count()) +
+                " enzymes selected; a catalogue holds at most " + std::to_string(MaxEntries) +
+                " (enzsplit refuses more): nothing written");
+    Say(io, "enzcat: each supplier letter would give:");
     selection.TellSuppliers(suppliers);
     return kImportNothingToWrite;
   }
   if (selection.count() == 0) {
-    Say("enzcat: no enzyme selected: nothing written");
+    Say(io, "enzcat: no enzyme selected: nothing written");
     return kImportNothingToWrite;
   }
   const std::string catalogue = selection.Catalogue();
   std::string problem = "standard output";
   const int error =
-      options.output ? out.Commit(catalogue, problem) : WriteAll(STDOUT_FILENO, catalogue);
+      options.output ? out.Commit(catalogue, problem) : WriteAll(io.files, io.out, catalogue);
   if (error != 0) {
-    ReportSystemError(problem, error);
+    ReportSystemError(io, problem, error);
     return kImportFailed;
   }
   return complete ? kImportWritten : kImportWrittenWithGaps;

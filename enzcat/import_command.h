@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "enzcat/command_io.h"
+
 namespace enzsplit::enzcat {
 
 struct ImportOptions {
@@ -25,6 +27,6 @@ enum ImportStatus {
 // selected enzymes, in the order enzsplit sorts them, with CR LF line ends, to standard output
 // or OUT (see OutputTarget). Skipped enzymes, listed names not found and names taken by a
 // looser rule are told on standard error. Returns an ImportStatus.
-int RunImport(const ImportOptions& options);
+int RunImport(const CommandIo& io, const ImportOptions& options);
 
 }  // namespace enzsplit::enzcat

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "enzcat/check_command.h"
+#include "enzcat/command_io.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
-#include "enzcat/text_file.h"
+#include "files/standard_descriptors.h"
+#include "files/temporary_file_guard.h"
 
 namespace {
 
@@ -41,67 +43,80 @@ constexpr std::string_view kUsage =
     "\n"
     "See enzcat(1).\n";
 
-int UsageError(std::string_view problem) {
-  WriteAll(STDERR_FILENO, "enzcat: " + std::string(problem) + "\n\n");
-  WriteAll(STDERR_FILENO, kUsage);
+int UsageError(const CommandIo& io, std::string_view problem) {
+  WriteAll(io.files, io.err, "enzcat: " + std::string(problem) + "\n\n");
+  WriteAll(io.files, io.err, kUsage);
   return 2;
 }
 
-int Check(const std::vector<std::string>& arguments) {
+int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
   if (!arguments.empty() && arguments[0] == "--table") {
-    if (arguments.size() != 2) return UsageError("check --table takes one file");
-    return RunTable(arguments[1]);
+    if (arguments.size() != 2) return UsageError(io, "check --table takes one file");
+    return RunTable(io, arguments[1]);
   }
   if (!arguments.empty() && arguments[0] == "--against") {
     if (arguments.size() < 3) {
-      return UsageError("check --against takes a withrefm file and catalogues");
+      return UsageError(io, "check --against takes a withrefm file and catalogues");
     }
     const std::vector<std::string> catalogues(arguments.begin() + 2, arguments.end());
-    return RunCheck(catalogues, &arguments[1]);
+    return RunCheck(io, catalogues, &arguments[1]);
   }
-  if (arguments.empty()) return UsageError("check needs at least one file");
-  return RunCheck(arguments);
+  if (arguments.empty()) return UsageError(io, "check needs at least one file");
+  return RunCheck(io, arguments);
 }
 
-int Import(const std::vector<std::string>& arguments) {
+int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
   ImportOptions options;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--names" || argument == "-o") {
-      if (i + 1 == arguments.size()) return UsageError(argument + " needs a file");
+      if (i + 1 == arguments.size()) return UsageError(io, argument + " needs a file");
       (argument == "-o" ? options.output : options.namesFile) = arguments[++i];
     } else if (argument == "--commercial") {
       options.commercialOnly = true;
     } else if (argument == "--supplier") {
-      if (i + 1 == arguments.size()) return UsageError("--supplier needs supplier letters");
+      if (i + 1 == arguments.size()) return UsageError(io, "--supplier needs supplier letters");
       options.suppliers += arguments[++i];
     } else if (argument.starts_with("-") && argument != "-") {
-      return UsageError("unknown option " + argument);
+      return UsageError(io, "unknown option " + argument);
     } else {
       files.push_back(argument);
     }
   }
-  if (files.size() != 1) return UsageError("import takes one withrefm file");
+  if (files.size() != 1) return UsageError(io, "import takes one withrefm file");
   options.withrefm = files[0];
-  return RunImport(options);
+  return RunImport(io, options);
+}
+
+int Run(const CommandIo& io, const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return UsageError(io, "a command is needed");
+  const std::string& command = arguments[0];
+  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+  if (command == "--help" || command == "-h") return WriteAll(io.files, io.out, kUsage), 0;
+  if (command == "--version") {
+    return WriteAll(io.files, io.out, "enzcat " ENZSPLIT_VERSION "\n"), 0;
+  }
+  if (command == "check") return Check(io, rest);
+  if (command == "import") return Import(io, rest);
+  if (command == "diff") {
+    if (rest.size() != 2) return UsageError(io, "diff takes two catalogues, OLD and NEW");
+    return RunDiff(io, rest[0], rest[1]);
+  }
+  return UsageError(io, "unknown command " + command);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard descriptor would otherwise be taken by the first file opened: the
+  // catalogue being written would receive the messages meant for standard error.
+  enzsplit::EnsureStandardDescriptors();
+  // Before any temporary file exists, so that every signal that ends the program removes it.
+  enzsplit::InstallCleanUpHandlers();
   std::setlocale(LC_CTYPE, "");
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return UsageError("a command is needed");
-  const std::string& command = arguments[0];
-  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-  if (command == "--help" || command == "-h") return WriteAll(STDOUT_FILENO, kUsage), 0;
-  if (command == "--version") return WriteAll(STDOUT_FILENO, "enzcat " ENZSPLIT_VERSION "\n"), 0;
-  if (command == "check") return Check(rest);
-  if (command == "import") return Import(rest);
-  if (command == "diff") {
-    if (rest.size() != 2) return UsageError("diff takes two catalogues, OLD and NEW");
-    return RunDiff(rest[0], rest[1]);
-  }
-  return UsageError("unknown command " + command);
+  enzsplit::PosixFileSystem files;
+  enzsplit::SignalTemporaryFileWatch watch;
+  const CommandIo io{files, watch, STDOUT_FILENO, STDERR_FILENO};
+  return Run(io, std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/file_system.h"
+#include "files/file_system.h"
 
 namespace enzsplit::enzcat {
 

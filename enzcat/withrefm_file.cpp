@@ -1,17 +1,12 @@
 #include "enzcat/withrefm_file.h"
 
-#include <unistd.h>
-
-#include "catalogue/file_system.h"
 #include "catalogue/source_reader.h"
-#include "enzcat/text_file.h"
-#include "text/visible_text.h"
+#include "enzcat/command_io.h"
 
 namespace enzsplit::enzcat {
 
-WithrefmPass ReadWithrefmFile(const std::string& path,
+WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
                               const std::function<void(const RebaseRecord&)>& onRecord) {
-  PosixFileSystem files;
   SourceReader source(files);
   WithrefmPass pass;
   const auto failed = [&] {
@@ -41,17 +36,16 @@ WithrefmPass ReadWithrefmFile(const std::string& path,
   }
 }
 
-void ReportWithrefmFailure(const std::string& path, const WithrefmPass& pass,
+void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
                            std::string_view consequence) {
   if (pass.status == WithrefmPass::Status::Failed) {
-    ReportSystemError(path, pass.errorNumber);
+    ReportSystemError(io, path, pass.errorNumber);
     return;
   }
   const std::string where =
       pass.error.line > 0 ? path + ":" + std::to_string(pass.error.line) + ": " : path + ": ";
-  WriteAll(STDERR_FILENO, VisibleText(where + "not a withrefm file as expected: " +
-                                      pass.error.message + std::string(consequence)) +
-                              "\n");
+  Say(io,
+      where + "not a withrefm file as expected: " + pass.error.message + std::string(consequence));
 }
 
 }  // namespace enzsplit::enzcat

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "enzcat/command_io.h"
 #include "enzcat/withrefm_reader.h"
+#include "files/file_system.h"
 
 namespace enzsplit::enzcat {
 
@@ -17,12 +19,12 @@ struct WithrefmPass {
 };
 
 // Reads the withrefm file at `path` in one pass, handing each record to `onRecord` as it is read.
-WithrefmPass ReadWithrefmFile(const std::string& path,
+WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
                               const std::function<void(const RebaseRecord&)>& onRecord);
 
 // Tells on standard error why a pass did not read the file whole: "PATH:LINE: not a withrefm
 // file as expected: WHY", then `consequence` ("; nothing written"), or the system's error text.
-void ReportWithrefmFailure(const std::string& path, const WithrefmPass& pass,
+void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
                            std::string_view consequence);
 
 }  // namespace enzsplit::enzcat

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "catalogue/load_catalogue.h"
-#include "catalogue/memory_file_system.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/sort_catalogue.h"
 #include "catalogue/subfile_writer.h"
+#include "files/memory_file_system.h"
 #include "fuzz/fuzz_require.h"
 
 namespace {
@@ -164,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "each site moved with its line");
   }
 
-  Require(!WriteSubfiles(catalogue, files), "subfiles written");
+  NoTemporaryFileWatch watch;
+  Require(!WriteSubfiles(catalogue, files, watch), "subfiles written");
   Require(files.OpenCount() == 0, "every subfile closed");
   const std::vector<std::string_view> all = SubfileLines(files, "ALL.ENZ");
   const std::vector<std::string_view> symmetric = SubfileLines(files, "ALLSYMM.ENZ");
@@ -189,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The real writer gives the same bytes as the one in memory.
     InScratchDirectory inScratch;
     PosixFileSystem disk;
-    Require(!WriteSubfiles(catalogue, disk), "subfiles written to disk");
+    Require(!WriteSubfiles(catalogue, disk, watch), "subfiles written to disk");
     for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
       Require(ReadWholeFile(name) == *files.File(name), "the disk holds what memory holds");
     }

@@ -1,20 +1,24 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/file_system.h"
 #include "console/key_reader.h"
 #include "console/signals.h"
 #include "console/teletype_console.h"
 #include "console/terminal_console.h"
+#include "files/file_system.h"
+#include "files/standard_descriptors.h"
+#include "files/temporary_file_guard.h"
 #include "shell/command_line.h"
 #include "shell/program_info.h"
 #include "shell/run_failure_report.h"
 #include "shell/run_sequence.h"
-#include "shell/standard_descriptors.h"
 
 namespace {
 
@@ -42,20 +46,26 @@ bool PathNeedsTheLocale(int argc, char** argv) {
   return false;
 }
 
-int PrintInfo(std::string_view text) {
-  [[maybe_unused]] auto written = ::write(STDOUT_FILENO, text.data(), text.size());
-  return 0;
+// The help or version text. Like coreutils, a standard output that cannot take it is an error.
+int PrintInfo(enzsplit::FileSystem& files, std::string_view text) {
+  const long written = files.Write(STDOUT_FILENO, text);
+  if (written == static_cast<long>(text.size())) return 0;
+  const std::string_view problem = written < 0 ? std::strerror(errno) : "short write";
+  const std::string message = "enzsplit: standard output: " + std::string(problem) + "\n";
+  files.Write(STDERR_FILENO, message);
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   enzsplit::EnsureStandardDescriptors();
-  switch (enzsplit::InfoRequestFromArguments(argc, argv)) {
+  enzsplit::PosixFileSystem files(enzsplit::BreakRequested);
+  switch (enzsplit::InfoRequestFromArguments(argc, argv, files)) {
     case enzsplit::InfoRequest::Help:
-      return PrintInfo(enzsplit::HelpText());
+      return PrintInfo(files, enzsplit::HelpText());
     case enzsplit::InfoRequest::Version:
-      return PrintInfo(enzsplit::VersionText());
+      return PrintInfo(files, enzsplit::VersionText());
     case enzsplit::InfoRequest::None:
       break;
   }
@@ -65,16 +75,16 @@ int main(int argc, char** argv) {
   enzsplit::InstallSignalHandlers();
   std::unique_ptr<enzsplit::TextConsole> console = StartConsole();
   static enzsplit::EnzymeCatalogue catalogue;
-  enzsplit::PosixFileSystem files(enzsplit::BreakRequested);
+  enzsplit::SignalTemporaryFileWatch watch;
 
   const enzsplit::RunOutcome outcome = enzsplit::RunSequence(
-      *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files);
+      *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files, watch);
 
   // The one way out: what ends the run is written here, the terminal given back, the status
   // returned. A break noted after the last key or file operation still counts as one.
   if (outcome.failure && !enzsplit::IsBreakError(outcome.failure->errorNumber)) {
     console->Finish(enzsplit::Ending::FreshLine);
-    return enzsplit::WriteRunFailure(*outcome.failure);
+    return enzsplit::WriteRunFailure(*outcome.failure, files);
   }
   if (outcome.interrupted || enzsplit::BreakRequested()) {
     console->Finish(enzsplit::Ending::Break);

@@ -1,19 +1,19 @@
 #include "shell/program_info.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 namespace enzsplit {
 
-InfoRequest InfoRequestFromArguments(int argc, char** argv) {
+InfoRequest InfoRequestFromArguments(int argc, char** argv, FileSystem& files) {
   if (argc < 2 || argv[1] == nullptr) return InfoRequest::None;
   const std::string_view argument = argv[1];
   InfoRequest request = InfoRequest::None;
   if (argument == "--help" || argument == "-h") request = InfoRequest::Help;
   if (argument == "--version") request = InfoRequest::Version;
-  struct stat status {};
-  if (request != InfoRequest::None && ::lstat(argv[1], &status) == 0) return InfoRequest::None;
+  FileStatus status;
+  if (request != InfoRequest::None && files.LinkStatus(argv[1], status) == 0) {
+    return InfoRequest::None;
+  }
   return request;
 }
 

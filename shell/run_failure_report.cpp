@@ -30,6 +30,12 @@ constexpr FailureLocation LocationOf(FileOperation operation) {
       return {0x0002, 0x0020};
     case FileOperation::CloseSubfile:
       return {0x0002, 0x0030};
+    case FileOperation::CopySubfileAttributes:
+      return {0x0002, 0x0040};
+    case FileOperation::RenameSubfile:
+      return {0x0002, 0x0050};
+    case FileOperation::KeepSubfileCopy:
+      return {0x0002, 0x0060};
   }
   return {0xFFFF, 0xFFFF};
 }
@@ -41,7 +47,8 @@ int ReportedErrorNumber(const FileFailure& failure) {
   // them all, or the close found no room for what the system had held back. A create that finds
   // no room (no inode left) keeps its own number.
   const bool storing = failure.operation == FileOperation::WriteSubfile ||
-                       failure.operation == FileOperation::CloseSubfile;
+                       failure.operation == FileOperation::CloseSubfile ||
+                       failure.operation == FileOperation::KeepSubfileCopy;
   if (storing && (failure.errorNumber == ENOSPC || failure.errorNumber == EDQUOT)) {
     return kShortWriteError;
   }
@@ -56,9 +63,10 @@ BoundedText<40> FormatRunFailure(const FileFailure& failure) {
   return BoundedText<40>(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
-int WriteRunFailure(const FileFailure& failure) {
+int WriteRunFailure(const FileFailure& failure, FileSystem& files) {
   const BoundedText<40> report = FormatRunFailure(failure);
-  [[maybe_unused]] auto written = ::write(STDOUT_FILENO, report.view().data(), report.size());
+  files.SetCleaningUp(true);  // the report is written even after a break
+  [[maybe_unused]] auto written = files.Write(STDOUT_FILENO, report.view());
   return ReportedErrorNumber(failure);
 }
 

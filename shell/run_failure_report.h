@@ -2,6 +2,7 @@
 
 #include "catalogue/file_failure.h"
 #include "console/text_console.h"
+#include "files/file_system.h"
 #include "text/bounded_text.h"
 
 namespace enzsplit {
@@ -15,6 +16,6 @@ BoundedText<40> FormatRunFailure(const FileFailure& failure);
 
 // The report on standard output, after the console was given back; returns the exit status,
 // the reported error number. No other file is flushed or closed.
-int WriteRunFailure(const FileFailure& failure);
+int WriteRunFailure(const FileFailure& failure, FileSystem& files);
 
 }  // namespace enzsplit

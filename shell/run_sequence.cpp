@@ -21,14 +21,14 @@ RunOutcome FailedWith(const FileFailure& failure) {
 }  // namespace
 
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
-                       EnzymeCatalogue& catalogue, FileSystem& files) {
+                       EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch) {
   if (!path) {
     console.PutLine("Please enter the source enzyme file as a parameter.");
     return {};
   }
   // The consoles show the path's characters; none of its bytes reaches a terminal as a control.
   const std::string_view shownPath = path->view();
-  if (!SourceFileExists(*path)) {
+  if (!SourceFileExists(*path, files)) {
     console.PutLine("The file " + std::string(shownPath) + " does not exist.");
     return {};
   }
@@ -56,7 +56,7 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
       break;
   }
   SortCatalogue(catalogue);
-  if (auto failure = WriteSubfiles(catalogue, files)) return FailedWith(*failure);
+  if (auto failure = WriteSubfiles(catalogue, files, watch)) return FailedWith(*failure);
   ResetScreen(console);
   return {};
 }

@@ -4,9 +4,10 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/file_failure.h"
-#include "catalogue/file_system.h"
 #include "catalogue/source_path.h"
 #include "console/text_console.h"
+#include "files/file_system.h"
+#include "files/temporary_file_guard.h"
 
 namespace enzsplit {
 
@@ -24,7 +25,8 @@ struct RunOutcome {
 // The program's main procedure: messages for a missing argument or source, the front screens,
 // then loading, ordering and writing the subfiles, and a cleared screen. A break at a key or
 // during a file operation ends it with `interrupted` set.
+// Every file operation goes through `files`; `watch` looks after a subfile's temporary file.
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
-                       EnzymeCatalogue& catalogue, FileSystem& files);
+                       EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch);
 
 }  // namespace enzsplit

@@ -1,15 +1,11 @@
 #include "shell/source_file_exists.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace enzsplit {
 
-bool SourceFileExists(SourcePath path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
-  return ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+bool SourceFileExists(SourcePath path, FileSystem& files) {
+  FileStatus status;
+  if (files.Status(path.c_str(), status) != 0 || status.kind == FileKind::Directory) return false;
+  return files.CheckAccess(path.c_str(), Access::Read) == 0;
 }
 
 }  // namespace enzsplit

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/memory_file_system.h"
+#include "files/memory_file_system.h"
 
 namespace enzsplit {
 namespace {

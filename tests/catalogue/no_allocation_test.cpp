@@ -44,7 +44,8 @@ TEST(Conversion, AllocatesNothing) {
   PosixFileSystem files;
   const LoadResult loaded = LoadCatalogue(SourcePath("source.enz"), catalogue, files);
   SortCatalogue(catalogue);
-  const auto failure = WriteSubfiles(catalogue, files);
+  NoTemporaryFileWatch watch;
+  const auto failure = WriteSubfiles(catalogue, files, watch);
   const long during = allocations - before;
 
   ASSERT_EQ(loaded.status, LoadResult::Status::Loaded);

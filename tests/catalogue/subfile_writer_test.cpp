@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "catalogue/load_catalogue.h"
-#include "catalogue/memory_file_system.h"
 #include "catalogue/sort_catalogue.h"
+#include "files/memory_file_system.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/temp_directory.h"
 
@@ -20,6 +20,8 @@ using testing::ScopedWorkingDirectory;
 using testing::TempDirectory;
 using testing::WriteFile;
 
+NoTemporaryFileWatch noWatch;  // no signals to fear in these tests
+
 const std::string kEco = EnzymeLine("EcoR1", "G/AATTC");   // palindromic, length 6
 const std::string kHinc = EnzymeLine("Hinc2", "GTQ/PAC");  // palindromic, length 5
 const std::string kBsa = EnzymeLine("BsaI", "GGTCTC");     // not palindromic, length 6
@@ -31,7 +33,7 @@ TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   const EnzymeCatalogue catalogue = MakeCatalogue({kBlank, kBsa, kEco, kHinc, kNarrow});
-  ASSERT_FALSE(WriteSubfiles(catalogue, files));
+  ASSERT_FALSE(WriteSubfiles(catalogue, files, noWatch));
 
   auto file = [](std::initializer_list<std::string> lines) {
     std::string bytes;
@@ -49,7 +51,7 @@ TEST(WriteSubfiles, EmptyCatalogueMakesFourEmptyFilesReplacingOldOnes) {
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   WriteFile("ALL.ENZ", "old contents\r\n");
-  ASSERT_FALSE(WriteSubfiles(EnzymeCatalogue{}, files));
+  ASSERT_FALSE(WriteSubfiles(EnzymeCatalogue{}, files, noWatch));
   for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
     EXPECT_EQ(ReadFile(name), "") << name;
   }
@@ -68,7 +70,7 @@ TEST(WriteSubfiles, WritesAFullCatalogueLargerThanItsBuffer) {
     expected += line + "\r\n";
   }
   catalogue.count = MaxEntries;
-  ASSERT_FALSE(WriteSubfiles(catalogue, files));
+  ASSERT_FALSE(WriteSubfiles(catalogue, files, noWatch));
   EXPECT_EQ(ReadFile("ALL.ENZ"), expected);
   EXPECT_EQ(ReadFile("5BASE.ENZ"), expected);
   EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), "");
@@ -79,7 +81,7 @@ TEST(WriteSubfiles, ACreateFailureStopsBeforeTheLaterSubfiles) {
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   std::filesystem::create_directory("ALLSYMM.ENZ");
-  const auto failure = WriteSubfiles(MakeCatalogue({kEco}), files);
+  const auto failure = WriteSubfiles(MakeCatalogue({kEco}), files, noWatch);
   EXPECT_EQ(failure, (FileFailure{EISDIR, FileOperation::CreateSubfile}));
   EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n");
   EXPECT_FALSE(std::filesystem::exists("6BASE.ENZ"));
@@ -91,7 +93,7 @@ TEST(WriteSubfiles, AFullDiskReportsTheWritesErrorAndLeavesTheLaterSubfilesAlone
   TempDirectory directory;
   ScopedWorkingDirectory inside(directory.path());
   std::filesystem::create_symlink("/dev/full", "6BASE.ENZ");
-  const auto failure = WriteSubfiles(MakeCatalogue({kEco, kHinc}), files);
+  const auto failure = WriteSubfiles(MakeCatalogue({kEco, kHinc}), files, noWatch);
   EXPECT_EQ(failure, (FileFailure{ENOSPC, FileOperation::WriteSubfile}));
   EXPECT_EQ(ReadFile("ALL.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
   EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), kEco + "\r\n" + kHinc + "\r\n");
@@ -110,13 +112,123 @@ TEST(WriteSubfiles, TheFixtureConvertsInMemoryAsOnDisk) {
     ASSERT_EQ(LoadCatalogue(SourcePath("source.enz"), catalogue, files).status,
               LoadResult::Status::Loaded);
     SortCatalogue(catalogue);
-    ASSERT_FALSE(WriteSubfiles(catalogue, files));
+    ASSERT_FALSE(WriteSubfiles(catalogue, files, noWatch));
     EXPECT_EQ(files.OpenCount(), 0);
     for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
       ASSERT_NE(files.File(name), nullptr) << name;
       EXPECT_EQ(*files.File(name), ReadFile(fixtures / name)) << name << ", reads of " << readLimit;
     }
   }
+}
+
+// Each subfile takes the old one's place only when whole: a failure at any step leaves the one
+// being written as it was, those written before it new, those after it untouched.
+enum class Left { New, Old };
+
+struct SubfileFailureCase {
+  const char* name;
+  MemoryFileSystem::Call call;
+  int errorNumber;
+  int skip;  // calls of that kind that succeed first: one each per subfile
+  FileFailure failure;
+  std::array<Left, 4> left;
+};
+
+class FailingSubfileStep : public ::testing::TestWithParam<SubfileFailureCase> {};
+
+TEST_P(FailingSubfileStep, KeepsTheOldSubfileAndNoTemporaryFile) {
+  const SubfileFailureCase& c = GetParam();
+  MemoryFileSystem files;
+  for (const SubfileDefinition& subfile : kSubfiles) {
+    files.SetFile(subfile.name, std::string("old ") + subfile.name + "\r\n");
+  }
+  const std::vector<std::string> before = files.Paths();
+  files.FailCall(c.call, c.errorNumber, c.skip);
+
+  EXPECT_EQ(WriteSubfiles(MakeCatalogue({kEco, kBsa}), files, noWatch), c.failure);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::string name = kSubfiles[k].name;
+    EXPECT_EQ(files.File(name)->starts_with("old "), c.left[k] == Left::Old) << name;
+  }
+  EXPECT_EQ(files.Paths(), before) << "no temporary file left";
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
+using Call = MemoryFileSystem::Call;
+constexpr Left N = Left::New, O = Left::Old;
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingSubfileStep,
+    ::testing::Values(
+        SubfileFailureCase{
+            "Examine", Call::LinkStatus, EIO, 0, {EIO, FileOperation::CreateSubfile}, {O, O, O, O}},
+        SubfileFailureCase{"MakeTemporary",
+                           Call::MakeTemporary,
+                           ENOSPC,
+                           1,
+                           {ENOSPC, FileOperation::CreateSubfile},
+                           {N, O, O, O}},
+        SubfileFailureCase{
+            "Write", Call::Write, EIO, 2, {EIO, FileOperation::WriteSubfile}, {N, N, O, O}},
+        SubfileFailureCase{"WriteDiskFull",
+                           Call::Write,
+                           ENOSPC,
+                           0,
+                           {ENOSPC, FileOperation::WriteSubfile},
+                           {O, O, O, O}},
+        SubfileFailureCase{"Attributes",
+                           Call::SetMode,
+                           EPERM,
+                           1,
+                           {EPERM, FileOperation::CopySubfileAttributes},
+                           {N, O, O, O}},
+        SubfileFailureCase{
+            "Close", Call::Close, ENOSPC, 2, {ENOSPC, FileOperation::CloseSubfile}, {N, N, O, O}},
+        SubfileFailureCase{
+            "Rename", Call::Rename, EIO, 3, {EIO, FileOperation::RenameSubfile}, {N, N, N, O}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteSubfiles, AFullDiskKeepsTheLastGoodSubfileAndACatalogueNamedLikeOne) {
+  // A catalogue with LF line ends named ALL.ENZ: its subfile, with CR LF, needs more room.
+  MemoryFileSystem files;
+  const std::string catalogue = kEco + "\n" + kHinc + "\n" + kBsa + "\n";
+  files.SetFile("ALL.ENZ", catalogue);
+  files.SetCapacity(catalogue.size() + 2);
+  EnzymeCatalogue loaded;
+  ASSERT_EQ(LoadCatalogue(SourcePath("ALL.ENZ"), loaded, files).status, LoadResult::Status::Loaded);
+  SortCatalogue(loaded);
+  EXPECT_EQ(WriteSubfiles(loaded, files, noWatch),
+            (FileFailure{kShortWriteError, FileOperation::WriteSubfile}));
+  EXPECT_EQ(*files.File("ALL.ENZ"), catalogue);
+  EXPECT_EQ(files.Paths(), std::vector<std::string>{"ALL.ENZ"});
+}
+
+TEST(WriteSubfiles, AnExistingSubfileKeepsItsModeOwnerAttributesLinksAndKind) {
+  MemoryFileSystem files;
+  files.SetFile("ALL.ENZ", "old\r\n", 0640, 1234, 5678);
+  files.SetAttributeOf("ALL.ENZ", "user.note", "lab copy");
+  files.AddDirectory("keep");
+  files.SetFile("keep/symm.enz", "old\r\n");
+  files.AddLink("ALLSYMM.ENZ", "keep/symm.enz");
+  files.AddDevice("6BASE.ENZ", MemoryFileSystem::Device::Null);
+  files.SetFile("5BASE.ENZ", "old\r\n");
+  files.AddHardLink("5BASE.ENZ", "five.bak");
+
+  ASSERT_FALSE(WriteSubfiles(MakeCatalogue({kEco}), files, noWatch));
+  const std::string eco = kEco + "\r\n";
+  const FileStatus all = *files.StatusAt("ALL.ENZ");
+  EXPECT_EQ(*files.File("ALL.ENZ"), eco);
+  EXPECT_EQ(all.mode, 0640u);
+  EXPECT_EQ(all.owner, 1234u);
+  EXPECT_EQ(all.group, 5678u);
+  EXPECT_EQ(files.Attributes("ALL.ENZ").at("user.note"), "lab copy");
+  EXPECT_EQ(files.StatusAt("ALLSYMM.ENZ", false)->kind, FileKind::Link);
+  EXPECT_EQ(*files.File("keep/symm.enz"), eco);
+  EXPECT_EQ(files.StatusAt("6BASE.ENZ")->kind, FileKind::CharacterDevice);
+  EXPECT_EQ(*files.File("five.bak"), eco);
+  EXPECT_EQ(files.Paths(),
+            (std::vector<std::string>{"5BASE.ENZ", "6BASE.ENZ", "ALL.ENZ", "ALLSYMM.ENZ",
+                                      "five.bak", "keep", "keep/symm.enz"}));
 }
 
 // The rules at their edges: an effective length of exactly 6 or 5 enters, half a base less not.

@@ -36,7 +36,7 @@ class EnzcatFiles : public ::testing::Test {
   void ExpectNoTemporaryFile() {
     for (const auto& entry : fs::directory_iterator(directory_.path())) {
       const std::string name = entry.path().filename().string();
-      EXPECT_EQ(name.find(".enz."), std::string::npos) << "left behind: " << name;
+      EXPECT_FALSE(name.starts_with("enz.")) << "left behind: " << name;
     }
   }
   mode_t ModeOf(const fs::path& path) {
@@ -182,7 +182,7 @@ TEST_F(EnzcatFiles, ALinkIsFollowedAndStaysALink) {
   EXPECT_EQ(ReadFile(directory_ / "store" / "later.enz"),
             ReadFile(directory_ / "store" / "real.enz"));
   for (const auto& entry : fs::directory_iterator(directory_ / "store")) {
-    EXPECT_TRUE(entry.path().extension() == ".enz") << "left behind: " << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with("enz.")) << "left behind";
   }
 }
 
@@ -237,7 +237,7 @@ TEST_F(EnzcatFiles, OutThatIsAnInputIsRefusedBeforeAnythingIsRead) {
 TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
   const std::string withrefm = ReadFile(kSample);
   ASSERT_EQ(::mkfifo((directory_ / "slow.withrefm").c_str(), 0644), 0);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
     WriteFile(directory_ / "keep.enz", kKept);
     RunningProcess enzcat({kEnzcatBinary, "import", "-o", "keep.enz", "slow.withrefm"},
                           directory_.path());
@@ -246,12 +246,14 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, withrefm.data(), withrefm.size() / 2),
               static_cast<ssize_t>(withrefm.size() / 2));
-    std::this_thread::sleep_for(200ms);
-    bool temporaryMade = false;
-    for (const auto& entry : fs::directory_iterator(directory_.path())) {
-      temporaryMade |= entry.path().filename().string().starts_with("keep.enz.");
-    }
-    EXPECT_TRUE(temporaryMade) << "the temporary file exists while the input is read";
+    const auto temporaryMade = [&] {
+      for (const auto& entry : fs::directory_iterator(directory_.path())) {
+        if (entry.path().filename().string().starts_with("enz.")) return true;
+      }
+      return false;
+    };
+    for (int wait = 0; wait < 500 && !temporaryMade(); ++wait) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(temporaryMade()) << "the temporary file exists while the input is read";
     enzcat.SendSignal(signal);
     const ProcessResult result = enzcat.Finish(5s);
     ::close(writer);
@@ -259,6 +261,15 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
     EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
     ExpectNoTemporaryFile();
   }
+}
+
+TEST_F(EnzcatFiles, AClosedStandardErrorKeepsItsMessagesOutOfTheCatalogue) {
+  WriteFile(directory_ / "list.txt", "EcoRI\nNcol\n");
+  const ProcessResult result =
+      Shell("exec \"$0\" import --names list.txt -o lab.enz '" + kSample.string() + "' 2>&-");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(ReadFile(directory_ / "lab.enz"), "EcoRI                   G/AATTC\r\n");
+  ExpectNoTemporaryFile();
 }
 
 TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {

@@ -1,6 +1,9 @@
-// Every file operation made to fail in the built program, through a preloaded library that
-// fails one chosen call on one chosen file.
+// The source's file operations made to fail in the built program, through a preloaded library
+// that fails one chosen call on one chosen file. The subfiles' steps fail in the unit tests of
+// the writer, on the memory file system; a real full disk is tested below.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 
@@ -79,10 +82,7 @@ TEST_P(FaultInjection, GivesTheReportAndLeavesTheFilesAsDescribed) {
   }
 }
 
-constexpr auto C = Left::Complete;
-constexpr auto I = Left::Incomplete;
 constexpr auto O = Left::Old;
-constexpr auto T = Left::Truncated;
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, FaultInjection,
@@ -109,71 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 "run     \nRuntime error 005 at 0001:0030.\r\n",
                                 5,
-                                {O, O, O, O}},
-                      FaultCase{"CreateFirstSubfile",
-                                "ALL.ENZ",
-                                "open",
-                                EACCES,
-                                0,
-                                "run     \nRuntime error 013 at 0002:0010.\r\n",
-                                13,
-                                {O, O, O, O}},
-                      FaultCase{"CreateSecondSubfile",
-                                "ALLSYMM.ENZ",
-                                "open",
-                                EROFS,
-                                0,
-                                "run     \nRuntime error 030 at 0002:0010.\r\n",
-                                30,
-                                {C, O, O, O}},
-                      FaultCase{"WriteSubfile",
-                                "6BASE.ENZ",
-                                "write",
-                                EIO,
-                                0,
-                                "run     \nRuntime error 005 at 0002:0020.\r\n",
-                                5,
-                                {C, C, T, O}},
-                      FaultCase{"WriteSubfileDiskFull",
-                                "6BASE.ENZ",
-                                "write",
-                                ENOSPC,
-                                0,
-                                "run     \nRuntime error 101 at 0002:0020.\r\n",
-                                101,
-                                {C, C, T, O}},
-                      FaultCase{"WriteSubfileShort",
-                                "5BASE.ENZ",
-                                "shortwrite",
-                                0,
-                                0,
-                                "run     \nRuntime error 101 at 0002:0020.\r\n",
-                                101,
-                                {C, C, C, I}},
-                      FaultCase{"CreateSubfileNoInodeLeft",
-                                "6BASE.ENZ",
-                                "open",
-                                ENOSPC,
-                                0,
-                                "run     \nRuntime error 028 at 0002:0010.\r\n",
-                                28,
-                                {C, C, O, O}},
-                      FaultCase{"CloseSubfileDiskFull",
-                                "6BASE.ENZ",
-                                "close",
-                                ENOSPC,
-                                0,
-                                "run     \nRuntime error 101 at 0002:0030.\r\n",
-                                101,
-                                {C, C, C, O}},
-                      FaultCase{"CloseSubfile",
-                                "ALLSYMM.ENZ",
-                                "close",
-                                EIO,
-                                0,
-                                "run     \nRuntime error 005 at 0002:0030.\r\n",
-                                5,
-                                {C, C, O, O}}),
+                                {O, O, O, O}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Three descriptors are too few even to load the program's libraries; one beyond the standard
@@ -186,6 +122,43 @@ TEST(OpenFileLimit, OneSpareDescriptorIsEnoughToConvert) {
       {"/bin/sh", "-c", "ulimit -n 4 && exec \"$0\" source.enz", kBinary}, directory.path(), "\r");
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile(directory / "5BASE.ENZ"), ReadFile(kFixtures / "conversion" / "5BASE.ENZ"));
+}
+
+// A small file system of its own (root only), nearly full: the last good subfile survives a
+// conversion that does not fit, and no temporary file is left.
+TEST(FullDisk, KeepsTheLastGoodSubfile) {
+  TempDirectory directory;
+  const fs::path disk = directory / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "mounting a tmpfs needs root";
+  }
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{disk};
+
+  const fs::path fixtures = kFixtures / "conversion";
+  for (const char* name : kSubfiles) fs::copy_file(fixtures / name, disk / name);
+  std::string big;
+  for (int k = 0; k < 300; ++k) {
+    big += "Enzyme" + std::to_string(1000 + k) + std::string(14, ' ') + "GAATTC\r\n";
+  }
+  WriteFile(directory / "big.enz", big);
+  struct statvfs room {};
+  ASSERT_EQ(::statvfs(disk.c_str(), &room), 0);
+  const std::size_t free = room.f_bavail * room.f_bsize;
+  ASSERT_GT(free, big.size() / 2);
+  WriteFile(disk / "filler", std::string(free - big.size() / 2, 'x'));
+
+  const ProcessResult result = RunProcess({kBinary, (directory / "big.enz").string()}, disk, "\r");
+  EXPECT_EQ(result.exitStatus, 101);
+  EXPECT_TRUE(result.output.ends_with("Runtime error 101 at 0002:0020.\r\n")) << result.output;
+  for (const char* name : kSubfiles) {
+    EXPECT_EQ(ReadFile(disk / name), ReadFile(fixtures / name)) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator{}), 5)
+      << "the four subfiles and the filler";
 }
 
 }  // namespace

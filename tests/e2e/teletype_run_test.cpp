@@ -234,6 +234,15 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
 }
 
+TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnError) {
+  for (const char* option : {"--help", "--version"}) {
+    const ProcessResult result = RunProcess(
+        {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", kBinary, option}, directory_.path());
+    EXPECT_EQ(result.exitStatus, 1) << option;
+    EXPECT_EQ(result.output, "enzsplit: standard output: No space left on device\n") << option;
+  }
+}
+
 TEST_F(TeletypeRun, ConvertsALinuxTextCatalogue) {
   std::string linux = ReadFile(directory_ / "source.enz");
   std::erase(linux, '\r');

@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FindingCase{EnzymeLine("M", "GMC"), 26, "in this code it is GVC"},
                       FindingCase{EnzymeLine("B", "GBDC"), 26,
                                   "IUPAC B (C, G or T) and D (A, G or T) have no code"},
+                      FindingCase{EnzymeLine("V", "GKVC"), 26, "IUPAC V (A, C or G) has no code"},
+                      FindingCase{EnzymeLine("D", "GDC"), 26, "IUPAC D (A, G or T) has no code"},
+                      FindingCase{EnzymeLine("H", "GHC"), 26, "IUPAC H (A, C or T) has no code"},
                       FindingCase{EnzymeLine("EcoRII", "CCWGG"), 27,
                                   "read as IUPAC, CCWGG is palindromic, in this code it is not (W "
                                   "means other bases here); if it comes from IUPAC, write CCRGG"},

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/memory_file_system.h"
 #include "enzcat/name_lookup.h"
+#include "files/memory_file_system.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -62,17 +62,22 @@ TEST_P(NameLookupCases, FindsTheRecordALabMeans) {
   const std::vector<std::string> records = {"EcoRI", "EcoRV", "HincII", "Bsa1", "BsaI",
                                             "NlaIV", "BamHI", "BsmBI",  "KpnI", "NcoI",
                                             "NcoII", "SalI",  "MspI",   "MSPI"};
-  NameLookup lookup({GetParam().listed});
-  for (const std::string& name : records) lookup.Offer({name, 1, "GATC", 2, ""});
-  const NameMatch match = lookup.Result(0);
-  EXPECT_EQ(match.found, GetParam().found);
-  if (GetParam().found) {
-    EXPECT_EQ(match.record.name, GetParam().record);
-    EXPECT_EQ(match.kind, GetParam().kind);
-  } else {
-    std::string suggestions;
-    for (const std::string& name : match.suggestions) suggestions += name + " ";
-    EXPECT_EQ(suggestions, GetParam().record);
+  // The surest match wins whichever record the file offers first.
+  for (const bool reversed : {false, true}) {
+    NameLookup lookup({GetParam().listed});
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      lookup.Offer({records[reversed ? records.size() - 1 - k : k], 1, "GATC", 2, ""});
+    }
+    const NameMatch match = lookup.Result(0);
+    EXPECT_EQ(match.found, GetParam().found) << "reversed " << reversed;
+    if (GetParam().found) {
+      EXPECT_EQ(match.record.name, GetParam().record) << "reversed " << reversed;
+      EXPECT_EQ(match.kind, GetParam().kind) << "reversed " << reversed;
+    } else if (!reversed) {
+      std::string suggestions;
+      for (const std::string& name : match.suggestions) suggestions += name + " ";
+      EXPECT_EQ(suggestions, GetParam().record);
+    }
   }
 }
 
@@ -83,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Hinc2", true, "HincII", MatchKind::RomanDigit},
                       LookupCase{"Nla4", true, "NlaIV", MatchKind::RomanDigit},
                       LookupCase{"Bsa1", true, "Bsa1", MatchKind::Exact},
+                      LookupCase{"BsaI", true, "BsaI", MatchKind::Exact},
                       LookupCase{"BamHI-HF", true, "BamHI", MatchKind::VariantSuffix},
                       LookupCase{"BsaI-HFv2", true, "BsaI", MatchKind::VariantSuffix},
                       LookupCase{"BsmBI-v2", true, "BsmBI", MatchKind::VariantSuffix},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <set>
 #include <string>
+#include <utility>
 
 namespace enzsplit {
 namespace {
@@ -33,6 +33,9 @@ TEST(ReportedErrorNumber, AFullDiskWhileStoringIs101AndEverythingElseKeepsItsErr
       {{ENOSPC, FileOperation::CreateSubfile}, ENOSPC},  // no inode left: its own number
       {{EIO, FileOperation::CloseSubfile}, EIO},
       {{EPERM, FileOperation::CreateSubfile}, EPERM},
+      {{ENOSPC, FileOperation::KeepSubfileCopy}, 101},           // a write of the copy kept aside
+      {{ENOSPC, FileOperation::CopySubfileAttributes}, ENOSPC},  // no room for an attribute
+      {{EXDEV, FileOperation::RenameSubfile}, EXDEV},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(ReportedErrorNumber(c.failure), c.reported)
@@ -43,14 +46,21 @@ TEST(ReportedErrorNumber, AFullDiskWhileStoringIs101AndEverythingElseKeepsItsErr
 }
 
 TEST(FormatRunFailure, EveryOperationHasItsOwnLocation) {
-  std::set<std::string> locations;
-  for (auto operation :
-       {FileOperation::OpenSource, FileOperation::ReadSource, FileOperation::CloseSource,
-        FileOperation::CreateSubfile, FileOperation::WriteSubfile, FileOperation::CloseSubfile}) {
-    const std::string report(FormatRunFailure({5, operation}).view());
-    locations.insert(report.substr(21, 9));
+  const std::pair<FileOperation, const char*> cases[] = {
+      {FileOperation::OpenSource, "0001:0010"},
+      {FileOperation::ReadSource, "0001:0020"},
+      {FileOperation::CloseSource, "0001:0030"},
+      {FileOperation::CreateSubfile, "0002:0010"},
+      {FileOperation::WriteSubfile, "0002:0020"},
+      {FileOperation::CloseSubfile, "0002:0030"},
+      {FileOperation::CopySubfileAttributes, "0002:0040"},
+      {FileOperation::RenameSubfile, "0002:0050"},
+      {FileOperation::KeepSubfileCopy, "0002:0060"},
+  };
+  for (const auto& [operation, location] : cases) {
+    EXPECT_EQ(FormatRunFailure({5, operation}).view(),
+              std::string("Runtime error 005 at ") + location + ".\r\n");
   }
-  EXPECT_EQ(locations.size(), 6u);
 }
 
 }  // namespace

@@ -2,35 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "files/memory_file_system.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/model_console.h"
-#include "tests/support/temp_directory.h"
 
 namespace enzsplit {
 namespace {
 
 using testing::EnzymeLine;
 using testing::ModelConsole;
-using testing::ReadFile;
-using testing::ScopedWorkingDirectory;
-using testing::TempDirectory;
-using testing::WriteFile;
 
 constexpr const char* kSubfileNames[] = {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"};
 
+// The run sequence on the memory file system: every file it touches is in files_.
 class RunSequenceTest : public ::testing::Test {
  protected:
-  RunSequenceTest() : inside_(directory_.path()) {}
-
   RunOutcome Run(ModelConsole& console, const char* path) {
     return RunSequence(console, path ? std::optional(SourcePath(path)) : std::nullopt, catalogue_,
-                       files_);
+                       files_, watch_);
   }
-  static bool NoSubfiles() {
+  void WriteFile(const std::string& path, std::string contents) {
+    files_.SetFile(path, std::move(contents));
+  }
+  std::string ReadFile(const std::string& path) const {
+    const std::string* contents = files_.File(path);
+    return contents ? *contents : "(none)";
+  }
+  bool NoSubfiles() const {
     for (const char* name : kSubfileNames) {
-      if (std::filesystem::exists(name)) return false;
+      if (files_.File(name) != nullptr) return false;
     }
     return true;
   }
@@ -42,10 +42,9 @@ class RunSequenceTest : public ::testing::Test {
     }
   }
 
-  TempDirectory directory_;
-  ScopedWorkingDirectory inside_;
   EnzymeCatalogue catalogue_;
-  PosixFileSystem files_;
+  MemoryFileSystem files_;
+  NoTemporaryFileWatch watch_;
 };
 
 TEST_F(RunSequenceTest, WithoutASourceAsksForOne) {
@@ -115,12 +114,12 @@ TEST_F(RunSequenceTest, TooManyEntriesAreRefusedBeforeAnySubfileIsTouched) {
       "The file big.enz holds more than 300 enzymes; no subfiles were made."));
   ExpectClearedScreen(console.screen(), 4);
   EXPECT_EQ(ReadFile("ALL.ENZ"), "kept\r\n");
-  EXPECT_FALSE(std::filesystem::exists("ALLSYMM.ENZ"));
+  EXPECT_EQ(files_.File("ALLSYMM.ENZ"), nullptr);
 }
 
 TEST_F(RunSequenceTest, AFileFailureIsHandedUpWithoutClearingTheScreen) {
   WriteFile("enzymes.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n");
-  std::filesystem::create_directory("ALL.ENZ");
+  files_.AddDirectory("ALL.ENZ");
   ModelConsole console({'x'});
   const RunOutcome outcome = Run(console, "enzymes.enz");
   ASSERT_TRUE(outcome.failure);
@@ -130,10 +129,10 @@ TEST_F(RunSequenceTest, AFileFailureIsHandedUpWithoutClearingTheScreen) {
 
 TEST_F(RunSequenceTest, ABreakDuringTheConversionIsHandedUpWithNothingWritten) {
   WriteFile("enzymes.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n");
-  PosixFileSystem stoppedFiles([] { return true; });
+  // What a file operation stopped by Ctrl-C reports.
+  files_.FailCall(MemoryFileSystem::Call::OpenForReading, EINTR);
   ModelConsole console({'x'});
-  const RunOutcome outcome =
-      RunSequence(console, SourcePath("enzymes.enz"), catalogue_, stoppedFiles);
+  const RunOutcome outcome = Run(console, "enzymes.enz");
   EXPECT_TRUE(outcome.interrupted);
   EXPECT_EQ(outcome.exitStatus, kBreakExitStatus);
   EXPECT_FALSE(outcome.failure);

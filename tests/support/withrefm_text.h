@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/memory_file_system.h"
 #include "enzcat/withrefm_reader.h"
+#include "files/memory_file_system.h"
 
 namespace enzsplit::enzcat {
 

@@ -1,6 +1,4 @@
-#include "enzcat/text_file.h"
-
-#include <unistd.h>
+#include "enzcat/command_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +9,9 @@
 
 namespace enzsplit::enzcat {
 
-int WriteAll(int fd, std::string_view bytes) {
+int WriteAll(FileSystem& files, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const long n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    const long n = files.Write(fd, bytes);
     if (n < 0) return errno;
     if (n == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -22,12 +19,16 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-void ReportSystemError(std::string_view what, int errorNumber) {
-  ReportProblem(std::string(what) + ": " + std::strerror(errorNumber));
+void Say(const CommandIo& io, std::string_view text) {
+  WriteAll(io.files, io.err, VisibleText(text) + "\n");
 }
 
-void ReportProblem(std::string_view text) {
-  WriteAll(STDERR_FILENO, "enzcat: " + VisibleText(text) + "\n");
+void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumber) {
+  ReportProblem(io, std::string(what) + ": " + std::strerror(errorNumber));
+}
+
+void ReportProblem(const CommandIo& io, std::string_view text) {
+  Say(io, "enzcat: " + std::string(text));
 }
 
 void OutputStream::Write(std::string_view text) {
@@ -41,7 +42,7 @@ void OutputStream::Write(std::string_view text) {
 }
 
 void OutputStream::Flush() {
-  if (error_ == 0) error_ = WriteAll(fd_, {buffer_.data(), used_});
+  if (error_ == 0) error_ = WriteAll(files_, fd_, {buffer_.data(), used_});
   used_ = 0;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "files/file_system.h"
+#include "files/temporary_file_guard.h"
+
+namespace enzsplit::enzcat {
+
+// What a command works with: the files it reads and writes, what looks after a temporary file,
+// and the descriptors of its standard output and standard error. main passes the process's own;
+// tests pass the memory file system and descriptors of files in it.
+struct CommandIo {
+  FileSystem& files;
+  TemporaryFileWatch& watch;
+  int out;
+  int err;
+};
+
+// All of `bytes` to `fd`; 0, or the errno of the failed call.
+int WriteAll(FileSystem& files, int fd, std::string_view bytes);
+
+// TEXT, with its invisible characters made visible, and a line end on standard error: the one
+// way a command writes there.
+void Say(const CommandIo& io, std::string_view text);
+// "enzcat: WHAT: the system's text for errno" and a line end, on standard error.
+void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumber);
+// "enzcat: TEXT" and a line end on standard error.
+void ReportProblem(const CommandIo& io, std::string_view text);
+
+// Text for a descriptor through a fixed buffer. The first failed write is kept and everything
+// after it dropped, so a caller writes freely and asks once, at Finish, whether all arrived.
+class OutputStream {
+ public:
+  OutputStream(FileSystem& files, int fd) : files_(files), fd_(fd) {}
+  void Write(std::string_view text);
+  // Writes what is buffered; 0, or the errno of the first failed write.
+  int Finish();
+
+ private:
+  void Flush();
+
+  FileSystem& files_;
+  int fd_;
+  int error_ = 0;
+  std::size_t used_ = 0;
+  std::array<char, 16384> buffer_;
+};
+
+}  // namespace enzsplit::enzcat

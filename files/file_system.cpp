@@ -1,0 +1,166 @@
+#include "files/file_system.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace enzsplit {
+namespace {
+
+FileKind KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return FileKind::Directory;
+  if (S_ISLNK(mode)) return FileKind::Link;
+  if (S_ISCHR(mode)) return FileKind::CharacterDevice;
+  if (S_ISBLK(mode)) return FileKind::BlockDevice;
+  if (S_ISFIFO(mode)) return FileKind::Fifo;
+  if (S_ISSOCK(mode)) return FileKind::Socket;
+  return FileKind::Regular;
+}
+
+int Described(int result, const struct stat& from, FileStatus& status) {
+  if (result != 0) return result;
+  status.kind = KindOf(from.st_mode);
+  status.mode = from.st_mode & 07777;
+  status.owner = from.st_uid;
+  status.group = from.st_gid;
+  status.device = from.st_dev;
+  status.inode = from.st_ino;
+  status.links = from.st_nlink;
+  status.size = from.st_size;
+  return 0;
+}
+
+// Makes `call` again while a signal interrupts it: for the calls that never wait long.
+template <typename Call>
+auto Restarted(Call call) {
+  decltype(call()) result;
+  do result = call();
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
+}  // namespace
+
+bool PosixFileSystem::Stopped() const {
+  if (cleaningUp_ || breakRequested_ == nullptr || !breakRequested_()) return false;
+  errno = EINTR;
+  return true;
+}
+
+// Makes `call` until it succeeds, fails for another reason than a signal, or the user stops.
+template <typename Call>
+auto PosixFileSystem::Retried(Call call) const {
+  decltype(call()) result = -1;
+  do {
+    if (Stopped()) return decltype(call()){-1};
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+int PosixFileSystem::OpenForReading(const char* path) {
+  return Retried([&] { return ::open(path, O_RDONLY | O_CLOEXEC); });
+}
+
+int PosixFileSystem::CreateForWriting(const char* path) {
+  return Retried(
+      [&] { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666); });
+}
+
+int PosixFileSystem::OpenForWriting(const char* path) {
+  return Retried([&] { return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY); });
+}
+
+long PosixFileSystem::Read(int fd, char* buffer, std::size_t size) {
+  return Retried([&] { return static_cast<long>(::read(fd, buffer, size)); });
+}
+
+long PosixFileSystem::Write(int fd, std::string_view bytes) {
+  return Retried([&] { return static_cast<long>(::write(fd, bytes.data(), bytes.size())); });
+}
+
+int PosixFileSystem::Sync(int fd) {
+  return Restarted([&] { return ::fsync(fd); });
+}
+
+int PosixFileSystem::Close(int fd) {
+  if (Stopped()) return -1;
+  return ::close(fd);
+}
+
+int PosixFileSystem::Status(const char* path, FileStatus& status) {
+  struct stat found;
+  return Described(::stat(path, &found), found, status);
+}
+
+int PosixFileSystem::LinkStatus(const char* path, FileStatus& status) {
+  struct stat found;
+  return Described(::lstat(path, &found), found, status);
+}
+
+int PosixFileSystem::StatusOf(int fd, FileStatus& status) {
+  struct stat found;
+  return Described(::fstat(fd, &found), found, status);
+}
+
+int PosixFileSystem::ReadLink(const char* path, PathBuffer& target) {
+  char link[PathBuffer::kCapacity + 1];
+  const ssize_t length = ::readlink(path, link, sizeof link);
+  if (length < 0) return -1;
+  if (static_cast<std::size_t>(length) > PathBuffer::kCapacity) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  target.Assign({link, static_cast<std::size_t>(length)});
+  return 0;
+}
+
+int PosixFileSystem::CheckAccess(const char* path, Access access) {
+  return ::faccessat(AT_FDCWD, path, access == Access::Read ? R_OK : W_OK, AT_EACCESS);
+}
+
+int PosixFileSystem::MakeTemporary(PathBuffer& path) {
+  return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
+}
+
+int PosixFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {
+  return ::fchown(fd, owner, group);
+}
+
+int PosixFileSystem::SetMode(int fd, unsigned mode) {
+  return ::fchmod(fd, mode);
+}
+
+unsigned PosixFileSystem::NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+long PosixFileSystem::ListAttributes(const char* path, char* buffer, std::size_t size) {
+  return ::listxattr(path, buffer, size);
+}
+
+long PosixFileSystem::GetAttribute(const char* path, const char* name, char* buffer,
+                                   std::size_t size) {
+  return ::getxattr(path, name, buffer, size);
+}
+
+int PosixFileSystem::SetAttribute(int fd, const char* name, std::string_view value) {
+  return ::fsetxattr(fd, name, value.data(), value.size(), 0);
+}
+
+int PosixFileSystem::Rename(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+
+int PosixFileSystem::Remove(const char* path) {
+  return ::unlink(path);
+}
+
+}  // namespace enzsplit

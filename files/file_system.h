@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "files/path_buffer.h"
+
+namespace enzsplit {
+
+// What a path names.
+enum class FileKind : std::uint8_t {
+  Regular,
+  Directory,
+  Link,
+  CharacterDevice,  // terminals among them
+  BlockDevice,
+  Fifo,
+  Socket,
+};
+
+struct FileStatus {
+  FileKind kind = FileKind::Regular;
+  unsigned mode = 0;  // permission, set-id and sticky bits (07777)
+  unsigned owner = 0;
+  unsigned group = 0;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  unsigned long links = 1;  // hard links to the file
+  long long size = 0;
+
+  bool SameFileAs(const FileStatus& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+enum class Access : std::uint8_t { Read, Write };
+
+// Largest list of extended attribute names, and largest value, that the system hands out.
+inline constexpr std::size_t kAttributeBytes = 65536;
+
+// Every file operation both programs make, as a seam: the programs use the POSIX one, tests and
+// the fuzzer an in-memory one. Each returns what the POSIX call returns (a descriptor, a byte
+// count, 0) or -1 with errno telling why it failed.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual int OpenForReading(const char* path) = 0;
+  // Creates the file, or empties one that is there.
+  virtual int CreateForWriting(const char* path) = 0;
+  // Opens what is there (a device, a FIFO, a terminal) for writing, neither creating nor
+  // emptying it.
+  virtual int OpenForWriting(const char* path) = 0;
+  virtual long Read(int fd, char* buffer, std::size_t size) = 0;
+  virtual long Write(int fd, std::string_view bytes) = 0;
+  // Puts what was written on the disk.
+  virtual int Sync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+
+  // What is at `path`, links followed.
+  virtual int Status(const char* path, FileStatus& status) = 0;
+  // What is at `path`: a link is described, not followed.
+  virtual int LinkStatus(const char* path, FileStatus& status) = 0;
+  virtual int StatusOf(int fd, FileStatus& status) = 0;
+  // What the symbolic link `path` names (ENAMETOOLONG when that does not fit).
+  virtual int ReadLink(const char* path, PathBuffer& target) = 0;
+  // Whether the program may read or write `path`, as its effective user.
+  virtual int CheckAccess(const char* path, Access access) = 0;
+
+  // Makes a new empty file that only its owner may read and write, at `path` with its last six
+  // characters replaced to make the name unique; `path` then names it. A descriptor for writing.
+  virtual int MakeTemporary(PathBuffer& path) = 0;
+  virtual int SetOwner(int fd, unsigned owner, unsigned group) = 0;
+  virtual int SetMode(int fd, unsigned mode) = 0;
+  // The mode a new file gets: 0666 less the creation mask.
+  virtual unsigned NewFileMode() = 0;
+  // The names of the extended attributes of `path` (links followed), each ended by a NUL: the
+  // byte count, ERANGE when `buffer` is too small.
+  virtual long ListAttributes(const char* path, char* buffer, std::size_t size) = 0;
+  // The value of one attribute: the byte count, ENODATA when there is none.
+  virtual long GetAttribute(const char* path, const char* name, char* buffer, std::size_t size) = 0;
+  virtual int SetAttribute(int fd, const char* name, std::string_view value) = 0;
+  // Puts `from` in the place of `to` in one step; a link at `to` is replaced, not followed.
+  virtual int Rename(const char* from, const char* to) = 0;
+  virtual int Remove(const char* path) = 0;
+
+  // While on, calls are made even after the user asked to stop: putting back what a stopped run
+  // left half-done must not itself be given up.
+  virtual void SetCleaningUp(bool) {}
+};
+
+// Says whether the user asked the program to stop (Ctrl-C). Null means never.
+using BreakCheck = bool (*)();
+
+// The real files. A call interrupted by a signal is made again, unless `breakRequested` says the
+// user asked to stop: then that call, and every call after it, fails with EINTR at once, so a
+// blocked open or read (a FIFO, a terminal) cannot keep the program from ending.
+class PosixFileSystem final : public FileSystem {
+ public:
+  explicit PosixFileSystem(BreakCheck breakRequested = nullptr) : breakRequested_(breakRequested) {}
+
+  int OpenForReading(const char* path) override;
+  int CreateForWriting(const char* path) override;
+  int OpenForWriting(const char* path) override;
+  long Read(int fd, char* buffer, std::size_t size) override;
+  long Write(int fd, std::string_view bytes) override;
+  int Sync(int fd) override;
+  // Not made again on EINTR: on Linux the descriptor is released either way.
+  int Close(int fd) override;
+  int Status(const char* path, FileStatus& status) override;
+  int LinkStatus(const char* path, FileStatus& status) override;
+  int StatusOf(int fd, FileStatus& status) override;
+  int ReadLink(const char* path, PathBuffer& target) override;
+  int CheckAccess(const char* path, Access access) override;
+  int MakeTemporary(PathBuffer& path) override;
+  int SetOwner(int fd, unsigned owner, unsigned group) override;
+  int SetMode(int fd, unsigned mode) override;
+  unsigned NewFileMode() override;
+  long ListAttributes(const char* path, char* buffer, std::size_t size) override;
+  long GetAttribute(const char* path, const char* name, char* buffer, std::size_t size) override;
+  int SetAttribute(int fd, const char* name, std::string_view value) override;
+  int Rename(const char* from, const char* to) override;
+  int Remove(const char* path) override;
+  void SetCleaningUp(bool on) override { cleaningUp_ = on; }
+
+ private:
+  bool Stopped() const;
+  template <typename Call>
+  auto Retried(Call call) const;
+
+  BreakCheck breakRequested_;
+  bool cleaningUp_ = false;
+};
+
+// True when a failure's errno says the operation was given up because the user asked to stop.
+constexpr bool IsBreakError(int errorNumber) {
+  return errorNumber == EINTR;
+}
+
+// Owns a descriptor and closes it when dropped, ignoring the outcome; used only on paths that
+// already end the run, so nothing is reported or flushed there.
+class OwnedDescriptor {
+ public:
+  OwnedDescriptor(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
+  OwnedDescriptor(const OwnedDescriptor&) = delete;
+  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+  ~OwnedDescriptor() { Reset(-1); }
+
+  // Takes `fd`, closing the one held before.
+  void Reset(int fd) {
+    if (fd_ >= 0) files_->Close(fd_);
+    fd_ = fd;
+  }
+
+  int get() const { return fd_; }
+  // Gives up ownership, for a close whose outcome the caller tests.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  FileSystem* files_;
+  int fd_;
+};
+
+}  // namespace enzsplit

@@ -1,0 +1,86 @@
+// enzcat's commands as functions on the memory file system: what they write, where, and their
+// status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "enzcat/check_command.h"
+#include "enzcat/diff_command.h"
+#include "enzcat/import_command.h"
+#include "files/memory_file_system.h"
+#include "tests/support/catalogue_builder.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+using testing::EnzymeLine;
+
+class Commands : public ::testing::Test {
+ protected:
+  Commands() {
+    files_.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  }
+  // The command's I/O, with standard output and standard error as pipes of their own.
+  CommandIo Io() {
+    files_.AddFifo("stdout");
+    files_.AddFifo("stderr");
+    return {files_, watch_, files_.OpenForWriting("stdout"), files_.OpenForWriting("stderr")};
+  }
+  std::string Out() const { return *files_.File("stdout"); }
+  std::string Err() const { return *files_.File("stderr"); }
+
+  MemoryFileSystem files_;
+  NoTemporaryFileWatch watch_;
+};
+
+TEST_F(Commands, DiffTellsAnEnzymeThatEntersAndLeavesSubfilesAtOnce) {
+  files_.SetFile("old.enz", EnzymeLine("Xyz1", "GATC") + "\r\n");
+  files_.SetFile("new.enz", EnzymeLine("Xyz1", "GATCAA") + "\r\n");
+  EXPECT_EQ(RunDiff(Io(), "old.enz", "new.enz"), 1);
+  EXPECT_NE(Out().find("~ Xyz1                    GATC -> GATCAA   site changed, lines 1 and 1; "
+                       "enters 6BASE.ENZ 5BASE.ENZ; leaves ALLSYMM.ENZ\n"),
+            std::string::npos)
+      << Out();
+}
+
+TEST_F(Commands, CheckWritesFindingsToStandardOutputAndTheUnreadableToStandardError) {
+  files_.SetFile("lab.enz", EnzymeLine("EcoR1", "G/AATTC") + "\r\n" + EnzymeLine("V", "GKVC"));
+  EXPECT_EQ(RunCheck(Io(), {"lab.enz", "absent.enz"}), 2);
+  EXPECT_NE(Out().find("lab.enz:2:26: "), std::string::npos) << Out();
+  EXPECT_EQ(Err(), "enzcat: absent.enz: No such file or directory\n");
+}
+
+TEST_F(Commands, ImportReplacesOutKeepingItsOwnerAndSetGroupMode) {
+  files_.SetFile("list.txt", "EcoRI\n");
+  files_.SetFile("lab.enz", "old\r\n", 02670, 1234, 5678);
+  ImportOptions options;
+  options.withrefm = "sample.withrefm";
+  options.namesFile = "list.txt";
+  options.output = "lab.enz";
+  EXPECT_EQ(RunImport(Io(), options), kImportWritten) << Err();
+  EXPECT_EQ(*files_.File("lab.enz"), EnzymeLine("EcoRI", "G/AATTC") + "\r\n");
+  const FileStatus status = *files_.StatusAt("lab.enz");
+  EXPECT_EQ(status.mode, 02670u);
+  EXPECT_EQ(status.owner, 1234u);
+  EXPECT_EQ(status.group, 5678u);
+}
+
+TEST_F(Commands, ImportOnAFullDiskSaysSoAndLeavesOutAsItWas) {
+  files_.SetFile("list.txt", "EcoRI\nPstI\n");
+  files_.SetFile("lab.enz", "old\r\n");
+  const CommandIo io = Io();
+  files_.SetCapacity(files_.StatusAt("sample.withrefm")->size + 30);
+  ImportOptions options;
+  options.withrefm = "sample.withrefm";
+  options.namesFile = "list.txt";
+  options.output = "lab.enz";
+  EXPECT_EQ(RunImport(io, options), kImportFailed);
+  EXPECT_EQ(*files_.File("lab.enz"), "old\r\n");
+  EXPECT_NE(Err().find("enzcat: lab.enz: "), std::string::npos) << Err();
+  EXPECT_EQ(files_.Paths(), (std::vector<std::string>{"lab.enz", "list.txt", "sample.withrefm",
+                                                      "stderr", "stdout"}));
+}
+
+}  // namespace
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,128 @@
+// The real file system under the seam: what only a disk shows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "files/file_replacement.h"
+#include "files/file_system.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDirectory;
+using testing::WriteFile;
+
+namespace fs = std::filesystem;
+
+// An access ACL giving user 1234 read and write: version 2, then tag, permissions, id.
+std::string AclForUser1234() {
+  std::string acl;
+  const auto add32 = [&](std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) acl += static_cast<char>(value >> shift);
+  };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+    acl += static_cast<char>(tag);
+    acl += static_cast<char>(tag >> 8);
+    acl += static_cast<char>(permissions);
+    acl += static_cast<char>(permissions >> 8);
+    add32(id);
+  };
+  add32(2);
+  entry(0x01, 6, 0xFFFFFFFF);  // the owner
+  entry(0x02, 6, 1234);        // user 1234
+  entry(0x04, 4, 0xFFFFFFFF);  // the group
+  entry(0x10, 6, 0xFFFFFFFF);  // the mask
+  entry(0x20, 0, 0xFFFFFFFF);  // others
+  return acl;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+  char value[256];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? "" : std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST(PosixFileReplacement, KeepsTheAclAndAUserAttributeAndLeavesNothingElse) {
+  TempDirectory directory;
+  const fs::path lab = directory / "lab.enz";
+  WriteFile(lab, "old\r\n");
+  ASSERT_EQ(::chmod(lab.c_str(), 0640), 0);
+  const std::string acl = AclForUser1234();
+  if (::setxattr(lab.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+      ::setxattr(lab.c_str(), "user.origin", "REBASE", 6, 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no ACL or user attribute";
+  }
+  PosixFileSystem files;
+  NoTemporaryFileWatch watch;
+  FileReplacement replacement(files, watch, {.sync = true});
+  ASSERT_EQ(replacement.Begin(lab.c_str()), std::nullopt);
+  ASSERT_EQ(files.Write(replacement.fd(), "new\r\n"), 5);
+  ASSERT_EQ(replacement.Commit(), std::nullopt);
+
+  EXPECT_EQ(ReadFile(lab), "new\r\n");
+  EXPECT_EQ(Attribute(lab, "system.posix_acl_access"), acl);
+  EXPECT_EQ(Attribute(lab, "user.origin"), "REBASE");
+  EXPECT_EQ(fs::status(lab).permissions(), static_cast<fs::perms>(0660)) << "the mask shows";
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator{}), 1);
+}
+
+TEST(PosixFileReplacement, ReplacesAFileWhoseNameIsAsLongAsNamesGo) {
+  TempDirectory directory;
+  const fs::path lab = directory / (std::string(251, 'n') + ".enz");
+  WriteFile(lab, "old\r\n");
+  PosixFileSystem files;
+  NoTemporaryFileWatch watch;
+  FileReplacement replacement(files, watch);
+  ASSERT_EQ(replacement.Begin(lab.c_str()), std::nullopt);
+  ASSERT_EQ(files.Write(replacement.fd(), "new\r\n"), 5);
+  ASSERT_EQ(replacement.Commit(), std::nullopt);
+  EXPECT_EQ(ReadFile(lab), "new\r\n");
+}
+
+// After Ctrl-C every call that may wait gives up, but putting back what was half-done does not.
+TEST(PosixFileSystem, AfterABreakOnlyCleaningUpGoesOn) {
+  TempDirectory directory;
+  WriteFile(directory / "kept.enz", "kept\r\n");
+  PosixFileSystem files([] { return true; });
+  errno = 0;
+  EXPECT_EQ(files.OpenForReading((directory / "kept.enz").c_str()), -1);
+  EXPECT_TRUE(IsBreakError(errno));
+  files.SetCleaningUp(true);
+  const int fd = files.OpenForReading((directory / "kept.enz").c_str());
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(files.Close(fd), 0);
+  EXPECT_EQ(files.Remove((directory / "kept.enz").c_str()), 0);
+}
+
+// What a signal handler does with the watched file, called here without a signal.
+TEST(CleanUpWatchedFile, RemovesTheTemporaryFileOrWritesTheCopyBackFirst) {
+  TempDirectory directory;
+  const fs::path temporary = directory / "enz.abcdef", lab = directory / "lab.enz";
+  SignalTemporaryFileWatch watch;
+
+  WriteFile(temporary, "half");
+  watch.Watch(temporary.c_str(), nullptr);
+  CleanUpWatchedFile();
+  EXPECT_FALSE(fs::exists(temporary));
+
+  WriteFile(temporary, "old contents\r\n");
+  WriteFile(lab, "half-writ");
+  watch.Watch(temporary.c_str(), lab.c_str());
+  CleanUpWatchedFile();
+  EXPECT_EQ(ReadFile(lab), "old contents\r\n");
+  EXPECT_FALSE(fs::exists(temporary));
+
+  WriteFile(temporary, "renamed into place");
+  watch.Watch(temporary.c_str(), nullptr);
+  watch.Forget();
+  CleanUpWatchedFile();
+  EXPECT_TRUE(fs::exists(temporary)) << "a forgotten file is left alone";
+}
+
+}  // namespace
+}  // namespace enzsplit
