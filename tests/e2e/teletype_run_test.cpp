@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -145,6 +146,25 @@ TEST_F(TeletypeRun, CtrlCWhileWaitingForAKeyEndsWithStatus255) {
   for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
 }
 
+// A signal ignored at start stays ignored (nohup, trap ''); any other that ends the program
+// still ends it, by that signal.
+TEST_F(TeletypeRun, SignalsIgnoredAtStartStayIgnored) {
+  RunningProcess ignoring({"/bin/sh", "-c", "trap '' HUP USR1; exec \"$0\" source.enz", kBinary},
+                          directory_.path());
+  ASSERT_TRUE(ignoring.WaitForOutput("- run     ", std::chrono::seconds(10)));
+  ignoring.SendSignal(SIGHUP);
+  ignoring.SendSignal(SIGUSR1);
+  ignoring.Write(kEnter);
+  const ProcessResult converted = ignoring.Finish();
+  EXPECT_EQ(converted.exitStatus, 0) << converted.output;
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
+
+  RunningProcess ending({kBinary, "source.enz"}, directory_.path());
+  ASSERT_TRUE(ending.WaitForOutput("- run     ", std::chrono::seconds(10)));
+  ending.SendSignal(SIGUSR1);
+  EXPECT_EQ(ending.Finish().signal, SIGUSR1);
+}
+
 // Ctrl-C while the catalogue is opened or read: a blocked call is interrupted, nothing is written.
 TEST_F(TeletypeRun, CtrlCStopsASourceThatBlocksOrNeverEnds) {
   ASSERT_EQ(::mkfifo((directory_ / "fifo.enz").c_str(), 0600), 0);
@@ -232,6 +252,19 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
   EXPECT_EQ(converted.exitStatus, 0);
   EXPECT_TRUE(converted.output.starts_with("  The restriction enzymes in file --help are"));
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
+}
+
+TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
+  WriteFile(directory_ / "ALL.ENZ", "old\r\n");
+  const ProcessResult result = RunProcess(
+      {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" source.enz", kBinary}, directory_.path(),
+      kEnter);
+  EXPECT_EQ(result.exitStatus, EFBIG);
+  EXPECT_TRUE(result.output.ends_with("Runtime error 027 at 0002:0020.\r\n")) << result.output;
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), "old\r\n");
+  EXPECT_FALSE(Exists("ALLSYMM.ENZ"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_.path()), fs::directory_iterator{}), 2)
+      << "no temporary file left";
 }
 
 TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnError) {
