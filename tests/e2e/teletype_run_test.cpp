@@ -256,9 +256,9 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
 
 TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
   WriteFile(directory_ / "ALL.ENZ", "old\r\n");
-  const ProcessResult result = RunProcess(
-      {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" source.enz", kBinary}, directory_.path(),
-      kEnter);
+  const ProcessResult result =
+      RunProcess({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" source.enz", kBinary},
+                 directory_.path(), kEnter);
   EXPECT_EQ(result.exitStatus, EFBIG);
   EXPECT_TRUE(result.output.ends_with("Runtime error 027 at 0002:0020.\r\n")) << result.output;
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), "old\r\n");
