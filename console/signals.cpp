@@ -58,22 +58,13 @@ void OnResize(int) {
   Wake();
 }
 
-void ResendToSelfWithDefault(int signalNumber) {
-  ::signal(signalNumber, SIG_DFL);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signalNumber);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(signalNumber);
-}
-
 void InstallHandler(int signalNumber, void (*handler)(int), int flags = SA_RESTART);
 
 void OnStop(int signalNumber) {
   const int savedErrno = errno;
   const bool wasArmed = emergency.armed;
   RestoreTerminalNow();
-  ResendToSelfWithDefault(signalNumber);  // stops here until SIGCONT
+  ResendWithDefaultAction(signalNumber);  // stops here until SIGCONT
   InstallHandler(signalNumber, OnStop);
   if (wasArmed && emergency.armed) {
     // Continued: the console's modes again now, not at its next key wait, so keys typed while
@@ -90,7 +81,7 @@ void OnStop(int signalNumber) {
 void OnFatal(int signalNumber) {
   CleanUpWatchedFile();
   RestoreTerminalNow();
-  ResendToSelfWithDefault(signalNumber);
+  ResendWithDefaultAction(signalNumber);
 }
 
 void InstallHandler(int signalNumber, void (*handler)(int), int flags) {

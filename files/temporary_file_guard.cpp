@@ -58,12 +58,7 @@ sigset_t TerminatingSignals() {
 
 extern "C" void CleanUpAndEnd(int signal) {
   CleanUpWatchedFile();
-  ::signal(signal, SIG_DFL);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(signal);
+  ResendWithDefaultAction(signal);
 }
 
 }  // namespace

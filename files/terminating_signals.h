@@ -17,6 +17,17 @@ void ForEachTerminatingSignal(Visit visit) {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
 }
 
+// Sends `signal` to the process again with its default action, unblocked: from a handler, the
+// process then ends (or stops) as that signal would have made it, and its parent sees so.
+inline void ResendWithDefaultAction(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(signal);
+}
+
 // Whether the program was started with `signal` ignored (nohup, trap '' in a shell): such a
 // signal stays ignored, as POSIX shells and nohup expect.
 inline bool IgnoredAtStart(int signal) {
