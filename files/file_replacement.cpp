@@ -180,10 +180,16 @@ int FileReplacement::CopyAttributes() {
   }
   if (files_.SetMode(fd_, mode) != 0) return errno;
   if (!existed_) return 0;
+  // Most files have no attributes: asking the size first spares them the buffers below.
+  const long length = files_.ListAttributes(target_.c_str(), nullptr, 0);
+  if (length < 0) return errno == ENOTSUP ? 0 : errno;
+  return length == 0 ? 0 : CopyListedAttributes();
+}
 
+int FileReplacement::CopyListedAttributes() {
   std::array<char, kAttributeBytes> names;
   const long length = files_.ListAttributes(target_.c_str(), names.data(), names.size());
-  if (length < 0) return errno == ENOTSUP ? 0 : errno;
+  if (length < 0) return errno;
   std::array<char, kAttributeBytes> value;
   for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
     const char* name = names.data() + at;

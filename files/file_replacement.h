@@ -85,6 +85,9 @@ class FileReplacement {
   std::optional<ReplaceFailure> KeepCopy();
   // Owner, mode and attributes of the replaced file onto the temporary one: 0, or an errno.
   int CopyAttributes();
+  // The kept extended attributes of the replaced file onto the temporary one: 0, or an errno.
+  // Its own function, so that the buffers are on the stack only when there are attributes.
+  [[gnu::noinline]] int CopyListedAttributes();
   // The temporary file's contents written back into the target: 0, or an errno.
   int WriteCopyBack();
   std::optional<ReplaceFailure> Failed(ReplaceStep step);
