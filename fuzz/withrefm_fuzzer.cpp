@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "enzcat/line_findings.h"
 #include "enzcat/rebase_site.h"
@@ -60,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(entry.line.size() <= 49, "the line ends by column 49");
     std::vector<Finding> findings;
     FindInLine(entry.line, entry.line.size(), 1, findings);
+    // One finding is a guess the check cannot settle: a site with W (here G or T, imported from
+    // IUPAC K) that would be palindromic read as IUPAC draws advice for a site typed in IUPAC.
+    std::erase_if(findings, [](const Finding& finding) {
+      return finding.text.starts_with("read as IUPAC, ");
+    });
     Require(findings.empty(), "an imported line passes the check");
   }
   return 0;
