@@ -84,11 +84,16 @@ void OnFatal(int signalNumber) {
   ResendWithDefaultAction(signalNumber);
 }
 
-void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
+struct sigaction ActionOf(void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
+  return action;
+}
+
+void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
+  const struct sigaction action = ActionOf(handler, flags);
   ::sigaction(signalNumber, &action, nullptr);
 }
 
@@ -149,24 +154,25 @@ void InstallSignalHandlers() {
     wakePipe[0] = wakePipe[1] = -1;
   }
   // A signal ignored when the program starts (nohup, trap '' in a shell) stays ignored.
-  ForEachTerminatingSignal([](int signal) {
-    if (IgnoredAtStart(signal)) return;
+  const TerminatingSignalsHeld held;
+  const struct sigaction fatal = ActionOf(OnFatal);
+  ForEachTerminatingSignal([&](int signal) {
     switch (signal) {
       case SIGINT:
         // A break interrupts a blocked open, read or write (a FIFO, a terminal) instead of
         // letting the system restart it, so the program can act on it at once.
-        InstallHandler(SIGINT, OnBreak, 0);
+        HandleUnlessIgnored(SIGINT, ActionOf(OnBreak, 0));
         return;
       case SIGPIPE:  // a closed standard output cannot end a conversion half-way
       case SIGXFSZ:  // a file-size limit fails the write (EFBIG), reported like any failure
         ::signal(signal, SIG_IGN);
         return;
       default:
-        InstallHandler(signal, OnFatal);
+        HandleUnlessIgnored(signal, fatal);
     }
   });
   InstallHandler(SIGWINCH, OnResize);
-  if (!IgnoredAtStart(SIGTSTP)) InstallHandler(SIGTSTP, OnStop);
+  HandleUnlessIgnored(SIGTSTP, ActionOf(OnStop));
 }
 
 }  // namespace enzsplit

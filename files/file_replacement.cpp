@@ -66,21 +66,27 @@ std::optional<ReplaceFailure> FileReplacement::FollowLinks(const char* path) {
       old_ = status;
       return std::nullopt;
     }
-    PathBuffer link;
-    if (files_.ReadLink(target_.c_str(), link) != 0) return Failed(ReplaceStep::Examine);
-    // A relative link is read from the link's own directory.
-    if (!link.view().starts_with('/') && target_.view().find('/') != std::string_view::npos) {
-      PathBuffer relative(target_.Directory());
-      if (!relative.Append("/") || !relative.Append(link.view())) {
-        errno = ENAMETOOLONG;
-        return Failed(ReplaceStep::Examine);
-      }
-      link = relative;
-    }
-    target_ = link;
+    if (!StepAlongLink()) return Failed(ReplaceStep::Examine);
   }
   errno = ELOOP;
   return Failed(ReplaceStep::Examine);
+}
+
+bool FileReplacement::StepAlongLink() {
+  PathBuffer link;
+  if (files_.ReadLink(target_.c_str(), link) != 0) return false;
+  // A relative link is read from the link's own directory.
+  if (link.view().starts_with('/') || target_.view().find('/') == std::string_view::npos) {
+    target_ = link;
+    return true;
+  }
+  PathBuffer relative(target_.Directory());
+  if (!relative.Append("/") || !relative.Append(link.view())) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  target_ = relative;
+  return true;
 }
 
 std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
@@ -96,18 +102,18 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
     if (fd_ < 0) return Failed(ReplaceStep::Create);
     return std::nullopt;
   }
-  // A file its owner made read-only is not written over, as it would not be opened for writing.
-  if (existed_ && files_.CheckAccess(target_.c_str(), Access::Write) != 0) {
-    return Failed(ReplaceStep::Examine);
-  }
   if (auto failure = OpenTemporary()) {
     if (!options_.inPlaceWhenNoTemporary || !MeansNoRoomForNames(failure->errorNumber)) {
       return failure;
     }
     return OpenInPlace();
   }
-  if (existed_ && old_.links > 1) return KeepCopy();
   way_ = Way::Rename;
+  if (!existed_) return std::nullopt;
+  if (files_.StatusOf(fd_, made_) != 0) return Failed(ReplaceStep::Create);
+  // A file its owner made read-only is not written over, as it would not be opened for writing.
+  if (!MayWriteOld()) return Failed(ReplaceStep::Examine);
+  if (old_.links > 1) return KeepCopy();
   return std::nullopt;
 }
 
@@ -130,6 +136,18 @@ std::optional<ReplaceFailure> FileReplacement::OpenTemporary() {
     return Failed(ReplaceStep::Create);
   }
   return std::nullopt;
+}
+
+bool FileReplacement::MayWriteOld() {
+  // The temporary file is the user's own: its owner tells who the user is. Root may write any
+  // file, and for its owner a file's owner bits decide; anyone else is judged by the system,
+  // which knows the user's groups.
+  if (made_.owner == 0) return true;
+  if (made_.owner == old_.owner) {
+    errno = EACCES;
+    return (old_.mode & 0200) != 0;
+  }
+  return files_.CheckAccess(target_.c_str(), Access::Write) == 0;
 }
 
 std::optional<ReplaceFailure> FileReplacement::OpenInPlace() {
@@ -163,8 +181,7 @@ std::optional<ReplaceFailure> FileReplacement::KeepCopy() {
 int FileReplacement::CopyAttributes() {
   unsigned mode = existed_ ? old_.mode : files_.NewFileMode();
   if (existed_) {
-    FileStatus made;
-    if (files_.StatusOf(fd_, made) != 0) return errno;
+    const FileStatus& made = made_;
     // Owner first: a change of owner clears the set-id bits, which the mode then sets again.
     if ((made.owner != old_.owner || made.group != old_.group) &&
         files_.SetOwner(fd_, old_.owner, old_.group) != 0) {
@@ -222,18 +239,12 @@ std::optional<ReplaceFailure> FileReplacement::Commit() {
   if (files_.Close(fd) != 0) return Failed(ReplaceStep::Close);
 
   if (way_ == Way::Rename) {
-    watch_.Hold();
-    const bool renamed = files_.Rename(temporary_.c_str(), target_.c_str()) == 0;
-    const int errorNumber = errno;
-    if (renamed) {
-      watch_.Forget();
-      temporary_.Assign("");
-    }
-    watch_.Release();
-    if (!renamed) {
-      errno = errorNumber;
+    // A signal between the rename and Forget finds no temporary file left to remove.
+    if (files_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
       return Failed(ReplaceStep::Rename);
     }
+    watch_.Forget();
+    temporary_.Assign("");
   } else if (way_ == Way::KeepLinks) {
     watch_.Forget();
     files_.Remove(temporary_.c_str());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -80,9 +79,14 @@ class FileReplacement {
 
  private:
   std::optional<ReplaceFailure> FollowLinks(const char* path);
+  // target_ becomes what the link at target_ names (false, with errno, when it cannot). Its own
+  // function, so that its path buffers are on the stack only when there is a link.
+  [[gnu::noinline]] bool StepAlongLink();
   std::optional<ReplaceFailure> OpenTemporary();
   std::optional<ReplaceFailure> OpenInPlace();
   std::optional<ReplaceFailure> KeepCopy();
+  // Whether the user may write the file replaced (else errno says why).
+  bool MayWriteOld();
   // Owner, mode and attributes of the replaced file onto the temporary one: 0, or an errno.
   int CopyAttributes();
   // The kept extended attributes of the replaced file onto the temporary one: 0, or an errno.
@@ -99,7 +103,8 @@ class FileReplacement {
   PathBuffer target_;
   PathBuffer temporary_;  // empty when there is none
   bool existed_ = false;
-  FileStatus old_;  // what was there, when it existed
+  FileStatus old_;   // what was there, when it existed
+  FileStatus made_;  // the temporary file, when one replaces a file that existed
   int fd_ = -1;
   bool truncated_ = false;  // KeepLinks: the target has been emptied
 };

@@ -49,13 +49,6 @@ bool WriteCopyBack() {
   return whole;
 }
 
-sigset_t TerminatingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  ForEachTerminatingSignal([&](int signal) { sigaddset(&set, signal); });
-  return set;
-}
-
 extern "C" void CleanUpAndEnd(int signal) {
   CleanUpWatchedFile();
   ResendWithDefaultAction(signal);
@@ -84,12 +77,12 @@ void SignalTemporaryFileWatch::Forget() {
 }
 
 void SignalTemporaryFileWatch::Hold() {
-  const sigset_t set = TerminatingSignals();
+  const sigset_t set = TerminatingSignalSet();
   ::sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 void SignalTemporaryFileWatch::Release() {
-  const sigset_t set = TerminatingSignals();
+  const sigset_t set = TerminatingSignalSet();
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
@@ -98,13 +91,13 @@ void InstallCleanUpHandlers() {
   action.sa_handler = CleanUpAndEnd;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  const TerminatingSignalsHeld held;
   ForEachTerminatingSignal([&](int signal) {
-    if (IgnoredAtStart(signal)) return;
     if (signal == SIGXFSZ) {
       ::signal(SIGXFSZ, SIG_IGN);
-      return;
+    } else {
+      HandleUnlessIgnored(signal, action);
     }
-    ::sigaction(signal, &action, nullptr);
   });
 }
 

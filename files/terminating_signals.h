@@ -28,11 +28,37 @@ inline void ResendWithDefaultAction(int signal) {
   ::raise(signal);
 }
 
-// Whether the program was started with `signal` ignored (nohup, trap '' in a shell): such a
-// signal stays ignored, as POSIX shells and nohup expect.
-inline bool IgnoredAtStart(int signal) {
-  struct sigaction current {};
-  return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+inline sigset_t TerminatingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachTerminatingSignal([&](int signal) { sigaddset(&set, signal); });
+  return set;
+}
+
+// Holds every terminating signal back while in scope; one that came meanwhile is acted on at
+// the end.
+class TerminatingSignalsHeld {
+ public:
+  TerminatingSignalsHeld() : set_(TerminatingSignalSet()) {
+    ::sigprocmask(SIG_BLOCK, &set_, nullptr);
+  }
+  ~TerminatingSignalsHeld() { ::sigprocmask(SIG_UNBLOCK, &set_, nullptr); }
+  TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
+  TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
+
+ private:
+  sigset_t set_;
+};
+
+// Gives `signal` the handler of `action`, unless the program was started with it ignored
+// (nohup, trap '' in a shell): such a signal stays ignored, as POSIX shells and nohup expect.
+// One call when it was not ignored. Called with the signal held (TerminatingSignalsHeld), so
+// that one arriving before SIG_IGN is put back is dropped by it, never handled.
+inline void HandleUnlessIgnored(int signal, const struct sigaction& action) {
+  struct sigaction previous {};
+  if (::sigaction(signal, &action, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+    ::sigaction(signal, &previous, nullptr);
+  }
 }
 
 }  // namespace enzsplit

@@ -124,12 +124,16 @@ TEST(FileReplacement, RefusesWhatCannotBeReplacedBeforeTouchingIt) {
   EXPECT_EQ(Replace(files, "nodir/lab.enz"), (ReplaceFailure{ENOENT, ReplaceStep::Create}));
   files.AddLink("loop.enz", "loop.enz");
   EXPECT_EQ(Replace(files, "loop.enz"), (ReplaceFailure{ELOOP, ReplaceStep::Examine}));
-  // A file its owner made read-only is not written over.
+  // A file its owner made read-only is not written over, nor one the user may only read.
   files.SetUser(1000, 100, false);
   files.SetFile("kept.enz", std::string(kOld), 0444, 1000, 100);
   EXPECT_EQ(Replace(files, "kept.enz"), (ReplaceFailure{EACCES, ReplaceStep::Examine}));
   EXPECT_EQ(*files.File("kept.enz"), kOld);
-  EXPECT_EQ(files.Paths(), (std::vector<std::string>{"folder.enz", "kept.enz", "loop.enz"}));
+  files.SetFile("theirs.enz", std::string(kOld), 0644, 1234, 100);
+  EXPECT_EQ(Replace(files, "theirs.enz"), (ReplaceFailure{EACCES, ReplaceStep::Examine}));
+  EXPECT_EQ(*files.File("theirs.enz"), kOld);
+  EXPECT_EQ(files.Paths(),
+            (std::vector<std::string>{"folder.enz", "kept.enz", "loop.enz", "theirs.enz"}));
 }
 
 // Owner before mode: a change of owner clears the set-id bits, so a mode set before it would
@@ -221,10 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, FailingCall,
     ::testing::Values(
         FailureCase{"LinkStatus", false, Call::LinkStatus, 0, {EIO, ReplaceStep::Examine}},
-        FailureCase{"CheckAccess", false, Call::CheckAccess, 0, {EACCES, ReplaceStep::Examine}},
         FailureCase{"MakeTemporary", false, Call::MakeTemporary, 0, {ENOSPC, ReplaceStep::Create}},
         FailureCase{"Write", false, Call::Write, 0, {ENOSPC, kWriting}},
-        FailureCase{"StatusOf", false, Call::StatusOf, 0, {EIO, ReplaceStep::Attributes}},
+        FailureCase{"StatusOf", false, Call::StatusOf, 0, {EIO, ReplaceStep::Create}},
         FailureCase{"SetOwner", false, Call::SetOwner, 0, {EIO, ReplaceStep::Attributes}},
         FailureCase{"SetMode", false, Call::SetMode, 0, {EIO, ReplaceStep::Attributes}},
         FailureCase{
