@@ -147,7 +147,10 @@ bool MemoryFileSystem::MayAddTo(const std::string& path) const {
 
 MemoryFileSystem::OpenFile* MemoryFileSystem::Lookup(int fd) {
   const int index = fd - kFirstDescriptor;
-  if (index < 0 || index >= static_cast<int>(open_.size()) || !open_[index]) return nullptr;
+  if (index < 0 || index >= static_cast<int>(open_.size()) || !open_[index]) {
+    errno = EBADF;
+    return nullptr;
+  }
   return &*open_[index];
 }
 
@@ -281,7 +284,8 @@ int MemoryFileSystem::OpenForWriting(const char* path) {
 long MemoryFileSystem::Read(int fd, char* buffer, std::size_t size) {
   if (Fails(Call::Read)) return -1;
   OpenFile* file = Lookup(fd);
-  if (file == nullptr || file->writing) {
+  if (file == nullptr) return -1;
+  if (file->writing) {
     errno = EBADF;
     return -1;
   }
@@ -300,7 +304,8 @@ long MemoryFileSystem::Read(int fd, char* buffer, std::size_t size) {
 long MemoryFileSystem::Write(int fd, std::string_view bytes) {
   if (Fails(Call::Write)) return -1;
   OpenFile* file = Lookup(fd);
-  if (file == nullptr || !file->writing) {
+  if (file == nullptr) return -1;
+  if (!file->writing) {
     errno = EBADF;
     return -1;
   }
@@ -335,10 +340,7 @@ long MemoryFileSystem::Write(int fd, std::string_view bytes) {
 
 int MemoryFileSystem::Sync(int fd) {
   if (Fails(Call::Sync)) return -1;
-  if (Lookup(fd) == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (Lookup(fd) == nullptr) return -1;
   return 0;
 }
 
@@ -348,10 +350,7 @@ int MemoryFileSystem::Close(int fd) {
     if (Lookup(fd) != nullptr) open_[fd - kFirstDescriptor].reset();
     return -1;
   }
-  if (Lookup(fd) == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (Lookup(fd) == nullptr) return -1;
   open_[fd - kFirstDescriptor].reset();
   return 0;
 }
@@ -375,10 +374,7 @@ int MemoryFileSystem::LinkStatus(const char* path, FileStatus& status) {
 int MemoryFileSystem::StatusOf(int fd, FileStatus& status) {
   if (Fails(Call::StatusOf)) return -1;
   const OpenFile* file = Lookup(fd);
-  if (file == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (file == nullptr) return -1;
   status = Describe(*file->node);
   return 0;
 }
@@ -430,10 +426,7 @@ int MemoryFileSystem::MakeTemporary(PathBuffer& path) {
 int MemoryFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {
   if (Fails(Call::SetOwner)) return -1;
   OpenFile* file = Lookup(fd);
-  if (file == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (file == nullptr) return -1;
   Node& node = *file->node;
   const unsigned newOwner = owner == kKeep ? node.owner : owner;
   const unsigned newGroup = group == kKeep ? node.group : group;
@@ -455,10 +448,7 @@ int MemoryFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {
 int MemoryFileSystem::SetMode(int fd, unsigned mode) {
   if (Fails(Call::SetMode)) return -1;
   OpenFile* file = Lookup(fd);
-  if (file == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (file == nullptr) return -1;
   Node& node = *file->node;
   if (!privileged_ && node.owner != user_) {
     errno = EPERM;
@@ -505,10 +495,7 @@ long MemoryFileSystem::GetAttribute(const char* path, const char* name, char* bu
 int MemoryFileSystem::SetAttribute(int fd, const char* name, std::string_view value) {
   if (Fails(Call::SetAttribute)) return -1;
   OpenFile* file = Lookup(fd);
-  if (file == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (file == nullptr) return -1;
   const std::string_view key = name;
   if (!privileged_ && (key.starts_with("trusted.") || key.starts_with("security."))) {
     errno = EPERM;

@@ -124,6 +124,7 @@ class MemoryFileSystem final : public FileSystem {
   std::shared_ptr<Node> Find(const std::string& path, bool followLast) const;
   // Whether a new name may be made in the directory of `path`; sets errno when not.
   bool MayAddTo(const std::string& path) const;
+  // The open file behind `fd`; null, with errno EBADF, when there is none.
   OpenFile* Lookup(int fd);
   int Add(OpenFile file);
   std::size_t Used() const;
