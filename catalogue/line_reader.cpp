@@ -31,6 +31,10 @@ LineReader::Status LineReader::Next(ReadBuffer& line) {
   for (;;) {
     if (!source_.Peek(byte)) return Status::Failed;
     if (EndsData(byte) || EndsLine(byte)) break;
+    if (longestLine_ != 0 && (byte == 0 || fullLength_ == longestLine_)) {
+      notText_ = byte == 0 ? NotText::NulByte : NotText::LongLine;
+      return Status::Binary;
+    }
     line.Append(static_cast<char>(byte));
     ++fullLength_;
     source_.Advance();

@@ -11,13 +11,20 @@ namespace enzsplit {
 // at CR LF (one line end); Ctrl-Z or the physical end ends the data; a final line without a line
 // end is a line, a final line end adds none. A line keeps its first 255 characters; the rest of
 // it is skipped.
+//
+// A reader made with a longest line judges the input as text while it reads: a NUL byte, or a
+// line longer than that, ends the reading at once with Binary, so that binary data or an
+// endless stream (/dev/zero) is known within a bounded number of bytes.
 class LineReader {
  public:
-  enum class Status { Line, EndOfData, Failed };
+  enum class Status { Line, EndOfData, Failed, Binary };
+  enum class NotText { NulByte, LongLine };
 
-  explicit LineReader(SourceReader& source) : source_(source) {}
+  explicit LineReader(SourceReader& source, std::size_t longestLine = 0)
+      : source_(source), longestLine_(longestLine) {}
 
-  // Reads the next line into `line`. After Failed, the source's failure() tells why.
+  // Reads the next line into `line`. After Failed, the source's failure() tells why; after
+  // Binary, notText() does, and lineNumber() is the line it was met on.
   Status Next(ReadBuffer& line);
 
   // Of the line last read: its 1-based number and its whole length before the cut to 255.
@@ -27,9 +34,12 @@ class LineReader {
   bool lastLineEnded() const { return lastLineEnded_; }
   // After EndOfData: the data ended at a Ctrl-Z rather than at the physical end of the file.
   bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
+  NotText notText() const { return notText_; }
 
  private:
   SourceReader& source_;
+  std::size_t longestLine_;  // 0: lines of any length, any bytes
+  NotText notText_ = NotText::NulByte;
   long lineNumber_ = 0;
   std::size_t fullLength_ = 0;
   bool endedAtCtrlZ_ = false;

@@ -16,7 +16,7 @@ struct Entry {
   std::size_t file;
   long line;
   std::string name;
-  std::string written;  // the sequence as the line writes it, with its slash
+  std::string written;  // columns 25-49 as the line writes them, with its slash
 };
 
 std::string WithoutSlash(std::string_view sequence) {
@@ -39,14 +39,17 @@ void Compare(const Entry& entry, const NameMatch& match, const std::string& with
   }
   const RebaseRecord& record = match.record;
   const std::string rebase = VisibleText(record.site);
-  const TranslatedSite site = TranslateRebaseSite(record.site);
+  const TranslatedSite site = TranslateRebaseSite(record.site, record.siteLength);
   if (!site.ok) {
     ++file.unwritable;
     add(kSequenceColumn, "REBASE's site " + rebase + " cannot be written in this format (" +
                              site.reason + "): the line cannot be checked against it");
     return;
   }
-  const std::string written = VisibleText(entry.written);
+  // Blanks in what enzsplit reads as the site would vanish on the screen: then it is quoted.
+  const std::string written = entry.written.find(' ') == std::string::npos
+                                  ? VisibleText(entry.written)
+                                  : "\"" + VisibleText(entry.written) + "\"";
   const std::string here = site.sequence;
   if (WithoutSlash(entry.written) != WithoutSlash(here)) {
     ++file.differ;
@@ -78,17 +81,17 @@ void Compare(const Entry& entry, const NameMatch& match, const std::string& with
 
 }  // namespace
 
-RebaseComparison CompareWithRebase(FileSystem& files, const std::vector<std::string>& catalogues,
+RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& catalogues,
                                    const std::string& withrefm) {
   RebaseComparison comparison;
-  comparison.files.resize(catalogues.size());
+  comparison.files.resize(catalogues.paths().size());
   std::vector<Entry> entries;
   std::vector<std::string> names;
   std::unordered_map<std::string, std::size_t> nameIndex;
-  for (std::size_t file = 0; file < catalogues.size(); ++file) {
+  for (std::size_t file = 0; file < catalogues.paths().size(); ++file) {
     CtrlZ ctrlZ;
-    const int error = ReadCatalogue(
-        files, catalogues[file],
+    const InputFailure failure = ReadCatalogue(
+        catalogues.of(file), catalogues.paths()[file],
         [&](const LineReader& lines, std::string_view line) {
           const std::string_view name = NameOf(line);
           if (name.empty()) return;
@@ -97,13 +100,13 @@ RebaseComparison CompareWithRebase(FileSystem& files, const std::vector<std::str
             return;
           }
           entries.push_back(
-              {file, lines.lineNumber(), std::string(name), std::string(WrittenSequence(line))});
+              {file, lines.lineNumber(), std::string(name), std::string(SiteColumns(line))});
           if (nameIndex.emplace(std::string(name), names.size()).second) {
             names.emplace_back(name);
           }
         },
         ctrlZ);
-    (void)error;  // the check itself reports a catalogue it cannot read
+    (void)failure;  // the check itself reports a catalogue it cannot read
   }
   NameLookup lookup(names);
   comparison.pass =

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "enzcat/catalogue_sources.h"
 #include "enzcat/line_findings.h"
 #include "enzcat/withrefm_file.h"
 
@@ -30,7 +31,7 @@ inline constexpr std::size_t kEntriesCompared = 10000;
 // Reads the catalogues' names, then the withrefm file once, looking each name up as import
 // looks up a listed name, and compares each entry with the line import would write for it. A
 // catalogue that cannot be read has nothing compared (the check reports it).
-RebaseComparison CompareWithRebase(FileSystem& files, const std::vector<std::string>& catalogues,
+RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& catalogues,
                                    const std::string& withrefm);
 
 }  // namespace enzsplit::enzcat

@@ -5,23 +5,26 @@
 
 namespace enzsplit::enzcat {
 
-int ReadCatalogue(FileSystem& files, const std::string& path,
-                  const std::function<void(const LineReader&, std::string_view)>& visit,
-                  CtrlZ& ctrlZ) {
+InputFailure ReadCatalogue(FileSystem& files, const std::string& path,
+                           const std::function<void(const LineReader&, std::string_view)>& visit,
+                           CtrlZ& ctrlZ, long lineLimit) {
   SourceReader source(files);
-  if (!source.Open(path.c_str())) return source.failure().errorNumber;
-  LineReader lines(source);
+  const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
+  if (!source.Open(path.c_str())) return failed();
+  LineReader lines(source, kLongestTextLine);
   ReadBuffer line;
   for (;;) {
     const LineReader::Status status = lines.Next(line);
-    if (status == LineReader::Status::Failed) return source.failure().errorNumber;
+    if (status == LineReader::Status::Failed) return failed();
+    if (status == LineReader::Status::Binary) return InputFailure::Binary(lines);
     if (status == LineReader::Status::EndOfData) break;
     visit(lines, line.view());
+    if (lineLimit > 0 && lines.lineNumber() > lineLimit) return {};
   }
   if (lines.endedAtCtrlZ()) {
     source.Advance();
     int next;
-    if (!source.Peek(next)) return source.failure().errorNumber;
+    if (!source.Peek(next)) return failed();
     ctrlZ.early = next != SourceReader::kEnd;
     if (lines.lastLineEnded() || lines.lineNumber() == 0) {
       ctrlZ.line = lines.lineNumber() + 1;
@@ -31,8 +34,8 @@ int ReadCatalogue(FileSystem& files, const std::string& path,
       ctrlZ.column = lines.fullLength() + 1;
     }
   }
-  if (!source.Close()) return source.failure().errorNumber;
-  return 0;
+  if (!source.Close()) return failed();
+  return {};
 }
 
 std::string_view NameOf(std::string_view line) {
@@ -41,10 +44,9 @@ std::string_view NameOf(std::string_view line) {
   return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
 }
 
-std::string_view WrittenSequence(std::string_view line) {
+std::string_view SiteColumns(std::string_view line) {
   if (line.size() < kSequenceColumn) return {};
-  std::string_view sequence = line.substr(kSequenceColumn - 1, EntrySite::kCapacity);
-  return sequence.substr(0, sequence.find(' '));
+  return line.substr(kSequenceColumn - 1, EntrySite::kCapacity);
 }
 
 }  // namespace enzsplit::enzcat

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/line_reader.h"
+#include "enzcat/text_input.h"
 #include "files/file_system.h"
 
 namespace enzsplit::enzcat {
@@ -18,15 +19,18 @@ struct CtrlZ {
 };
 
 // Reads every line of a catalogue with enzsplit's own reader, handing each to `visit`, in one
-// streaming pass. 0, or the errno of the failed file call.
-int ReadCatalogue(FileSystem& files, const std::string& path,
-                  const std::function<void(const LineReader&, std::string_view)>& visit,
-                  CtrlZ& ctrlZ);
+// streaming pass; a NUL byte or a line longer than kLongestTextLine stops it as binary data.
+// With `lineLimit`, reading stops after line lineLimit + 1 has been visited: the caller, seeing
+// more lines than it takes, refuses the file without reading the rest.
+InputFailure ReadCatalogue(FileSystem& files, const std::string& path,
+                           const std::function<void(const LineReader&, std::string_view)>& visit,
+                           CtrlZ& ctrlZ, long lineLimit = 0);
 
 // The name of an entry: columns 1-24 without the blanks that fill them.
 std::string_view NameOf(std::string_view line);
 
-// The sequence as the line writes it: from column 25 to the first blank, within columns 25-49.
-std::string_view WrittenSequence(std::string_view line);
+// Columns 25-49 as the line writes them, its slash kept: what enzsplit reads as the site, blanks
+// and any note after the sequence included.
+std::string_view SiteColumns(std::string_view line);
 
 }  // namespace enzsplit::enzcat

@@ -12,8 +12,10 @@
 #include "catalogue/subfile_writer.h"
 #include "enzcat/against_rebase.h"
 #include "enzcat/catalogue_file.h"
+#include "enzcat/catalogue_sources.h"
 #include "enzcat/command_io.h"
 #include "enzcat/line_findings.h"
+#include "enzcat/text_input.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -52,9 +54,23 @@ std::string FormatLength(double length) {
 
 int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
              const std::string* against) {
+  CatalogueSources sources(io.files, paths);
   RebaseComparison comparison;
   if (against != nullptr) {
-    comparison = CompareWithRebase(io.files, paths, *against);
+    if (!sources.HoldOnceOnlyCatalogues()) {
+      const CatalogueSources::Problem& problem = sources.problem();
+      if (problem.errorNumber != 0) {
+        ReportSystemError(io, problem.path, problem.errorNumber);
+      } else {
+        ReportProblem(io, problem.path +
+                              ": a catalogue that can be read only once (a pipe) is held in "
+                              "memory for --against, up to " +
+                              std::to_string(kHeldCatalogueBytes) +
+                              " bytes; this one is longer: give it as a file");
+      }
+      return 2;
+    }
+    comparison = CompareWithRebase(io.files, sources, *against);
     if (comparison.pass.status != WithrefmPass::Status::Read) {
       ReportWithrefmFailure(io, *against, comparison.pass, "");
       return 2;
@@ -91,10 +107,6 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
         out.Write(text);
       }
     };
-    // How many lines' findings may wait for a sign that the file is a withrefm file: its header
-    // runs some dozens of lines before the first record.
-    constexpr long kLinesHeld = 200;
-
     // Repeated names are looked for among the first kNamesTracked entries only, so a file of
     // any size is checked in the same memory.
     std::unordered_map<std::string, long> firstLineOfName;
@@ -142,8 +154,8 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
         }
       }
     };
-    if (int error = ReadCatalogue(io.files, path, visit, ctrlZ)) {
-      ReportSystemError(io, path, error);
+    if (const InputFailure failure = ReadCatalogue(sources.of(index), path, visit, ctrlZ)) {
+      ReportInputFailure(io, path, failure);
       status = 2;
       continue;
     }
@@ -192,8 +204,8 @@ int RunTable(const CommandIo& io, const std::string& path) {
     out.Write(row);
   };
   CtrlZ ctrlZ;
-  if (int error = ReadCatalogue(io.files, path, visit, ctrlZ)) {
-    ReportSystemError(io, path, error);
+  if (const InputFailure failure = ReadCatalogue(io.files, path, visit, ctrlZ)) {
+    ReportInputFailure(io, path, failure);
     return 2;
   }
   if (int error = out.Finish()) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/enzyme_catalogue.h"
@@ -37,11 +37,7 @@ class Selection {
   // Adds the catalogue line for `record` under `name`; false (with the reason told) when the
   // enzyme cannot be written.
   bool Add(std::string_view name, const RebaseRecord& record) {
-    CatalogueEntry entry = MakeCatalogueEntry(name, record.site);
-    if (entry.ok && lines_.size() <= static_cast<std::size_t>(MaxEntries) &&
-        !names_.emplace(name).second) {
-      entry = {false, {}, "the name appears again"};
-    }
+    const CatalogueEntry entry = MakeCatalogueEntry(name, record.site, record.siteLength);
     if (!entry.ok) {
       Say(io_,
           At(options_.withrefm, record.nameLine) + std::string(name) + " skipped: " + entry.reason);
@@ -81,20 +77,27 @@ class Selection {
   const CommandIo& io_;
   const ImportOptions& options_;
   std::vector<std::string> lines_;
-  std::set<std::string, std::less<>> names_;
   long count_ = 0;
   std::array<long, 256> bySupplier_{};
 };
 
-// Picks the listed enzymes out of the looked-up records, in the list's order. Returns whether
+// Picks the listed enzymes out of the looked-up records, in the list's order. A name listed
+// again, or another name for a record already taken, is told and written once. Returns whether
 // every listed name was written.
 bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
                   const NameLookup& lookup, const ImportOptions& options, Selection& selection) {
   bool complete = true;
   const std::string& list = *options.namesFile;
-  std::vector<std::pair<long, const ListedName*>> taken;  // record line, the name that took it
+  std::unordered_map<std::string_view, const ListedName*> firstListing;
+  std::unordered_map<long, const ListedName*> takenBy;  // by the record's line
   for (std::size_t index = 0; index < listed.size(); ++index) {
     const ListedName& name = listed[index];
+    if (const auto [first, added] = firstListing.try_emplace(name.name, &name); !added) {
+      Say(io, At(list, name.line) + name.name + " is listed again (first on line " +
+                  std::to_string(first->second->line) + "): written once");
+      complete = false;
+      continue;
+    }
     const NameMatch match = lookup.Result(index);
     if (!match.found) {
       Say(io, At(list, name.line) + name.name + " is not in " + options.withrefm +
@@ -106,17 +109,13 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
       Say(io, At(list, name.line) + name.name + " taken as " + match.record.name);
     }
     if (!selection.Wanted(match.record)) continue;
-    const auto before = std::find_if(taken.begin(), taken.end(), [&](const auto& t) {
-      return t.first == match.record.nameLine;
-    });
-    if (before != taken.end()) {
+    if (const auto [before, added] = takenBy.try_emplace(match.record.nameLine, &name); !added) {
       Say(io, At(list, name.line) + name.name + " is the same enzyme as " + before->second->name +
                   " on line " + std::to_string(before->second->line) + " (REBASE's " +
                   match.record.name + "): written once");
       complete = false;
       continue;
     }
-    taken.emplace_back(match.record.nameLine, &name);
     if (!selection.Add(name.name, match.record)) complete = false;
   }
   return complete;
@@ -126,14 +125,19 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
 // list, each record offered to `lookup`. 0 when the file was read whole, else an ImportStatus.
 int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* lookup,
                 Selection& selection, std::vector<Supplier>& suppliers) {
-  const WithrefmPass pass =
-      ReadWithrefmFile(io.files, options.withrefm, [&](const RebaseRecord& record) {
-        if (lookup == nullptr) {
-          if (selection.Wanted(record)) selection.Add(record.name, record);
-        } else if (lookup->Offer(record)) {
-          Say(io, At(options.withrefm, record.nameLine) + record.name +
-                      " skipped: the name appears again");
+  const WithrefmPass pass = ReadWithrefmFile(
+      io.files, options.withrefm,
+      [&](const RebaseRecord& record) {
+        if (lookup != nullptr) {
+          lookup->Offer(record);
+        } else if (selection.Wanted(record)) {
+          selection.Add(record.name, record);
         }
+      },
+      [&](const RebaseRecord& record, long firstLine) {
+        Say(io, At(options.withrefm, record.nameLine) + record.name +
+                    " skipped: the name appears again (the record on line " +
+                    std::to_string(firstLine) + " is kept)");
       });
   if (pass.status != WithrefmPass::Status::Read) {
     ReportWithrefmFailure(io, options.withrefm, pass, "; nothing written");
@@ -165,8 +169,14 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
 
   std::vector<ListedName> listed;
   if (options.namesFile) {
-    if (int error = ReadNameList(io.files, options.namesFile->c_str(), listed)) {
-      ReportSystemError(io, *options.namesFile, error);
+    if (const InputFailure failure = ReadNameList(io.files, options.namesFile->c_str(), listed)) {
+      ReportInputFailure(io, *options.namesFile, failure, "; nothing written");
+      return kImportFailed;
+    }
+    if (listed.size() > kMaxListedNames) {
+      ReportProblem(io, *options.namesFile + ": more than " + std::to_string(kMaxListedNames) +
+                            " names; a list holds at most " + std::to_string(kMaxListedNames) +
+                            ": nothing written");
       return kImportFailed;
     }
   }

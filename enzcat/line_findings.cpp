@@ -7,6 +7,7 @@
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "enzcat/rebase_site.h"
+#include "text/control_characters.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::size_t kLineKept = EntryLine::kCapacity;                              // 80
 constexpr std::size_t kLastSiteColumn = kSequenceColumn + EntrySite::kCapacity - 1;  // 49
-
-bool IsControl(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
-}
 
 // The bases and codes of this catalogue: those that weigh something, and N.
 bool IsCatalogueBase(char c) {
@@ -187,7 +183,12 @@ void LineChecker::CheckSiteCharacters(std::string_view line, std::size_t start) 
   for (std::size_t i = 0; i < site.size(); ++i) {
     const char c = site[i];
     const std::size_t column = start + i + 1;
-    if (IsCatalogueBase(c) || IsControl(c)) continue;  // controls have a finding of their own
+    if (IsCatalogueBase(c)) continue;
+    // A control character has a finding of its own.
+    if (const std::size_t length = ControlCharacterAt(site, i); length != 0) {
+      i += length - 1;
+      continue;
+    }
     if (c == '/') {
       if (slashSeen)
         Add(column, "a second slash: only the first marks the cut, this one stays in the site");
@@ -237,16 +238,17 @@ void FindInLine(std::string_view line, std::size_t fullLength, long lineNumber,
     checker.Add(1, "empty line: enzsplit makes it an enzyme with no name and no site");
     return;
   }
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!IsControl(line[i])) continue;
-    if (line[i] == '\t') {
-      checker.Add(i + 1,
+  // One control character is enough to point at the line.
+  if (const std::size_t at = FindControlCharacter(line); at != std::string_view::npos) {
+    if (line[at] == '\t') {
+      checker.Add(at + 1,
                   "a tab: columns count characters, so it does not move the sequence "
                   "to column 25; use blanks");
     } else {
-      checker.Add(i + 1, "control character " + VisibleText(line.substr(i, 1)) + " in the line");
+      checker.Add(at + 1, "control character " +
+                              VisibleText(line.substr(at, ControlCharacterAt(line, at))) +
+                              " in the line");
     }
-    break;  // one is enough to point at the line
   }
   if (fullLength > kLineKept) {
     checker.Add(kLineKept + 1, "line longer than 80 characters (" + std::to_string(fullLength) +

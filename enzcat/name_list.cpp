@@ -1,7 +1,5 @@
 #include "enzcat/name_list.h"
 
-#include <set>
-
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/line_reader.h"
 #include "catalogue/source_reader.h"
@@ -25,22 +23,22 @@ std::string_view NameOfListLine(std::string_view line, long lineNumber) {
   return line.substr(first, last - first + 1);
 }
 
-int ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
+InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
   SourceReader source(files);
-  if (!source.Open(path)) return source.failure().errorNumber;
-  LineReader lines(source);
+  const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
+  if (!source.Open(path)) return failed();
+  LineReader lines(source, kLongestTextLine);
   ReadBuffer line;
-  std::set<std::string, std::less<>> seen;
-  for (;;) {
+  while (names.size() <= kMaxListedNames) {
     const LineReader::Status status = lines.Next(line);
-    if (status == LineReader::Status::Failed) return source.failure().errorNumber;
+    if (status == LineReader::Status::Failed) return failed();
+    if (status == LineReader::Status::Binary) return InputFailure::Binary(lines);
     if (status == LineReader::Status::EndOfData) break;
     const std::string_view name = NameOfListLine(line.view(), lines.lineNumber());
-    if (!name.empty() && seen.emplace(name).second) {
-      names.push_back({std::string(name), lines.lineNumber()});
-    }
+    if (!name.empty()) names.push_back({std::string(name), lines.lineNumber()});
   }
-  return source.Close() ? 0 : source.failure().errorNumber;
+  if (!source.Close()) return failed();
+  return {};
 }
 
 }  // namespace enzsplit::enzcat

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "enzcat/text_input.h"
 #include "files/file_system.h"
 
 namespace enzsplit::enzcat {
@@ -13,13 +14,17 @@ struct ListedName {
   long line;
 };
 
+// How many names a list may hold: a lab's freezer holds some hundreds, a catalogue 300. The
+// bound keeps the lookup's memory and time small whatever file is given.
+inline constexpr std::size_t kMaxListedNames = 10000;
+
 // The names of a --names file, read with the catalogue's line reader (CR, LF or CR LF): one per
-// line; a UTF-8 byte order mark at the start, blanks and tabs around a name, and everything
-// from '#' to the end of a line ignored; blank lines skipped; a name listed twice counts once.
-// A line that is still longer than 24 characters is a catalogue line, whose name is columns
-// 1-24 without the blanks that fill them: a catalogue is a list of its own names.
-// 0, or the errno of the failed file call.
-int ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names);
+// line, repeats included (the import reports them); a UTF-8 byte order mark at the start,
+// blanks and tabs around a name, and everything from '#' to the end of a line ignored; blank
+// lines skipped. A line that is still longer than 24 characters is a catalogue line, whose name
+// is columns 1-24 without the blanks that fill them: a catalogue is a list of its own names.
+// Reading stops at kMaxListedNames + 1 names, so a list past the bound costs no more.
+InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names);
 
 // The name of one list line (its number `line`), or "" when it holds none.
 std::string_view NameOfListLine(std::string_view line, long lineNumber);

@@ -125,22 +125,19 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
   }
 }
 
-bool NameLookup::Consider(State& state, MatchKind kind, const RebaseRecord& record) {
+void NameLookup::Consider(State& state, MatchKind kind, const RebaseRecord& record) {
   NameMatch& match = state.match;
   if (!match.found || kind < match.kind) {
     match.found = true;
     match.kind = kind;
     match.record = record;
     state.ambiguous = false;
-    return false;
+    return;
   }
-  if (kind != match.kind) return false;
-  if (record.name == match.record.name) return true;
-  if (kind == MatchKind::CaseAndBlanks) {
+  if (kind == MatchKind::CaseAndBlanks && kind == match.kind) {
     state.ambiguous = true;
     NoteClose(state, "", record.name);
   }
-  return false;
 }
 
 void NameLookup::NoteClose(State& state, std::string_view folded, const std::string& name) {
@@ -164,20 +161,18 @@ void NameLookup::NoteClose(State& state, std::string_view folded, const std::str
   if (close.size() > kSuggestions) close.pop_back();
 }
 
-bool NameLookup::Offer(const RebaseRecord& record) {
-  bool repeated = false;
-  // Distinct listed names can lead to the same record; each name reports a repeat once.
+void NameLookup::Offer(const RebaseRecord& record) {
   const auto visit = [&](const std::string& form) {
     const auto found = forms_.find(form);
     if (found == forms_.end()) return;
     for (const Candidate& candidate : found->second) {
-      repeated |= Consider(states_[candidate.index], candidate.kind, record);
+      Consider(states_[candidate.index], candidate.kind, record);
     }
   };
   visit(record.name);
   const std::string folded = Folded(record.name);
   visit(FoldedKey(folded));
-  if (folded.empty()) return repeated;
+  if (folded.empty()) return;
   if (const auto sameInitial = byInitial_.find(folded[0]); sameInitial != byInitial_.end()) {
     for (std::size_t index : sameInitial->second) {
       State& state = states_[index];
@@ -186,7 +181,6 @@ bool NameLookup::Offer(const RebaseRecord& record) {
       }
     }
   }
-  return repeated;
 }
 
 NameMatch NameLookup::Result(std::size_t index) const {

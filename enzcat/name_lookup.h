@@ -46,9 +46,8 @@ class NameLookup {
  public:
   explicit NameLookup(const std::vector<std::string>& names);
 
-  // Offers one record. Returns true when the record repeats the name of a record already taken
-  // for some name by the same rule: the first one stays, this one is to be reported.
-  bool Offer(const RebaseRecord& record);
+  // Offers one record; records are offered once a name (ReadWithrefmFile keeps the first).
+  void Offer(const RebaseRecord& record);
 
   // The outcome for names[index], once every record has been offered.
   NameMatch Result(std::size_t index) const;
@@ -64,7 +63,7 @@ class NameLookup {
     bool ambiguous = false;
     std::vector<std::pair<std::size_t, std::string>> close;  // distance, name
   };
-  bool Consider(State& state, MatchKind kind, const RebaseRecord& record);
+  void Consider(State& state, MatchKind kind, const RebaseRecord& record);
   void NoteClose(State& state, std::string_view folded, const std::string& name);
 
   std::vector<State> states_;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "text/control_characters.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
@@ -13,6 +15,10 @@ constexpr std::size_t kNameColumns = 24;
 
 TranslatedSite Refused(std::string reason) {
   return {false, {}, std::move(reason)};
+}
+
+TranslatedSite TooLong(std::size_t length) {
+  return Refused("site does not fit columns 25-49 (" + std::to_string(length) + " characters)");
 }
 
 // A cut REBASE gives in parentheses, "(x/y)": x bases on the top strand, y on the bottom.
@@ -101,7 +107,8 @@ char CatalogueCodeOf(char iupac) {
   }
 }
 
-TranslatedSite TranslateRebaseSite(std::string_view rebase) {
+TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {
+  if (wholeLength > rebase.size()) return TooLong(wholeLength);
   if (rebase.empty()) return Refused("no recognition sequence");
   if (rebase.find('?') != std::string_view::npos) return Refused("unknown site (?)");
   if (rebase.find(',') != std::string_view::npos) return Refused("more than one site");
@@ -132,20 +139,23 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase) {
     const long slash = SlashFromCuts(before, after, static_cast<long>(site.sequence.size()));
     if (slash >= 0) site.sequence.insert(static_cast<std::size_t>(slash), 1, '/');
   }
-  if (site.sequence.size() > kMaxWrittenLength) {
-    return Refused("site does not fit columns 25-49 (" + std::to_string(site.sequence.size()) +
-                   " characters)");
-  }
+  if (site.sequence.size() > kMaxWrittenLength) return TooLong(site.sequence.size());
   return site;
 }
 
-CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite) {
-  if (name.size() > kNameColumns) return {false, {}, "name longer than 24 characters"};
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) return {false, {}, "a tab or control character in the name"};
+CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite,
+                                  std::size_t wholeLength) {
+  // Columns are bytes: a name of UTF-8 letters may take more columns than it has letters.
+  if (name.size() > kNameColumns) {
+    return {false,
+            {},
+            "name longer than the 24 columns of the name field (" + std::to_string(name.size()) +
+                " bytes)"};
   }
-  TranslatedSite site = TranslateRebaseSite(rebaseSite);
+  if (FindControlCharacter(name) != std::string_view::npos) {
+    return {false, {}, "a tab or control character in the name"};
+  }
+  TranslatedSite site = TranslateRebaseSite(rebaseSite, wholeLength);
   if (!site.ok) return {false, {}, std::move(site.reason)};
   std::string line(name);
   line.resize(kNameColumns, ' ');

@@ -27,8 +27,9 @@ struct TranslatedSite {
 // is C/CGC), otherwise the cut lies outside and no slash is written, nor for a site cut on both
 // sides. The IUPAC codes are translated. Refused, with a reason: an unknown site ("?"), several
 // sites, a code with no letter here, anything else that is no base, and a sequence that does
-// not fit columns 25-49 with its slash.
-TranslatedSite TranslateRebaseSite(std::string_view rebase);
+// not fit columns 25-49 with its slash. `wholeLength`, when larger than `rebase`, is the length
+// of a site of which only the start was kept: it cannot fit, and the refusal says how long it is.
+TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength = 0);
 
 struct CatalogueEntry {
   bool ok = false;
@@ -36,9 +37,11 @@ struct CatalogueEntry {
   std::string reason;  // why not, when !ok
 };
 
-// The catalogue line for an enzyme named `name` with the REBASE site `rebaseSite`; refused for a
-// name longer than 24 characters or with a control character in it, and for a site
-// TranslateRebaseSite refuses.
-CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite);
+// The catalogue line for an enzyme named `name` with the REBASE site `rebaseSite` (of
+// `wholeLength`, as for TranslateRebaseSite); refused for a name longer than the 24 bytes of the
+// name field or with a control character in it (the rule of text/control_characters.h), and for
+// a site TranslateRebaseSite refuses.
+CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite,
+                                  std::size_t wholeLength = 0);
 
 }  // namespace enzsplit::enzcat

@@ -1,12 +1,16 @@
 #include "enzcat/withrefm_file.h"
 
+#include <unordered_map>
+
 #include "catalogue/source_reader.h"
 #include "enzcat/command_io.h"
 
 namespace enzsplit::enzcat {
 
-WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
-                              const std::function<void(const RebaseRecord&)>& onRecord) {
+WithrefmPass ReadWithrefmFile(
+    FileSystem& files, const std::string& path,
+    const std::function<void(const RebaseRecord&)>& onRecord,
+    const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat) {
   SourceReader source(files);
   WithrefmPass pass;
   const auto failed = [&] {
@@ -17,11 +21,18 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
   if (!source.Open(path.c_str())) return failed();
   WithrefmReader reader(source);
   RebaseRecord record;
+  std::unordered_map<std::string, long> firstLineOfName;
   for (;;) {
     switch (reader.Next(record)) {
-      case WithrefmReader::Status::Record:
-        onRecord(record);
+      case WithrefmReader::Status::Record: {
+        const auto [first, added] = firstLineOfName.try_emplace(record.name, record.nameLine);
+        if (added) {
+          onRecord(record);
+        } else if (onRepeat) {
+          onRepeat(record, first->second);
+        }
         continue;
+      }
       case WithrefmReader::Status::End:
         if (!source.Close()) return failed();
         pass.suppliers = reader.suppliers();

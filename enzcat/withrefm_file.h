@@ -19,8 +19,12 @@ struct WithrefmPass {
 };
 
 // Reads the withrefm file at `path` in one pass, handing each record to `onRecord` as it is read.
-WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
-                              const std::function<void(const RebaseRecord&)>& onRecord);
+// A record whose name an earlier record has goes to `onRepeat` instead, with the line of the
+// first: every command keeps the first record of a name, as REBASE means one enzyme a name.
+WithrefmPass ReadWithrefmFile(
+    FileSystem& files, const std::string& path,
+    const std::function<void(const RebaseRecord&)>& onRecord,
+    const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {});
 
 // Tells on standard error why a pass did not read the file whole: "PATH:LINE: not a withrefm
 // file as expected: WHY", then `consequence` ("; nothing written"), or the system's error text.

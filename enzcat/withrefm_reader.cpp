@@ -2,13 +2,18 @@
 
 #include <cctype>
 
+#include "enzcat/text_input.h"
+#include "text/control_characters.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
+// A C0 control other than a tab, or DEL: no REBASE file holds one. (A C1 control, as UTF-8
+// writes it, is text: a reference may hold one from a mangled conversion; a name with one is
+// refused where names are written.)
 bool IsBinary(std::string_view line) {
   for (char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 32 && c != '\t') || byte == 127) return true;
+    if (IsControlByte(c) && c != '\t') return true;
   }
   return false;
 }
@@ -76,6 +81,9 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
     const LineReader::Status status = lines_.Next(line_);
     if (status == LineReader::Status::Failed) return Status::Failed;
     const long number = lines_.lineNumber();
+    if (status == LineReader::Status::Binary) {
+      return Malformed(number, NotTextReason(lines_.notText()));
+    }
     if (status == LineReader::Status::EndOfData) {
       if (lines_.endedAtCtrlZ()) {
         // A Ctrl-Z is allowed as the very last byte, as DOS tools leave it; before more data
@@ -84,8 +92,13 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
         int next;
         if (!source_.Peek(next)) return Status::Failed;
         if (next != SourceReader::kEnd) {
-          return Malformed(number + 1, "binary data (Ctrl-Z): not a withrefm file");
+          return Malformed(number + 1, "binary data (Ctrl-Z before the end)");
         }
+      }
+      // REBASE ends every line, the last one too: a last line without its end, among the
+      // records, is a download that stopped inside it.
+      if (!inHeader_ && !lines_.lastLineEnded()) {
+        return Malformed(number, "the last line has no line end: the file is cut short");
       }
       if (lastTag_ != 0) return FinishRecord(record);
       if (records_ == 0) {
@@ -94,7 +107,7 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
       return Status::End;
     }
     const std::string_view line = line_.view();
-    if (IsBinary(line)) return Malformed(number, "binary data: not a withrefm file");
+    if (IsBinary(line)) return Malformed(number, "binary data (a control character)");
     const int tag = TagOf(line);
     if (inHeader_) {
       if (tag != 1) {
@@ -125,11 +138,17 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
         record.name.assign(value);
         record.nameLine = number;
         record.site.clear();
+        record.siteLength = 0;
         record.siteLine = 0;
         record.commercialSources.clear();
         break;
       case 3:
         record.site.assign(value);
+        // The reader keeps a line's first 255 bytes: a longer site is known by its length.
+        record.siteLength =
+            lines_.fullLength() > line.size()
+                ? lines_.fullLength() - static_cast<std::size_t>(value.data() - line.data())
+                : value.size();
         record.siteLine = number;
         break;
       case 7:

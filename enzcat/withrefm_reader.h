@@ -5,6 +5,7 @@
 
 #include "catalogue/line_reader.h"
 #include "catalogue/source_reader.h"
+#include "enzcat/text_input.h"
 
 namespace enzsplit::enzcat {
 
@@ -12,9 +13,10 @@ namespace enzsplit::enzcat {
 struct RebaseRecord {
   std::string name;               // <1>
   long nameLine = 0;              // where <1> stands
-  std::string site;               // <3>, as REBASE writes it
+  std::string site;               // <3>, as REBASE writes it (its first 250 or so bytes)
   long siteLine = 0;              // where <3> stands
   std::string commercialSources;  // <7>: one letter per supplier
+  std::size_t siteLength = 0;     // the whole <3> value's length, kept or not
 };
 
 // A supplier letter of the <7> field, as the file's header lists it.
@@ -34,13 +36,15 @@ struct WithrefmError {
 // of the tagged lines "<1>" to "<8>", all eight in that order in every record, each record ended
 // by a blank line or the end; "<8>" (references) may run on over untagged lines. Malformed, with
 // a line number: a missing, repeated or out-of-order tag (a file cut short ends inside a record),
-// an untagged line elsewhere, an empty name, binary data (a control byte other than a tab, or a
-// Ctrl-Z before the end), and a file without any record.
+// an untagged line elsewhere, an empty name, binary data (a control byte other than a tab, a
+// line longer than kLongestTextLine, or a Ctrl-Z before the end), a last line without its line
+// end (a download cut short), and a file without any record.
 class WithrefmReader {
  public:
   enum class Status { Record, End, Malformed, Failed };
 
-  explicit WithrefmReader(SourceReader& source) : source_(source), lines_(source) {}
+  explicit WithrefmReader(SourceReader& source)
+      : source_(source), lines_(source, kLongestTextLine) {}
 
   // The next record into `record`. After Malformed, error() tells why; after Failed, the
   // source's failure() does.

@@ -78,8 +78,10 @@ void MemoryFileSystem::AddDevice(const std::string& path, Device device) {
   nodes_[Normal(path)] = node;
 }
 
-void MemoryFileSystem::AddFifo(const std::string& path) {
-  nodes_[Normal(path)] = NewNode(FileKind::Fifo, 0644);
+void MemoryFileSystem::AddFifo(const std::string& path, std::string waiting) {
+  auto node = NewNode(FileKind::Fifo, 0644);
+  node->contents = std::move(waiting);
+  nodes_[Normal(path)] = node;
 }
 
 void MemoryFileSystem::SetAttributeOf(const std::string& path, const std::string& name,
@@ -293,11 +295,16 @@ long MemoryFileSystem::Read(int fd, char* buffer, std::size_t size) {
     errno = EISDIR;
     return -1;
   }
-  const std::string& contents = file->node->contents;
+  std::string& contents = file->node->contents;
   if (readLimit_ > 0) size = std::min(size, readLimit_);
   const std::size_t n = std::min(size, contents.size() - std::min(file->position, contents.size()));
   std::memcpy(buffer, contents.data() + file->position, n);
-  file->position += n;
+  // What is read from a FIFO is gone: a second reader finds only what was not read yet.
+  if (file->node->kind == FileKind::Fifo) {
+    contents.erase(0, n);
+  } else {
+    file->position += n;
+  }
   return static_cast<long>(n);
 }
 

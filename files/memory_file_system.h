@@ -15,7 +15,7 @@ namespace enzsplit {
 // system (descriptors, short reads at the end, errno, links, modes, owners, extended attributes)
 // without touching a disk. Paths are taken as written, "./" in front dropped; "." is the
 // working directory and always there.
-class MemoryFileSystem final : public FileSystem {
+class MemoryFileSystem : public FileSystem {
  public:
   // Every call, to name one that is to fail.
   enum class Call {
@@ -53,7 +53,8 @@ class MemoryFileSystem final : public FileSystem {
   void AddLink(const std::string& path, const std::string& target);
   void AddHardLink(const std::string& existing, const std::string& path);
   void AddDevice(const std::string& path, Device device);
-  void AddFifo(const std::string& path);
+  // A FIFO holding `waiting`: bytes read from it are gone, as from a pipe.
+  void AddFifo(const std::string& path, std::string waiting = {});
   void SetAttributeOf(const std::string& path, const std::string& name, std::string value);
 
   // The program's user: its owner and group, and whether it may do what root may.

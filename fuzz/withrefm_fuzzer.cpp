@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "records in order, the site after the name");
     previousLine = record.siteLine;
 
-    const TranslatedSite site = TranslateRebaseSite(record.site);
+    const TranslatedSite site = TranslateRebaseSite(record.site, record.siteLength);
     if (site.ok) {
       Require(site.sequence.size() <= 25, "the sequence fits columns 25-49");
       Require(site.sequence.find_first_not_of("ACGTPQRSVWN/") == std::string::npos,
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(!site.reason.empty(), "a refusal says why");
     }
     // The line import writes for the record.
-    const CatalogueEntry entry = MakeCatalogueEntry(record.name, record.site);
+    const CatalogueEntry entry = MakeCatalogueEntry(record.name, record.site, record.siteLength);
     if (!entry.ok) continue;
     Require(entry.line.size() <= 49, "the line ends by column 49");
     std::vector<Finding> findings;

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
             "CutShortDownload",
             "REBASE version 612\n\n<1>AatII\n<2>\n<3>GACGT^C\n<4>\n<5>x\n<6>y\n<7>N\n<8>r\n\n"
             "<1>BamHI\n<3>G^GAT",
-            ":12: not a withrefm file as expected: the record of BamHI has no <2> line"},
+            ":13: not a withrefm file as expected: the last line has no line end: the file is cut "
+            "short"},
         WrongInput{"BinaryFile",
                    std::string("\x7f"
                                "ELF\x02\x01\x01\0\0\0\0",
@@ -107,6 +108,38 @@ TEST_F(EnzcatFiles, RandomBytesAreMalformedAtOnce) {
   EXPECT_FALSE(result.timedOut);
   EXPECT_NE(Errors().find("binary data"), std::string::npos) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
+}
+
+// An endless input is judged at its first bytes, whichever command reads it.
+TEST_F(EnzcatFiles, DevZeroIsBinaryDataForEveryCommand) {
+  WriteFile(directory_ / "keep.enz", kKept);
+  for (const std::string& command : std::vector<std::string>{
+           "check /dev/zero", "check --table /dev/zero", "diff keep.enz /dev/zero",
+           "import -o keep.enz /dev/zero",
+           "import --names /dev/zero -o keep.enz '" + kSample.string() + "'"}) {
+    const ProcessResult result = Shell("exec \"$0\" " + command);
+    EXPECT_EQ(result.exitStatus, 2) << command;
+    EXPECT_FALSE(result.timedOut) << command;
+    EXPECT_NE(Errors().find("/dev/zero:1: "), std::string::npos) << command << ": " << Errors();
+    EXPECT_NE(Errors().find("binary data (a NUL byte)"), std::string::npos)
+        << command << ": " << Errors();
+  }
+  EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
+  ExpectNoTemporaryFile();
+}
+
+// A catalogue on a pipe is read once and held, so the comparison and the check both see it.
+TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueFromAPipeWhole) {
+  WriteFile(directory_ / "lab.enz",
+            "EcoRI                   G/AATTC\r\nNcoI                    "
+            "C/CATGG\r\n");
+  const ProcessResult result =
+      Shell("cat lab.enz | \"$0\" check --against '" + kSample.string() + "' /dev/stdin");
+  EXPECT_EQ(result.exitStatus, 0) << result.output << Errors();
+  EXPECT_NE(result.output.find("/dev/stdin: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
+                               "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
+            std::string::npos)
+      << result.output;
 }
 
 // Every exit status of import, each with what it leaves in OUT.
@@ -279,7 +312,8 @@ TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
                                      "import --names list.txt '" + kSample.string() + "'"}) {
     const ProcessResult result = Shell("exec \"$0\" " + command + " >/dev/full");
     EXPECT_EQ(result.exitStatus, 2) << command;
-    EXPECT_EQ(Errors(), "enzcat: standard output: No space left on device\n") << command;
+    EXPECT_TRUE(Errors().ends_with("enzcat: standard output: No space left on device\n"))
+        << command << ": " << Errors();
   }
 }
 

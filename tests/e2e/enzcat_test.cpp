@@ -104,12 +104,13 @@ TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 26);
   const std::string file = kSampleWithrefm.string();
   for (const char* skipped :
-       {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than 24 characters",
+       {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than the 24 columns of "
+        "the name field (33 bytes)",
         ":92: Bsp1286I skipped: IUPAC D (A, G or T) has no code here",
         ":110: CjeNIII skipped: unknown site (?)",
         ":157: LongSiteI skipped: site does not fit columns 25-49",
         ":211: TwoSitesI skipped: more than one site",
-        ":256: HaeIII skipped: the name appears again"}) {
+        ":256: HaeIII skipped: the name appears again (the record on line 139 is kept)"}) {
     EXPECT_NE(result.err.find(file + skipped), std::string::npos) << result.err;
   }
 }
@@ -138,7 +139,9 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
             "Hind3                   A/AGCTT\r\n"
             "Sal 1                   G/TCGAC\r\n");
   const std::string file = kSampleWithrefm.string();
-  EXPECT_EQ(result.err, file + ":256: HaeIII skipped: the name appears again\n" +
+  EXPECT_EQ(result.err, file +
+                            ":256: HaeIII skipped: the name appears again (the record on line 139 "
+                            "is kept)\n" +
                             "list.txt:1: BamHI-HF taken as BamHI\n"
                             "list.txt:3: HindIII is the same enzyme as Hind3 on line 2 (REBASE's "
                             "HindIII): written once\n"

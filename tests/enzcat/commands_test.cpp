@@ -9,6 +9,7 @@
 #include "enzcat/import_command.h"
 #include "files/memory_file_system.h"
 #include "tests/support/catalogue_builder.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit::enzcat {
@@ -16,23 +17,7 @@ namespace {
 
 using testing::EnzymeLine;
 
-class Commands : public ::testing::Test {
- protected:
-  Commands() {
-    files_.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
-  }
-  // The command's I/O, with standard output and standard error as pipes of their own.
-  CommandIo Io() {
-    files_.AddFifo("stdout");
-    files_.AddFifo("stderr");
-    return {files_, watch_, files_.OpenForWriting("stdout"), files_.OpenForWriting("stderr")};
-  }
-  std::string Out() const { return *files_.File("stdout"); }
-  std::string Err() const { return *files_.File("stderr"); }
-
-  MemoryFileSystem files_;
-  NoTemporaryFileWatch watch_;
-};
+using Commands = CommandTest;
 
 TEST_F(Commands, DiffTellsAnEnzymeThatEntersAndLeavesSubfilesAtOnce) {
   files_.SetFile("old.enz", EnzymeLine("Xyz1", "GATC") + "\r\n");

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FindingCase{"", 1, "empty line"},
                       FindingCase{EnzymeLine("Tab\t", "GAATTC"), 4, "tab"},
                       FindingCase{EnzymeLine("Esc\x1b", "GAATTC"), 4, "^["},
+                      // C1 controls as UTF-8 writes them: U+009B acts as ESC [ on a terminal.
+                      FindingCase{EnzymeLine("Csi\xC2\x9B", "GAATTC"), 4,
+                                  "control character \\xc2\\x9b in the line"},
+                      FindingCase{EnzymeLine("Nel", "GA\xC2\x85TC"), 27, "control character"},
                       FindingCase{EnzymeLine("Blank", "   "), 25, "only blanks"},
                       FindingCase{EnzymeLine("Wide", std::string(60, 'A')).substr(0, 49) +
                                       std::string(40, ' '),

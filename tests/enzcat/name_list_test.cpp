@@ -12,19 +12,21 @@ std::vector<ListedName> ListOf(std::string text) {
   MemoryFileSystem files;
   files.SetFile("list", std::move(text));
   std::vector<ListedName> names;
-  EXPECT_EQ(ReadNameList(files, "list", names), 0);
+  EXPECT_FALSE(ReadNameList(files, "list", names));
   return names;
 }
 
-TEST(ReadNameList, OneNamePerLineWithoutCommentsBlanksOrRepeats) {
+TEST(ReadNameList, OneNamePerLineWithoutCommentsOrBlanks) {
   const std::vector<ListedName> names =
       ListOf("# freezer\n EcoR1 \n\nHinc2   # the one for blunt ends\r\nEcoR1\nPstI");
-  ASSERT_EQ(names.size(), 3u);
+  ASSERT_EQ(names.size(), 4u);
   EXPECT_EQ(names[0].name, "EcoR1");
   EXPECT_EQ(names[0].line, 2);
   EXPECT_EQ(names[1].name, "Hinc2");
   EXPECT_EQ(names[1].line, 4);
-  EXPECT_EQ(names[2].name, "PstI");
+  EXPECT_EQ(names[2].name, "EcoR1") << "a repeat is kept for the import to report";
+  EXPECT_EQ(names[2].line, 5);
+  EXPECT_EQ(names[3].name, "PstI");
 }
 
 TEST(ReadNameList, ReadsACatalogueAsTheListOfItsNames) {
@@ -101,14 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"EcoR0", false, "EcoRI EcoRV ", MatchKind::Exact},
                       LookupCase{"Xyz-HF2", false, "", MatchKind::Exact}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
-
-TEST(NameLookup, TakesTheFirstOfTwoRecordsWithOneNameAndTellsOfTheSecond) {
-  NameLookup lookup({"EcoRI", "ECORI"});
-  EXPECT_FALSE(lookup.Offer({"EcoRI", 1, "G^AATTC", 3, ""}));
-  EXPECT_TRUE(lookup.Offer({"EcoRI", 20, "GAATTC", 22, ""}));
-  EXPECT_EQ(lookup.Result(0).record.nameLine, 1);
-  EXPECT_EQ(lookup.Result(1).record.nameLine, 1);
-}
 
 TEST(EditDistance, CountsEditsUpToALimit) {
   EXPECT_EQ(EditDistance("ncol", "ncoi", 2), 1u);

@@ -62,8 +62,20 @@ TEST(MakeCatalogueEntry, WritesTheNameToColumn24ThenTheSequenceOrSaysWhyNot) {
   EXPECT_EQ(MakeCatalogueEntry("HincII", "GTY^RAC").line, "HincII                  GTQ/PAC");
   EXPECT_EQ(MakeCatalogueEntry(std::string(24, 'X'), "GATC").line, std::string(24, 'X') + "GATC");
   EXPECT_EQ(MakeCatalogueEntry(std::string(25, 'X'), "GATC").reason,
-            "name longer than 24 characters");
-  EXPECT_EQ(MakeCatalogueEntry("Eco\tRI", "GATC").reason, "a tab or control character in the name");
+            "name longer than the 24 columns of the name field (25 bytes)");
+  // Columns are bytes: nine characters of UTF-8 may not fit.
+  std::string nine;
+  for (int k = 0; k < 8; ++k) nine += "\xE2\x85\xA0";  // U+2160, Roman numeral one
+  EXPECT_EQ(MakeCatalogueEntry(nine + "X", "GATC").reason,
+            "name longer than the 24 columns of the name field (25 bytes)");
+  for (const char* name : {"Eco\tRI", "Eco\x7fRI", "Eco\xC2\x9BRI", "Eco\xC2\x80RI"}) {
+    EXPECT_EQ(MakeCatalogueEntry(name, "GATC").reason, "a tab or control character in the name")
+        << name;
+  }
+  EXPECT_TRUE(MakeCatalogueEntry("Eco\xC2\xA0RI", "GATC").ok) << "U+00A0 is no control";
+  // A site of which the reader kept only the start is told by its whole length.
+  EXPECT_EQ(MakeCatalogueEntry("LongI", std::string(252, 'G'), 100000).reason,
+            "site does not fit columns 25-49 (100000 characters)");
   EXPECT_EQ(MakeCatalogueEntry("CjeNIII", "?").reason, "unknown site (?)");
 }
 

@@ -8,12 +8,9 @@
 namespace enzsplit::enzcat {
 namespace {
 
-// A record with all eight tags, as REBASE writes every one.
 std::string Record(const std::string& name, const std::string& site,
                    const std::string& sources = "", const std::string& end = "\n") {
-  std::string text = "<1>" + name + end + "<2>" + end + "<3>" + site + end;
-  for (const char* tag : {"<4>", "<5>", "<6>"}) text += tag + end;
-  return text + "<7>" + sources + end + "<8>" + end;
+  return WithrefmRecord(name, site, sources, end);
 }
 
 TEST(WithrefmReader, ReadsEveryRecordOfThePublishedLayoutAndTheSuppliers) {
@@ -75,9 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"HtmlErrorPage", "<html><body>404 Not Found</body></html>\n", 0,
                       "is this the withrefm file"},
         MalformedCase{"Catalogue", "EcoRI                   G/AATTC\r\n", 0, "no REBASE records"},
-        MalformedCase{"CutShortInsideTheLastRecord",
-                      "h\n" + Record("EcoRI", "G^AATTC") + "\n<1>BamHI\n<2>\n<3>G^GAT", 11,
+        MalformedCase{"CutShortInsideTheLastLine",
+                      "h\n" + Record("EcoRI", "G^AATTC") + "\n<1>BamHI\n<2>\n<3>G^GAT", 13,
+                      "the last line has no line end: the file is cut short"},
+        MalformedCase{"CutShortInsideTheReferences",
+                      "h\n" + Record("EcoRI", "G^AATTC") + "\n" + Record("BamHI", "G^GATCC") +
+                          "Roberts, R.J., Vincze, T., Posfa",
+                      19, "the last line has no line end"},
+        MalformedCase{"CutShortAtALineEnd",
+                      "h\n" + Record("EcoRI", "G^AATTC") + "\n<1>BamHI\n<2>\n<3>G^GATCC\n", 11,
                       "has no <4> line"},
+        MalformedCase{"HeaderWithoutALineEnd", "<html><body>404 Not Found</body></html>", 0,
+                      "no REBASE records found"},
+        MalformedCase{"EndlessNulBytes", "h\n" + std::string(100000, '\0'), 2,
+                      "binary data (a NUL byte)"},
+        MalformedCase{"EndlessLine", "h\n" + std::string(kLongestTextLine + 1, 'A'), 2,
+                      "a line longer than 65536 bytes"},
         MalformedCase{"RecordWithoutASite", "h\n<1>EcoRI\n<2>\n<4>\n<5>\n<6>\n<7>B\n<8>\n\n", 2,
                       "no <3> line"},
         MalformedCase{"RecordWithoutAName", "h\n" + Record("EcoRI", "GAATTC") + "\n<3>GATC\n\n", 11,
@@ -88,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "untagged"},
         MalformedCase{"EmptyName", "h\n<1>\n<3>GAATTC\n", 2, "empty name"},
         MalformedCase{"BinaryData", std::string("h\n<1>EcoRI\n<3>GA\0TC\n", 20), 3, "binary"},
+        MalformedCase{"ControlCharacter", "h\n<1>EcoRI\n<3>GA\x1b[2JTC\n", 3, "binary"},
         MalformedCase{"BinaryFirstLine",
                       std::string("\x7f"
                                   "ELF\x02\x01\n<1>X\n",

@@ -10,6 +10,14 @@
 
 namespace enzsplit::enzcat {
 
+// A record with all eight tags, as REBASE writes every one.
+inline std::string WithrefmRecord(const std::string& name, const std::string& site,
+                                  const std::string& sources = "", const std::string& end = "\n") {
+  std::string text = "<1>" + name + end + "<2>" + end + "<3>" + site + end;
+  for (const char* tag : {"<4>", "<5>", "<6>"}) text += tag + end;
+  return text + "<7>" + sources + end + "<8>" + end;
+}
+
 // A whole withrefm text read through the streaming reader: its records, or the error it stops at.
 struct WithrefmContents {
   std::vector<RebaseRecord> records;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "files/file_system.h"
+#include "files/memory_file_system.h"
+
+namespace enzsplit::enzcat {
+
+// How much of a catalogue that can be read only once is held: 10,000 compared entries of full
+// lines fit, with room to spare.
+inline constexpr std::size_t kHeldCatalogueBytes = 4 * 1024 * 1024;
+
+// Where each catalogue of `check --against` is read from: the comparison reads each catalogue
+// once for its names, and the check once more, so a catalogue that can be read only once (a
+// pipe, a FIFO, a terminal, a socket) is read whole first and held in memory, and both passes
+// read that copy. Files that can be read twice are read from where they are.
+class CatalogueSources {
+ public:
+  struct Problem {
+    int errorNumber = 0;  // of the failed file call, or 0 for a catalogue past the bound
+    std::string path;
+  };
+
+  CatalogueSources(FileSystem& files, const std::vector<std::string>& paths)
+      : files_(files), paths_(paths), of_(paths.size(), &files) {}
+
+  // Reads and holds every catalogue that can be read only once. False, with problem() set, when
+  // one could not be read or is larger than kHeldCatalogueBytes.
+  bool HoldOnceOnlyCatalogues();
+
+  const std::vector<std::string>& paths() const { return paths_; }
+  FileSystem& of(std::size_t index) const { return *of_[index]; }
+  const Problem& problem() const { return problem_; }
+
+ private:
+  FileSystem& files_;
+  const std::vector<std::string>& paths_;
+  std::vector<FileSystem*> of_;
+  MemoryFileSystem held_;
+  Problem problem_;
+};
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "catalogue/line_reader.h"
+#include "enzcat/command_io.h"
+
+namespace enzsplit::enzcat {
+
+// The longest line any input of enzcat may have: REBASE's longest lines (references) are some
+// hundreds of bytes, a catalogue's are 80. A longer line, or a NUL byte, is binary data, so an
+// endless or binary input is refused within this many bytes rather than read for ever.
+inline constexpr std::size_t kLongestTextLine = 65536;
+
+// "binary data (a NUL byte)" or "a line longer than 65536 bytes".
+std::string NotTextReason(LineReader::NotText notText);
+
+// Why a text input was not read whole: a failed file call (its errno), or bytes that are no
+// text (where they stand and why).
+struct InputFailure {
+  int errorNumber = 0;
+  bool notText = false;
+  long line = 0;
+  LineReader::NotText reason = LineReader::NotText::NulByte;
+
+  explicit operator bool() const { return errorNumber != 0 || notText; }
+  static InputFailure Binary(const LineReader& lines) {
+    return {0, true, lines.lineNumber(), lines.notText()};
+  }
+};
+
+// Tells on standard error why `path` was not read whole: the system's text for a failed call,
+// or "enzcat: PATH:LINE: binary data (a NUL byte): not a text file", then `consequence`.
+void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
+                        std::string_view consequence = "");
+
+}  // namespace enzsplit::enzcat

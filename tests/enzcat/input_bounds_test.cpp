@@ -1,0 +1,237 @@
+// The edges of enzcat's inputs, the same for every command: catalogues that can be read only
+// once, the bounds on lists, diffs and lines, binary data, running out of memory, and repeated
+// names.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "enzcat/catalogue_sources.h"
+#include "enzcat/check_command.h"
+#include "enzcat/diff_command.h"
+#include "enzcat/enzcat_command.h"
+#include "enzcat/import_command.h"
+#include "enzcat/name_list.h"
+#include "enzcat/text_input.h"
+#include "tests/support/catalogue_builder.h"
+#include "tests/support/command_fixture.h"
+#include "tests/support/withrefm_text.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+using testing::EnzymeLine;
+
+using InputBounds = CommandTest;
+
+// Two lines of a lab's catalogue: one that agrees with the sample, one whose note after the
+// site makes the site enzsplit reads differ.
+const std::string kLab =
+    EnzymeLine("EcoRI", "G/AATTC") + "\r\n" + EnzymeLine("BamHI", "G/GATCC  old stock") + "\r\n";
+
+TEST_F(InputBounds, ACatalogueFromAPipeIsComparedAsTheSameFileWouldBe) {
+  files_.SetFile("lab.enz", kLab);
+  const std::string against = "sample.withrefm";
+  EXPECT_EQ(RunCheck(Io(), {"lab.enz"}, &against), 1);
+  const std::string fromFile = Out();
+  EXPECT_NE(fromFile.find("lab.enz:2:25: the site differs from REBASE: REBASE has G^GATCC, here "
+                          "G/GATCC; this line has \"G/GATCC  old stock\""),
+            std::string::npos)
+      << fromFile;
+  EXPECT_NE(fromFile.find("against REBASE: 1 agree, 1 differ, 0 not in REBASE"), std::string::npos)
+      << fromFile;
+
+  files_.AddFifo("pipe", kLab);
+  EXPECT_EQ(RunCheck(Io(), {"pipe"}, &against), 1);
+  std::string fromPipe = Out();
+  for (std::size_t at; (at = fromPipe.find("pipe:")) != std::string::npos;)
+    fromPipe.replace(at, 4, "lab.enz");
+  EXPECT_EQ(fromPipe, fromFile);
+}
+
+TEST_F(InputBounds, APipeTooLargeToHoldIsRefusedBeforeAnythingIsReported) {
+  std::string large;
+  while (large.size() <= kHeldCatalogueBytes) large += kLab;
+  files_.AddFifo("pipe", large);
+  files_.SetFile("lab.enz", kLab);
+  const std::string against = "sample.withrefm";
+  EXPECT_EQ(RunCheck(Io(), {"lab.enz", "pipe"}, &against), 2);
+  EXPECT_EQ(Out(), "");
+  EXPECT_NE(Err().find("enzcat: pipe: a catalogue that can be read only once (a pipe) is held in "
+                       "memory for --against, up to 4194304 bytes"),
+            std::string::npos)
+      << Err();
+}
+
+// Each command on an input that is no text: stopped at its first line, status 2.
+struct BinaryCase {
+  const char* name;
+  std::string contents;
+  std::function<int(const CommandIo&)> run;
+  const char* message;
+};
+
+class BinaryInput : public CommandTest, public ::testing::WithParamInterface<BinaryCase> {};
+
+TEST_P(BinaryInput, IsRefusedAtItsFirstLine) {
+  files_.SetFile("input", GetParam().contents);
+  files_.SetFile("lab.enz", kLab);
+  EXPECT_EQ(GetParam().run(Io()), 2);
+  EXPECT_NE(Err().find(GetParam().message), std::string::npos) << Err();
+  EXPECT_EQ(files_.Paths().size(), 5u) << "no temporary file is left";
+}
+
+ImportOptions ImportOf(std::string withrefm, std::optional<std::string> names = {}) {
+  ImportOptions options;
+  options.withrefm = std::move(withrefm);
+  options.namesFile = std::move(names);
+  options.output = "lab.enz";
+  return options;
+}
+
+const std::string kNuls(1 << 20, '\0');
+const std::string kEndlessLine(kLongestTextLine + 1, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BinaryInput,
+    ::testing::Values(
+        BinaryCase{"CheckedCatalogueOfNuls", kNuls,
+                   [](const CommandIo& io) { return RunCheck(io, {"input"}); },
+                   "enzcat: input:1: binary data (a NUL byte): not a text file"},
+        BinaryCase{"TableOfAnEndlessLine", kEndlessLine,
+                   [](const CommandIo& io) { return RunTable(io, "input"); },
+                   "enzcat: input:1: a line longer than 65536 bytes: not a text file"},
+        BinaryCase{"DiffedCatalogueOfNuls", kNuls,
+                   [](const CommandIo& io) { return RunDiff(io, "lab.enz", "input"); },
+                   "enzcat: input:1: binary data (a NUL byte)"},
+        BinaryCase{
+            "NamesListOfNuls", kNuls,
+            [](const CommandIo& io) { return RunImport(io, ImportOf("sample.withrefm", "input")); },
+            "enzcat: input:1: binary data (a NUL byte): not a text file; nothing written"},
+        BinaryCase{"WithrefmOfAnEndlessLine", kEndlessLine,
+                   [](const CommandIo& io) { return RunImport(io, ImportOf("input")); },
+                   "input:1: not a withrefm file as expected: a line longer than 65536 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputBounds, ANamesListPastItsBoundIsRefusedAndNothingWritten) {
+  std::string list;
+  for (std::size_t k = 0; k <= kMaxListedNames; ++k) list += "Name" + std::to_string(k) + "\n";
+  files_.SetFile("list.txt", list);
+  files_.SetFile("lab.enz", "old\r\n");
+  EXPECT_EQ(RunImport(Io(), ImportOf("sample.withrefm", "list.txt")), kImportFailed);
+  EXPECT_EQ(Err(),
+            "enzcat: list.txt: more than 10000 names; a list holds at most 10000: nothing "
+            "written\n");
+  EXPECT_EQ(*files_.File("lab.enz"), "old\r\n");
+  EXPECT_EQ(files_.Paths().size(), 5u) << "no temporary file is left";
+}
+
+TEST_F(InputBounds, ACatalogueOfMoreEntriesThanDiffComparesIsRefused) {
+  std::string many;
+  for (long k = 0; k <= kMaxDiffEntries; ++k)
+    many += EnzymeLine("E" + std::to_string(k), "GATC") + "\r\n";
+  files_.SetFile("many.enz", many);
+  files_.SetFile("lab.enz", kLab);
+  EXPECT_EQ(RunDiff(Io(), "lab.enz", "many.enz"), 2);
+  EXPECT_EQ(Out(), "");
+  EXPECT_EQ(Err(),
+            "enzcat: many.enz: more than 10000 entries; diff compares catalogues of at "
+            "most 10000\n");
+}
+
+// A file system that runs out of memory while the withrefm file is being read.
+class MemoryRunsOut : public MemoryFileSystem {
+ public:
+  long Read(int fd, char* buffer, std::size_t size) override {
+    if (++reads_ == 2) throw std::bad_alloc();
+    return MemoryFileSystem::Read(fd, buffer, size);
+  }
+
+ private:
+  int reads_ = 0;
+};
+
+TEST(RunEnzcat, RunningOutOfMemoryIsAnErrorThatLeavesNoTemporaryFile) {
+  MemoryRunsOut files;
+  files.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  files.SetFile("lab.enz", "old\r\n");
+  files.SetReadLimit(64);
+  files.AddFifo("stdout");
+  files.AddFifo("stderr");
+  NoTemporaryFileWatch watch;
+  const CommandIo io{files, watch, files.OpenForWriting("stdout"), files.OpenForWriting("stderr")};
+  EXPECT_EQ(RunEnzcat(io, {"import", "-o", "lab.enz", "sample.withrefm"}), 2);
+  EXPECT_EQ(*files.File("stderr"), "enzcat: out of memory\n");
+  EXPECT_EQ(*files.File("lab.enz"), "old\r\n");
+  EXPECT_EQ(files.Paths(),
+            (std::vector<std::string>{"lab.enz", "sample.withrefm", "stderr", "stdout"}));
+}
+
+TEST_F(InputBounds, AnEmptyOutIsAUsageErrorBeforeAnythingIsRead) {
+  files_.AddFifo("download", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  EXPECT_EQ(RunEnzcat(Io(), {"import", "-o", "", "download"}), 2);
+  EXPECT_TRUE(Err().starts_with("enzcat: -o needs a file name\n")) << Err();
+  EXPECT_FALSE(files_.File("download")->empty()) << "the input was not read";
+}
+
+// A name met twice is told wherever it is met, with which entry or record counts.
+struct RepeatCase {
+  const char* name;
+  std::function<int(MemoryFileSystem&, const CommandIo&)> run;
+  int status;
+  const char* told;  // on standard output for diff, standard error for import
+};
+
+class RepeatedName : public CommandTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatedName, IsTold) {
+  const CommandIo io = Io();
+  EXPECT_EQ(GetParam().run(files_, io), GetParam().status);
+  EXPECT_NE((Out() + Err()).find(GetParam().told), std::string::npos) << Out() << Err();
+}
+
+const std::string kTwoEcoRI = "h\n" + WithrefmRecord("EcoRI", "G^AATTC", "B") + "\n" +
+                              WithrefmRecord("EcoRI", "GAATTC", "N") + "\n" +
+                              WithrefmRecord("PstI", "CTGCA^G", "N") + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepeatedName,
+    ::testing::Values(
+        RepeatCase{"DiffComparesEveryEntryOfAName",
+                   [](MemoryFileSystem& files, const CommandIo& io) {
+                     files.SetFile("old.enz", EnzymeLine("EcoRI", "G/AATTC") + "\r\n");
+                     files.SetFile("new.enz", EnzymeLine("EcoRI", "G/AATTC") + "\r\n" +
+                                                  EnzymeLine("EcoRI", "AAAA") + "\r\n");
+                     return RunDiff(io, "old.enz", "new.enz");
+                   },
+                   1,
+                   "! EcoRI appears 2 times in new.enz (lines 1 and 2): its entries are "
+                   "compared in order\n"
+                   "+ EcoRI #2                AAAA   only in new.enz:2; enters ALL.ENZ\n"},
+        RepeatCase{"ImportKeepsTheFirstRecordEvenWhenItIsNotSelected",
+                   [](MemoryFileSystem& files, const CommandIo& io) {
+                     files.SetFile("two.withrefm", kTwoEcoRI);
+                     ImportOptions options;
+                     options.withrefm = "two.withrefm";
+                     options.suppliers = "N";
+                     return RunImport(io, options);
+                   },
+                   kImportWritten,
+                   "two.withrefm:11: EcoRI skipped: the name appears again (the record on line "
+                   "2 is kept)\n"},
+        RepeatCase{"AListedNameListedAgainIsToldLikeAnAlias",
+                   [](MemoryFileSystem& files, const CommandIo& io) {
+                     files.SetFile("list.txt", "EcoRI\nPstI\nEcoRI\n");
+                     ImportOptions options;
+                     options.withrefm = "sample.withrefm";
+                     options.namesFile = "list.txt";
+                     return RunImport(io, options);
+                   },
+                   kImportWrittenWithGaps,
+                   "list.txt:3: EcoRI is listed again (first on line 1): written once\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "enzcat/command_io.h"
+#include "files/memory_file_system.h"
+#include "files/temporary_file_guard.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::enzcat {
+
+// enzcat's commands as functions on the memory file system, with the sample withrefm file in it
+// and standard output and standard error as pipes of their own.
+class CommandTest : public ::testing::Test {
+ protected:
+  CommandTest() {
+    files_.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  }
+  CommandIo Io() {
+    files_.AddFifo("stdout");
+    files_.AddFifo("stderr");
+    return {files_, watch_, files_.OpenForWriting("stdout"), files_.OpenForWriting("stderr")};
+  }
+  std::string Out() const { return *files_.File("stdout"); }
+  std::string Err() const { return *files_.File("stderr"); }
+
+  MemoryFileSystem files_;
+  NoTemporaryFileWatch watch_;
+};
+
+}  // namespace enzsplit::enzcat
