@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the large inputs of enzcat's memory benchmark into DIRECTORY: a withrefm file of
-# 40,000 records, a names list of 300 of them, and a catalogue of 50 MB.
+# 40,000 records, a names list of 300 of them, lists of 10,000 names found and absent, two
+# catalogues of 10,000 entries for diff, and a catalogue of 50 MB.
 #   bench/make_inputs.sh DIRECTORY
 set -euo pipefail
 dir="$1"
@@ -20,3 +21,11 @@ awk 'BEGIN { for (k = 0; k < 40000; k += 134) printf "Bench%dI\n", k }' >"$dir/l
 awk 'BEGIN {
   for (k = 0; k < 1600000; ++k) printf "Enzyme%-18d%s\r\n", k, (k % 2 ? "G/AATTC" : "GTQ/PAC")
 }' >"$dir/large.enz"
+awk 'BEGIN { for (k = 0; k < 10000; ++k) printf "Bench%dI\n", k * 4 }' >"$dir/found.txt"
+awk 'BEGIN { for (k = 0; k < 10000; ++k) printf "Bench%dQ\n", k * 4 }' >"$dir/absent.txt"
+for side in old new; do
+  awk -v side=$side 'BEGIN {
+    for (k = 0; k < 10000; ++k)
+      printf "Enzyme%-18d%s\r\n", k, (k % 3 == 0 && side == "new" ? "G/AATTC" : "GTQ/PAC")
+  }' >"$dir/$side.enz"
+done

@@ -9,6 +9,34 @@ namespace {
 
 constexpr std::size_t kSuggestions = 3;
 constexpr std::size_t kCloseDistance = 2;
+// A listed name is at most 24 characters (a list line's name field); a record name more than
+// two longer cannot be close to one.
+constexpr std::size_t kLongestCloseName = 24 + kCloseDistance;
+
+// Hands the hash of every form of `text` made by deleting at most two characters to `sink`
+// (some forms more than once). `text` is at most kLongestCloseName long.
+template <typename Sink>
+void ForEachDeletionForm(std::string_view text, Sink sink) {
+  const std::hash<std::string_view> hash;
+  std::array<char, kLongestCloseName> form;
+  const std::size_t n = text.size();
+  sink(hash(text));
+  for (std::size_t i = 0; i < n; ++i) {
+    // Without character i.
+    std::copy_n(text.begin(), i, form.begin());
+    std::copy(text.begin() + static_cast<long>(i) + 1, text.end(),
+              form.begin() + static_cast<long>(i));
+    sink(hash(std::string_view(form.data(), n - 1)));
+    // Without characters i and j > i.
+    for (std::size_t j = i; j + 1 < n; ++j) {
+      std::array<char, kLongestCloseName> twice;
+      std::copy_n(form.begin(), j, twice.begin());
+      std::copy(form.begin() + static_cast<long>(j) + 1, form.begin() + static_cast<long>(n - 1),
+                twice.begin() + static_cast<long>(j));
+      sink(hash(std::string_view(twice.data(), n - 2)));
+    }
+  }
+}
 
 bool IsDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -98,10 +126,21 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
 }
 
 NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.size()) {
+  std::size_t forms = 0;  // at most 1 + n + n(n-1)/2 a name of n characters
+  for (const std::string& name : names) {
+    const std::size_t n = std::min(name.size(), kLongestCloseName);
+    forms += 1 + n + n * (n - 1) / 2;
+  }
+  deletionForms_.reserve(forms);
   for (std::size_t index = 0; index < names.size(); ++index) {
     const std::string& name = names[index];
     states_[index].folded = Folded(name);
-    if (!states_[index].folded.empty()) byInitial_[states_[index].folded[0]].push_back(index);
+    if (const std::string& folded = states_[index].folded;
+        !folded.empty() && folded.size() <= kLongestCloseName) {
+      ForEachDeletionForm(folded, [&](std::size_t hash) {
+        deletionForms_.emplace_back(hash, static_cast<std::uint32_t>(index));
+      });
+    }
     const auto add = [&](const std::string& form, MatchKind kind) {
       if (form.empty()) return;
       std::vector<Candidate>& candidates = forms_[form];
@@ -122,6 +161,17 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
         add(FoldedKey(Folded(roman)), MatchKind::CaseAndBlanks);
       }
     }
+  }
+  std::sort(deletionForms_.begin(), deletionForms_.end());
+  deletionForms_.erase(std::unique(deletionForms_.begin(), deletionForms_.end()),
+                       deletionForms_.end());
+  // Some 16 bits a form, a power of two in all.
+  std::size_t words = 1024;
+  while (words * 64 < deletionForms_.size() * 16) words *= 2;
+  formFilter_.assign(words, 0);
+  for (const auto& [hash, index] : deletionForms_) {
+    const std::size_t bit = hash & (words * 64 - 1);
+    formFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   }
 }
 
@@ -173,14 +223,25 @@ void NameLookup::Offer(const RebaseRecord& record) {
   const std::string folded = Folded(record.name);
   visit(FoldedKey(folded));
   if (folded.empty()) return;
-  if (const auto sameInitial = byInitial_.find(folded[0]); sameInitial != byInitial_.end()) {
-    for (std::size_t index : sameInitial->second) {
-      State& state = states_[index];
+  if (folded.size() > kLongestCloseName) return;
+  ++offered_;
+  ForEachDeletionForm(folded, [&](std::size_t hash) {
+    const std::size_t bit = hash & (formFilter_.size() * 64 - 1);
+    if ((formFilter_[bit / 64] >> (bit % 64) & 1) == 0) return;  // no listed name has it
+    auto at = std::lower_bound(deletionForms_.begin(), deletionForms_.end(),
+                               std::pair<std::size_t, std::uint32_t>(hash, 0));
+    for (; at != deletionForms_.end() && at->first == hash; ++at) {
+      State& state = states_[at->second];
+      // Each name once a record; only names that still want suggestions; and a slip of the pen
+      // rarely hits a genus's initial, so only names with the same one are close.
+      if (state.lastOffered == offered_) continue;
+      state.lastOffered = offered_;
+      if (state.folded[0] != folded[0]) continue;
       if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
         NoteClose(state, folded, record.name);
       }
     }
-  }
+  });
 }
 
 NameMatch NameLookup::Result(std::size_t index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,15 +63,22 @@ class NameLookup {
     std::string folded;
     bool ambiguous = false;
     std::vector<std::pair<std::size_t, std::string>> close;  // distance, name
+    std::uint64_t lastOffered = 0;  // the record that last compared this name
   };
   void Consider(State& state, MatchKind kind, const RebaseRecord& record);
   void NoteClose(State& state, std::string_view folded, const std::string& name);
 
   std::vector<State> states_;
   std::unordered_map<std::string, std::vector<Candidate>> forms_;
-  // The names by the first letter of their folded form: a close name shares it (a slip of the
-  // pen rarely hits a genus's initial), and comparing only those keeps a long list fast.
-  std::unordered_map<char, std::vector<std::size_t>> byInitial_;
+  // Close names are found through their deletion neighbourhoods: two names within two edits
+  // share a form made by deleting at most two characters from each. Every such form of every
+  // listed name (folded), by its hash, sorted: a record looks up its own forms, so the time per
+  // record does not grow with the list.
+  std::vector<std::pair<std::size_t, std::uint32_t>> deletionForms_;  // hash, name index
+  // A bit per form hash (modulo its size): most forms of a record are no listed name's, and
+  // the filter says so without a search.
+  std::vector<std::uint64_t> formFilter_;
+  std::uint64_t offered_ = 0;  // records offered so far
 };
 
 }  // namespace enzsplit::enzcat
