@@ -12,6 +12,7 @@
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
 #include "enzcat/rebase_site.h"
+#include "enzcat/record_names.h"
 #include "enzcat/withrefm_file.h"
 
 namespace enzsplit::enzcat {
@@ -144,6 +145,10 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
     return kImportFailed;
   }
   suppliers = pass.suppliers;
+  if (pass.namesUntracked) {
+    ReportProblem(io, options.withrefm + ": more than " + std::to_string(RecordNames::kCapacity) +
+                          " records: the names of the rest were not checked for repeats");
+  }
   return 0;
 }
 

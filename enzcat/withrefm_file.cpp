@@ -1,9 +1,8 @@
 #include "enzcat/withrefm_file.h"
 
-#include <unordered_map>
-
 #include "catalogue/source_reader.h"
 #include "enzcat/command_io.h"
+#include "enzcat/record_names.h"
 
 namespace enzsplit::enzcat {
 
@@ -21,21 +20,21 @@ WithrefmPass ReadWithrefmFile(
   if (!source.Open(path.c_str())) return failed();
   WithrefmReader reader(source);
   RebaseRecord record;
-  std::unordered_map<std::string, long> firstLineOfName;
+  RecordNames names;
   for (;;) {
     switch (reader.Next(record)) {
       case WithrefmReader::Status::Record: {
-        const auto [first, added] = firstLineOfName.try_emplace(record.name, record.nameLine);
-        if (added) {
+        if (const long first = names.FirstLineOf(record.name, record.nameLine); first == 0) {
           onRecord(record);
         } else if (onRepeat) {
-          onRepeat(record, first->second);
+          onRepeat(record, first);
         }
         continue;
       }
       case WithrefmReader::Status::End:
         if (!source.Close()) return failed();
         pass.suppliers = reader.suppliers();
+        pass.namesUntracked = names.full();
         return pass;
       case WithrefmReader::Status::Malformed:
         pass.status = WithrefmPass::Status::Malformed;

@@ -16,11 +16,14 @@ struct WithrefmPass {
   WithrefmError error{0, {}};       // when Malformed
   int errorNumber = 0;              // when Failed: the errno of the file call
   std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
+  bool namesUntracked = false;      // when Read: records past RecordNames::kCapacity were
+                                    // not checked for a repeated name
 };
 
 // Reads the withrefm file at `path` in one pass, handing each record to `onRecord` as it is read.
 // A record whose name an earlier record has goes to `onRepeat` instead, with the line of the
 // first: every command keeps the first record of a name, as REBASE means one enzyme a name.
+// Names are tracked for the first RecordNames::kCapacity records.
 WithrefmPass ReadWithrefmFile(
     FileSystem& files, const std::string& path,
     const std::function<void(const RebaseRecord&)>& onRecord,
