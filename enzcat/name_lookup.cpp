@@ -13,11 +13,15 @@ constexpr std::size_t kCloseDistance = 2;
 // two longer cannot be close to one.
 constexpr std::size_t kLongestCloseName = 24 + kCloseDistance;
 
-// Hands the hash of every form of `text` made by deleting at most two characters to `sink`
-// (some forms more than once). `text` is at most kLongestCloseName long.
+// Hands a 32-bit hash of every form of `text` made by deleting at most two characters to `sink`
+// (some forms more than once). `text` is at most kLongestCloseName long. A collision only adds
+// a name to compare, never loses one.
 template <typename Sink>
 void ForEachDeletionForm(std::string_view text, Sink sink) {
-  const std::hash<std::string_view> hash;
+  const auto hash = [](std::string_view form) {
+    const std::size_t full = std::hash<std::string_view>{}(form);
+    return static_cast<std::uint32_t>(full ^ (full >> 32));
+  };
   std::array<char, kLongestCloseName> form;
   const std::size_t n = text.size();
   sink(hash(text));
@@ -137,7 +141,7 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
     states_[index].folded = Folded(name);
     if (const std::string& folded = states_[index].folded;
         !folded.empty() && folded.size() <= kLongestCloseName) {
-      ForEachDeletionForm(folded, [&](std::size_t hash) {
+      ForEachDeletionForm(folded, [&](std::uint32_t hash) {
         deletionForms_.emplace_back(hash, static_cast<std::uint32_t>(index));
       });
     }
@@ -165,9 +169,9 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
   std::sort(deletionForms_.begin(), deletionForms_.end());
   deletionForms_.erase(std::unique(deletionForms_.begin(), deletionForms_.end()),
                        deletionForms_.end());
-  // Some 16 bits a form, a power of two in all.
+  // Some 8 bits a form, a power of two in all.
   std::size_t words = 1024;
-  while (words * 64 < deletionForms_.size() * 16) words *= 2;
+  while (words * 64 < deletionForms_.size() * 8) words *= 2;
   formFilter_.assign(words, 0);
   for (const auto& [hash, index] : deletionForms_) {
     const std::size_t bit = hash & (words * 64 - 1);
@@ -225,11 +229,11 @@ void NameLookup::Offer(const RebaseRecord& record) {
   if (folded.empty()) return;
   if (folded.size() > kLongestCloseName) return;
   ++offered_;
-  ForEachDeletionForm(folded, [&](std::size_t hash) {
+  ForEachDeletionForm(folded, [&](std::uint32_t hash) {
     const std::size_t bit = hash & (formFilter_.size() * 64 - 1);
     if ((formFilter_[bit / 64] >> (bit % 64) & 1) == 0) return;  // no listed name has it
     auto at = std::lower_bound(deletionForms_.begin(), deletionForms_.end(),
-                               std::pair<std::size_t, std::uint32_t>(hash, 0));
+                               std::pair<std::uint32_t, std::uint32_t>(hash, 0));
     for (; at != deletionForms_.end() && at->first == hash; ++at) {
       State& state = states_[at->second];
       // Each name once a record; only names that still want suggestions; and a slip of the pen

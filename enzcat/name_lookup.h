@@ -74,7 +74,7 @@ class NameLookup {
   // share a form made by deleting at most two characters from each. Every such form of every
   // listed name (folded), by its hash, sorted: a record looks up its own forms, so the time per
   // record does not grow with the list.
-  std::vector<std::pair<std::size_t, std::uint32_t>> deletionForms_;  // hash, name index
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> deletionForms_;  // hash, name index
   // A bit per form hash (modulo its size): most forms of a record are no listed name's, and
   // the filter says so without a search.
   std::vector<std::uint64_t> formFilter_;

@@ -67,5 +67,14 @@ TEST_F(Commands, ImportOnAFullDiskSaysSoAndLeavesOutAsItWas) {
                                                       "stderr", "stdout"}));
 }
 
+TEST_F(Commands, ImportToALinkIntoAMissingDirectoryNamesThatDirectory) {
+  files_.AddLink("dang", "nodir/x");
+  ImportOptions options;
+  options.withrefm = "sample.withrefm";
+  options.output = "dang";
+  EXPECT_EQ(RunImport(Io(), options), kImportFailed);
+  EXPECT_EQ(Err(), "enzcat: cannot make a temporary file in nodir: No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace enzsplit::enzcat

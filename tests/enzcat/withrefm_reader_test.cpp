@@ -48,6 +48,14 @@ TEST(WithrefmReader, ReadsCrLfLinesAndAFileWithoutAFinalBlankLine) {
   EXPECT_EQ(contents.records[1].commercialSources, "");
 }
 
+TEST(WithrefmReader, KnowsTheWholeLengthOfASiteLongerThanALineKeeps) {
+  const std::string site(1000, 'G');
+  const WithrefmContents contents = ReadWithrefmText("h\n" + Record("LongI", site));
+  ASSERT_EQ(contents.records.size(), 1u);
+  EXPECT_LT(contents.records[0].site.size(), 255u);
+  EXPECT_EQ(contents.records[0].siteLength, 1000u);
+}
+
 struct MalformedCase {
   const char* name;
   std::string text;
