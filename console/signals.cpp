@@ -42,8 +42,15 @@ void Wake() {
   errno = savedErrno;
 }
 
+// Whether the terminal is the process's to touch: a process outside the terminal's foreground
+// process group (a job in the background, or a stopped one being killed) that writes to it or
+// sets its modes is stopped by the system (SIGTTOU), and could then neither end nor go on.
+bool OwnsTerminal() {
+  return ::tcgetpgrp(emergency.inputFd) == ::getpgrp();
+}
+
 void RestoreTerminalNow() {
-  if (!emergency.armed) return;
+  if (!emergency.armed || !OwnsTerminal()) return;
   [[maybe_unused]] auto ignored = ::write(emergency.outputFd, emergency.text, emergency.length);
   ::tcsetattr(emergency.inputFd, TCSADRAIN, &emergency.modes);
 }
@@ -60,15 +67,25 @@ void OnResize(int) {
 
 void InstallHandler(int signalNumber, void (*handler)(int), int flags = SA_RESTART);
 
+// Interrupting, not restarting, a blocked call (an open or a read of a FIFO): the program then
+// catches up with what the signal asked for (a redraw) before it waits again.
+constexpr int kInterrupting = 0;
+
 void OnStop(int signalNumber) {
   const int savedErrno = errno;
-  const bool wasArmed = emergency.armed;
   RestoreTerminalNow();
   ResendWithDefaultAction(signalNumber);  // stops here until SIGCONT
-  InstallHandler(signalNumber, OnStop);
-  if (wasArmed && emergency.armed) {
-    // Continued: the console's modes again now, not at its next key wait, so keys typed while
-    // the program waits on a file do not echo over the screen.
+  InstallHandler(signalNumber, OnStop, kInterrupting);
+  errno = savedErrno;
+}
+
+// Continued, whatever stopped the process (Ctrl-Z, or a SIGSTOP no handler sees): in the
+// foreground, the console's modes again now, not at its next key wait, so keys typed while the
+// program waits on a file do not echo over the screen, and the screen is to be drawn again.
+// Continued in the background, the terminal is left alone until the process is brought back.
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (emergency.armed && OwnsTerminal()) {
     ::tcsetattr(emergency.inputFd, TCSADRAIN, &emergency.ownModes);
     [[maybe_unused]] auto ignored =
         ::write(emergency.outputFd, emergency.resumeText, emergency.resumeLength);
@@ -171,8 +188,9 @@ void InstallSignalHandlers() {
         HandleUnlessIgnored(signal, fatal);
     }
   });
-  InstallHandler(SIGWINCH, OnResize);
-  HandleUnlessIgnored(SIGTSTP, ActionOf(OnStop));
+  InstallHandler(SIGWINCH, OnResize, kInterrupting);
+  InstallHandler(SIGCONT, OnContinue, kInterrupting);
+  HandleUnlessIgnored(SIGTSTP, ActionOf(OnStop, kInterrupting));
 }
 
 }  // namespace enzsplit

@@ -28,8 +28,11 @@ void SetEmergencyRestore(int inputFd, int outputFd, const termios& modes, const 
 void ClearEmergencyRestore();
 
 // Installs the handlers: Ctrl-C is noted as a break and interrupts a blocked call, a resize and a
-// resume are noted, Ctrl-Z stops with the terminal restored, every other signal that ends the
-// process removes a subfile's temporary file and restores the terminal first. SIGPIPE is
+// resume are noted and interrupt a blocked call too (so the screen is drawn again at once), a
+// continue sets the keyboard mode again whatever stopped the process, Ctrl-Z stops with the
+// terminal restored, every other signal that ends the process removes a subfile's temporary
+// file and restores the terminal first. The terminal is touched only while the process is in
+// its foreground process group, so a job stopped in the background can still be killed. SIGPIPE is
 // ignored so that a closed standard output cannot end a conversion half-way, SIGXFSZ so that a
 // file-size limit is a write failure. Signals ignored at start stay ignored.
 void InstallSignalHandlers();

@@ -177,6 +177,10 @@ std::optional<std::uint8_t> TerminalConsole::NextKey() {
   return keys_.Next([this] { HandleSignalNotes(); });
 }
 
+void TerminalConsole::CatchUp() {
+  if (!finished_) HandleSignalNotes();
+}
+
 bool TerminalConsole::KeyWaiting() {
   EnterKeyboardMode();
   return keys_.Waiting([this] { HandleSignalNotes(); });

@@ -34,6 +34,7 @@ class TerminalConsole final : public TextConsole {
   void PutLine(std::string_view text) override;
   std::optional<std::uint8_t> NextKey() override;
   bool KeyWaiting() override;
+  void CatchUp() override;
   void Finish(Ending ending = Ending::AtCursor) override;
 
  private:

@@ -54,6 +54,9 @@ class TextConsole {
   virtual std::optional<std::uint8_t> NextKey() = 0;
   // Whether NextKey would return at once (a key, or a break, is waiting).
   virtual bool KeyWaiting() = 0;
+  // Brings the terminal up to date after a resize or a resume that came while the program waited
+  // elsewhere (a file that does not open yet): called by what waits, before it waits again.
+  virtual void CatchUp() {}
 
   // Gives the terminal back in its own modes, left as `ending` says. Ends nothing else: the
   // program returns its status itself. Safe to call more than once; only the first counts.

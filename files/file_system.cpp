@@ -56,11 +56,12 @@ bool PosixFileSystem::Stopped() const {
 template <typename Call>
 auto PosixFileSystem::Retried(Call call) const {
   decltype(call()) result = -1;
-  do {
+  for (;;) {
     if (Stopped()) return decltype(call()){-1};
     result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
+    if (result >= 0 || errno != EINTR) return result;
+    if (catchUp_) catchUp_();
+  }
 }
 
 int PosixFileSystem::OpenForReading(const char* path) {

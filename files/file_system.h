@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "files/path_buffer.h"
@@ -96,10 +97,14 @@ using BreakCheck = bool (*)();
 
 // The real files. A call interrupted by a signal is made again, unless `breakRequested` says the
 // user asked to stop: then that call, and every call after it, fails with EINTR at once, so a
-// blocked open or read (a FIFO, a terminal) cannot keep the program from ending.
+// blocked open or read (a FIFO, a terminal) cannot keep the program from ending. Before it is
+// made again, the caught-up action (SetCatchUp) lets the program do what the signal asked for
+// meanwhile, such as drawing its screen again after a resize or a resume.
 class PosixFileSystem final : public FileSystem {
  public:
   explicit PosixFileSystem(BreakCheck breakRequested = nullptr) : breakRequested_(breakRequested) {}
+
+  void SetCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
 
   int OpenForReading(const char* path) override;
   int CreateForWriting(const char* path) override;
@@ -131,6 +136,7 @@ class PosixFileSystem final : public FileSystem {
   auto Retried(Call call) const;
 
   BreakCheck breakRequested_;
+  std::function<void()> catchUp_;
   bool cleaningUp_ = false;
 };
 

@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
   if (PathNeedsTheLocale(argc, argv)) std::setlocale(LC_CTYPE, "");
   enzsplit::InstallSignalHandlers();
   std::unique_ptr<enzsplit::TextConsole> console = StartConsole();
+  // A load that waits on a FIFO still draws the screen again after a resize or a resume.
+  files.SetCatchUp([&console] { console->CatchUp(); });
   static enzsplit::EnzymeCatalogue catalogue;
   enzsplit::SignalTemporaryFileWatch watch;
 

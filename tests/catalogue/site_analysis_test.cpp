@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"GAATTC ", false, 6.0},  // trailing blank moves to the front
                       SiteCase{" GAATTC ", true, 6.0},
                       SiteCase{"1234", true, 0.0},     // digits complement but weigh 0
+                      SiteCase{"G14C", true, 2.0},     // the manual's G1/4C: 1-4, 2-3
                       SiteCase{"GAA/TTC", true, 6.0},  // a kept second slash
                       SiteCase{"GRC", true, 2.5}, SiteCase{"RS", false, 1.0},
                       SiteCase{"PQRSVW", false, 3.0}, SiteCase{"GCCNNNNNGGC", true, 6.0},

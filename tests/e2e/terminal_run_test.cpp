@@ -246,6 +246,42 @@ TEST_P(TerminalRun, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
   EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
 }
 
+// A job stopped with Ctrl-Z and killed from the shell ends at once: its handler leaves the
+// terminal alone while it is not the foreground job, so the system does not stop it again.
+TEST_P(TerminalRun, AStoppedJobEndsWhenKilled) {
+  tmux_.Type("stty -g >modes.before");
+  tmux_.Type("./enzsplit source.enz");
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar));
+  tmux_.Press("C-z");
+  ASSERT_TRUE(tmux_.WaitFor("Stopped"));
+  tmux_.Type("kill %1");
+  // The shell tells a job's end before its next prompt.
+  tmux_.Type("jobs -l; echo jobs=$(jobs | wc -l); stty -g >modes.after");
+  ASSERT_TRUE(tmux_.WaitFor("jobs=0"));
+  EXPECT_TRUE(tmux_.WaitFor("Terminated"));
+  ExpectTerminalRestored();
+  EXPECT_FALSE(AnySubfile());
+}
+
+// A stop no handler sees (SIGSTOP): on fg the keyboard mode is set again, so F1 is a key, not
+// text echoed on the screen.
+TEST_P(TerminalRun, ContinuedAfterSigstopTheKeysWorkAgain) {
+  tmux_.Type("sh -c 'echo $$ >pid; exec ./enzsplit source.enz'");
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar));
+  tmux_.Settle();
+  ::kill(std::stoi(ReadFile(directory_ / "pid")), SIGSTOP);
+  ASSERT_TRUE(tmux_.WaitFor("Stopped"));
+  tmux_.Type("fg");
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[24] == kMainBar; }));
+  tmux_.Press("F1");
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
+  for (const std::string& row : tmux_.Rows()) EXPECT_EQ(row.find("^[OP"), row.npos) << row;
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[24] == kMainBar; }));
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[2] == "$"; }));
+}
+
 TEST_P(TerminalRun, ARunFailureReportIsShownAndTheTerminalGivenBack) {
   fs::create_directory(directory_ / "ALL.ENZ");
   StartAndWaitForMainScreen();
@@ -359,9 +395,10 @@ TEST(ImperfectTerm, F1StillShowsTheInformationScreen) {
   EXPECT_FALSE(fs::exists(directory / "ALL.ENZ"));
 }
 
-// Ctrl-Z while the program waits in a blocked open: after fg the keyboard mode is back at once,
-// so keys typed while it waits do not echo over the screen.
-TEST(BlockedOpen, CtrlZThenFgGivesTheKeyboardModeBackWhileStillWaiting) {
+// Ctrl-Z while the program waits in a blocked open: after fg the keyboard mode is back and the
+// screen drawn again at once, so the shell's lines are gone and keys typed while it waits do
+// not echo over the screen; a resize while it waits redraws at once too.
+TEST(BlockedOpen, CtrlZThenFgAndAResizeRedrawAtOnceWhileStillWaiting) {
   TempDirectory directory;
   fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
   ASSERT_EQ(::mkfifo((directory / "fifo.enz").c_str(), 0600), 0);
@@ -373,11 +410,24 @@ TEST(BlockedOpen, CtrlZThenFgGivesTheKeyboardModeBackWhileStillWaiting) {
   tmux.Press("C-z");
   ASSERT_TRUE(tmux.WaitFor("Stopped"));
   tmux.Type("fg");
-  ASSERT_TRUE(tmux.WaitFor(kMainBar));
-  tmux.Settle();
+  const auto wholeScreen = [](const std::vector<std::string>& rows) {
+    return rows[2].find("The restriction enzymes in file fifo.enz") != rows[2].npos &&
+           rows.back() == kMainBar &&
+           std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+             return row.find("Stopped") != row.npos || row.find("fg") == 0;
+           });
+  };
+  ASSERT_TRUE(tmux.WaitUntil(wholeScreen));
   tmux.Press(std::vector<std::string>{"a", "b", "c"});
   tmux.Settle();
   for (const std::string& row : tmux.Rows()) EXPECT_EQ(row.find("abc"), row.npos) << row;
+  // At 24 rows the screen's row 1 is out of view: its rows move up, the bar to the last row.
+  tmux.Resize(80, 24);
+  ASSERT_TRUE(tmux.WaitUntil([](const std::vector<std::string>& rows) {
+    return rows.size() == 24 &&
+           rows[1].find("The restriction enzymes in file fifo.enz") != rows[1].npos &&
+           rows[23] == kMainBar;
+  }));
   {
     std::ofstream writer(directory / "fifo.enz", std::ios::binary);
     writer << ReadFile(directory / "source.enz");
