@@ -1,9 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "text/default_ignorable.h"
 
 namespace enzsplit::text_detail {
 
@@ -17,13 +21,18 @@ struct Piece {
   wchar_t character = 0;   // for Printable
 };
 
-// Characters a terminal draws as nothing, or that turn the text around it (zero-width spaces
-// and joiners, direction marks and overrides, the byte order mark): printable to the C library,
-// yet they hide or disguise what a name or a path really holds.
+// Characters a terminal draws as nothing (Unicode's Default_Ignorable_Code_Point: zero-width
+// spaces and joiners, direction marks and overrides, the byte order mark, variation selectors,
+// tags, fillers), and those that break or annotate the text around them (the line and paragraph
+// separators, the interlinear annotation marks): printable to the C library, yet they hide or
+// disguise what a name or a path really holds.
 inline bool IsInvisible(wchar_t c) {
-  return c == 0x00AD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
-         (c >= 0xFFF9 && c <= 0xFFFB);
+  const auto code = static_cast<char32_t>(c);
+  if (code == 0x2028 || code == 0x2029 || (code >= 0xFFF9 && code <= 0xFFFB)) return true;
+  const auto range = std::upper_bound(
+      std::begin(kDefaultIgnorable), std::end(kDefaultIgnorable), code,
+      [](char32_t value, const CodePointRange& entry) { return value < entry.first; });
+  return range != std::begin(kDefaultIgnorable) && code <= std::prev(range)->last;
 }
 
 // Decodes `text` in the locale's encoding and hands each piece to `sink`.

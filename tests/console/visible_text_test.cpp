@@ -59,7 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibleCase{"C.UTF-8", "wide \xe6\x97\xa5", "wide \xe6\x97\xa5"},
                       VisibleCase{"C.UTF-8", "esc\x1b", "esc^["},
                       VisibleCase{"C.UTF-8", "Eco\xef\xbb\xbfRI \xe2\x80\xaeZNE",
-                                  "Eco\\xef\\xbb\\xbfRI \\xe2\\x80\\xaeZNE"}));
+                                  "Eco\\xef\\xbb\\xbfRI \\xe2\\x80\\xaeZNE"},
+                      // Default ignorable: a variation selector, a tag, a Hangul filler, the
+                      // combining grapheme joiner, a musical beam.
+                      VisibleCase{
+                          "C.UTF-8",
+                          "a\xef\xb8\x8f"
+                          "b\xf3\xa0\x81\x81"
+                          "c\xe3\x85\xa4"
+                          "d\xcd\x8f"
+                          "e\xf0\x9d\x85\xb3",
+                          "a\\xef\\xb8\\x8fb\\xf3\\xa0\\x81\\x81c\\xe3\\x85\\xa4d\\xcd\\x8fe"
+                          "\\xf0\\x9d\\x85\\xb3"}));
 
 TEST(ScreenText, PutsOneCharacterInOneCell) {
   ScopedLocale locale("C.UTF-8");
