@@ -13,18 +13,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool AnyEntry(const EntrySite&) {
-  return true;
-}
-bool PalindromicEntry(const EntrySite& site) {
-  return IsPalindromicSite(site);
-}
-bool SixBaseEntry(const EntrySite& site) {
-  return EffectiveLength(site) >= 6.0;
-}
-bool FiveBaseEntry(const EntrySite& site) {
-  return EffectiveLength(site) >= 5.0;
-}
 
 // Collects lines in a fixed buffer and hands them to the file in large writes.
 class SubfileOutput {
@@ -81,12 +69,18 @@ FileFailure SubfileFailure(const ReplaceFailure& failure) {
 
 }  // namespace
 
-const SubfileDefinition kSubfiles[4] = {
-    {"ALL.ENZ", AnyEntry},
-    {"ALLSYMM.ENZ", PalindromicEntry},
-    {"6BASE.ENZ", SixBaseEntry},
-    {"5BASE.ENZ", FiveBaseEntry},
-};
+bool AnyEntry(const EntrySite&) {
+  return true;
+}
+bool PalindromicEntry(const EntrySite& site) {
+  return IsPalindromicSite(site);
+}
+bool SixBaseEntry(const EntrySite& site) {
+  return EffectiveLength(site) >= 6.0;
+}
+bool FiveBaseEntry(const EntrySite& site) {
+  return EffectiveLength(site) >= 5.0;
+}
 
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
                                         const EnzymeCatalogue& catalogue, FileSystem& files,

@@ -17,9 +17,21 @@ struct SubfileDefinition {
   SubfileRule rule;
 };
 
-// The four subfiles in the order they are written; ALL.ENZ first. The one place that says which
-// entries each subfile holds: the writer and enzcat both read it.
-extern const SubfileDefinition kSubfiles[4];
+// Which entries each subfile holds: every one; a palindromic site; an effective length of 6 or
+// more; of 5 or more.
+bool AnyEntry(const EntrySite& site);
+bool PalindromicEntry(const EntrySite& site);
+bool SixBaseEntry(const EntrySite& site);
+bool FiveBaseEntry(const EntrySite& site);
+
+// The one place that says which entries each subfile holds: the writer and enzcat both read it.
+inline constexpr SubfileDefinition kAllSubfile{"ALL.ENZ", AnyEntry};
+inline constexpr SubfileDefinition kPalindromicSubfile{"ALLSYMM.ENZ", PalindromicEntry};
+inline constexpr SubfileDefinition kSixBaseSubfile{"6BASE.ENZ", SixBaseEntry};
+inline constexpr SubfileDefinition kFiveBaseSubfile{"5BASE.ENZ", FiveBaseEntry};
+// The four in the order they are written; ALL.ENZ first.
+inline constexpr SubfileDefinition kSubfiles[4] = {kAllSubfile, kPalindromicSubfile,
+                                                   kSixBaseSubfile, kFiveBaseSubfile};
 
 // Makes `name` in the current directory anew, with the line of every entry that `rule` selects,
 // in catalogue order, each followed by CR LF. The new subfile replaces the old one whole

@@ -29,25 +29,153 @@ constexpr long kLinesHeld = 200;
 // the rest is room for files that are being merged.
 constexpr long kNamesTracked = 10000;
 
-// The summary's part for the comparison with REBASE.
-std::string AgainstSummary(const RebaseComparison::PerFile& rebase) {
-  std::string text = "; against REBASE: " + std::to_string(rebase.agree) + " agree, " +
-                     std::to_string(rebase.differ) + " differ, " + std::to_string(rebase.missing) +
-                     " not in REBASE";
-  if (rebase.unwritable > 0) {
-    text += ", " + std::to_string(rebase.unwritable) + " cannot be checked";
+// The summary's counts of one catalogue.
+struct CatalogueCounts {
+  long entries = 0, palindromic = 0, sixBase = 0, fiveBase = 0, findings = 0;
+
+  void Count(const EntrySite& site) {
+    ++entries;
+    palindromic += kPalindromicSubfile.rule(site);
+    sixBase += kSixBaseSubfile.rule(site);
+    fiveBase += kFiveBaseSubfile.rule(site);
   }
-  if (rebase.notCompared > 0) {
-    text += ", " + std::to_string(rebase.notCompared) + " past entry " +
-            std::to_string(kEntriesCompared) + " not compared";
+};
+
+// Finds a name that appears again, among a file's first kNamesTracked entries, so that a file
+// of any size is checked in the same memory.
+class RepeatedNames {
+ public:
+  void Check(std::string_view name, long entry, long line, std::vector<Finding>& findings) {
+    if (name.empty() || entry > kNamesTracked) return;
+    const auto [first, added] = firstLine_.emplace(name, line);
+    if (!added) {
+      findings.push_back({line, 1,
+                          "the name " + VisibleText(name) + " appears again (first on line " +
+                              std::to_string(first->second) + ")"});
+    }
   }
-  return text;
+
+ private:
+  std::unordered_map<std::string, long> firstLine_;
+};
+
+// Where one catalogue's findings go. Those of the first lines are held until it is clear
+// whether the file is a REBASE withrefm file, so that a note saying so comes before them.
+class CheckReport {
+ public:
+  CheckReport(OutputStream& out, std::string shownPath)
+      : out_(out), shownPath_(std::move(shownPath)) {}
+
+  // Looks at a line for the signs of a withrefm file before its findings are printed.
+  void SeeLine(long number, std::string_view line) {
+    if (!holding_) return;
+    if (line.starts_with("<1>") || (number == 1 && line.starts_with("REBASE version"))) {
+      Release(true);
+    } else if (number > kLinesHeld) {
+      Release(false);
+    }
+  }
+  void Print(const Finding& finding) {
+    const std::string text = shownPath_ + ":" + std::to_string(finding.line) + ":" +
+                             std::to_string(finding.column) + ": " + finding.text + "\n";
+    if (holding_) {
+      held_ += text;
+    } else {
+      out_.Write(text);
+    }
+  }
+  // The file is read: what is held goes out, then the summary.
+  void Summary(const CatalogueCounts& counts, const RebaseComparison::PerFile* rebase) {
+    Release(false);
+    out_.Write(
+        shownPath_ + ": " + Counted(counts.entries, "entry", "entries") + ", " +
+        std::to_string(counts.palindromic) + " palindromic, " + std::to_string(counts.sixBase) +
+        " in " + kSixBaseSubfile.name + ", " + std::to_string(counts.fiveBase) + " in " +
+        kFiveBaseSubfile.name + ", " + Counted(counts.findings, "finding", "findings") +
+        (counts.entries > kNamesTracked
+             ? "; names past entry " + std::to_string(kNamesTracked) + " not checked for repeats"
+             : "") +
+        (rebase != nullptr ? AgainstSummary(*rebase) : "") + "\n");
+  }
+
+ private:
+  void Release(bool withrefm) {
+    if (!holding_) return;
+    if (withrefm) {
+      out_.Write(shownPath_ +
+                 ": this looks like a REBASE withrefm file, not a catalogue: enzcat import "
+                 "reads such files\n");
+    }
+    out_.Write(held_);
+    held_ = {};
+    holding_ = false;
+  }
+
+  // The summary's part for the comparison with REBASE.
+  static std::string AgainstSummary(const RebaseComparison::PerFile& rebase) {
+    std::string text = "; against REBASE: " + Counted(rebase.agree, "agrees", "agree") + ", " +
+                       Counted(rebase.differ, "differs", "differ") + ", " +
+                       std::to_string(rebase.missing) + " not in REBASE";
+    if (rebase.unwritable > 0) {
+      text += ", " + std::to_string(rebase.unwritable) + " cannot be checked";
+    }
+    if (rebase.notCompared > 0) {
+      text += ", " + std::to_string(rebase.notCompared) + " past entry " +
+              std::to_string(kEntriesCompared) + " not compared";
+    }
+    return text;
+  }
+
+  OutputStream& out_;
+  std::string shownPath_;
+  std::string held_;
+  bool holding_ = true;
+};
+
+// The findings of one line, in column order: the line's own, a repeated name, more entries than
+// enzsplit reads, and the differences from REBASE.
+void FindingsOfLine(const LineReader& lines, std::string_view line, long entry,
+                    RepeatedNames& repeated, const RebaseComparison::PerFile* rebase,
+                    std::vector<Finding>& findings) {
+  const long number = lines.lineNumber();
+  findings.clear();
+  FindInLine(line, lines.fullLength(), number, findings);
+  repeated.Check(NameOf(line), entry, number, findings);
+  if (entry == MaxEntries + 1) {
+    findings.push_back({number, 1,
+                        "more than " + std::to_string(MaxEntries) +
+                            " entries from here: enzsplit refuses the whole file"});
+  }
+  if (rebase != nullptr) {
+    if (auto more = rebase->findings.find(number); more != rebase->findings.end()) {
+      findings.insert(findings.end(), more->second.begin(), more->second.end());
+    }
+  }
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.column < b.column; });
 }
 
 std::string FormatLength(double length) {
   char text[16];
   std::snprintf(text, sizeof text, length == static_cast<int>(length) ? "%.0f" : "%.1f", length);
   return text;
+}
+
+// Reads and holds the catalogues that can be read only once; false, with the problem told, when
+// one cannot be.
+bool HoldOnceOnlyCatalogues(const CommandIo& io, CatalogueSources& sources) {
+  if (sources.HoldOnceOnlyCatalogues()) return true;
+  const CatalogueSources::Problem& problem = sources.problem();
+  if (problem.errorNumber != 0) {
+    ReportSystemError(io, problem.path, problem.errorNumber);
+  } else {
+    ReportProblem(io, problem.path +
+                          ": a catalogue that can be read only once (a pipe) is held in memory "
+                          "for --against, up to " +
+                          std::to_string(kHeldCatalogueBytes) +
+                          " bytes; this one is longer: give it as a file");
+  }
+  return false;
 }
 
 }  // namespace
@@ -57,19 +185,7 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
   CatalogueSources sources(io.files, paths);
   RebaseComparison comparison;
   if (against != nullptr) {
-    if (!sources.HoldOnceOnlyCatalogues()) {
-      const CatalogueSources::Problem& problem = sources.problem();
-      if (problem.errorNumber != 0) {
-        ReportSystemError(io, problem.path, problem.errorNumber);
-      } else {
-        ReportProblem(io, problem.path +
-                              ": a catalogue that can be read only once (a pipe) is held in "
-                              "memory for --against, up to " +
-                              std::to_string(kHeldCatalogueBytes) +
-                              " bytes; this one is longer: give it as a file");
-      }
-      return 2;
-    }
+    if (!HoldOnceOnlyCatalogues(io, sources)) return 2;
     comparison = CompareWithRebase(io.files, sources, *against);
     if (comparison.pass.status != WithrefmPass::Status::Read) {
       ReportWithrefmFailure(io, *against, comparison.pass, "");
@@ -81,100 +197,35 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
   std::vector<Finding> findings;  // of the line being read; reused line after line
   for (std::size_t index = 0; index < paths.size(); ++index) {
     const std::string& path = paths[index];
-    RebaseComparison::PerFile* rebase = against != nullptr ? &comparison.files[index] : nullptr;
-    const std::string shownPath = VisibleText(path);
-    // The findings of the first lines are held until it is clear whether the file is a REBASE
-    // withrefm file, so that a note saying so comes before them.
-    std::string held;
-    bool holding = true;
-    const auto release = [&](bool withrefm) {
-      if (!holding) return;
-      if (withrefm) {
-        out.Write(shownPath +
-                  ": this looks like a REBASE withrefm file, not a catalogue: enzcat import "
-                  "reads such files\n");
-      }
-      out.Write(held);
-      held = {};
-      holding = false;
-    };
-    const auto print = [&](const Finding& finding) {
-      const std::string text = shownPath + ":" + std::to_string(finding.line) + ":" +
-                               std::to_string(finding.column) + ": " + finding.text + "\n";
-      if (holding) {
-        held += text;
-      } else {
-        out.Write(text);
-      }
-    };
-    // Repeated names are looked for among the first kNamesTracked entries only, so a file of
-    // any size is checked in the same memory.
-    std::unordered_map<std::string, long> firstLineOfName;
-    long entries = 0, found = 0;
-    std::array<long, std::size(kSubfiles)> inSubfile{};
-    CtrlZ ctrlZ;
+    const RebaseComparison::PerFile* rebase =
+        against != nullptr ? &comparison.files[index] : nullptr;
+    CheckReport report(out, VisibleText(path));
+    RepeatedNames repeated;
+    CatalogueCounts counts;
     const auto visit = [&](const LineReader& lines, std::string_view line) {
-      ++entries;
-      if (holding && (line.starts_with("<1>") ||
-                      (lines.lineNumber() == 1 && line.starts_with("REBASE version")))) {
-        release(true);
-      } else if (lines.lineNumber() > kLinesHeld) {
-        release(false);
-      }
-      findings.clear();
-      FindInLine(line, lines.fullLength(), lines.lineNumber(), findings);
-      const std::string_view name = NameOf(line);
-      if (!name.empty() && entries <= kNamesTracked) {
-        auto [first, added] = firstLineOfName.emplace(name, lines.lineNumber());
-        if (!added) {
-          findings.push_back({lines.lineNumber(), 1,
-                              "the name " + VisibleText(name) + " appears again (first on line " +
-                                  std::to_string(first->second) + ")"});
-        }
-      }
-      const EntrySite site = SiteOfLine(line);
-      for (std::size_t k = 0; k < std::size(kSubfiles); ++k)
-        inSubfile[k] += kSubfiles[k].rule(site);
-      if (entries == MaxEntries + 1) {
-        findings.push_back({lines.lineNumber(), 1,
-                            "more than 300 entries from here: enzsplit refuses the whole file"});
-      }
-      if (rebase != nullptr) {
-        if (auto more = rebase->findings.find(lines.lineNumber()); more != rebase->findings.end()) {
-          findings.insert(findings.end(), more->second.begin(), more->second.end());
-        }
-      }
-      std::stable_sort(findings.begin(), findings.end(),
-                       [](const Finding& a, const Finding& b) { return a.column < b.column; });
-      for (const Finding& finding : findings) print(finding);
-      found += static_cast<long>(findings.size());
-      if (rebase != nullptr) {
-        if (auto notes = rebase->notes.find(lines.lineNumber()); notes != rebase->notes.end()) {
-          for (const Finding& note : notes->second) print(note);
-        }
+      report.SeeLine(lines.lineNumber(), line);
+      counts.Count(SiteOfLine(line));
+      FindingsOfLine(lines, line, counts.entries, repeated, rebase, findings);
+      for (const Finding& finding : findings) report.Print(finding);
+      counts.findings += static_cast<long>(findings.size());
+      if (rebase == nullptr) return;
+      if (auto notes = rebase->notes.find(lines.lineNumber()); notes != rebase->notes.end()) {
+        for (const Finding& note : notes->second) report.Print(note);
       }
     };
+    CtrlZ ctrlZ;
     if (const InputFailure failure = ReadCatalogue(sources.of(index), path, visit, ctrlZ)) {
       ReportInputFailure(io, path, failure);
       status = 2;
       continue;
     }
-    release(false);
     if (ctrlZ.early) {
-      print(
+      report.Print(
           {ctrlZ.line, ctrlZ.column, "Ctrl-Z before the end of the file: what follows is ignored"});
-      ++found;
+      ++counts.findings;
     }
-    out.Write(
-        shownPath + ": " + std::to_string(entries) + " entries, " + std::to_string(inSubfile[1]) +
-        " palindromic, " + std::to_string(inSubfile[2]) + " in " + kSubfiles[2].name + ", " +
-        std::to_string(inSubfile[3]) + " in " + kSubfiles[3].name + ", " + std::to_string(found) +
-        (found == 1 ? " finding" : " findings") +
-        (entries > kNamesTracked
-             ? "; names past entry " + std::to_string(kNamesTracked) + " not checked for repeats"
-             : "") +
-        (rebase != nullptr ? AgainstSummary(*rebase) : "") + "\n");
-    if (found > 0 && status == 0) status = 1;
+    report.Summary(counts, rebase);
+    if (counts.findings > 0 && status == 0) status = 1;
   }
   if (int error = out.Finish()) {
     ReportSystemError(io, "standard output", error);

@@ -19,6 +19,10 @@ int WriteAll(FileSystem& files, int fd, std::string_view bytes) {
   return 0;
 }
 
+std::string Counted(long count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 void Say(const CommandIo& io, std::string_view text) {
   WriteAll(io.files, io.err, VisibleText(text) + "\n");
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "files/file_system.h"
@@ -21,6 +22,9 @@ struct CommandIo {
 
 // All of `bytes` to `fd`; 0, or the errno of the failed call.
 int WriteAll(FileSystem& files, int fd, std::string_view bytes);
+
+// "1 entry", "2 entries": a count with its noun (or verb) in the number it takes.
+std::string Counted(long count, std::string_view one, std::string_view many);
 
 // TEXT, with its invisible characters made visible, and a line end on standard error: the one
 // way a command writes there.

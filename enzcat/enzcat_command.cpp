@@ -1,105 +1,214 @@
 #include "enzcat/enzcat_command.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "enzcat/check_command.h"
+#include "enzcat/command_options.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
 
 namespace enzsplit::enzcat {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: enzcat check FILE...\n"
-    "       enzcat check --table FILE\n"
-    "       enzcat check --against WITHREFM FILE...\n"
-    "       enzcat diff OLD NEW\n"
-    "       enzcat import [--names FILE] [--commercial] [--supplier LETTERS] [-o OUT]\n"
-    "                     WITHREFM\n"
+constexpr std::string_view kOverview =
+    "Usage: enzcat COMMAND [OPTION]... FILE...\n"
     "\n"
-    "check   reports, as FILE:LINE:COLUMN: TEXT, what in a catalogue enzsplit would read\n"
-    "        otherwise than its owner may think, then a summary per file; --table lists\n"
-    "        every entry with its site, palindrome, effective length and subfiles;\n"
-    "        --against compares every entry with its REBASE record as well.\n"
-    "        Exit status 0: nothing found, 1: findings, 2: a file cannot be read.\n"
-    "import  writes a catalogue from a REBASE withrefm file (format #31), IUPAC codes\n"
-    "        translated, to standard output or OUT; --names keeps the enzymes listed in\n"
-    "        FILE (EcoR1, BamHI-HF, ECORI and Kpn I are understood), --commercial those\n"
-    "        sold commercially, --supplier those sold by one of the supplier LETTERS.\n"
-    "        Exit status 0: written, 1: written, but listed enzymes missing or skipped,\n"
-    "        2: malformed input, a usage or file error, 3: more than 300 or no enzyme\n"
-    "        selected; nothing is written for 2 and 3.\n"
-    "diff    lists the enzymes only in OLD, only in NEW, and those whose site or cut\n"
-    "        changed, with the subfiles each enters or leaves. Exit status 0: the same\n"
-    "        enzymes, sites and cuts, 1: they differ, 2: a file cannot be read.\n"
+    "Checks restriction enzyme catalogues for enzsplit and builds them from REBASE.\n"
     "\n"
-    "See enzcat(1).\n";
+    "Commands:\n"
+    "  check   report what in a catalogue enzsplit would read otherwise than its\n"
+    "          owner may think; --against WITHREFM compares it with REBASE too\n"
+    "  import  write a catalogue of the enzymes of a REBASE withrefm file\n"
+    "  diff    list the enzymes two catalogues hold differently\n"
+    "\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "Run 'enzcat COMMAND --help' for a command's options and exit statuses, and see\n"
+    "enzcat(1).\n";
 
-int UsageError(const CommandIo& io, std::string_view problem) {
-  WriteAll(io.files, io.err, "enzcat: " + std::string(problem) + "\n\n");
-  WriteAll(io.files, io.err, kUsage);
+constexpr std::string_view kCheckUsage =
+    "Usage: enzcat check [--against WITHREFM] FILE...\n"
+    "       enzcat check --table FILE\n"
+    "\n"
+    "Reports, as FILE:LINE:COLUMN: TEXT, what in each catalogue enzsplit would read\n"
+    "otherwise than its owner may think, then a summary per file. A FILE of - is\n"
+    "standard input.\n"
+    "\n"
+    "  --against WITHREFM  compare every entry with its record in REBASE's withrefm\n"
+    "                      file too (the first 10,000 entries of all the files)\n"
+    "  --table             list every entry instead: its site, whether it is\n"
+    "                      palindromic, its effective length and its subfiles\n"
+    "  --help              show this help\n"
+    "\n"
+    "Exit status: 0 nothing found, 1 findings, 2 a file cannot be read, is binary\n"
+    "or past a bound, or the command line is wrong.\n";
+
+constexpr std::string_view kImportUsage =
+    "Usage: enzcat import [OPTION]... WITHREFM\n"
+    "\n"
+    "Writes a catalogue of the enzymes of REBASE's withrefm file WITHREFM (format\n"
+    "#31), IUPAC codes translated and sorted as enzsplit sorts, to standard output\n"
+    "or OUT. A WITHREFM of - is standard input (zcat withrefm.NNN.gz | enzcat\n"
+    "import -o lab.enz -).\n"
+    "\n"
+    "  --names FILE        keep the enzymes listed in FILE, one a line (EcoR1,\n"
+    "                      BamHI-HF, ECORI and Kpn I are understood; a catalogue\n"
+    "                      is a list of its names); 10,000 names at most\n"
+    "  --commercial        keep the enzymes some supplier sells\n"
+    "  --supplier LETTERS  keep the enzymes one of these suppliers sells\n"
+    "  -o, --output OUT    write OUT, replaced only by a complete catalogue\n"
+    "  --help              show this help\n"
+    "\n"
+    "Exit status: 0 written; 1 written, but listed enzymes missing, listed twice or\n"
+    "skipped; 2 malformed input, a file or usage error; 3 more than 300 or no\n"
+    "enzyme selected. Nothing is written for 2 and 3.\n";
+
+constexpr std::string_view kDiffUsage =
+    "Usage: enzcat diff OLD NEW\n"
+    "\n"
+    "Lists the enzymes only in catalogue OLD, only in NEW, renamed, and those whose\n"
+    "site or cut changed, with the subfiles each enters or leaves, then a summary.\n"
+    "\n"
+    "  --help  show this help\n"
+    "\n"
+    "Exit status: 0 the same enzymes with the same sites and cuts, 1 they differ, 2\n"
+    "a file cannot be read, is binary or past a bound (10,000 entries), or the\n"
+    "command line is wrong.\n";
+
+// A command line that cannot be run: one line saying why, one saying where help is.
+int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
+  const std::string where = command.empty() ? "enzcat" : "enzcat " + std::string(command);
+  WriteAll(io.files, io.err,
+           where + ": " + std::string(problem) + "\nTry '" + where + " --help'.\n");
   return 2;
 }
 
+int Help(const CommandIo& io, std::string_view usage) {
+  if (int error = WriteAll(io.files, io.out, usage)) {
+    ReportSystemError(io, "standard output", error);
+    return 2;
+  }
+  return 0;
+}
+
+// "-" names standard input.
+std::string InputPath(const std::string& operand) {
+  return operand == "-" ? "/dev/stdin" : operand;
+}
+
+constexpr int kHelp = 'h';
+
 int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
-  if (!arguments.empty() && arguments[0] == "--table") {
-    if (arguments.size() != 2) return UsageError(io, "check --table takes one file");
-    return RunTable(io, arguments[1]);
-  }
-  if (!arguments.empty() && arguments[0] == "--against") {
-    if (arguments.size() < 3) {
-      return UsageError(io, "check --against takes a withrefm file and catalogues");
+  enum { kTable = 1000, kAgainst };
+  static const option kLong[] = {{"table", no_argument, nullptr, kTable},
+                                 {"against", required_argument, nullptr, kAgainst},
+                                 {"help", no_argument, nullptr, kHelp},
+                                 {nullptr, 0, nullptr, 0}};
+  CommandOptions options("check", arguments, "", kLong);
+  bool table = false;
+  std::optional<std::string> against;
+  std::string value;
+  while (const auto code = options.Next(value)) {
+    if (*code == kHelp) return Help(io, kCheckUsage);
+    if (*code == kTable) table = true;
+    if (*code == kAgainst) {
+      if (value.empty()) return UsageError(io, "check", "--against needs a withrefm file");
+      if (against) return UsageError(io, "check", "--against given twice");
+      against = InputPath(value);
     }
-    const std::vector<std::string> catalogues(arguments.begin() + 2, arguments.end());
-    return RunCheck(io, catalogues, &arguments[1]);
   }
-  if (arguments.empty()) return UsageError(io, "check needs at least one file");
-  return RunCheck(io, arguments);
+  if (!options.problem().empty()) return UsageError(io, "check", options.problem());
+  std::vector<std::string> files = options.Operands();
+  std::transform(files.begin(), files.end(), files.begin(), InputPath);
+  if (files.empty()) return UsageError(io, "check", "a catalogue to check is needed");
+  if (std::count(files.begin(), files.end(), "/dev/stdin") > 1) {
+    return UsageError(io, "check", "standard input (-) can be read only once");
+  }
+  if (table) {
+    if (against) return UsageError(io, "check", "--table and --against do not go together");
+    if (files.size() != 1) return UsageError(io, "check", "--table takes one catalogue");
+    return RunTable(io, files[0]);
+  }
+  return RunCheck(io, files, against ? &*against : nullptr);
 }
 
 int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
+  enum { kNames = 1000, kCommercial, kSupplier };
+  static const option kLong[] = {{"names", required_argument, nullptr, kNames},
+                                 {"commercial", no_argument, nullptr, kCommercial},
+                                 {"supplier", required_argument, nullptr, kSupplier},
+                                 {"output", required_argument, nullptr, 'o'},
+                                 {"help", no_argument, nullptr, kHelp},
+                                 {nullptr, 0, nullptr, 0}};
+  CommandOptions parsed("import", arguments, "o:", kLong);
   ImportOptions options;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--names" || argument == "-o") {
-      if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-        return UsageError(io, argument + " needs a file name");
-      }
-      (argument == "-o" ? options.output : options.namesFile) = arguments[++i];
-    } else if (argument == "--commercial") {
-      options.commercialOnly = true;
-    } else if (argument == "--supplier") {
-      if (i + 1 == arguments.size()) return UsageError(io, "--supplier needs supplier letters");
-      options.suppliers += arguments[++i];
-    } else if (argument.starts_with("-") && argument != "-") {
-      return UsageError(io, "unknown option " + argument);
-    } else {
-      files.push_back(argument);
+  std::string value;
+  while (const auto code = parsed.Next(value)) {
+    switch (*code) {
+      case kHelp:
+        return Help(io, kImportUsage);
+      case kNames:
+        if (value.empty()) return UsageError(io, "import", "--names needs a file name");
+        if (options.namesFile) return UsageError(io, "import", "--names given twice");
+        options.namesFile = value;
+        break;
+      case kCommercial:
+        options.commercialOnly = true;
+        break;
+      case kSupplier:
+        if (value.empty()) return UsageError(io, "import", "--supplier needs supplier letters");
+        options.suppliers += value;
+        break;
+      case 'o':
+        if (value.empty()) return UsageError(io, "import", "-o needs a file name");
+        if (options.output) return UsageError(io, "import", "-o given twice");
+        options.output = value;
+        break;
     }
   }
-  if (files.size() != 1) return UsageError(io, "import takes one withrefm file");
-  options.withrefm = files[0];
+  if (!parsed.problem().empty()) return UsageError(io, "import", parsed.problem());
+  const std::vector<std::string> files = parsed.Operands();
+  if (files.size() != 1) return UsageError(io, "import", "one withrefm file is needed");
+  if (files[0].empty()) return UsageError(io, "import", "the withrefm file's name is empty");
+  options.withrefm = InputPath(files[0]);
   return RunImport(io, options);
 }
 
+int Diff(const CommandIo& io, const std::vector<std::string>& arguments) {
+  static const option kLong[] = {{"help", no_argument, nullptr, kHelp}, {nullptr, 0, nullptr, 0}};
+  CommandOptions options("diff", arguments, "", kLong);
+  std::string value;
+  while (const auto code = options.Next(value)) {
+    if (*code == kHelp) return Help(io, kDiffUsage);
+  }
+  if (!options.problem().empty()) return UsageError(io, "diff", options.problem());
+  const std::vector<std::string> files = options.Operands();
+  if (files.size() != 2) return UsageError(io, "diff", "two catalogues are needed, OLD and NEW");
+  return RunDiff(io, files[0], files[1]);
+}
+
+struct Command {
+  std::string_view name;
+  int (*run)(const CommandIo&, const std::vector<std::string>&);
+};
+
+constexpr Command kCommands[] = {{"check", Check}, {"import", Import}, {"diff", Diff}};
+
 int RunCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return UsageError(io, "a command is needed");
-  const std::string& command = arguments[0];
-  const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-  if (command == "--help" || command == "-h") return WriteAll(io.files, io.out, kUsage), 0;
-  if (command == "--version") {
-    return WriteAll(io.files, io.out, "enzcat " ENZSPLIT_VERSION "\n"), 0;
+  if (arguments.empty()) return UsageError(io, "", "a command is needed: check, import or diff");
+  const std::string& name = arguments[0];
+  if (name == "--help" || name == "-h") return Help(io, kOverview);
+  if (name == "--version") return Help(io, "enzcat " ENZSPLIT_VERSION "\n");
+  for (const Command& command : kCommands) {
+    if (command.name == name) {
+      return command.run(io, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    }
   }
-  if (command == "check") return Check(io, rest);
-  if (command == "import") return Import(io, rest);
-  if (command == "diff") {
-    if (rest.size() != 2) return UsageError(io, "diff takes two catalogues, OLD and NEW");
-    return RunDiff(io, rest[0], rest[1]);
-  }
-  return UsageError(io, "unknown command " + command);
+  return UsageError(io, "", "unknown command " + name + " (check, import or diff)");
 }
 
 }  // namespace

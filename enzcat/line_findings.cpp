@@ -21,22 +21,19 @@ bool IsCatalogueBase(char c) {
   return WeightOf(c) > 0 || c == 'N';
 }
 
-// IUPAC letters with no meaning here (B, D, H have no code at all); U is RNA's T.
+// The letters of this catalogue's code.
+bool IsCatalogueLetter(char c) {
+  return std::string_view("ACGTPQRSVWN").find(c) != std::string_view::npos;
+}
+
+// IUPAC letters this format does not have at all (Y, K, M, and B, D, H, which have no code here).
 bool IsIupacOnly(char c) {
-  return c == 'Y' || c == 'K' || c == 'M' || c == 'B' || c == 'D' || c == 'H';
+  return FindIupacLetter(c) != nullptr && !IsCatalogueLetter(c);
 }
 
-// Letters both codes have, with other bases in each.
+// Letters both codes have, with other bases in each (R, W, V).
 bool MeansOtherBasesInIupac(char c) {
-  return c == 'R' || c == 'W' || c == 'V';
-}
-
-// The complement of an IUPAC letter, read as IUPAC.
-char IupacComplementOf(char c) {
-  constexpr std::string_view kFrom = "ACGTRYKMSWBVDHN";
-  constexpr std::string_view kTo = "TGCAYRMKSWVBHDN";
-  const std::size_t at = kFrom.find(c);
-  return at == std::string_view::npos ? 0 : kTo[at];
+  return FindIupacLetter(c) != nullptr && IsCatalogueLetter(c) && CatalogueCodeOf(c) != c;
 }
 
 // "A", "A and B", "A, B and C".
@@ -61,7 +58,9 @@ void FindIupacSite(std::string_view site, std::size_t start,
     if (!IsIupacOnly(c) && !MeansOtherBasesInIupac(c)) continue;
     if (IsIupacOnly(c) && firstIupacOnly == std::string_view::npos) firstIupacOnly = i;
     if (firstOther == std::string_view::npos) firstOther = i;
-    if (differing.find(c) == std::string::npos) differing += c;
+    // B, D and H mean nothing here at all: they are told as letters without a code.
+    const bool uncoded = CatalogueCodeOf(c) == 0 && !IsCatalogueLetter(c);
+    if (!uncoded && differing.find(c) == std::string::npos) differing += c;
   }
   const bool allIupac = std::all_of(site.begin(), site.end(),
                                     [](char c) { return c == '/' || IupacComplementOf(c) != 0; });
@@ -69,13 +68,16 @@ void FindIupacSite(std::string_view site, std::size_t start,
     std::string translated, uncoded;
     for (char c : site) {
       const char code = c == '/' ? '/' : CatalogueCodeOf(c);
-      if (code == 0 && (c == 'B' || c == 'D' || c == 'H' || c == 'V')) {
+      if (code == 0 && FindIupacLetter(c) != nullptr) {
         if (uncoded.find(c) == std::string::npos) uncoded += c;
       }
       translated += code != 0 ? code : c;
     }
-    std::string text = "the site looks like IUPAC, where " + Listed(differing) +
-                       (differing.size() == 1 ? " means" : " mean") + " other bases than here: ";
+    std::string text = "the site looks like IUPAC";
+    text += differing.empty()
+                ? ": "
+                : ", where " + Listed(differing) + (differing.size() == 1 ? " means" : " mean") +
+                      " other bases than here: ";
     if (allIupac && uncoded.empty()) {
       text += "in this code it is " + translated;
     } else if (!uncoded.empty()) {

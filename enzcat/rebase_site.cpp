@@ -68,43 +68,16 @@ long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after
 
 }  // namespace
 
-std::string UncodedMeaning(char base) {
-  switch (base) {
-    case 'B':
-      return "C, G or T";
-    case 'D':
-      return "A, G or T";
-    case 'H':
-      return "A, C or T";
-    case 'V':
-      return "A, C or G";
-    default:
-      return {};
+std::string UncodedMeaning(char iupac) {
+  const IupacLetter* row = FindIupacLetter(iupac);
+  if (row == nullptr || row->here != 0) return {};
+  // "A, G or T"
+  std::string text;
+  for (std::size_t k = 0; k < row->bases.size(); ++k) {
+    if (k > 0) text += k + 1 == row->bases.size() ? " or " : ", ";
+    text += row->bases[k];
   }
-}
-
-char CatalogueCodeOf(char iupac) {
-  switch (iupac) {
-    case 'A':
-    case 'C':
-    case 'G':
-    case 'T':
-    case 'N':
-    case 'S':
-      return iupac;
-    case 'R':
-      return 'P';
-    case 'Y':
-      return 'Q';
-    case 'W':
-      return 'R';
-    case 'M':
-      return 'V';
-    case 'K':
-      return 'W';
-    default:
-      return 0;
-  }
+  return text;
 }
 
 TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {

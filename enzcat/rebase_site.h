@@ -3,16 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "enzcat/iupac_codes.h"
+
 namespace enzsplit::enzcat {
-
-// This catalogue's letter for an IUPAC code, or 0 where it has none. A C G T N stay; R (A or G)
-// is P, Y (C or T) is Q, W (A or T) is R, S stays, M (A or C) is V, K (G or T) is W. B, D, H and
-// IUPAC's V (three bases each) have no code here.
-char CatalogueCodeOf(char iupac);
-
-// What an IUPAC letter that has no code here stands for: "C, G or T" for B, D, H and IUPAC's V;
-// "" for every other letter.
-std::string UncodedMeaning(char iupac);
 
 struct TranslatedSite {
   bool ok = false;

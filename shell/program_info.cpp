@@ -20,8 +20,8 @@ InfoRequest InfoRequestFromArguments(int argc, char** argv, FileSystem& files) {
 std::string_view HelpText() {
   return "Usage: enzsplit CATALOGUE\n"
          "\n"
-         "Reads the restriction enzyme catalogue CATALOGUE, sorts it by enzyme name and writes\n"
-         "ALL.ENZ, ALLSYMM.ENZ, 6BASE.ENZ and 5BASE.ENZ into the current directory.\n"
+         "Reads the restriction enzyme catalogue CATALOGUE, sorts it by enzyme name and\n"
+         "writes ALL.ENZ, ALLSYMM.ENZ, 6BASE.ENZ and 5BASE.ENZ into the current directory.\n"
          "\n"
          "First it shows a screen that names the catalogue and the subfiles:\n"
          "  F1             information on the catalogue format\n"

@@ -202,21 +202,15 @@ TEST_F(Enzcat, ImportWritesNothingForAMalformedFileOrMoreThan300Enzymes) {
   }
 }
 
+// The command line's errors and help as a user meets them (every case: command_line_test).
 TEST_F(Enzcat, UsageErrorsAndInformation) {
-  for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
-                                                {"frobnicate"},
-                                                {"check"},
-                                                {"import"},
-                                                {"import", "--names"},
-                                                {"import", "--bogus", "x"},
-                                                {"check", "--table", "a", "b"}}) {
-    const EnzcatResult result = Run(wrong);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("Usage: enzcat check FILE..."), std::string::npos);
-  }
+  const EnzcatResult wrong = Run({"check", "--tabel", (kExamples / "enzymes.enz").string()});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "enzcat check: unknown option --tabel\nTry 'enzcat check --help'.\n");
   EnzcatResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: enzcat check FILE...\n"));
+  EXPECT_TRUE(help.out.starts_with("Usage: enzcat COMMAND [OPTION]... FILE...\n")) << help.out;
   EnzcatResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("enzcat ")) << version.out;
@@ -237,8 +231,8 @@ TEST_F(Enzcat, CheckAgainstRebaseReportsEveryDifferenceOnceWithItsLine) {
   result = Run({"check", "--against", "current.withrefm", "agrees.enz", "lab.enz"});
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(
-      result.out.starts_with("agrees.enz: 1 entries, 1 palindromic, 1 in 6BASE.ENZ, 1 in "
-                             "5BASE.ENZ, 0 findings; against REBASE: 1 agree, 0 differ, 0 "
+      result.out.starts_with("agrees.enz: 1 entry, 1 palindromic, 1 in 6BASE.ENZ, 1 in "
+                             "5BASE.ENZ, 0 findings; against REBASE: 1 agrees, 0 differ, 0 "
                              "not in REBASE\n"))
       << result.out;
 

@@ -40,7 +40,7 @@ TEST_F(InputBounds, ACatalogueFromAPipeIsComparedAsTheSameFileWouldBe) {
                           "G/GATCC; this line has \"G/GATCC  old stock\""),
             std::string::npos)
       << fromFile;
-  EXPECT_NE(fromFile.find("against REBASE: 1 agree, 1 differ, 0 not in REBASE"), std::string::npos)
+  EXPECT_NE(fromFile.find("against REBASE: 1 agrees, 1 differs, 0 not in REBASE"), std::string::npos)
       << fromFile;
 
   files_.AddFifo("pipe", kLab);
@@ -172,7 +172,7 @@ TEST(RunEnzcat, RunningOutOfMemoryIsAnErrorThatLeavesNoTemporaryFile) {
 TEST_F(InputBounds, AnEmptyOutIsAUsageErrorBeforeAnythingIsRead) {
   files_.AddFifo("download", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
   EXPECT_EQ(RunEnzcat(Io(), {"import", "-o", "", "download"}), 2);
-  EXPECT_TRUE(Err().starts_with("enzcat: -o needs a file name\n")) << Err();
+  EXPECT_EQ(Err(), "enzcat import: -o needs a file name\nTry 'enzcat import --help'.\n");
   EXPECT_FALSE(files_.File("download")->empty()) << "the input was not read";
 }
 

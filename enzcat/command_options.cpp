@@ -1,0 +1,62 @@
+#include "enzcat/command_options.h"
+
+namespace enzsplit::enzcat {
+
+CommandOptions::CommandOptions(std::string_view command, const std::vector<std::string>& arguments,
+                               const char* shortOptions, const option* longOptions)
+    : command_(command),
+      storage_(arguments),
+      // ':' first: a missing argument is told apart from an unknown option.
+      shortOptions_(std::string(":") + shortOptions),
+      longOptions_(longOptions) {
+  storage_.insert(storage_.begin(), "enzcat " + command_);
+  for (std::string& argument : storage_) argv_.push_back(argument.data());
+  argv_.push_back(nullptr);
+  // getopt_long keeps its place in the C library; 0 starts it afresh for this list.
+  optind = 0;
+  opterr = 0;
+}
+
+std::optional<int> CommandOptions::Next(std::string& value) {
+  if (done_) return std::nullopt;
+  int index = -1;
+  const int code = getopt_long(static_cast<int>(argv_.size() - 1), argv_.data(),
+                               shortOptions_.c_str(), longOptions_, &index);
+  if (code == -1) {
+    done_ = true;
+    return std::nullopt;
+  }
+  // The option as the user wrote it, for the message: the argument getopt_long stopped at.
+  const std::string written = optind > 0 && optind <= static_cast<int>(storage_.size())
+                                  ? std::string(argv_[optind - 1])
+                                  : std::string();
+  const auto shown = [&] {
+    if (optopt != 0) {
+      for (const option* o = longOptions_; o->name != nullptr; ++o) {
+        if (o->val == optopt && written.starts_with("--")) return "--" + std::string(o->name);
+      }
+      return std::string("-") + static_cast<char>(optopt);
+    }
+    return written.substr(0, written.find('='));
+  };
+  if (code == '?') {
+    problem_ = "unknown option " + shown();
+    done_ = true;
+    return std::nullopt;
+  }
+  if (code == ':') {
+    problem_ = "option " + shown() + " needs a value";
+    done_ = true;
+    return std::nullopt;
+  }
+  value = optarg != nullptr ? optarg : "";
+  return code;
+}
+
+std::vector<std::string> CommandOptions::Operands() const {
+  std::vector<std::string> operands;
+  for (int k = optind; k < static_cast<int>(argv_.size()) - 1; ++k) operands.emplace_back(argv_[k]);
+  return operands;
+}
+
+}  // namespace enzsplit::enzcat
