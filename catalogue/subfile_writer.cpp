@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-
 // Collects lines in a fixed buffer and hands them to the file in large writes.
 class SubfileOutput {
  public:
