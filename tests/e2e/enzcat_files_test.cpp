@@ -145,9 +145,8 @@ TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueFromAPipeWhole) {
 // "-" is standard input: a compressed download goes straight into the import.
 TEST_F(EnzcatFiles, ImportReadsStandardInputForAHyphen) {
   WriteFile(directory_ / "list.txt", "EcoRI\nPstI\n");
-  const ProcessResult result =
-      Shell("gzip -c '" + kSample.string() +
-            "' | gzip -dc | \"$0\" import --names list.txt -o lab.enz -");
+  const ProcessResult result = Shell("gzip -c '" + kSample.string() +
+                                     "' | gzip -dc | \"$0\" import --names list.txt -o lab.enz -");
   EXPECT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
             "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");

@@ -40,7 +40,8 @@ TEST_F(InputBounds, ACatalogueFromAPipeIsComparedAsTheSameFileWouldBe) {
                           "G/GATCC; this line has \"G/GATCC  old stock\""),
             std::string::npos)
       << fromFile;
-  EXPECT_NE(fromFile.find("against REBASE: 1 agrees, 1 differs, 0 not in REBASE"), std::string::npos)
+  EXPECT_NE(fromFile.find("against REBASE: 1 agrees, 1 differs, 0 not in REBASE"),
+            std::string::npos)
       << fromFile;
 
   files_.AddFifo("pipe", kLab);
