@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "catalogue/subfile_writer.h"
 #include "enzcat/catalogue_file.h"
 #include "enzcat/command_io.h"
+#include "enzcat/name_lookup.h"
 #include "enzcat/text_input.h"
 #include "text/visible_text.h"
 
@@ -85,6 +87,122 @@ std::string Repeats(std::string_view name, const std::vector<Entry>& entries,
          VisibleText(path) + " (lines " + lines + "): its entries are compared in order\n";
 }
 
+// Names only in one catalogue that the other writes otherwise (Acc1 and AccI, BamHI-HF and
+// BamHI, ECORI and EcoRI), found as import finds a listed name: the old name's new spelling.
+std::map<std::string, std::string> Renames(const Catalogue& before, const Catalogue& after) {
+  std::vector<std::string> onlyOld, onlyNew;
+  for (const auto& [name, entries] : before) {
+    if (!after.contains(name)) onlyOld.push_back(name);
+  }
+  for (const auto& [name, entries] : after) {
+    if (!before.contains(name)) onlyNew.push_back(name);
+  }
+  std::map<std::string, std::string> renames;
+  std::set<std::string> taken;
+  // Either catalogue may hold the looser spelling: the old names are looked up among the new
+  // ones, then the new names among the old ones left.
+  for (const bool oldFirst : {true, false}) {
+    const std::vector<std::string>& listed = oldFirst ? onlyOld : onlyNew;
+    const std::vector<std::string>& records = oldFirst ? onlyNew : onlyOld;
+    NameLookup lookup(listed);
+    for (const std::string& name : records) lookup.Offer(RebaseRecord{name, 0, {}, 0, {}});
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+      const NameMatch match = lookup.Result(index);
+      if (!match.found) continue;
+      const std::string& oldName = oldFirst ? listed[index] : match.record.name;
+      const std::string& newName = oldFirst ? match.record.name : listed[index];
+      if (renames.contains(oldName) || taken.contains(newName)) continue;
+      renames.emplace(oldName, newName);
+      taken.insert(newName);
+    }
+  }
+  return renames;
+}
+
+// Writes the lines of the differences and keeps their counts.
+class DiffReport {
+ public:
+  DiffReport(OutputStream& out, const std::string& oldPath, const std::string& newPath,
+             std::size_t siteWidth)
+      : out_(out), oldPath_(oldPath), newPath_(newPath), siteWidth_(siteWidth) {}
+
+  // The entries of one name (or of an old name and its new spelling), the k-th with the k-th.
+  void Compare(std::string_view label, const std::vector<Entry>& was, const std::vector<Entry>& is,
+               bool renamed) {
+    static const std::array<bool, std::size(kSubfiles)> kNone{};
+    for (std::size_t k = 0; k < std::max(was.size(), is.size()); ++k) {
+      if (k >= is.size()) {
+        ++onlyOld_;
+        OnlyIn('-', oldPath_, label, k, was[k], Movement(was[k].in, kNone));
+      } else if (k >= was.size()) {
+        ++onlyNew_;
+        OnlyIn('+', newPath_, label, k, is[k], Movement(kNone, is[k].in));
+      } else {
+        Changed(label, k, was[k], is[k], renamed);
+      }
+    }
+  }
+  void Write(std::string_view text) { out_.Write(text); }
+  bool Differ() const { return onlyOld_ + onlyNew_ + changed_ + renamed_ > 0; }
+  void Summary() {
+    out_.Write(VisibleText(oldPath_) + " -> " + VisibleText(newPath_) + ": " +
+               std::to_string(onlyOld_) + " only in the old, " + std::to_string(onlyNew_) +
+               " only in the new, " + std::to_string(renamed_) + " renamed, " +
+               std::to_string(changed_) + " changed, " + std::to_string(same_) + " the same\n");
+  }
+
+ private:
+  std::string Site(std::string_view shown, std::size_t width) const {
+    std::string text = VisibleText(shown);
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+  }
+  void OnlyIn(char mark, const std::string& path, std::string_view label, std::size_t k,
+              const Entry& entry, const std::string& movement) {
+    out_.Write(std::string(1, mark) + " " + Padded(label, k) +
+               Site(entry.shown, 2 * siteWidth_ + 4) + "   only in " + VisibleText(path) + ":" +
+               std::to_string(entry.line) + "; " + movement + "\n");
+  }
+  void Changed(std::string_view label, std::size_t k, const Entry& was, const Entry& is,
+               bool renamed) {
+    const bool siteChanged = was.site != is.site, cutChanged = was.cut != is.cut;
+    if (!siteChanged && !cutChanged && !renamed) {
+      ++same_;
+      return;
+    }
+    std::string what = siteChanged && cutChanged ? "site and cut changed"
+                       : siteChanged             ? "site changed"
+                       : cutChanged              ? "cut changed"
+                                                 : "";
+    if (renamed) {
+      ++renamed_;
+      what = what.empty() ? "renamed" : "renamed, " + what;
+    } else {
+      ++changed_;
+    }
+    out_.Write("~ " + Padded(label, k) + Site(was.shown, siteWidth_) + " -> " +
+               Site(is.shown, siteWidth_) + "   " + what + ", lines " + std::to_string(was.line) +
+               " and " + std::to_string(is.line) + "; " + Movement(was.in, is.in) + "\n");
+  }
+
+  OutputStream& out_;
+  const std::string& oldPath_;
+  const std::string& newPath_;
+  std::size_t siteWidth_;
+  long onlyOld_ = 0, onlyNew_ = 0, renamed_ = 0, changed_ = 0, same_ = 0;
+};
+
+// The widest site either catalogue shows, so that the columns after it line up.
+std::size_t SiteWidth(const Catalogue& before, const Catalogue& after) {
+  std::size_t width = 0;
+  for (const Catalogue* catalogue : {&before, &after}) {
+    for (const auto& [name, entries] : *catalogue) {
+      for (const Entry& entry : entries) width = std::max(width, VisibleText(entry.shown).size());
+    }
+  }
+  return width;
+}
+
 }  // namespace
 
 int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& newPath) {
@@ -102,59 +220,42 @@ int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& 
       return 2;
     }
   }
-  const std::array<bool, std::size(kSubfiles)> none{};
-  const std::vector<Entry> noEntries;
-  long onlyOld = 0, onlyNew = 0, changed = 0, same = 0;
+  const std::map<std::string, std::string> renames = Renames(before, after);
+  std::set<std::string> renamedTo;
+  for (const auto& [from, to] : renames) renamedTo.insert(to);
+  const std::vector<Entry> none;
   OutputStream out(io.files, io.out);
-  const auto onlyIn = [&](char mark, const std::string& path, std::string_view name,
-                          std::size_t occurrence, const Entry& entry, bool old) {
-    out.Write(std::string(1, mark) + " " + Padded(name, occurrence) + VisibleText(entry.shown) +
-              "   only in " + VisibleText(path) + ":" + std::to_string(entry.line) + "; " +
-              (old ? Movement(entry.in, none) : Movement(none, entry.in)) + "\n");
-  };
-  // Both catalogues in name order, side by side; within a name, entry by entry.
+  DiffReport report(out, oldPath, newPath, SiteWidth(before, after));
+  // Both catalogues in name order, side by side; an old name's new spelling is met with it.
   auto o = before.begin(), n = after.begin();
   while (o != before.end() || n != after.end()) {
     const bool inOld = o != before.end() && (n == after.end() || o->first <= n->first);
     const bool inNew = n != after.end() && (o == before.end() || n->first <= o->first);
     const std::string& name = inOld ? o->first : n->first;
-    const std::vector<Entry>& was = inOld ? o->second : noEntries;
-    const std::vector<Entry>& is = inNew ? n->second : noEntries;
-    if (was.size() > 1) out.Write(Repeats(name, was, oldPath));
-    if (is.size() > 1) out.Write(Repeats(name, is, newPath));
-    for (std::size_t k = 0; k < std::max(was.size(), is.size()); ++k) {
-      if (k >= is.size()) {
-        ++onlyOld;
-        onlyIn('-', oldPath, name, k, was[k], true);
-      } else if (k >= was.size()) {
-        ++onlyNew;
-        onlyIn('+', newPath, name, k, is[k], false);
-      } else if (const bool siteChanged = was[k].site != is[k].site,
-                 cutChanged = was[k].cut != is[k].cut;
-                 siteChanged || cutChanged) {
-        ++changed;
-        const std::string what = siteChanged && cutChanged ? "site and cut"
-                                 : siteChanged             ? "site"
-                                                           : "cut";
-        out.Write("~ " + Padded(name, k) + VisibleText(was[k].shown) + " -> " +
-                  VisibleText(is[k].shown) + "   " + what + " changed, lines " +
-                  std::to_string(was[k].line) + " and " + std::to_string(is[k].line) + "; " +
-                  Movement(was[k].in, is[k].in) + "\n");
-      } else {
-        ++same;
-      }
+    if (!inOld && renamedTo.contains(name)) {
+      ++n;
+      continue;
+    }
+    const std::vector<Entry>& was = inOld ? o->second : none;
+    if (was.size() > 1) report.Write(Repeats(name, was, oldPath));
+    if (const auto rename = renames.find(name); !inNew && rename != renames.end()) {
+      const std::vector<Entry>& is = after.at(rename->second);
+      if (is.size() > 1) report.Write(Repeats(rename->second, is, newPath));
+      report.Compare(name + " -> " + rename->second, was, is, true);
+    } else {
+      const std::vector<Entry>& is = inNew ? n->second : none;
+      if (is.size() > 1) report.Write(Repeats(name, is, newPath));
+      report.Compare(name, was, is, false);
     }
     if (inOld) ++o;
     if (inNew) ++n;
   }
-  out.Write(VisibleText(oldPath) + " -> " + VisibleText(newPath) + ": " + std::to_string(onlyOld) +
-            " only in the old, " + std::to_string(onlyNew) + " only in the new, " +
-            std::to_string(changed) + " changed, " + std::to_string(same) + " the same\n");
+  report.Summary();
   if (int error = out.Finish()) {
     ReportSystemError(io, "standard output", error);
     return 2;
   }
-  return onlyOld + onlyNew + changed > 0 ? 1 : 0;
+  return report.Differ() ? 1 : 0;
 }
 
 }  // namespace enzsplit::enzcat

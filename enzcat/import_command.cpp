@@ -46,11 +46,46 @@ class Selection {
     }
     ++count_;
     for (unsigned char letter : record.commercialSources) ++bySupplier_[letter];
-    if (lines_.size() <= static_cast<std::size_t>(MaxEntries)) lines_.push_back(entry.line);
+    if (lines_.size() <= static_cast<std::size_t>(MaxEntries)) {
+      lines_.push_back(entry.line);
+      if (entry.cutLeftOut) withoutCut_.emplace_back(name);
+    }
     return true;
   }
 
   long count() const { return count_; }
+  // Once, after a catalogue was written: the enzymes written without the cut REBASE gives
+  // outside their site. A note, not a fault: the format marks only a cut inside the site.
+  void TellCutsLeftOut() const {
+    if (withoutCut_.empty()) return;
+    std::string names;
+    for (std::size_t k = 0; k < withoutCut_.size(); ++k) {
+      if (k > 0) names += ", ";
+      names += withoutCut_[k];
+    }
+    Say(io_, "enzcat: " + Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
+                 " written without the cut REBASE gives outside the site, since a catalogue "
+                 "marks only a cut inside it: " +
+                 names);
+  }
+  // Why nothing was selected, when supplier letters were asked for that the file's header does
+  // not list: the letters it does list, with their suppliers.
+  void TellUnknownSuppliers(const std::vector<Supplier>& suppliers) const {
+    std::string unknown;
+    for (char letter : options_.suppliers) {
+      const bool listed = std::any_of(suppliers.begin(), suppliers.end(),
+                                      [&](const Supplier& s) { return s.letter == letter; });
+      if (!listed && unknown.find(letter) == std::string::npos) unknown += letter;
+    }
+    if (unknown.empty() || suppliers.empty()) return;
+    std::string known;
+    for (const Supplier& supplier : suppliers) {
+      known += (known.empty() ? "" : ", ") + std::string(1, supplier.letter) + " (" +
+               supplier.name + ")";
+    }
+    Say(io_, "enzcat: " + options_.withrefm + " lists no supplier " + unknown +
+                 "; its suppliers are " + known);
+  }
   // The catalogue's text, in enzsplit's order: bytewise by whole lines.
   std::string Catalogue() {
     std::sort(lines_.begin(), lines_.end());
@@ -78,6 +113,7 @@ class Selection {
   const CommandIo& io_;
   const ImportOptions& options_;
   std::vector<std::string> lines_;
+  std::vector<std::string> withoutCut_;  // of the lines kept
   long count_ = 0;
   std::array<long, 256> bySupplier_{};
 };
@@ -198,14 +234,15 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
   const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
 
   if (selection.count() > MaxEntries) {
-    Say(io, "enzcat: " + std::to_string(selection.count()) +
-                " enzymes selected; a catalogue holds at most " + std::to_string(MaxEntries) +
+    Say(io, "enzcat: " + Counted(selection.count(), "enzyme", "enzymes") +
+                " selected; a catalogue holds at most " + std::to_string(MaxEntries) +
                 " (enzsplit refuses more): nothing written");
     Say(io, "enzcat: each supplier letter would give:");
     selection.TellSuppliers(suppliers);
     return kImportNothingToWrite;
   }
   if (selection.count() == 0) {
+    selection.TellUnknownSuppliers(suppliers);
     Say(io, "enzcat: no enzyme selected: nothing written");
     return kImportNothingToWrite;
   }
@@ -217,6 +254,7 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
     ReportSystemError(io, problem, error);
     return kImportFailed;
   }
+  selection.TellCutsLeftOut();
   return complete ? kImportWritten : kImportWrittenWithGaps;
 }
 

@@ -111,6 +111,7 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLen
   if (!cutSeen) {
     const long slash = SlashFromCuts(before, after, static_cast<long>(site.sequence.size()));
     if (slash >= 0) site.sequence.insert(static_cast<std::size_t>(slash), 1, '/');
+    site.cutLeftOut = slash < 0 && (before.given || after.given);
   }
   if (site.sequence.size() > kMaxWrittenLength) return TooLong(site.sequence.size());
   return site;
@@ -132,7 +133,7 @@ CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebase
   if (!site.ok) return {false, {}, std::move(site.reason)};
   std::string line(name);
   line.resize(kNameColumns, ' ');
-  return {true, line + site.sequence, {}};
+  return {true, line + site.sequence, {}, site.cutLeftOut};
 }
 
 }  // namespace enzsplit::enzcat

@@ -11,6 +11,7 @@ struct TranslatedSite {
   bool ok = false;
   std::string sequence;  // the catalogue's sequence, with '/' at the cut when REBASE marks one
   std::string reason;    // why not, when !ok
+  bool cutLeftOut = false;  // REBASE gives a cut this format cannot mark (outside the site)
 };
 
 // Turns a REBASE recognition sequence (<3>) into this catalogue's: '^' marks the cut and becomes
@@ -28,6 +29,7 @@ struct CatalogueEntry {
   bool ok = false;
   std::string line;    // the name, blanks to column 24, the sequence from column 25
   std::string reason;  // why not, when !ok
+  bool cutLeftOut = false;  // written without the cut REBASE gives outside the site
 };
 
 // The catalogue line for an enzyme named `name` with the REBASE site `rebaseSite` (of

@@ -150,7 +150,9 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
                             file +
                             "; did you mean NcoI?\n"
                             "list.txt:6: Sal 1 taken as SalI\n"
-                            "list.txt:8: BsaI-HFv2 taken as BsaI\n");
+                            "list.txt:8: BsaI-HFv2 taken as BsaI\n"
+                            "enzcat: 1 enzyme written without the cut REBASE gives outside the "
+                            "site, since a catalogue marks only a cut inside it: BsaI-HFv2\n");
 }
 
 TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
@@ -261,18 +263,20 @@ TEST_F(Enzcat, RefreshRebuildsTheCatalogueWithTheLabsNamesAndDiffSaysWhatChanges
   result = Run({"diff", "lab.enz", "new.enz"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
-            "~ AciI                    CCGC -> C/CGC   cut changed, lines 1 and 1; the same "
+            // The sites padded, so that what changed lines up.
+            "~ AciI                    CCGC    -> C/CGC     cut changed, lines 1 and 1; the same "
             "subfiles\n"
-            "~ AlwI                    GGA/TC -> GGATC   cut changed, lines 2 and 2; the same "
+            "~ AlwI                    GGA/TC  -> GGATC     cut changed, lines 2 and 2; the same "
             "subfiles\n"
             "~ BamH1                   GG/ATCC -> G/GATCC   cut changed, lines 3 and 3; the same "
             "subfiles\n"
-            "- Bsp1286I                GDGCH/C   only in lab.enz:5; leaves ALL.ENZ\n"
-            "~ Hinc2                   GTQRAC -> GTQ/PAC   site and cut changed, lines 8 and 7; "
+            "- Bsp1286I                GDGCH/C              only in lab.enz:5; leaves ALL.ENZ\n"
+            "~ Hinc2                   GTQRAC  -> GTQ/PAC   site and cut changed, lines 8 and 7; "
             "enters ALLSYMM.ENZ\n"
-            "- Ncol                    C/CATGG   only in lab.enz:9; leaves ALL.ENZ ALLSYMM.ENZ "
-            "6BASE.ENZ 5BASE.ENZ\n"
-            "lab.enz -> new.enz: 2 only in the old, 0 only in the new, 4 changed, 3 the same\n");
+            "- Ncol                    C/CATGG              only in lab.enz:9; leaves ALL.ENZ "
+            "ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ\n"
+            "lab.enz -> new.enz: 2 only in the old, 0 only in the new, 0 renamed, 4 changed, 3 "
+            "the same\n");
 
   result = Run({"check", "--against", "current.withrefm", "new.enz"});
   EXPECT_EQ(result.status, 0) << result.out;
@@ -304,16 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DiffCase{"SameButForLineEnds", "EcoR1                   G/AATTC\r\n",
                  "EcoR1                   G/AATTC\n", 0,
-                 "0 only in the old, 0 only in the new, 0 changed, 1 the same"},
+                 "0 only in the old, 0 only in the new, 0 renamed, 0 changed, 1 the same"},
         DiffCase{"OnlyInNew", "", "PstI                    CTGCA/G\r\n", 1,
-                 "+ PstI                    CTGCA/G   only in new.enz:1; enters ALL.ENZ "
+                 "+ PstI                    CTGCA/G              only in new.enz:1; enters ALL.ENZ "
                  "ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ"},
         DiffCase{"SiteLeavesTwoSubfiles", "Sfi1                    GGCCNNNN/NGGCC\r\n",
                  "Sfi1                    GGCCNNNN/NG\r\n", 1,
                  "site changed, lines 1 and 1; leaves ALLSYMM.ENZ 6BASE.ENZ"},
         DiffCase{"ANoteInTheSiteColumnsIsPartOfTheSite", "EcoR1                   G/AATTC\r\n",
                  "EcoR1                   G/AATTC  ; note\r\n", 1,
-                 "~ EcoR1                   G/AATTC -> G/AATTC  ; note   site changed"}),
+                 "~ EcoR1                   G/AATTC         -> G/AATTC  ; note   site changed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "! EcoRI appears 2 times in new.enz (lines 1 and 2): its entries are "
                    "compared in order\n"
-                   "+ EcoRI #2                AAAA   only in new.enz:2; enters ALL.ENZ\n"},
+                   "+ EcoRI #2                AAAA                 only in new.enz:2; enters "
+                   "ALL.ENZ\n"},
         RepeatCase{"ImportKeepsTheFirstRecordEvenWhenItIsNotSelected",
                    [](MemoryFileSystem& files, const CommandIo& io) {
                      files.SetFile("two.withrefm", kTwoEcoRI);
