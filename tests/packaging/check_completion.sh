@@ -38,13 +38,17 @@ expect 'enzymes.enz' _enzsplit enzsplit enz
 expect '' _enzsplit enzsplit enzymes.enz ''
 expect 'check' _enzcat enzcat ch
 expect '--help --version check diff import' _enzcat enzcat ''
-expect '--against --table' _enzcat enzcat check --
+expect '--against --help --table' _enzcat enzcat check --
 expect 'enzymes.enz folder lab.txt' _enzcat enzcat check ''
 expect 'folder withrefm.612' _enzcat enzcat check --against ''
-expect '--commercial --names --supplier' _enzcat enzcat import --
+expect '--commercial --help --names --output --supplier' _enzcat enzcat import --
 expect 'folder withrefm.612' _enzcat enzcat import ''
+expect 'folder withrefm.612' _enzcat enzcat import -o lab.enz ''
+expect '' _enzcat enzcat import withrefm.612 ''
+expect '' _enzcat enzcat import --names lab.txt withrefm.612 --commercial ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat import --names ''
 expect '-o' _enzcat enzcat import -o
+expect '--help' _enzcat enzcat diff --
 expect 'enzymes.enz folder lab.txt' _enzcat enzcat diff ''
 shopt -q extglob && { echo "extglob left on"; exit 1; }
 echo "completion ok"

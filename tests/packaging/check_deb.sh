@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/package builds a .deb that lintian passes without an error, a warning or a hardening
 # tag; unpacked into a temporary root, its program converts the sample catalogue and its
-# manual page reads.
+# manual page reads; built again in another folder, it is the same to the bit.
 set -euo pipefail
 root="$1" sample="$2"
 deb=$("$root/scripts/package" | tail -n 1)
@@ -47,4 +47,11 @@ examples="$scratch/root/usr/share/doc/enzsplit/examples"
   "$examples/sample.withrefm"
 "$scratch/root/usr/bin/enzcat" check freezer.enz | tail -n 1 | grep -q ', 0 findings$'
 "$(dirname "$0")/check_completion.sh" "$scratch/root/usr/share/bash-completion/completions"
-echo "deb ok: $(basename "$deb")"
+# Bit for bit reproducible: a second build in another folder gives the same package.
+again=$("$root/scripts/package" --out "$scratch/again" | tail -n 1)
+[ "$(sha256sum <"$deb")" = "$(sha256sum <"$again")" ] || {
+  echo "two builds differ: $deb and $again"
+  exit 1
+}
+grep -q '^Suggests: bash-completion' <(dpkg-deb -f "$deb") || { echo "no Suggests"; exit 1; }
+echo "deb ok: $(basename "$deb"), reproducible"
