@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace enzsplit {
 namespace {
 
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"GRC", true, 2.5}, SiteCase{"RS", false, 1.0},
                       SiteCase{"PQRSVW", false, 3.0}, SiteCase{"GCCNNNNNGGC", true, 6.0},
                       SiteCase{"CCRRGG", true, 5.0}, SiteCase{"CCRGG", true, 4.5},
-                      SiteCase{"GGTCTC", false, 6.0}));
+                      SiteCase{"GGTCTC", false, 6.0}),
+    [](const auto& info) { return testing::CaseNameOf(info.param.site); });
 
 }  // namespace
 }  // namespace enzsplit

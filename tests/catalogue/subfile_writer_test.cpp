@@ -7,6 +7,7 @@
 #include "catalogue/load_catalogue.h"
 #include "catalogue/sort_catalogue.h"
 #include "files/memory_file_system.h"
+#include "tests/support/case_name.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/temp_directory.h"
 
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SubfileRules,
                                            RuleCase{"GGNCQ", false, false, false},  // 4.5
                                            RuleCase{"GGTCQSA", false, true, true},  // 6 of halves
                                            RuleCase{"", true, false, false}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& info) { return testing::CaseNameOf(info.param.site); });
 
 }  // namespace
 }  // namespace enzsplit

@@ -23,6 +23,13 @@ struct Rectangle {
   int x1, y1, x2, y2;
 };
 
+// "From5x1To4x2": a window's corners, for the test's name.
+std::string WindowName(const Rectangle& window) {
+  const auto [x1, y1, x2, y2] = window;
+  return "From" + std::to_string(x1) + "x" + std::to_string(y1) + "To" + std::to_string(x2) + "x" +
+         std::to_string(y2);
+}
+
 class InvalidWindow : public ::testing::TestWithParam<Rectangle> {};
 
 TEST_P(InvalidWindow, IsIgnored) {
@@ -42,7 +49,8 @@ TEST_P(InvalidWindow, IsIgnored) {
 INSTANTIATE_TEST_SUITE_P(Cases, InvalidWindow,
                          ::testing::Values(Rectangle{5, 1, 4, 2}, Rectangle{1, 3, 2, 2},
                                            Rectangle{0, 1, 80, 25}, Rectangle{1, 0, 80, 25},
-                                           Rectangle{1, 1, 81, 25}, Rectangle{1, 1, 80, 26}));
+                                           Rectangle{1, 1, 81, 25}, Rectangle{1, 1, 80, 26}),
+                         [](const auto& info) { return WindowName(info.param); });
 
 TEST(ScreenModel, ClearWindowFillsOnlyTheWindowInTheCurrentColours) {
   ScreenModel screen;

@@ -101,7 +101,10 @@ TEST_P(ColourMapping, MapsPcColoursToTheTerminalsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColourMapping,
                          ::testing::Values(ColourCase{256, "\x1b[93m\x1b[43m"},
-                                           ColourCase{8, "\x1b[1m\x1b[33m\x1b[43m"}));
+                                           ColourCase{8, "\x1b[1m\x1b[33m\x1b[43m"}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.colours) + "Colours";
+                         });
 
 TEST(TerminalRenderer, LightGreyOnBlackIsTheTerminalsDefaultColours) {
   RendererRig rig(256, true);

@@ -354,7 +354,8 @@ TEST_P(OtherKeysRun, OnTheMainScreen) {
   EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, OtherKeysRun, ::testing::Values("F2", "F12", "Up", "Home", "q"));
+INSTANTIATE_TEST_SUITE_P(Keys, OtherKeysRun, ::testing::Values("F2", "F12", "Up", "Home", "q"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(DumbTerminal, GetsThePlainLineConsoleReadingKeysWithoutEnter) {
   TempDirectory directory;

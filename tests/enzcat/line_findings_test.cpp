@@ -27,6 +27,7 @@ TEST(FindInLine, AWellFormedLineHasNothingToTell) {
 }
 
 struct FindingCase {
+  const char* name;
   std::string line;
   std::size_t column;
   const char* words;  // a part of the finding's text
@@ -44,41 +45,43 @@ TEST_P(LineFindings, NameWhatAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineFindings,
-    ::testing::Values(FindingCase{EnzymeLine("Hinc2", "GTY/RAC"), 27,
-                                  "looks like IUPAC, where Y and R mean other bases than here: "
-                                  "in this code it is GTQ/PAC"},
-                      FindingCase{EnzymeLine("K", "GGWKCC"), 28, "W and K mean other bases"},
-                      FindingCase{EnzymeLine("M", "GMC"), 26, "in this code it is GVC"},
-                      FindingCase{EnzymeLine("B", "GBDC"), 26,
-                                  "IUPAC B (C, G or T) and D (A, G or T) have no code"},
-                      FindingCase{EnzymeLine("V", "GKVC"), 26, "IUPAC V (A, C or G) has no code"},
-                      FindingCase{EnzymeLine("D", "GDC"), 26, "IUPAC D (A, G or T) has no code"},
-                      FindingCase{EnzymeLine("H", "GHC"), 26, "IUPAC H (A, C or T) has no code"},
-                      FindingCase{EnzymeLine("EcoRII", "CCWGG"), 27,
-                                  "read as IUPAC, CCWGG is palindromic, in this code it is not (W "
-                                  "means other bases here); if it comes from IUPAC, write CCRGG"},
-                      FindingCase{"BamHI                  G/GATCC", 24,
-                                  "the sequence seems to start at column 24, before 25"},
-                      FindingCase{EnzymeLine("U", "GUC"), 26, "U is no base here: write T"},
-                      FindingCase{EnzymeLine("Small", "GaaTTC"), 26, "2 small letter"},
-                      FindingCase{EnzymeLine("Trail", "GAATTC "), 31, "not palindromic"},
-                      FindingCase{EnzymeLine("Note", "GAATTC x"), 31, "blank inside"},
-                      FindingCase{EnzymeLine("Late", "  GAATTC"), 25, "column 27"},
-                      FindingCase{EnzymeLine("Two", "GA/A/TTC"), 29, "second slash"},
-                      FindingCase{EnzymeLine("Long", std::string(26, 'A')), 50, "past column 49"},
-                      FindingCase{"Short", 6, "ends before column 25"},
-                      FindingCase{"", 1, "empty line"},
-                      FindingCase{EnzymeLine("Tab\t", "GAATTC"), 4, "tab"},
-                      FindingCase{EnzymeLine("Esc\x1b", "GAATTC"), 4, "^["},
-                      // C1 controls as UTF-8 writes them: U+009B acts as ESC [ on a terminal.
-                      FindingCase{EnzymeLine("Csi\xC2\x9B", "GAATTC"), 4,
-                                  "control character \\xc2\\x9b in the line"},
-                      FindingCase{EnzymeLine("Nel", "GA\xC2\x85TC"), 27, "control character"},
-                      FindingCase{EnzymeLine("Blank", "   "), 25, "only blanks"},
-                      FindingCase{EnzymeLine("Wide", std::string(60, 'A')).substr(0, 49) +
-                                      std::string(40, ' '),
-                                  81, "longer than 80"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(
+        FindingCase{"IupacSite", EnzymeLine("Hinc2", "GTY/RAC"), 27,
+                    "looks like IUPAC, where Y and R mean other bases than here: "
+                    "in this code it is GTQ/PAC"},
+        FindingCase{"IupacLettersBothCodesHave", EnzymeLine("K", "GGWKCC"), 28,
+                    "W and K mean other bases"},
+        FindingCase{"IupacM", EnzymeLine("M", "GMC"), 26, "in this code it is GVC"},
+        FindingCase{"IupacWithoutCodes", EnzymeLine("B", "GBDC"), 26,
+                    "IUPAC B (C, G or T) and D (A, G or T) have no code"},
+        FindingCase{"IupacV", EnzymeLine("V", "GKVC"), 26, "IUPAC V (A, C or G) has no code"},
+        FindingCase{"IupacD", EnzymeLine("D", "GDC"), 26, "IUPAC D (A, G or T) has no code"},
+        FindingCase{"IupacH", EnzymeLine("H", "GHC"), 26, "IUPAC H (A, C or T) has no code"},
+        FindingCase{"PalindromicOnlyAsIupac", EnzymeLine("EcoRII", "CCWGG"), 27,
+                    "read as IUPAC, CCWGG is palindromic, in this code it is not (W "
+                    "means other bases here); if it comes from IUPAC, write CCRGG"},
+        FindingCase{"SequenceBegunInTheNameField", "BamHI                  G/GATCC", 24,
+                    "the sequence seems to start at column 24, before 25"},
+        FindingCase{"U", EnzymeLine("U", "GUC"), 26, "U is no base here: write T"},
+        FindingCase{"SmallLetters", EnzymeLine("Small", "GaaTTC"), 26, "2 small letter"},
+        FindingCase{"TrailingBlank", EnzymeLine("Trail", "GAATTC "), 31, "not palindromic"},
+        FindingCase{"NoteAfterABlank", EnzymeLine("Note", "GAATTC x"), 31, "blank inside"},
+        FindingCase{"LateStart", EnzymeLine("Late", "  GAATTC"), 25, "column 27"},
+        FindingCase{"SecondSlash", EnzymeLine("Two", "GA/A/TTC"), 29, "second slash"},
+        FindingCase{"PastColumn49", EnzymeLine("Long", std::string(26, 'A')), 50, "past column 49"},
+        FindingCase{"NoSequence", "Short", 6, "ends before column 25"},
+        FindingCase{"EmptyLine", "", 1, "empty line"},
+        FindingCase{"Tab", EnzymeLine("Tab\t", "GAATTC"), 4, "tab"},
+        FindingCase{"Escape", EnzymeLine("Esc\x1b", "GAATTC"), 4, "^["},
+        // C1 controls as UTF-8 writes them: U+009B acts as ESC [ on a terminal.
+        FindingCase{"C1Csi", EnzymeLine("Csi\xC2\x9B", "GAATTC"), 4,
+                    "control character \\xc2\\x9b in the line"},
+        FindingCase{"C1InTheSite", EnzymeLine("Nel", "GA\xC2\x85TC"), 27, "control character"},
+        FindingCase{"OnlyBlanks", EnzymeLine("Blank", "   "), 25, "only blanks"},
+        FindingCase{"LongerThan80",
+                    EnzymeLine("Wide", std::string(60, 'A')).substr(0, 49) + std::string(40, ' '),
+                    81, "longer than 80"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FindInLine, ANameRunningIntoColumn25IsNamedAsSuch) {
   const std::vector<Finding> findings = Find("AVeryLongEnzymeNameOver24x GAATTC");

@@ -4,6 +4,7 @@
 
 #include "enzcat/name_lookup.h"
 #include "files/memory_file_system.h"
+#include "tests/support/case_name.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Ncol", false, "NcoI NcoII ", MatchKind::Exact},
                       LookupCase{"EcoR0", false, "EcoRI EcoRV ", MatchKind::Exact},
                       LookupCase{"Xyz-HF2", false, "", MatchKind::Exact}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return testing::CaseNameOf(info.param.listed); });
 
 TEST(EditDistance, CountsEditsUpToALimit) {
   EXPECT_EQ(EditDistance("ncol", "ncoi", 2), 1u);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/case_name.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"G^AA^TTC", false, "cut mark"},
                       SiteCase{"GAAGA(8/7", false, "parentheses"},
                       SiteCase{"GA-TC", false, "no base"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return testing::CaseNameOf(info.param.rebase); });
 
 TEST(TranslateRebaseSite, KeepsTwentyFiveCharactersWithTheSlashAndNoMore) {
   const std::string fits = std::string(12, 'A') + "^" + std::string(12, 'T');

@@ -10,6 +10,7 @@ namespace {
 using testing::ModelConsole;
 
 struct KeyStrokeCase {
+  const char* name;
   std::deque<std::optional<std::uint8_t>> codes;
   KeyStroke expected;
   std::size_t codesLeft;
@@ -25,14 +26,18 @@ TEST_P(NextKeyStrokeTest, ReadsOneKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NextKeyStrokeTest,
-    ::testing::Values(KeyStrokeCase{{0, 59}, {true, 59}, 0},       // F1
-                      KeyStrokeCase{{0, 27}, {true, 27}, 0},       // extended code 27
-                      KeyStrokeCase{{0, 59, 13}, {true, 59}, 1},   // F1, Enter still waiting
-                      KeyStrokeCase{{27}, {false, 27}, 0},         // ESC
-                      KeyStrokeCase{{'a', 'b'}, {false, 'a'}, 1},  // a character leaves the rest
-                      KeyStrokeCase{{0}, {false, 0}, 0},           // a NUL with nothing after it
-                      KeyStrokeCase{{ModelConsole::kBreak, 13}, {false, 0, true}, 1},  // Ctrl-C
-                      KeyStrokeCase{{0, ModelConsole::kBreak}, {false, 0, true}, 0}));
+    ::testing::Values(
+        KeyStrokeCase{"F1", {0, 59}, {true, 59}, 0},              // F1
+        KeyStrokeCase{"ExtendedCode27", {0, 27}, {true, 27}, 0},  // extended code 27
+        KeyStrokeCase{
+            "F1WithEnterStillWaiting", {0, 59, 13}, {true, 59}, 1},  // F1, Enter still waiting
+        KeyStrokeCase{"Escape", {27}, {false, 27}, 0},               // ESC
+        KeyStrokeCase{
+            "ACharacterLeavesTheRest", {'a', 'b'}, {false, 'a'}, 1},  // a character leaves the rest
+        KeyStrokeCase{"NulWithNothingAfterIt", {0}, {false, 0}, 0},   // a NUL with nothing after it
+        KeyStrokeCase{"CtrlC", {ModelConsole::kBreak, 13}, {false, 0, true}, 1},  // Ctrl-C
+        KeyStrokeCase{"CtrlCAfterANul", {0, ModelConsole::kBreak}, {false, 0, true}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace enzsplit

@@ -31,6 +31,7 @@ TEST(BoundedText, DeleteRemovesOneCharacterAtAOneBasedPosition) {
 }
 
 struct OrderCase {
+  const char* name;
   const char* smaller;
   const char* larger;
 };
@@ -45,10 +46,14 @@ TEST_P(BoundedTextOrder, ComparesBytewiseUnsignedWithPrefixesFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoundedTextOrder,
-                         ::testing::Values(OrderCase{"", "A"}, OrderCase{"Ab", "Abc"},
-                                           OrderCase{" ", "0"}, OrderCase{"9", "A"},
-                                           OrderCase{"Z", "a"}, OrderCase{"z", "\x80"},
-                                           OrderCase{"\x7f", "\xff"}));
+                         ::testing::Values(OrderCase{"EmptyFirst", "", "A"},
+                                           OrderCase{"PrefixFirst", "Ab", "Abc"},
+                                           OrderCase{"BlankBeforeDigit", " ", "0"},
+                                           OrderCase{"DigitBeforeCapital", "9", "A"},
+                                           OrderCase{"CapitalBeforeSmall", "Z", "a"},
+                                           OrderCase{"AsciiBeforeHighByte", "z", "\x80"},
+                                           OrderCase{"UnsignedBytes", "\x7f", "\xff"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoundedText, EqualTextsHaveEqualLengthAndCharacters) {
   EXPECT_EQ(BoundedText<8>("GAATTC"), BoundedText<8>("GAATTC"));
