@@ -9,8 +9,8 @@ namespace enzsplit::enzcat {
 
 struct TranslatedSite {
   bool ok = false;
-  std::string sequence;  // the catalogue's sequence, with '/' at the cut when REBASE marks one
-  std::string reason;    // why not, when !ok
+  std::string sequence;     // the catalogue's sequence, with '/' at the cut when REBASE marks one
+  std::string reason;       // why not, when !ok
   bool cutLeftOut = false;  // REBASE gives a cut this format cannot mark (outside the site)
 };
 
@@ -27,8 +27,8 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLen
 
 struct CatalogueEntry {
   bool ok = false;
-  std::string line;    // the name, blanks to column 24, the sequence from column 25
-  std::string reason;  // why not, when !ok
+  std::string line;         // the name, blanks to column 24, the sequence from column 25
+  std::string reason;       // why not, when !ok
   bool cutLeftOut = false;  // written without the cut REBASE gives outside the site
 };
 

@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                                EnzymeLine("Cut", std::string(25, 'A') + "/C"),
                                std::string(25, 'A')},
                       SiteCase{"SequenceThroughColumn50LosesItsLastCharacter",
-                               EnzymeLine("Cut", "A/" + std::string(23, 'C') + "G"),
-                               "A" + std::string(23, 'C')},
+                               EnzymeLine("Cut", std::string("A/").append(23, 'C') + "G"),
+                               std::string("A").append(23, 'C')},
                       SiteCase{"LineLongerThan80", EnzymeLine("Long", std::string(70, 'G')),
                                std::string(25, 'G')}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -131,7 +131,8 @@ TEST(LoadCatalogue, ReadsLongLinesFirst255CharactersForTheSite) {
 
 std::string Lines(int count, std::string_view ending = "\r\n") {
   std::string bytes;
-  for (int k = 0; k < count; ++k) bytes += EnzymeLine("E" + std::to_string(k), "GAATTC") += ending;
+  for (int k = 0; k < count; ++k)
+    bytes += EnzymeLine(testing::Numbered("E", k), "GAATTC") += ending;
   return bytes;
 }
 
@@ -167,7 +168,7 @@ TEST(LoadCatalogue, ReadsAFileLargerThanTheReadBufferAcrossRefills) {
   // Lines of 97 bytes never line up with the 8 KiB refills, so lines and CR LF pairs straddle them.
   std::string bytes;
   for (int k = 0; k < 250; ++k)
-    bytes += EnzymeLine("E" + std::to_string(k), std::string(71, 'A')) + "\r\n";
+    bytes += EnzymeLine(testing::Numbered("E", k), std::string(71, 'A')) + "\r\n";
   const Loaded loaded = LoadBytes(bytes);
   ASSERT_EQ(loaded.lines.size(), 250u);
   for (const std::string& line : loaded.lines) EXPECT_EQ(line.size(), 80u);

@@ -35,7 +35,7 @@ TEST(Conversion, AllocatesNothing) {
   testing::ScopedWorkingDirectory inside(directory.path());
   std::string source;
   for (int k = 0; k < MaxEntries; ++k) {
-    source += testing::EnzymeLine("Enzyme" + std::to_string(MaxEntries - k), "GTQ/PAC") + "\r\n";
+    source += testing::EnzymeLine(testing::Numbered("Enzyme", MaxEntries - k), "GTQ/PAC") + "\r\n";
   }
   testing::WriteFile("source.enz", source);
   static EnzymeCatalogue catalogue;

@@ -65,7 +65,7 @@ TEST(WriteSubfiles, WritesAFullCatalogueLargerThanItsBuffer) {
   EnzymeCatalogue catalogue;
   std::string expected;
   for (int k = 0; k < MaxEntries; ++k) {
-    const std::string line = EnzymeLine("E" + std::to_string(1000 + k), std::string(56, 'G'));
+    const std::string line = EnzymeLine(testing::Numbered("E", 1000 + k), std::string(56, 'G'));
     catalogue.lines[k].Assign(line);
     catalogue.sites[k] = SiteOfLine(line);
     expected += line + "\r\n";

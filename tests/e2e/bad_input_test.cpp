@@ -38,7 +38,7 @@ TEST_F(BadInput, AVeryLongPathIsNamedWhole) {
   const std::string path(5000, 'p');
   const ProcessResult result = Run(path);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, "The file " + path + " does not exist.\n");
+  EXPECT_EQ(result.out, "The file " + path + " does not exist.\n");
 }
 
 TEST_F(BadInput, ControlsInAPathAreShownVisiblyInEveryLocale) {
@@ -52,7 +52,7 @@ TEST_F(BadInput, ControlsInAPathAreShownVisiblyInEveryLocale) {
         LocaleCase{"LC_ALL=C", "caf\\xc3\\xa9^A^[[2J^?\\x9b\\xc2\\x9d.enz"}}) {
     const ProcessResult result = RunProcess({kBinary, path}, directory_.path(), "\r", {c.setting});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, "The file " + c.shown + " does not exist.\n") << c.setting;
+    EXPECT_EQ(result.out, "The file " + c.shown + " does not exist.\n") << c.setting;
   }
 }
 
@@ -63,7 +63,7 @@ TEST_F(BadInput, AnExistingPathWithControlBytesIsConverted) {
   fs::copy_file(kFixtures / "conversion" / "source.enz", directory_ / path);
   const ProcessResult result = Run(path);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_TRUE(result.output.starts_with(
+  EXPECT_TRUE(result.out.starts_with(
       "  The restriction enzymes in file odd^[name.enz are converted to:\n"));
   EXPECT_EQ(Subfile("ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
 }
@@ -116,7 +116,7 @@ TEST_F(BadInput, AHundredMegabytesOfLinesIsRefusedQuickly) {
   }
   const ProcessResult result = Run("huge.enz");
   EXPECT_EQ(result.exitStatus, 201);
-  EXPECT_TRUE(result.output.ends_with(
+  EXPECT_TRUE(result.out.ends_with(
       "\nThe file huge.enz holds more than 300 enzymes; no subfiles were made.\n"));
   EXPECT_FALSE(fs::exists(directory_ / "ALL.ENZ"));
   ExpectLittleMemory(result);

@@ -135,11 +135,11 @@ TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueFromAPipeWhole) {
             "C/CATGG\r\n");
   const ProcessResult result =
       Shell("cat lab.enz | \"$0\" check --against '" + kSample.string() + "' /dev/stdin");
-  EXPECT_EQ(result.exitStatus, 0) << result.output << Errors();
-  EXPECT_NE(result.output.find("/dev/stdin: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
-                               "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
+  EXPECT_EQ(result.exitStatus, 0) << result.out << Errors();
+  EXPECT_NE(result.out.find("/dev/stdin: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
+                            "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
             std::string::npos)
-      << result.output;
+      << result.out;
 }
 
 // "-" is standard input: a compressed download goes straight into the import.
@@ -295,12 +295,11 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
       }
       return false;
     };
-    for (int wait = 0; wait < 500 && !temporaryMade(); ++wait) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(temporaryMade()) << "the temporary file exists while the input is read";
+    EXPECT_TRUE(WaitFor(temporaryMade, 5s)) << "the temporary file exists while the input is read";
     enzcat.SendSignal(signal);
     const ProcessResult result = enzcat.Finish(5s);
     ::close(writer);
-    EXPECT_EQ(result.signal, signal) << "ends as the signal would end it: " << result.output;
+    EXPECT_EQ(result.signal, signal) << "ends as the signal would end it: " << result.out;
     EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
     ExpectNoTemporaryFile();
   }
@@ -334,8 +333,8 @@ TEST_F(EnzcatFiles, AListSavedByNotepadReadsAsTheNamesWritten) {
   const ProcessResult result =
       Shell("exec \"$0\" import --names list.txt '" + kSample.string() + "'");
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.output.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
-  EXPECT_NE(result.output.find("PstI                    CTGCA/G\r\n"), std::string::npos);
+  EXPECT_NE(result.out.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
+  EXPECT_NE(result.out.find("PstI                    CTGCA/G\r\n"), std::string::npos);
   EXPECT_EQ(Errors().find("EcoRI is not"), std::string::npos) << Errors();
   EXPECT_NE(Errors().find("list.txt:3: NoSuch\\xef\\xbb\\xbfI is not in"), std::string::npos)
       << Errors();

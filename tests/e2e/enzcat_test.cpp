@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/e2e/e2e_paths.h"
+#include "tests/support/catalogue_builder.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temp_directory.h"
 
@@ -28,7 +29,7 @@ class Enzcat : public ::testing::Test {
     arguments.insert(arguments.begin(),
                      {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>stderr.txt", kEnzcatBinary});
     const ProcessResult result = RunProcess(arguments, directory_.path());
-    return {result.output, ReadFile(directory_ / "stderr.txt"), result.exitStatus};
+    return {result.out, ReadFile(directory_ / "stderr.txt"), result.exitStatus};
   }
   fs::path Copy(const fs::path& from, const char* name) {
     fs::copy_file(from, directory_ / name);
@@ -55,7 +56,7 @@ TEST_F(Enzcat, CheckPassesTheSampleAndCountsItsSubfiles) {
 
 TEST_F(Enzcat, CheckFindsMoreThan300EntriesAndGoesOnAfterAnUnreadableFile) {
   std::string big;
-  for (int k = 0; k < 301; ++k) big += "Enzyme" + std::to_string(k) + "                GAATTC\n";
+  for (int k = 0; k < 301; ++k) big += testing::Numbered("Enzyme", k) + "                GAATTC\n";
   WriteFile(directory_ / "big.enz", big);
   fs::create_directory(directory_ / "folder.enz");
   const EnzcatResult result = Run({"check", "missing.enz", "big.enz", "folder.enz"});

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/e2e/e2e_paths.h"
+#include "tests/support/catalogue_builder.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temp_directory.h"
 
@@ -57,8 +58,8 @@ TEST_P(FaultInjection, GivesTheReportAndLeavesTheFilesAsDescribed) {
        "ENZSPLIT_FAULT_ERRNO=" + std::to_string(c.error),
        "ENZSPLIT_FAULT_SKIP=" + std::to_string(c.skip), "ASAN_OPTIONS=verify_asan_link_order=0"});
 
-  EXPECT_EQ(result.exitStatus, c.status) << result.output;
-  EXPECT_TRUE(result.output.ends_with(c.outputEnd)) << result.output;
+  EXPECT_EQ(result.exitStatus, c.status) << result.out;
+  EXPECT_TRUE(result.out.ends_with(c.outputEnd)) << result.out;
   EXPECT_EQ(ReadFile(directory / "source.enz"), ReadFile(fixtures / "source.enz"));
   for (std::size_t k = 0; k < 4; ++k) {
     const char* name = kSubfiles[k];
@@ -142,7 +143,7 @@ TEST(FullDisk, KeepsTheLastGoodSubfile) {
   for (const char* name : kSubfiles) fs::copy_file(fixtures / name, disk / name);
   std::string big;
   for (int k = 0; k < 300; ++k) {
-    big += "Enzyme" + std::to_string(1000 + k) + std::string(14, ' ') + "GAATTC\r\n";
+    big += testing::Numbered("Enzyme", 1000 + k) + std::string(14, ' ') + "GAATTC\r\n";
   }
   WriteFile(directory / "big.enz", big);
   struct statvfs room {};
@@ -153,7 +154,7 @@ TEST(FullDisk, KeepsTheLastGoodSubfile) {
 
   const ProcessResult result = RunProcess({kBinary, (directory / "big.enz").string()}, disk, "\r");
   EXPECT_EQ(result.exitStatus, 101);
-  EXPECT_TRUE(result.output.ends_with("Runtime error 101 at 0002:0020.\r\n")) << result.output;
+  EXPECT_TRUE(result.out.ends_with("Runtime error 101 at 0002:0020.\r\n")) << result.out;
   for (const char* name : kSubfiles) {
     EXPECT_EQ(ReadFile(disk / name), ReadFile(fixtures / name)) << name;
   }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/e2e/e2e_paths.h"
+#include "tests/support/catalogue_builder.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/screen_fixtures.h"
 #include "tests/support/temp_directory.h"
@@ -47,7 +48,7 @@ class TeletypeRun : public ::testing::Test {
 TEST_F(TeletypeRun, AnyKeyConvertsTheCatalogueIntoFourExactSubfiles) {
   const ProcessResult result = Run({"source.enz"}, kEnter);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, kMainScreenText + "\n");
+  EXPECT_EQ(result.out, kMainScreenText + "\n");
   for (const char* name : kSubfiles) {
     EXPECT_EQ(ReadFile(directory_ / name), Expected(name)) << name;
   }
@@ -65,7 +66,7 @@ TEST_F(TeletypeRun, EscapeOrTheEndOfInputCancelsWithoutWritingAnything) {
   for (const std::string& keys : {kEscape, std::string(), kF1 + "x" + kEscape + kEscape}) {
     const ProcessResult result = Run({"source.enz"}, keys);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.output.starts_with(kMainScreenText));
+    EXPECT_TRUE(result.out.starts_with(kMainScreenText));
     for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
   }
 }
@@ -73,8 +74,7 @@ TEST_F(TeletypeRun, EscapeOrTheEndOfInputCancelsWithoutWritingAnything) {
 TEST_F(TeletypeRun, F1ShowsTheInformationScreenUntilEscape) {
   const ProcessResult result = Run({"source.enz"}, kF1 + "a" + kF1 + kEscape + kEnter);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output,
-            kMainScreenText + "\n" + kInfoScreenText + "\n" + kMainScreenText + "\n");
+  EXPECT_EQ(result.out, kMainScreenText + "\n" + kInfoScreenText + "\n" + kMainScreenText + "\n");
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
 }
 
@@ -82,7 +82,7 @@ TEST_F(TeletypeRun, WithoutASourceItAsksForOne) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {""}, {"   "}}) {
     const ProcessResult result = Run(arguments, kEnter);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, "Please enter the source enzyme file as a parameter.\n");
+    EXPECT_EQ(result.out, "Please enter the source enzyme file as a parameter.\n");
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(TeletypeRun, AMissingOrUnreadableSourceIsNamed) {
                              "The file a^[]0;x^Gb does not exist.\n"}}) {
     const ProcessResult result = Run({c.path}, kEnter);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, c.message);
+    EXPECT_EQ(result.out, c.message);
   }
   for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
 }
@@ -107,7 +107,7 @@ TEST_F(TeletypeRun, ADirectoryInTheWayOfASubfileIsARunFailure) {
   fs::create_directory(directory_ / "ALL.ENZ");
   const ProcessResult result = Run({"source.enz"}, kEnter);
   EXPECT_EQ(result.exitStatus, 21);
-  EXPECT_EQ(result.output, kMainScreenText + "\nRuntime error 021 at 0002:0010.\r\n");
+  EXPECT_EQ(result.out, kMainScreenText + "\nRuntime error 021 at 0002:0010.\r\n");
   EXPECT_FALSE(Exists("ALLSYMM.ENZ"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(TeletypeRun, AFullDiskIsRunFailure101AndLeavesLaterSubfilesUntouched) {
   fs::create_symlink("/dev/full", directory_ / "6BASE.ENZ");
   const ProcessResult result = Run({"source.enz"}, kEnter);
   EXPECT_EQ(result.exitStatus, 101);
-  EXPECT_TRUE(result.output.ends_with("\nRuntime error 101 at 0002:0020.\r\n"));
+  EXPECT_TRUE(result.out.ends_with("\nRuntime error 101 at 0002:0020.\r\n"));
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
   EXPECT_EQ(ReadFile(directory_ / "ALLSYMM.ENZ"), Expected("ALLSYMM.ENZ"));
   EXPECT_FALSE(Exists("5BASE.ENZ"));
@@ -124,12 +124,12 @@ TEST_F(TeletypeRun, AFullDiskIsRunFailure101AndLeavesLaterSubfilesUntouched) {
 TEST_F(TeletypeRun, MoreThan300EnzymesAreRefusedAndOldSubfilesKept) {
   std::string big;
   for (int k = 0; k < 301; ++k)
-    big += "Enzyme" + std::to_string(k) + std::string(16, ' ') + "GAATTC\r\n";
+    big += testing::Numbered("Enzyme", k) + std::string(16, ' ') + "GAATTC\r\n";
   WriteFile(directory_ / "big.enz", big);
   for (const char* name : kSubfiles) WriteFile(directory_ / name, std::string("old ") + name);
   const ProcessResult result = Run({"big.enz"}, kEnter);
   EXPECT_EQ(result.exitStatus, 201);
-  EXPECT_TRUE(result.output.ends_with(
+  EXPECT_TRUE(result.out.ends_with(
       "run     \nThe file big.enz holds more than 300 enzymes; no subfiles were made.\n"));
   for (const char* name : kSubfiles) {
     EXPECT_EQ(ReadFile(directory_ / name), std::string("old ") + name);
@@ -142,7 +142,7 @@ TEST_F(TeletypeRun, CtrlCWhileWaitingForAKeyEndsWithStatus255) {
   process.SendSignal(SIGINT);
   const ProcessResult result = process.Finish();
   EXPECT_EQ(result.exitStatus, 255);
-  EXPECT_EQ(result.output, kMainScreenText + "^C\n");
+  EXPECT_EQ(result.out, kMainScreenText + "^C\n");
   for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
 }
 
@@ -156,7 +156,7 @@ TEST_F(TeletypeRun, SignalsIgnoredAtStartStayIgnored) {
   ignoring.SendSignal(SIGUSR1);
   ignoring.Write(kEnter);
   const ProcessResult converted = ignoring.Finish();
-  EXPECT_EQ(converted.exitStatus, 0) << converted.output;
+  EXPECT_EQ(converted.exitStatus, 0) << converted.out;
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
 
   RunningProcess ending({kBinary, "source.enz"}, directory_.path());
@@ -182,13 +182,15 @@ TEST_F(TeletypeRun, CtrlCStopsASourceThatBlocksOrNeverEnds) {
     RunningProcess process({kBinary, source.path}, directory_.path());
     process.Write(kEnter);
     ASSERT_TRUE(process.WaitForOutput("- run     ", std::chrono::seconds(10)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // now inside open or read
+    // Now inside the open or the reads of the source.
+    ASSERT_TRUE(WaitFor([&] { return OpensOrHolds(process.pid(), directory_ / source.path); },
+                        std::chrono::seconds(10)));
     process.SendSignal(SIGINT);
     const ProcessResult result = process.Finish(std::chrono::seconds(1));
     if (writer >= 0) ::close(writer);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 255);
-    EXPECT_TRUE(result.output.ends_with("- run     ^C\n")) << result.output;
+    EXPECT_TRUE(result.out.ends_with("- run     ^C\n")) << result.out;
     for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
   }
 }
@@ -201,7 +203,7 @@ TEST_F(TeletypeRun, AFifoWithAWriterIsConvertedWhole) {
         RunProcess({"/bin/sh", "-c", "cat source.enz >fifo.enz & exec \"$0\" fifo.enz", kBinary},
                    directory_.path(), kEnter);
     ASSERT_FALSE(result.timedOut) << "run " << run;
-    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(result.exitStatus, 0) << result.out;
     EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ")) << "run " << run;
   }
 }
@@ -213,8 +215,8 @@ TEST_F(TeletypeRun, AnOpenThatFailsForASourceThatIsThereIsARunFailure) {
   const ProcessResult result =
       RunProcess({"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\" source.enz", kBinary},
                  directory_.path(), kEnter);
-  EXPECT_EQ(result.exitStatus, 24) << result.output;
-  EXPECT_TRUE(result.output.ends_with("Runtime error 024 at 0001:0010.\r\n")) << result.output;
+  EXPECT_EQ(result.exitStatus, 24) << result.out;
+  EXPECT_TRUE(result.out.ends_with("Runtime error 024 at 0001:0010.\r\n")) << result.out;
 }
 
 TEST_F(TeletypeRun, ClosedStandardDescriptorsReadAsEndOfInputAndSwallowText) {
@@ -223,14 +225,14 @@ TEST_F(TeletypeRun, ClosedStandardDescriptorsReadAsEndOfInputAndSwallowText) {
       RunProcess({"/bin/sh", "-c", "exec \"$0\" source.enz <&-", kBinary}, directory_.path(), {});
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_TRUE(result.output.starts_with(kMainScreenText)) << result.output;
+  EXPECT_TRUE(result.out.starts_with(kMainScreenText)) << result.out;
   for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
 
   // No standard output: the screen text goes nowhere and the conversion still runs.
   result = RunProcess({"/bin/sh", "-c", "exec \"$0\" source.enz >&-", kBinary}, directory_.path(),
                       kEnter);
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadFile(directory_ / "5BASE.ENZ"), Expected("5BASE.ENZ"));
 }
 
@@ -238,19 +240,19 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
   for (const char* option : {"--help", "-h"}) {
     const ProcessResult result = Run({option}, {});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.output.starts_with("Usage: enzsplit CATALOGUE\n")) << result.output;
-    EXPECT_TRUE(result.output.ends_with("use enzcat.\nSee enzsplit(1) and enzcat(1).\n"))
-        << result.output;
+    EXPECT_TRUE(result.out.starts_with("Usage: enzsplit CATALOGUE\n")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("use enzcat.\nSee enzsplit(1) and enzcat(1).\n"))
+        << result.out;
   }
   const ProcessResult version = Run({"--version"}, {});
   EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_TRUE(std::regex_match(version.output, std::regex("enzsplit [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.output;
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("enzsplit [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
 
   fs::copy_file(directory_ / "source.enz", directory_ / "--help");
   const ProcessResult converted = Run({"--help"}, kEnter);
   EXPECT_EQ(converted.exitStatus, 0);
-  EXPECT_TRUE(converted.output.starts_with("  The restriction enzymes in file --help are"));
+  EXPECT_TRUE(converted.out.starts_with("  The restriction enzymes in file --help are"));
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
 }
 
@@ -260,7 +262,7 @@ TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
       RunProcess({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" source.enz", kBinary},
                  directory_.path(), kEnter);
   EXPECT_EQ(result.exitStatus, EFBIG);
-  EXPECT_TRUE(result.output.ends_with("Runtime error 027 at 0002:0020.\r\n")) << result.output;
+  EXPECT_TRUE(result.out.ends_with("Runtime error 027 at 0002:0020.\r\n")) << result.out;
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), "old\r\n");
   EXPECT_FALSE(Exists("ALLSYMM.ENZ"));
   EXPECT_EQ(std::distance(fs::directory_iterator(directory_.path()), fs::directory_iterator{}), 2)
@@ -272,7 +274,8 @@ TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnError) {
     const ProcessResult result = RunProcess(
         {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", kBinary, option}, directory_.path());
     EXPECT_EQ(result.exitStatus, 1) << option;
-    EXPECT_EQ(result.output, "enzsplit: standard output: No space left on device\n") << option;
+    EXPECT_EQ(result.err, "enzsplit: standard output: No space left on device\n") << option;
+    EXPECT_EQ(result.out, "") << option;
   }
 }
 

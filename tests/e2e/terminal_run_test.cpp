@@ -250,12 +250,14 @@ TEST_P(TerminalRun, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
 // terminal alone while it is not the foreground job, so the system does not stop it again.
 TEST_P(TerminalRun, AStoppedJobEndsWhenKilled) {
   tmux_.Type("stty -g >modes.before");
-  tmux_.Type("./enzsplit source.enz");
+  tmux_.Type("sh -c 'echo $$ >pid; exec ./enzsplit source.enz'");
   ASSERT_TRUE(tmux_.WaitFor(kMainBar));
+  const fs::path process = "/proc/" + Trimmed(ReadFile(directory_ / "pid"));
   tmux_.Press("C-z");
   ASSERT_TRUE(tmux_.WaitFor("Stopped"));
   tmux_.Type("kill %1");
-  // The shell tells a job's end before its next prompt.
+  ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return !fs::exists(process); }))
+      << "the job has ended";
   tmux_.Type("jobs -l; echo jobs=$(jobs | wc -l); stty -g >modes.after");
   ASSERT_TRUE(tmux_.WaitFor("jobs=0"));
   EXPECT_TRUE(tmux_.WaitFor("Terminated"));

@@ -49,7 +49,7 @@ TEST_F(Commands, DiffShowsARenameAsOneLine) {
 TEST_F(Commands, ASupplierLetterTheFileLacksIsNamedWithTheLettersItHas) {
   ImportOptions options;
   options.withrefm = "sample.withrefm";
-  options.suppliers = "Z";
+  options.suppliers.push_back('Z');
   EXPECT_EQ(RunImport(Io(), options), kImportNothingToWrite);
   EXPECT_NE(Err().find("enzcat: sample.withrefm lists no supplier Z; its suppliers are B (Example "
                        "Supplies One), N (Example Supplies Two), R (Example Supplies Three)\n"

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputBounds, ANamesListPastItsBoundIsRefusedAndNothingWritten) {
   std::string list;
-  for (std::size_t k = 0; k <= kMaxListedNames; ++k) list += "Name" + std::to_string(k) + "\n";
+  for (std::size_t k = 0; k <= kMaxListedNames; ++k) list += testing::Numbered("Name", k) + "\n";
   files_.SetFile("list.txt", list);
   files_.SetFile("lab.enz", "old\r\n");
   EXPECT_EQ(RunImport(Io(), ImportOf("sample.withrefm", "list.txt")), kImportFailed);
@@ -132,7 +132,7 @@ TEST_F(InputBounds, ANamesListPastItsBoundIsRefusedAndNothingWritten) {
 TEST_F(InputBounds, ACatalogueOfMoreEntriesThanDiffComparesIsRefused) {
   std::string many;
   for (long k = 0; k <= kMaxDiffEntries; ++k)
-    many += EnzymeLine("E" + std::to_string(k), "GATC") + "\r\n";
+    many += EnzymeLine(testing::Numbered("E", k), "GATC") + "\r\n";
   files_.SetFile("many.enz", many);
   files_.SetFile("lab.enz", kLab);
   EXPECT_EQ(RunDiff(Io(), "lab.enz", "many.enz"), 2);

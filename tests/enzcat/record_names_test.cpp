@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "tests/support/catalogue_builder.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
 TEST(RecordNames, TellsTheFirstLineOfANameMetAgainAcrossGrowth) {
   RecordNames names;
   for (long k = 0; k < 5000; ++k) {
-    ASSERT_EQ(names.FirstLineOf("Name" + std::to_string(k), 10 * k + 1), 0);
+    ASSERT_EQ(names.FirstLineOf(testing::Numbered("Name", k), 10 * k + 1), 0);
   }
   EXPECT_EQ(names.FirstLineOf("Name0", 99999), 1);
   EXPECT_EQ(names.FirstLineOf("Name4999", 99999), 49991);
@@ -22,7 +24,7 @@ TEST(RecordNames, TellsTheFirstLineOfANameMetAgainAcrossGrowth) {
 TEST(RecordNames, KeepsNoMoreThanItsCapacityAndSaysSo) {
   RecordNames names;
   for (std::size_t k = 0; k < RecordNames::kCapacity; ++k) {
-    names.FirstLineOf("N" + std::to_string(k), static_cast<long>(k) + 1);
+    names.FirstLineOf(testing::Numbered("N", k), static_cast<long>(k) + 1);
   }
   EXPECT_FALSE(names.full());
   EXPECT_EQ(names.FirstLineOf("Past", 1), 0);

@@ -103,7 +103,7 @@ TEST_F(RunSequenceTest, ASourceNamedLikeASubfileIsReadWholeBeforeItIsReplaced) {
 TEST_F(RunSequenceTest, TooManyEntriesAreRefusedBeforeAnySubfileIsTouched) {
   std::string bytes;
   for (int k = 0; k <= MaxEntries; ++k)
-    bytes += EnzymeLine("E" + std::to_string(k), "GAATTC") + "\r\n";
+    bytes += EnzymeLine(testing::Numbered("E", k), "GAATTC") + "\r\n";
   WriteFile("big.enz", bytes);
   WriteFile("ALL.ENZ", "kept\r\n");
   ModelConsole console({13});

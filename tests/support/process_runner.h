@@ -4,20 +4,22 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace enzsplit::testing {
 
 struct ProcessResult {
-  std::string output;   // standard output and standard error together
+  std::string out;      // standard output
+  std::string err;      // standard error
   int exitStatus = -1;  // -1 when the process did not end by itself
   int signal = 0;       // the signal that ended it, if any
   bool timedOut = false;
   long peakMemoryKiB = 0;  // the process's largest resident set
 };
 
-// A child process with its standard input and output on pipes.
+// A child process with its standard input, output and error on pipes of their own.
 class RunningProcess {
  public:
   RunningProcess(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
@@ -29,19 +31,31 @@ class RunningProcess {
   void Write(std::string_view bytes);
   void CloseInput();
   void SendSignal(int signal);
-  // Reads what the process printed until `needle` appears or the time is up.
+  pid_t pid() const { return pid_; }
+  // Reads what the process printed until `needle` appears on its standard output or the time
+  // is up.
   bool WaitForOutput(std::string_view needle, std::chrono::milliseconds limit);
   // Closes input unless kept, reads everything, waits for the end (killing it after `limit`).
   ProcessResult Finish(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
  private:
+  // Reads what is there on either pipe, waiting up to `timeoutMs`; false once both are closed.
   bool ReadSome(int timeoutMs);
 
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
-  std::string collected_;
+  int error_ = -1;
+  std::string out_;
+  std::string err_;
 };
+
+// Whether `process` has `path` open, or waits inside an open (of a FIFO without a writer): what
+// its entries in /proc say.
+bool OpensOrHolds(pid_t process, const std::filesystem::path& path);
+
+// Waits until `condition` holds, checking it every few milliseconds, for at most `limit`.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 // Runs `arguments` in `directory` with `input` on standard input (then closed).
 ProcessResult RunProcess(const std::vector<std::string>& arguments,

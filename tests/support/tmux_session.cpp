@@ -44,9 +44,9 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"tmux", "-S", socket_.string()});
   const ProcessResult result = RunProcess(arguments, socket_.parent_path(), {}, {"TMUX="});
   if (result.exitStatus != 0 && arguments[3] != "kill-server") {
-    ADD_FAILURE() << "tmux " << arguments[3] << " failed: " << result.output;
+    ADD_FAILURE() << "tmux " << arguments[3] << " failed: " << result.out;
   }
-  return result.output;
+  return result.out;
 }
 
 void TmuxSession::Type(const std::string& commandLine) {
