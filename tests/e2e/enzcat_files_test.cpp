@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kSample = kExamples / "sample.withrefm";
+const fs::path kTestWithrefm = kFixtures / "rebase" / "test.withrefm";
 constexpr std::string_view kKept = "kept\r\n";
 
 class EnzcatFiles : public ::testing::Test {
@@ -116,7 +116,7 @@ TEST_F(EnzcatFiles, DevZeroIsBinaryDataForEveryCommand) {
   for (const std::string& command : std::vector<std::string>{
            "check /dev/zero", "check --table /dev/zero", "diff keep.enz /dev/zero",
            "import -o keep.enz /dev/zero",
-           "import --names /dev/zero -o keep.enz '" + kSample.string() + "'"}) {
+           "import --names /dev/zero -o keep.enz '" + kTestWithrefm.string() + "'"}) {
     const ProcessResult result = Shell("exec \"$0\" " + command);
     EXPECT_EQ(result.exitStatus, 2) << command;
     EXPECT_FALSE(result.timedOut) << command;
@@ -134,7 +134,7 @@ TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueFromAPipeWhole) {
             "EcoRI                   G/AATTC\r\nNcoI                    "
             "C/CATGG\r\n");
   const ProcessResult result =
-      Shell("cat lab.enz | \"$0\" check --against '" + kSample.string() + "' /dev/stdin");
+      Shell("cat lab.enz | \"$0\" check --against '" + kTestWithrefm.string() + "' /dev/stdin");
   EXPECT_EQ(result.exitStatus, 0) << result.out << Errors();
   EXPECT_NE(result.out.find("/dev/stdin: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
                             "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
@@ -145,7 +145,7 @@ TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueFromAPipeWhole) {
 // "-" is standard input: a compressed download goes straight into the import.
 TEST_F(EnzcatFiles, ImportReadsStandardInputForAHyphen) {
   WriteFile(directory_ / "list.txt", "EcoRI\nPstI\n");
-  const ProcessResult result = Shell("gzip -c '" + kSample.string() +
+  const ProcessResult result = Shell("gzip -c '" + kTestWithrefm.string() +
                                      "' | gzip -dc | \"$0\" import --names list.txt -o lab.enz -");
   EXPECT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
@@ -167,7 +167,7 @@ TEST_P(EnzcatImportStatus, TellsWhetherAndHowOutWasWritten) {
   WriteFile(directory_ / "keep.enz", kKept);
   WriteFile(directory_ / "list.txt", GetParam().list);
   const ProcessResult result = Shell(std::string("exec \"$0\" import ") + GetParam().options +
-                                     " -o keep.enz '" + kSample.string() + "'");
+                                     " -o keep.enz '" + kTestWithrefm.string() + "'");
   EXPECT_EQ(result.exitStatus, GetParam().status) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "keep.enz") != kKept, GetParam().written) << Errors();
   ExpectNoTemporaryFile();
@@ -191,7 +191,7 @@ TEST_F(EnzcatFiles, AReplacedFileKeepsItsModeOwnerAndGroupAndANewOneFollowsTheUm
   if (root) {
     ASSERT_EQ(::chown((directory_ / "keep.enz").c_str(), 1234, 5678), 0);
   }
-  ProcessResult result = Shell("exec \"$0\" import -o keep.enz '" + kSample.string() + "'");
+  ProcessResult result = Shell("exec \"$0\" import -o keep.enz '" + kTestWithrefm.string() + "'");
   ASSERT_EQ(result.exitStatus, 0) << Errors();
   struct stat status {};
   ASSERT_EQ(::stat((directory_ / "keep.enz").c_str(), &status), 0);
@@ -202,7 +202,7 @@ TEST_F(EnzcatFiles, AReplacedFileKeepsItsModeOwnerAndGroupAndANewOneFollowsTheUm
   }
   EXPECT_NE(ReadFile(directory_ / "keep.enz"), kKept);
 
-  result = Shell("umask 027; exec \"$0\" import -o new.enz '" + kSample.string() + "'");
+  result = Shell("umask 027; exec \"$0\" import -o new.enz '" + kTestWithrefm.string() + "'");
   ASSERT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_EQ(ModeOf(directory_ / "new.enz") & 07777, 0640u);
   ExpectNoTemporaryFile();
@@ -216,7 +216,7 @@ TEST_F(EnzcatFiles, ALinkIsFollowedAndStaysALink) {
   fs::create_symlink("store/later.enz", directory_ / "dangling.enz");
   for (const char* out : {"link.enz", "dangling.enz"}) {
     const ProcessResult result =
-        Shell(std::string("exec \"$0\" import -o ") + out + " '" + kSample.string() + "'");
+        Shell(std::string("exec \"$0\" import -o ") + out + " '" + kTestWithrefm.string() + "'");
     ASSERT_EQ(result.exitStatus, 0) << Errors();
     EXPECT_TRUE(S_ISLNK(ModeOf(directory_ / out))) << out;
   }
@@ -235,7 +235,7 @@ TEST_F(EnzcatFiles, DevicesAndFifosAreWrittenIntoNeverReplaced) {
       ::mknod((directory_ / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
     GTEST_SKIP() << "making device nodes needs root";
   }
-  const std::string sample = " '" + kSample.string() + "'";
+  const std::string sample = " '" + kTestWithrefm.string() + "'";
   ProcessResult result = Shell("exec \"$0\" import -o null" + sample);
   EXPECT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_TRUE(S_ISCHR(ModeOf(directory_ / "null")));
@@ -261,7 +261,7 @@ TEST_F(EnzcatFiles, DevicesAndFifosAreWrittenIntoNeverReplaced) {
 }
 
 TEST_F(EnzcatFiles, OutThatIsAnInputIsRefusedBeforeAnythingIsRead) {
-  const std::string withrefm = ReadFile(kSample);
+  const std::string withrefm = ReadFile(kTestWithrefm);
   WriteFile(directory_ / "in.withrefm", withrefm);
   WriteFile(directory_ / "list.txt", "EcoRI\n");
   fs::create_symlink("list.txt", directory_ / "list-link.enz");
@@ -278,7 +278,7 @@ TEST_F(EnzcatFiles, OutThatIsAnInputIsRefusedBeforeAnythingIsRead) {
 }
 
 TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
-  const std::string withrefm = ReadFile(kSample);
+  const std::string withrefm = ReadFile(kTestWithrefm);
   ASSERT_EQ(::mkfifo((directory_ / "slow.withrefm").c_str(), 0644), 0);
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
     WriteFile(directory_ / "keep.enz", kKept);
@@ -308,7 +308,7 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
 TEST_F(EnzcatFiles, AClosedStandardErrorKeepsItsMessagesOutOfTheCatalogue) {
   WriteFile(directory_ / "list.txt", "EcoRI\nNcol\n");
   const ProcessResult result =
-      Shell("exec \"$0\" import --names list.txt -o lab.enz '" + kSample.string() + "' 2>&-");
+      Shell("exec \"$0\" import --names list.txt -o lab.enz '" + kTestWithrefm.string() + "' 2>&-");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(ReadFile(directory_ / "lab.enz"), "EcoRI                   G/AATTC\r\n");
   ExpectNoTemporaryFile();
@@ -318,7 +318,7 @@ TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
   WriteFile(directory_ / "list.txt", "EcoRI\n");
   for (const std::string& command : {"check '" + (kExamples / "enzymes.enz").string() + "'",
                                      "check --table '" + (kExamples / "enzymes.enz").string() + "'",
-                                     "import --names list.txt '" + kSample.string() + "'"}) {
+                                     "import --names list.txt '" + kTestWithrefm.string() + "'"}) {
     const ProcessResult result = Shell("exec \"$0\" " + command + " >/dev/full");
     EXPECT_EQ(result.exitStatus, 2) << command;
     EXPECT_TRUE(Errors().ends_with("enzcat: standard output: No space left on device\n"))
@@ -331,7 +331,7 @@ TEST_F(EnzcatFiles, AListSavedByNotepadReadsAsTheNamesWritten) {
             "\xEF\xBB\xBF"
             "EcoRI\t \r\n  PstI  \r\nNoSuch\xEF\xBB\xBFI\r\n");
   const ProcessResult result =
-      Shell("exec \"$0\" import --names list.txt '" + kSample.string() + "'");
+      Shell("exec \"$0\" import --names list.txt '" + kTestWithrefm.string() + "'");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.out.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
   EXPECT_NE(result.out.find("PstI                    CTGCA/G\r\n"), std::string::npos);

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRebase = kFixtures / "rebase";
-const fs::path kSampleWithrefm = kExamples / "sample.withrefm";
+const fs::path kTestWithrefm = kFixtures / "rebase" / "test.withrefm";
 
 struct EnzcatResult {
   std::string out;
@@ -83,9 +83,25 @@ TEST_F(Enzcat, TableListsEveryEntryWithItsAnalysis) {
       << result.out;
 }
 
+// The installed examples, used as the manual shows them, give a short answer: the sample
+// catalogue agrees with the demonstration withrefm file, and the freezer's list is found whole.
+TEST_F(Enzcat, TheInstalledExamplesWorkAsTheManualShows) {
+  const std::string demonstration = (kExamples / "sample.withrefm").string();
+  const EnzcatResult checked =
+      Run({"check", "--against", demonstration, (kExamples / "enzymes.enz").string()});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_EQ(checked.out, (kExamples / "enzymes.enz").string() +
+                             ": 121 entries, 115 palindromic, 76 in 6BASE.ENZ, 93 in 5BASE.ENZ, 0 "
+                             "findings; against REBASE: 121 agree, 0 differ, 0 not in REBASE\n");
+  const EnzcatResult imported = Run({"import", "--names", (kExamples / "freezer.txt").string(),
+                                     "-o", "freezer.enz", demonstration});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(ReadFile(directory_ / "freezer.enz"), ReadFile(kRebase / "freezer.enz"));
+}
+
 TEST_F(Enzcat, ImportWritesTheListedEnzymesThatCheckPassesAndEnzsplitConverts) {
   const EnzcatResult result = Run({"import", "--names", (kExamples / "freezer.txt").string(), "-o",
-                                   "freezer.enz", kSampleWithrefm.string()});
+                                   "freezer.enz", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadFile(directory_ / "freezer.enz"), ReadFile(kRebase / "freezer.enz"));
@@ -100,10 +116,10 @@ TEST_F(Enzcat, ImportWritesTheListedEnzymesThatCheckPassesAndEnzsplitConverts) {
 }
 
 TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
-  const EnzcatResult result = Run({"import", kSampleWithrefm.string()});
+  const EnzcatResult result = Run({"import", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 26);
-  const std::string file = kSampleWithrefm.string();
+  const std::string file = kTestWithrefm.string();
   for (const char* skipped :
        {":47: AVeryLongEnzymeNameBeyondColumn24 skipped: name longer than the 24 columns of "
         "the name field (33 bytes)",
@@ -117,7 +133,7 @@ TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
 }
 
 TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideTheSite) {
-  const EnzcatResult result = Run({"import", kSampleWithrefm.string()});
+  const EnzcatResult result = Run({"import", kTestWithrefm.string()});
   for (const char* line :
        {"AciI                    C/CGC\r\n", "GsaI                    CCCAG/C\r\n",
         "SimI                    GG/GTC\r\n", "ZeroCutI                GGATG/\r\n",
@@ -130,7 +146,7 @@ TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideThe
 TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
   WriteFile(directory_ / "list.txt",
             "BamHI-HF\nHind3\nHindIII\nECORI\nNcol\nSal 1\nHaeIII\nBsaI-HFv2\n");
-  const EnzcatResult result = Run({"import", "--names", "list.txt", kSampleWithrefm.string()});
+  const EnzcatResult result = Run({"import", "--names", "list.txt", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 1) << "Ncol is missing and HindIII stands twice";
   EXPECT_EQ(result.out,
             "BamHI-HF                G/GATCC\r\n"
@@ -139,7 +155,7 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
             "HaeIII                  GG/CC\r\n"
             "Hind3                   A/AGCTT\r\n"
             "Sal 1                   G/TCGAC\r\n");
-  const std::string file = kSampleWithrefm.string();
+  const std::string file = kTestWithrefm.string();
   EXPECT_EQ(result.err, file +
                             ":256: HaeIII skipped: the name appears again (the record on line 139 "
                             "is kept)\n" +
@@ -158,17 +174,17 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
 
 TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
   WriteFile(directory_ / "list.txt", "EcoR1\nSth132I\nNoSuchI\nBsp1286I\n");
-  EnzcatResult result = Run({"import", "--commercial", kSampleWithrefm.string()});
+  EnzcatResult result = Run({"import", "--commercial", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.find("Sth132I"), std::string::npos) << "sold by nobody";
   EXPECT_NE(result.out.find("EcoRI                   G/AATTC\r\n"), std::string::npos);
 
-  result = Run({"import", "--supplier", "R", kSampleWithrefm.string()});
+  result = Run({"import", "--supplier", "R", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.out.find("ZeroCutI"), std::string::npos) << "sold by R alone";
   EXPECT_EQ(result.out.find("NcoI"), std::string::npos) << "sold by B and N";
 
-  result = Run({"import", "--commercial", "--names", "list.txt", kSampleWithrefm.string()});
+  result = Run({"import", "--commercial", "--names", "list.txt", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 1) << "a listed name is missing, one listed enzyme skipped";
   EXPECT_EQ(result.out, "EcoR1                   G/AATTC\r\n");
   EXPECT_NE(result.err.find("list.txt:3: NoSuchI is not in"), std::string::npos) << result.err;

@@ -43,17 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         UsageCase{
             "MisspeltOption", {"check", "--tabel", "lab.enz"}, "unknown option --tabel", "check"},
-        UsageCase{"UnknownShortOption",
-                  {"import", "-x", "sample.withrefm"},
-                  "unknown option -x",
-                  "import"},
+        UsageCase{
+            "UnknownShortOption", {"import", "-x", "test.withrefm"}, "unknown option -x", "import"},
         UsageCase{"NoCatalogue", {"check"}, "a catalogue to check is needed", "check"},
         UsageCase{"TableOfTwo",
                   {"check", "--table", "lab.enz", "lab.enz"},
                   "--table takes one catalogue",
                   "check"},
         UsageCase{"TableAgainst",
-                  {"check", "--table", "--against", "sample.withrefm", "lab.enz"},
+                  {"check", "--table", "--against", "test.withrefm", "lab.enz"},
                   "--table and --against do not go together",
                   "check"},
         UsageCase{"StandardInputTwice",
@@ -61,23 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "standard input (-) can be read only once",
                   "check"},
         UsageCase{"NamesWithoutAFile",
-                  {"import", "sample.withrefm", "--names"},
+                  {"import", "test.withrefm", "--names"},
                   "option --names needs a value",
                   "import"},
         UsageCase{"EmptyNames",
-                  {"import", "--names=", "sample.withrefm"},
+                  {"import", "--names=", "test.withrefm"},
                   "--names needs a file name",
                   "import"},
         UsageCase{"OutTwice",
-                  {"import", "-o", "lab.enz", "-oother.enz", "sample.withrefm"},
+                  {"import", "-o", "lab.enz", "-oother.enz", "test.withrefm"},
                   "-o given twice",
                   "import"},
         UsageCase{"EmptySupplier",
-                  {"import", "--supplier", "", "sample.withrefm"},
+                  {"import", "--supplier", "", "test.withrefm"},
                   "--supplier needs supplier letters",
                   "import"},
         UsageCase{"TwoWithrefmFiles",
-                  {"import", "sample.withrefm", "lab.enz"},
+                  {"import", "test.withrefm", "lab.enz"},
                   "one withrefm file is needed",
                   "import"},
         UsageCase{
@@ -103,8 +101,7 @@ TEST_F(CommandLine, EachCommandHasItsOwnHelpWithinEightyColumns) {
 TEST_F(CommandLine, UnderstandsTheUsualOptionFormsAndTheEndOfOptions) {
   files_.SetFile("list.txt", "EcoRI\n");
   files_.SetFile("-o", "not an option but a file\n");
-  EXPECT_EQ(RunEnzcat(Io(), {"import", "--names=list.txt", "-olab.enz", "--", "sample.withrefm"}),
-            0)
+  EXPECT_EQ(RunEnzcat(Io(), {"import", "--names=list.txt", "-olab.enz", "--", "test.withrefm"}), 0)
       << Err();
   EXPECT_EQ(*files_.File("lab.enz"), "EcoRI                   G/AATTC\r\n");
   // After "--" an argument that looks like an option is a file.
@@ -113,7 +110,7 @@ TEST_F(CommandLine, UnderstandsTheUsualOptionFormsAndTheEndOfOptions) {
 }
 
 TEST_F(CommandLine, AHyphenIsStandardInput) {
-  files_.SetFile("/dev/stdin", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  files_.SetFile("/dev/stdin", testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"));
   files_.SetFile("list.txt", "EcoRI\n");
   EXPECT_EQ(RunEnzcat(Io(), {"import", "--names", "list.txt", "-o", "lab.enz", "-"}), 0) << Err();
   EXPECT_EQ(*files_.File("lab.enz"), "EcoRI                   G/AATTC\r\n");

@@ -48,10 +48,10 @@ TEST_F(Commands, DiffShowsARenameAsOneLine) {
 
 TEST_F(Commands, ASupplierLetterTheFileLacksIsNamedWithTheLettersItHas) {
   ImportOptions options;
-  options.withrefm = "sample.withrefm";
+  options.withrefm = "test.withrefm";
   options.suppliers.push_back('Z');
   EXPECT_EQ(RunImport(Io(), options), kImportNothingToWrite);
-  EXPECT_NE(Err().find("enzcat: sample.withrefm lists no supplier Z; its suppliers are B (Example "
+  EXPECT_NE(Err().find("enzcat: test.withrefm lists no supplier Z; its suppliers are B (Example "
                        "Supplies One), N (Example Supplies Two), R (Example Supplies Three)\n"
                        "enzcat: no enzyme selected: nothing written\n"),
             std::string::npos)
@@ -69,7 +69,7 @@ TEST_F(Commands, ImportReplacesOutKeepingItsOwnerAndSetGroupMode) {
   files_.SetFile("list.txt", "EcoRI\n");
   files_.SetFile("lab.enz", "old\r\n", 02670, 1234, 5678);
   ImportOptions options;
-  options.withrefm = "sample.withrefm";
+  options.withrefm = "test.withrefm";
   options.namesFile = "list.txt";
   options.output = "lab.enz";
   EXPECT_EQ(RunImport(Io(), options), kImportWritten) << Err();
@@ -84,22 +84,22 @@ TEST_F(Commands, ImportOnAFullDiskSaysSoAndLeavesOutAsItWas) {
   files_.SetFile("list.txt", "EcoRI\nPstI\n");
   files_.SetFile("lab.enz", "old\r\n");
   const CommandIo io = Io();
-  files_.SetCapacity(files_.StatusAt("sample.withrefm")->size + 30);
+  files_.SetCapacity(files_.StatusAt("test.withrefm")->size + 30);
   ImportOptions options;
-  options.withrefm = "sample.withrefm";
+  options.withrefm = "test.withrefm";
   options.namesFile = "list.txt";
   options.output = "lab.enz";
   EXPECT_EQ(RunImport(io, options), kImportFailed);
   EXPECT_EQ(*files_.File("lab.enz"), "old\r\n");
   EXPECT_NE(Err().find("enzcat: lab.enz: "), std::string::npos) << Err();
-  EXPECT_EQ(files_.Paths(), (std::vector<std::string>{"lab.enz", "list.txt", "sample.withrefm",
-                                                      "stderr", "stdout"}));
+  EXPECT_EQ(files_.Paths(),
+            (std::vector<std::string>{"lab.enz", "list.txt", "stderr", "stdout", "test.withrefm"}));
 }
 
 TEST_F(Commands, ImportToALinkIntoAMissingDirectoryNamesThatDirectory) {
   files_.AddLink("dang", "nodir/x");
   ImportOptions options;
-  options.withrefm = "sample.withrefm";
+  options.withrefm = "test.withrefm";
   options.output = "dang";
   EXPECT_EQ(RunImport(Io(), options), kImportFailed);
   EXPECT_EQ(Err(), "enzcat: cannot make a temporary file in nodir: No such file or directory\n");

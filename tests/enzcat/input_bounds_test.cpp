@@ -33,7 +33,7 @@ const std::string kLab =
 
 TEST_F(InputBounds, ACatalogueFromAPipeIsComparedAsTheSameFileWouldBe) {
   files_.SetFile("lab.enz", kLab);
-  const std::string against = "sample.withrefm";
+  const std::string against = "test.withrefm";
   EXPECT_EQ(RunCheck(Io(), {"lab.enz"}, &against), 1);
   const std::string fromFile = Out();
   EXPECT_NE(fromFile.find("lab.enz:2:25: the site differs from REBASE: REBASE has G^GATCC, here "
@@ -57,7 +57,7 @@ TEST_F(InputBounds, APipeTooLargeToHoldIsRefusedBeforeAnythingIsReported) {
   while (large.size() <= kHeldCatalogueBytes) large += kLab;
   files_.AddFifo("pipe", large);
   files_.SetFile("lab.enz", kLab);
-  const std::string against = "sample.withrefm";
+  const std::string against = "test.withrefm";
   EXPECT_EQ(RunCheck(Io(), {"lab.enz", "pipe"}, &against), 2);
   EXPECT_EQ(Out(), "");
   EXPECT_NE(Err().find("enzcat: pipe: a catalogue that can be read only once (a pipe) is held in "
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "enzcat: input:1: binary data (a NUL byte)"},
         BinaryCase{
             "NamesListOfNuls", kNuls,
-            [](const CommandIo& io) { return RunImport(io, ImportOf("sample.withrefm", "input")); },
+            [](const CommandIo& io) { return RunImport(io, ImportOf("test.withrefm", "input")); },
             "enzcat: input:1: binary data (a NUL byte): not a text file; nothing written"},
         BinaryCase{"WithrefmOfAnEndlessLine", kEndlessLine,
                    [](const CommandIo& io) { return RunImport(io, ImportOf("input")); },
@@ -121,7 +121,7 @@ TEST_F(InputBounds, ANamesListPastItsBoundIsRefusedAndNothingWritten) {
   for (std::size_t k = 0; k <= kMaxListedNames; ++k) list += testing::Numbered("Name", k) + "\n";
   files_.SetFile("list.txt", list);
   files_.SetFile("lab.enz", "old\r\n");
-  EXPECT_EQ(RunImport(Io(), ImportOf("sample.withrefm", "list.txt")), kImportFailed);
+  EXPECT_EQ(RunImport(Io(), ImportOf("test.withrefm", "list.txt")), kImportFailed);
   EXPECT_EQ(Err(),
             "enzcat: list.txt: more than 10000 names; a list holds at most 10000: nothing "
             "written\n");
@@ -156,22 +156,22 @@ class MemoryRunsOut : public MemoryFileSystem {
 
 TEST(RunEnzcat, RunningOutOfMemoryIsAnErrorThatLeavesNoTemporaryFile) {
   MemoryRunsOut files;
-  files.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  files.SetFile("test.withrefm", testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"));
   files.SetFile("lab.enz", "old\r\n");
   files.SetReadLimit(64);
   files.AddFifo("stdout");
   files.AddFifo("stderr");
   NoTemporaryFileWatch watch;
   const CommandIo io{files, watch, files.OpenForWriting("stdout"), files.OpenForWriting("stderr")};
-  EXPECT_EQ(RunEnzcat(io, {"import", "-o", "lab.enz", "sample.withrefm"}), 2);
+  EXPECT_EQ(RunEnzcat(io, {"import", "-o", "lab.enz", "test.withrefm"}), 2);
   EXPECT_EQ(*files.File("stderr"), "enzcat: out of memory\n");
   EXPECT_EQ(*files.File("lab.enz"), "old\r\n");
   EXPECT_EQ(files.Paths(),
-            (std::vector<std::string>{"lab.enz", "sample.withrefm", "stderr", "stdout"}));
+            (std::vector<std::string>{"lab.enz", "stderr", "stdout", "test.withrefm"}));
 }
 
 TEST_F(InputBounds, AnEmptyOutIsAUsageErrorBeforeAnythingIsRead) {
-  files_.AddFifo("download", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+  files_.AddFifo("download", testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"));
   EXPECT_EQ(RunEnzcat(Io(), {"import", "-o", "", "download"}), 2);
   EXPECT_EQ(Err(), "enzcat import: -o needs a file name\nTry 'enzcat import --help'.\n");
   EXPECT_FALSE(files_.File("download")->empty()) << "the input was not read";
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](MemoryFileSystem& files, const CommandIo& io) {
                      files.SetFile("list.txt", "EcoRI\nPstI\nEcoRI\n");
                      ImportOptions options;
-                     options.withrefm = "sample.withrefm";
+                     options.withrefm = "test.withrefm";
                      options.namesFile = "list.txt";
                      return RunImport(io, options);
                    },

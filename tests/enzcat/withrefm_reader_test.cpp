@@ -14,7 +14,7 @@ std::string Record(const std::string& name, const std::string& site,
 }
 
 TEST(WithrefmReader, ReadsEveryRecordOfThePublishedLayoutAndTheSuppliers) {
-  const std::string text = testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm");
+  const std::string text = testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm");
   // Small reads, as from a pipe, must not change what is read.
   for (std::size_t readLimit : {0, 7}) {
     const WithrefmContents contents = ReadWithrefmText(text, readLimit);

@@ -14,6 +14,12 @@ for file in share/bash-completion/completions/enzsplit share/bash-completion/com
 done
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzcat.1")
 grep -q "check a restriction enzyme catalogue" <<<"$page"
+# The pages name the examples where the build was configured to install them.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+for page in enzcat enzsplit; do
+  grep -q "$configured/share/doc/enzsplit/examples" "$prefix/share/man/man1/$page.1" ||
+    { echo "$page.1 does not name $configured/share/doc/enzsplit/examples"; exit 1; }
+done
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzsplit.1")
 grep -q "make the standard subfiles" <<<"$page"
 mkdir "$prefix/work" && cd "$prefix/work"

@@ -11,12 +11,12 @@
 
 namespace enzsplit::enzcat {
 
-// enzcat's commands as functions on the memory file system, with the sample withrefm file in it
+// enzcat's commands as functions on the memory file system, with the test withrefm file in it
 // and standard output and standard error as pipes of their own.
 class CommandTest : public ::testing::Test {
  protected:
   CommandTest() {
-    files_.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+    files_.SetFile("test.withrefm", testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"));
   }
   CommandIo Io() {
     files_.AddFifo("stdout");
