@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/e2e_paths.h"
@@ -243,6 +244,8 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
     EXPECT_TRUE(result.out.starts_with("Usage: enzsplit CATALOGUE\n")) << result.out;
     EXPECT_TRUE(result.out.ends_with("use enzcat.\nSee enzsplit(1) and enzcat(1).\n"))
         << result.out;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   }
   const ProcessResult version = Run({"--version"}, {});
   EXPECT_EQ(version.exitStatus, 0);
