@@ -161,7 +161,8 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
 // Reads the withrefm file record by record: every wanted record into `selection`, or, with a
 // list, each record offered to `lookup`. 0 when the file was read whole, else an ImportStatus.
 int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* lookup,
-                Selection& selection, std::vector<Supplier>& suppliers) {
+                Selection& selection, std::vector<Supplier>& suppliers,
+                std::string& lettersMissing) {
   const WithrefmPass pass = ReadWithrefmFile(
       io.files, options.withrefm,
       [&](const RebaseRecord& record) {
@@ -175,12 +176,15 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
         Say(io, At(options.withrefm, record.nameLine) + record.name +
                     " skipped: the name appears again (the record on line " +
                     std::to_string(firstLine) + " is kept)");
-      });
+      },
+      options.commercialOnly || !options.suppliers.empty());
   if (pass.status != WithrefmPass::Status::Read) {
     ReportWithrefmFailure(io, options.withrefm, pass, "; nothing written");
     return kImportFailed;
   }
   suppliers = pass.suppliers;
+  if (pass.emboss && !pass.referenceRead)
+    lettersMissing = MissingReferenceText(options.withrefm, pass);
   if (pass.namesUntracked) {
     ReportProblem(io, options.withrefm + ": more than " + std::to_string(RecordNames::kCapacity) +
                           " records: the names of the rest were not checked for repeats");
@@ -227,8 +231,9 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
 
   Selection selection(io, options);
   std::vector<Supplier> suppliers;
-  if (int status =
-          ReadRecords(io, options, options.namesFile ? &lookup : nullptr, selection, suppliers)) {
+  std::string lettersMissing;  // why the supplier letters are not known (EMBOSS's layout)
+  if (int status = ReadRecords(io, options, options.namesFile ? &lookup : nullptr, selection,
+                               suppliers, lettersMissing)) {
     return status;
   }
   const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
@@ -237,8 +242,12 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
     Say(io, "enzcat: " + Counted(selection.count(), "enzyme", "enzymes") +
                 " selected; a catalogue holds at most " + std::to_string(MaxEntries) +
                 " (enzsplit refuses more): nothing written");
-    Say(io, "enzcat: each supplier letter would give:");
-    selection.TellSuppliers(suppliers);
+    if (lettersMissing.empty()) {
+      Say(io, "enzcat: each supplier letter would give:");
+      selection.TellSuppliers(suppliers);
+    } else {
+      Say(io, "enzcat: what each supplier letter would give cannot be told: " + lettersMissing);
+    }
     return kImportNothingToWrite;
   }
   if (selection.count() == 0) {

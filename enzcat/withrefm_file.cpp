@@ -1,15 +1,74 @@
 #include "enzcat/withrefm_file.h"
 
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
 #include "catalogue/source_reader.h"
 #include "enzcat/command_io.h"
+#include "enzcat/emboss_files.h"
+#include "enzcat/emboss_pattern_reader.h"
 #include "enzcat/record_names.h"
 
 namespace enzsplit::enzcat {
+namespace {
 
-WithrefmPass ReadWithrefmFile(
-    FileSystem& files, const std::string& path,
-    const std::function<void(const RebaseRecord&)>& onRecord,
-    const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat) {
+// Hands every record `reader` reads to `onRecord`, or to `onRepeat` when its name came before.
+template <typename Reader>
+WithrefmPass::Status Drive(Reader& reader, WithrefmPass& pass,
+                           const std::function<void(const RebaseRecord&)>& onRecord,
+                           const std::function<void(const RebaseRecord&, long)>& onRepeat) {
+  RebaseRecord record;
+  RecordNames names;
+  for (;;) {
+    switch (reader.Next(record)) {
+      case WithrefmReader::Status::Record:
+        if (const long first = names.FirstLineOf(record.name, record.nameLine); first == 0) {
+          onRecord(record);
+        } else if (onRepeat) {
+          onRepeat(record, first);
+        }
+        continue;
+      case WithrefmReader::Status::End:
+        pass.namesUntracked = names.full();
+        return WithrefmPass::Status::Read;
+      case WithrefmReader::Status::Malformed:
+        pass.error = reader.error();
+        return WithrefmPass::Status::Malformed;
+      case WithrefmReader::Status::Failed:
+        return WithrefmPass::Status::Failed;
+    }
+  }
+}
+
+// The supplier letters and names EMBOSS keeps beside its pattern file, as far as they are there.
+// False when a file is there but cannot be read (the errno in `pass`).
+bool ReadCompanions(FileSystem& files, const std::string& path, WithrefmPass& pass,
+                    std::unordered_map<std::string, std::string>& lettersOf) {
+  const EmbossCompanions companions = CompanionsOf(path);
+  pass.reference = companions.reference;
+  FileStatus status;
+  if (!companions.reference.empty() && files.Status(companions.reference.c_str(), status) == 0) {
+    const InputFailure failure = ReadEmbossReference(files, companions.reference, lettersOf);
+    if (failure.errorNumber != 0) {
+      pass.errorNumber = failure.errorNumber;
+      pass.failedPath = companions.reference;
+      return false;
+    }
+    pass.referenceRead = !failure.notText;
+  }
+  if (!companions.suppliers.empty() && files.Status(companions.suppliers.c_str(), status) == 0) {
+    ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers);
+  }
+  return true;
+}
+
+}  // namespace
+
+WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
+                              const std::function<void(const RebaseRecord&)>& onRecord,
+                              const std::function<void(const RebaseRecord&, long)>& onRepeat,
+                              bool needSupplierLetters) {
   SourceReader source(files);
   WithrefmPass pass;
   const auto failed = [&] {
@@ -18,44 +77,60 @@ WithrefmPass ReadWithrefmFile(
     return pass;
   };
   if (!source.Open(path.c_str())) return failed();
-  WithrefmReader reader(source);
-  RebaseRecord record;
-  RecordNames names;
-  for (;;) {
-    switch (reader.Next(record)) {
-      case WithrefmReader::Status::Record: {
-        if (const long first = names.FirstLineOf(record.name, record.nameLine); first == 0) {
-          onRecord(record);
-        } else if (onRepeat) {
-          onRepeat(record, first);
-        }
-        continue;
-      }
-      case WithrefmReader::Status::End:
-        if (!source.Close()) return failed();
-        pass.suppliers = reader.suppliers();
-        pass.namesUntracked = names.full();
-        return pass;
-      case WithrefmReader::Status::Malformed:
-        pass.status = WithrefmPass::Status::Malformed;
-        pass.error = reader.error();
-        return pass;
-      case WithrefmReader::Status::Failed:
-        return failed();
+  // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts
+  // with its '#' comments, a withrefm file with REBASE's text header.
+  int first;
+  if (!source.Peek(first)) return failed();
+  pass.emboss = first == '#';
+  if (pass.emboss) {
+    std::unordered_map<std::string, std::string> lettersOf;
+    if (!ReadCompanions(files, path, pass, lettersOf)) {
+      pass.status = WithrefmPass::Status::Failed;
+      return pass;
     }
+    if (needSupplierLetters && !pass.referenceRead) {
+      pass.status = WithrefmPass::Status::NoReference;
+      return pass;
+    }
+    EmbossPatternReader reader(source, pass.referenceRead ? &lettersOf : nullptr);
+    pass.status = Drive(reader, pass, onRecord, onRepeat);
+  } else {
+    WithrefmReader reader(source);
+    pass.status = Drive(reader, pass, onRecord, onRepeat);
+    if (pass.status == WithrefmPass::Status::Read) pass.suppliers = reader.suppliers();
   }
+  if (pass.status == WithrefmPass::Status::Failed) return failed();
+  if (pass.status == WithrefmPass::Status::Read && !source.Close()) return failed();
+  return pass;
+}
+
+std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass) {
+  if (pass.reference.empty()) {
+    return "the supplier letters are in the reference file beside an EMBOSS pattern file, "
+           "which cannot be told from the name " +
+           path + " (embossre.ref beside embossre.enz, emboss_r.NNN beside emboss_e.NNN)";
+  }
+  return "the supplier letters are in " + pass.reference +
+         ", which cannot be read: " + std::strerror(ENOENT);
 }
 
 void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
                            std::string_view consequence) {
   if (pass.status == WithrefmPass::Status::Failed) {
-    ReportSystemError(io, path, pass.errorNumber);
+    ReportSystemError(io, pass.failedPath.empty() ? path : pass.failedPath, pass.errorNumber);
+    return;
+  }
+  if (pass.status == WithrefmPass::Status::NoReference) {
+    ReportProblem(io, path + ": --supplier and --commercial need " +
+                          MissingReferenceText(path, pass) + std::string(consequence));
     return;
   }
   const std::string where =
       pass.error.line > 0 ? path + ":" + std::to_string(pass.error.line) + ": " : path + ": ";
-  Say(io,
-      where + "not a withrefm file as expected: " + pass.error.message + std::string(consequence));
+  Say(io, where +
+              (pass.emboss ? "not an EMBOSS pattern file as expected: "
+                           : "not a withrefm file as expected: ") +
+              pass.error.message + std::string(consequence));
 }
 
 }  // namespace enzsplit::enzcat

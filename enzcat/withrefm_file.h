@@ -12,22 +12,35 @@ namespace enzsplit::enzcat {
 
 // How a streaming pass over a withrefm file ended.
 struct WithrefmPass {
-  enum class Status { Read, Malformed, Failed } status = Status::Read;
-  WithrefmError error{0, {}};       // when Malformed
-  int errorNumber = 0;              // when Failed: the errno of the file call
+  // NoReference: EMBOSS's layout, and the supplier letters were needed but its reference file
+  // was not there.
+  enum class Status { Read, Malformed, Failed, NoReference } status = Status::Read;
+  bool emboss = false;         // the file was EMBOSS's pattern file
+  std::string reference;       // EMBOSS: the reference file beside it ("" when none can be told)
+  bool referenceRead = false;  // EMBOSS: the supplier letters were read from it
+  WithrefmError error{0, {}};  // when Malformed
+  int errorNumber = 0;         // when Failed: the errno of the file call
+  std::string failedPath;      // when Failed on a file beside it, that file
   std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
   bool namesUntracked = false;      // when Read: records past RecordNames::kCapacity were
                                     // not checked for a repeated name
 };
 
 // Reads the withrefm file at `path` in one pass, handing each record to `onRecord` as it is read.
+// EMBOSS's pattern file (embossre.enz, emboss_e.NNN) is read the same way, told apart by its
+// content; its supplier letters and names come from the reference and supplier files beside it
+// when they are there, and must be when `needSupplierLetters`.
 // A record whose name an earlier record has goes to `onRepeat` instead, with the line of the
 // first: every command keeps the first record of a name, as REBASE means one enzyme a name.
 // Names are tracked for the first RecordNames::kCapacity records.
 WithrefmPass ReadWithrefmFile(
     FileSystem& files, const std::string& path,
     const std::function<void(const RebaseRecord&)>& onRecord,
-    const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {});
+    const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {},
+    bool needSupplierLetters = false);
+
+// What to say when EMBOSS's reference file was needed and not read: which file was looked for.
+std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass);
 
 // Tells on standard error why a pass did not read the file whole: "PATH:LINE: not a withrefm
 // file as expected: WHY", then `consequence` ("; nothing written"), or the system's error text.

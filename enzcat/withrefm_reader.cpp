@@ -102,7 +102,9 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
       }
       if (lastTag_ != 0) return FinishRecord(record);
       if (records_ == 0) {
-        return Malformed(0, "no REBASE records found: is this the withrefm file (format #31)?");
+        return Malformed(0,
+                         "no REBASE records found: is this the withrefm file (format #31) or "
+                         "EMBOSS's pattern file (embossre.enz, emboss_e.NNN)?");
       }
       return Status::End;
     }

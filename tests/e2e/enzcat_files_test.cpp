@@ -76,15 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongInput{"EmptyFile", "",
                    ": not a withrefm file as expected: no REBASE records found: "
-                   "is this the withrefm file (format #31)?; nothing written"},
+                   "is this the withrefm file (format #31) or EMBOSS's pattern file "
+                   "(embossre.enz, emboss_e.NNN)?; nothing written"},
         WrongInput{"HtmlErrorPage",
                    "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n"
                    "<body><h1>Not Found</h1></body></html>\n",
                    "no REBASE records found"},
-        WrongInput{
-            "EmbossFile",
-            "# REBASE (embossre.e) as EMBOSS keeps it\n#\nAaaI\tCGGCCG\t6\t2\t1\t1\t5\t0\t0\n",
-            "no REBASE records found"},
         WrongInput{"Catalogue",
                    "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n",
                    "no REBASE records found"},

@@ -258,9 +258,11 @@ TEST_P(TerminalRun, AStoppedJobEndsWhenKilled) {
   tmux_.Type("kill %1");
   ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return !fs::exists(process); }))
       << "the job has ended";
-  tmux_.Type("jobs -l; echo jobs=$(jobs | wc -l); stty -g >modes.after");
+  // The shell tells the end once, then forgets the job.
+  tmux_.Type("jobs -l");
+  ASSERT_TRUE(tmux_.WaitFor("Terminated"));
+  tmux_.Type("echo jobs=$(jobs | wc -l); stty -g >modes.after");
   ASSERT_TRUE(tmux_.WaitFor("jobs=0"));
-  EXPECT_TRUE(tmux_.WaitFor("Terminated"));
   ExpectTerminalRestored();
   EXPECT_FALSE(AnySubfile());
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "catalogue/line_reader.h"
+#include "catalogue/source_reader.h"
+#include "enzcat/text_input.h"
+#include "enzcat/withrefm_reader.h"
+
+namespace enzsplit::enzcat {
+
+// A recognition site with its cuts as EMBOSS's pattern file gives them, written as REBASE writes
+// it in a withrefm file, so that one translation serves both layouts. The cuts are top (5') and
+// bottom (3') strand positions: a cut is to the right of the residue numbered, the pattern's
+// first residue being 1 and the one before it -1 (there is no 0). One pair within the site or
+// on its ends is a caret ("G^AATTC", "^CCWGG", "CATG^"), a pair outside it the parenthesized
+// form ("GGTCTC(1/5)", "(8/13)SITE"), two pairs both ("(10/15)SITE(12/7)"), no cuts the bare
+// site. `cuts` is 0 (unknown), 2 or 4; the values c1 to c4 are the file's.
+std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2, long c3, long c4);
+
+// Reads EMBOSS's pattern file (embossre.enz as rebaseextract writes it, or REBASE's
+// emboss_e.NNN) one enzyme at a time: '#' lines are comments; every other line is a name, a
+// pattern, its length, the number of cuts, whether blunt, and four cut positions, separated by
+// blanks or tabs. An enzyme with several sites stands on consecutive lines of one name: it
+// becomes one record with the sites separated by commas, as withrefm writes them. The supplier
+// letters come from `suppliersOf` (the reference file's), by name. Malformed, with a line
+// number: a line of another form, binary data, a last line without its line end, and a file
+// without any enzyme.
+class EmbossPatternReader {
+ public:
+  using Status = WithrefmReader::Status;
+
+  EmbossPatternReader(SourceReader& source,
+                      const std::unordered_map<std::string, std::string>* suppliersOf)
+      : lines_(source, kLongestTextLine), suppliersOf_(suppliersOf) {}
+
+  Status Next(RebaseRecord& record);
+  const WithrefmError& error() const { return error_; }
+
+ private:
+  Status Malformed(long line, std::string message);
+  // Parses one pattern line into `record`; false with error_ set when it is not one.
+  bool Parse(std::string_view line, long number, RebaseRecord& record);
+
+  LineReader lines_;
+  const std::unordered_map<std::string, std::string>* suppliersOf_;
+  ReadBuffer line_;
+  RebaseRecord pending_;  // the enzyme being gathered, its next line may add a site
+  bool hasPending_ = false;
+  bool ended_ = false;
+  long records_ = 0;
+  WithrefmError error_{0, {}};
+};
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,186 @@
+// REBASE in EMBOSS's layout (embossre.enz and the files beside it): read as the withrefm file
+// is, so that the same release gives the same catalogue byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "enzcat/emboss_files.h"
+#include "enzcat/emboss_pattern_reader.h"
+#include "enzcat/enzcat_command.h"
+#include "enzcat/import_command.h"
+#include "tests/support/case_name.h"
+#include "tests/support/command_fixture.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+struct NotationCase {
+  std::string pattern;
+  int cuts;
+  long c1, c2, c3, c4;
+  std::string rebase;
+};
+
+class EmbossCuts : public ::testing::TestWithParam<NotationCase> {};
+
+TEST_P(EmbossCuts, AreWrittenAsRebaseWritesThem) {
+  const NotationCase& c = GetParam();
+  EXPECT_EQ(RebaseNotation(c.pattern, c.cuts, c.c1, c.c2, c.c3, c.c4), c.rebase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmbossCuts,
+    ::testing::Values(NotationCase{"GAATTC", 2, 1, 5, 0, 0, "G^AATTC"},       // EcoRI
+                      NotationCase{"CCGC", 2, 1, 3, 0, 0, "C^CGC"},           // AciI
+                      NotationCase{"GGTCTC", 2, 7, 11, 0, 0, "GGTCTC(1/5)"},  // BsaI
+                      NotationCase{"CCWGG", 2, -1, 5, 0, 0, "^CCWGG"},        // EcoRII
+                      NotationCase{"CATG", 2, 4, -1, 0, 0, "CATG^"},          // NlaIII
+                      NotationCase{"GAATGC", 2, 7, 5, 0, 0, "GAATGC(1/-1)"},  // BsmI
+                      NotationCase{"GACNNNNNNTGG", 2, -9, -14, 0, 0,          // before only
+                                   "(8/13)GACNNNNNNTGG"},
+                      NotationCase{"ACNNNNGTAYC", 4, -11, -16, 23, 18,  // BaeI
+                                   "(10/15)ACNNNNGTAYC(12/7)"},
+                      NotationCase{"aactgg", 0, 0, 0, 0, 0, "AACTGG"}),  // unknown cut
+    [](const auto& info) { return testing::CaseNameOf(info.param.rebase); });
+
+class EmbossLayout : public CommandTest {
+ protected:
+  EmbossLayout() {
+    for (const char* name : {"same.withrefm", "embossre.enz", "embossre.ref", "embossre.sup"}) {
+      files_.SetFile(name, testing::ReadFile(std::string(ENZSPLIT_FIXTURES "/emboss/") + name));
+    }
+  }
+  // The catalogue import writes, and its status.
+  std::pair<std::string, int> Imported(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "import");
+    const int status = RunEnzcat(Io(), arguments);
+    return {Out(), status};
+  }
+};
+
+// The same release in both layouts gives the same catalogue and status, whatever is selected.
+TEST_F(EmbossLayout, GivesTheCatalogueTheWithrefmFileGives) {
+  files_.SetFile("list.txt", "EcoR1\nBaeI\nCjeNIII\nNcoI\n");
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {}, {"--supplier", "B"}, {"--commercial"}, {"--names", "list.txt"}}) {
+    std::vector<std::string> withrefm = options, emboss = options;
+    withrefm.push_back("same.withrefm");
+    emboss.push_back("embossre.enz");
+    const auto expected = Imported(withrefm);
+    EXPECT_FALSE(expected.first.empty());
+    EXPECT_EQ(Imported(emboss), expected) << (options.empty() ? "" : options[0]);
+  }
+  // Every kind of cut and skip is there.
+  EXPECT_EQ(Imported({"embossre.enz"}).first,
+            "AciI                    C/CGC\r\nBaeI                    ACNNNNGTAQC\r\n"
+            "BsaI                    GGTCTC\r\nEcoRI                   G/AATTC\r\n"
+            "EcoRII                  /CCRGG\r\nEcoRV                   GAT/ATC\r\n"
+            "MmeI                    TCCPAC\r\nNlaIII                  CATG/\r\n"
+            "UncutI                  AACTGG\r\n");
+  EXPECT_NE(Err().find("embossre.enz:16: TwoSitesI skipped: more than one site"), std::string::npos)
+      << Err();
+}
+
+TEST(EmbossSample, TheSampleInBothLayoutsGivesTheSameCatalogue) {
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{}, {"--supplier", "B"}, {"--names", "freezer.txt"}}) {
+    std::vector<std::string> outputs;
+    for (const std::string withrefm : {"sample.withrefm", "embossre.enz"}) {
+      MemoryFileSystem files;
+      files.SetFile("sample.withrefm", testing::ReadFile(ENZSPLIT_EXAMPLES "/sample.withrefm"));
+      files.SetFile("freezer.txt", testing::ReadFile(ENZSPLIT_EXAMPLES "/freezer.txt"));
+      for (const char* name : {"embossre.enz", "embossre.ref", "embossre.sup"}) {
+        files.SetFile(name,
+                      testing::ReadFile(std::string(ENZSPLIT_FIXTURES "/emboss/sample/") + name));
+      }
+      files.AddFifo("stdout");
+      files.AddFifo("stderr");
+      NoTemporaryFileWatch watch;
+      const CommandIo io{files, watch, files.OpenForWriting("stdout"),
+                         files.OpenForWriting("stderr")};
+      std::vector<std::string> arguments = {"import"};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.push_back(withrefm);
+      EXPECT_EQ(RunEnzcat(io, arguments), 0) << *files.File("stderr");
+      outputs.push_back(*files.File("stdout"));
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_FALSE(outputs[0].empty());
+  }
+}
+
+TEST_F(EmbossLayout, IsToldByItsContentNotItsName) {
+  files_.SetFile("patterns.txt", *files_.File("embossre.enz"));
+  const auto expected = Imported({"embossre.enz"});
+  EXPECT_EQ(Imported({"patterns.txt"}), expected);
+  // A file that is neither layout names both.
+  files_.SetFile("page.html", "<html><body>Not Found</body></html>\n");
+  EXPECT_EQ(Imported({"page.html"}).second, kImportFailed);
+  EXPECT_NE(Err().find("is this the withrefm file (format #31) or EMBOSS's pattern file "
+                       "(embossre.enz, emboss_e.NNN)?"),
+            std::string::npos)
+      << Err();
+}
+
+// --supplier and --commercial need the reference file; the other selections do without it.
+TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
+  files_.Remove("embossre.ref");
+  EXPECT_EQ(Imported({"embossre.enz"}).second, kImportWritten);
+  EXPECT_EQ(Imported({"--commercial", "embossre.enz"}), (std::pair<std::string, int>{"", 2}));
+  EXPECT_EQ(Err(),
+            "enzcat: embossre.enz: --supplier and --commercial need the supplier letters "
+            "are in embossre.ref, which cannot be read: No such file or directory; nothing "
+            "written\n");
+  files_.SetFile("patterns.txt", *files_.File("embossre.enz"));
+  EXPECT_EQ(Imported({"--supplier", "B", "patterns.txt"}).second, 2);
+  EXPECT_NE(Err().find("cannot be told from the name patterns.txt (embossre.ref beside "
+                       "embossre.enz, emboss_r.NNN beside emboss_e.NNN)"),
+            std::string::npos)
+      << Err();
+}
+
+TEST(EmbossCompanions, AreFoundBesideThePatternFileByItsName) {
+  const EmbossCompanions rebase = CompanionsOf("/data/emboss_e.612");
+  EXPECT_EQ(rebase.reference, "/data/emboss_r.612");
+  EXPECT_EQ(rebase.suppliers, "/data/emboss_s.612");
+  const EmbossCompanions emboss = CompanionsOf("REBASE/embossre.enz");
+  EXPECT_EQ(emboss.reference, "REBASE/embossre.ref");
+  EXPECT_EQ(emboss.suppliers, "REBASE/embossre.sup");
+  EXPECT_EQ(CompanionsOf("patterns.txt").reference, "");
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string text;
+  const char* message;
+};
+
+class BrokenPatternFile : public CommandTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenPatternFile, IsRefusedAtItsLineAndNothingWritten) {
+  files_.SetFile("embossre.enz", GetParam().text);
+  EXPECT_EQ(RunEnzcat(Io(), {"import", "embossre.enz"}), kImportFailed);
+  EXPECT_EQ(Out(), "");
+  EXPECT_NE(Err().find(GetParam().message), std::string::npos) << Err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenPatternFile,
+    ::testing::Values(
+        BrokenCase{
+            "CutShort",  // Cut inside the last number: what is left still reads as a line.
+            "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\nBamHI\tGGATCC\t6\t2\t0\t1\t5\t0\t1",
+            "embossre.enz:3: not an EMBOSS pattern file as expected: the last line has no "
+            "line end: the file is cut short; nothing written"},
+        BrokenCase{"ALineOfAnotherForm", "# patterns\nEcoRI GAATTC six\n",
+                   "embossre.enz:2: not an EMBOSS pattern file as expected: not a line of "
+                   "EMBOSS's pattern file"},
+        BrokenCase{"OddNumberOfCuts", "# patterns\nEcoRI\tGAATTC\t6\t3\t0\t1\t5\t0\t0\n",
+                   "embossre.enz:2: not an EMBOSS pattern file"},
+        BrokenCase{"OnlyComments", "# patterns\n#\n", "no REBASE records found"},
+        BrokenCase{"Binary", std::string("# patterns\nEco\0RI\n", 17), "binary data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace enzsplit::enzcat
