@@ -64,7 +64,8 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
     }
     ++lineInEntry;
     if (lineInEntry == 1) name.assign(Trimmed(line));
-    if (lineInEntry == 6 && lettersOf.size() < kMaxReferenceEntries) {
+    // Only the enzymes someone sells: most have no letters, and no entry says the same.
+    if (lineInEntry == 6 && !Trimmed(line).empty() && lettersOf.size() < kMaxReferenceEntries) {
       lettersOf.try_emplace(name, std::string(Trimmed(line)));
     }
   });
