@@ -82,6 +82,18 @@ TEST_F(EmbossLayout, GivesTheCatalogueTheWithrefmFileGives) {
       << Err();
 }
 
+TEST_F(EmbossLayout, ServesCheckAgainstAsTheWithrefmFileDoes) {
+  files_.SetFile("lab.enz",
+                 "EcoR1                   G/AATTC\r\nBsaI                    GGTCT/C\r\n");
+  EXPECT_EQ(RunEnzcat(Io(), {"check", "--against", "embossre.enz", "lab.enz"}), 1);
+  EXPECT_NE(Out().find("lab.enz:2:30: this line has a cut REBASE does not give: REBASE has "
+                       "GGTCTC(1/5), here GGTCTC"),
+            std::string::npos)
+      << Out();
+  EXPECT_NE(Out().find("against REBASE: 1 agrees, 1 differs, 0 not in REBASE"), std::string::npos)
+      << Out();
+}
+
 TEST(EmbossSample, TheSampleInBothLayoutsGivesTheSameCatalogue) {
   for (const std::vector<std::string>& options :
        std::vector<std::vector<std::string>>{{}, {"--supplier", "B"}, {"--names", "freezer.txt"}}) {
