@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to the REBASE withrefm reader and the import's site translation: a file
-// is either records or one error at a line that exists; every record has a name and a site on
-// lines of their own; and every enzyme import would write makes a catalogue line that the
-// catalogue check finds nothing in.
+// Feeds arbitrary bytes to the REBASE readers (withrefm, or EMBOSS's layout for a text that
+// starts with '#') and the import's site translation: a file is either records or one error at
+// a line that exists; every record has a name and a site, in order; and every enzyme import
+// would write makes a catalogue line that the catalogue check finds nothing in.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long previousLine = 0;
   for (const RebaseRecord& record : contents.records) {
     Require(!record.name.empty(), "every record has a name");
-    Require(record.nameLine > previousLine && record.siteLine > record.nameLine,
-            "records in order, the site after the name");
+    // In a withrefm file the site follows the name; in EMBOSS's layout they share a line.
+    Require(record.nameLine > previousLine && record.siteLine >= record.nameLine,
+            "records in order, the site with or after the name");
     previousLine = record.siteLine;
 
     const TranslatedSite site = TranslateRebaseSite(record.site, record.siteLength);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "enzcat/withrefm_file.h"
 #include "enzcat/withrefm_reader.h"
 #include "files/memory_file_system.h"
 
@@ -18,7 +19,8 @@ inline std::string WithrefmRecord(const std::string& name, const std::string& si
   return text + "<7>" + sources + end + "<8>" + end;
 }
 
-// A whole withrefm text read through the streaming reader: its records, or the error it stops at.
+// A whole withrefm text, or one in EMBOSS's layout, read as the commands read it (a repeated name
+// keeps its first record): its records, or the error it stops at.
 struct WithrefmContents {
   std::vector<RebaseRecord> records;
   std::optional<WithrefmError> error;
@@ -29,25 +31,15 @@ inline WithrefmContents ReadWithrefmText(std::string_view text, std::size_t read
   MemoryFileSystem files;
   files.SetFile("withrefm", std::string(text));
   files.SetReadLimit(readLimit);
-  SourceReader source(files);
   WithrefmContents contents;
-  if (!source.Open("withrefm")) return contents;
-  WithrefmReader reader(source);
-  RebaseRecord record;
-  for (;;) {
-    switch (reader.Next(record)) {
-      case WithrefmReader::Status::Record:
-        contents.records.push_back(record);
-        continue;
-      case WithrefmReader::Status::End:
-        contents.suppliers = reader.suppliers();
-        return contents;
-      case WithrefmReader::Status::Malformed:
-      case WithrefmReader::Status::Failed:
-        contents.error = reader.error();
-        return contents;
-    }
+  const WithrefmPass pass = ReadWithrefmFile(
+      files, "withrefm", [&](const RebaseRecord& record) { contents.records.push_back(record); });
+  if (pass.status == WithrefmPass::Status::Read) {
+    contents.suppliers = pass.suppliers;
+  } else {
+    contents.error = pass.error;
   }
+  return contents;
 }
 
 }  // namespace enzsplit::enzcat
