@@ -11,15 +11,8 @@
 
 namespace enzsplit::enzcat {
 
-// Where a Ctrl-Z stopped a catalogue's data before the end of the file, if one did.
-struct CtrlZ {
-  bool early = false;
-  long line = 0;
-  std::size_t column = 0;
-};
-
 // Reads every line of a catalogue with enzsplit's own reader, handing each to `visit`, in one
-// streaming pass; a NUL byte or a line longer than kLongestTextLine stops it as binary data.
+// streaming pass (ReadTextLines).
 // With `lineLimit`, reading stops after line lineLimit + 1 has been visited: the caller, seeing
 // more lines than it takes, refuses the file without reading the rest.
 InputFailure ReadCatalogue(FileSystem& files, const std::string& path,

@@ -1,8 +1,6 @@
 #include "enzcat/name_list.h"
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/line_reader.h"
-#include "catalogue/source_reader.h"
 
 namespace enzsplit::enzcat {
 
@@ -24,21 +22,11 @@ std::string_view NameOfListLine(std::string_view line, long lineNumber) {
 }
 
 InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
-  SourceReader source(files);
-  const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
-  if (!source.Open(path)) return failed();
-  LineReader lines(source, kLongestTextLine);
-  ReadBuffer line;
-  while (names.size() <= kMaxListedNames) {
-    const LineReader::Status status = lines.Next(line);
-    if (status == LineReader::Status::Failed) return failed();
-    if (status == LineReader::Status::Binary) return InputFailure::Binary(lines);
-    if (status == LineReader::Status::EndOfData) break;
-    const std::string_view name = NameOfListLine(line.view(), lines.lineNumber());
+  return ReadTextLines(files, path, [&](const LineReader& lines, std::string_view line) {
+    const std::string_view name = NameOfListLine(line, lines.lineNumber());
     if (!name.empty()) names.push_back({std::string(name), lines.lineNumber()});
-  }
-  if (!source.Close()) return failed();
-  return {};
+    return names.size() <= kMaxListedNames;
+  });
 }
 
 }  // namespace enzsplit::enzcat

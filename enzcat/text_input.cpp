@@ -1,10 +1,45 @@
 #include "enzcat/text_input.h"
 
+#include "catalogue/enzyme_catalogue.h"
+#include "catalogue/source_reader.h"
+
 namespace enzsplit::enzcat {
 
 std::string NotTextReason(LineReader::NotText notText) {
   if (notText == LineReader::NotText::NulByte) return "binary data (a NUL byte)";
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
+}
+
+InputFailure ReadTextLines(FileSystem& files, const std::string& path,
+                           const std::function<bool(const LineReader&, std::string_view)>& visit,
+                           CtrlZ* ctrlZ) {
+  SourceReader source(files);
+  const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
+  if (!source.Open(path.c_str())) return failed();
+  LineReader lines(source, kLongestTextLine);
+  ReadBuffer line;
+  for (;;) {
+    const LineReader::Status status = lines.Next(line);
+    if (status == LineReader::Status::Failed) return failed();
+    if (status == LineReader::Status::Binary) return InputFailure::Binary(lines);
+    if (status == LineReader::Status::EndOfData) break;
+    if (!visit(lines, line.view())) return {};
+  }
+  if (ctrlZ != nullptr && lines.endedAtCtrlZ()) {
+    source.Advance();
+    int next;
+    if (!source.Peek(next)) return failed();
+    ctrlZ->early = next != SourceReader::kEnd;
+    if (lines.lastLineEnded() || lines.lineNumber() == 0) {
+      ctrlZ->line = lines.lineNumber() + 1;
+      ctrlZ->column = 1;
+    } else {
+      ctrlZ->line = lines.lineNumber();
+      ctrlZ->column = lines.fullLength() + 1;
+    }
+  }
+  if (!source.Close()) return failed();
+  return {};
 }
 
 void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/line_reader.h"
 #include "enzcat/command_io.h"
+#include "files/file_system.h"
 
 namespace enzsplit::enzcat {
 
@@ -30,6 +32,21 @@ struct InputFailure {
     return {0, true, lines.lineNumber(), lines.notText()};
   }
 };
+
+// Where a Ctrl-Z stopped an input's data before the end of the file, if one did.
+struct CtrlZ {
+  bool early = false;
+  long line = 0;
+  std::size_t column = 0;
+};
+
+// Reads the lines of `path` with the catalogue's line reader in one streaming pass, handing each
+// to `visit`, which returns false to stop there; a NUL byte or a line longer than
+// kLongestTextLine stops it as binary data. With `ctrlZ`, tells where a Ctrl-Z ended the data
+// before the end of the file.
+InputFailure ReadTextLines(FileSystem& files, const std::string& path,
+                           const std::function<bool(const LineReader&, std::string_view)>& visit,
+                           CtrlZ* ctrlZ = nullptr);
 
 // Tells on standard error why `path` was not read whole: the system's text for a failed call,
 // or "enzcat: PATH:LINE: binary data (a NUL byte): not a text file", then `consequence`.

@@ -48,14 +48,20 @@ bool ReadCompanions(FileSystem& files, const std::string& path, WithrefmPass& pa
   const EmbossCompanions companions = CompanionsOf(path);
   pass.reference = companions.reference;
   FileStatus status;
-  if (!companions.reference.empty() && files.Status(companions.reference.c_str(), status) == 0) {
-    const InputFailure failure = ReadEmbossReference(files, companions.reference, lettersOf);
-    if (failure.errorNumber != 0) {
+  if (!companions.reference.empty()) {
+    if (files.Status(companions.reference.c_str(), status) != 0) {
+      pass.referenceProblem = std::string("cannot be read: ") + std::strerror(errno);
+    } else if (const InputFailure failure =
+                   ReadEmbossReference(files, companions.reference, lettersOf);
+               failure.errorNumber != 0) {
       pass.errorNumber = failure.errorNumber;
       pass.failedPath = companions.reference;
       return false;
+    } else if (failure.notText) {
+      pass.referenceProblem = "is not a text file";
+    } else {
+      pass.referenceRead = true;
     }
-    pass.referenceRead = !failure.notText;
   }
   if (!companions.suppliers.empty() && files.Status(companions.suppliers.c_str(), status) == 0) {
     ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers);
@@ -110,8 +116,7 @@ std::string MissingReferenceText(const std::string& path, const WithrefmPass& pa
            "which cannot be told from the name " +
            path + " (embossre.ref beside embossre.enz, emboss_r.NNN beside emboss_e.NNN)";
   }
-  return "the supplier letters are in " + pass.reference +
-         ", which cannot be read: " + std::strerror(ENOENT);
+  return "the supplier letters are in " + pass.reference + ", which " + pass.referenceProblem;
 }
 
 void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,

@@ -15,12 +15,13 @@ struct WithrefmPass {
   // NoReference: EMBOSS's layout, and the supplier letters were needed but its reference file
   // was not there.
   enum class Status { Read, Malformed, Failed, NoReference } status = Status::Read;
-  bool emboss = false;         // the file was EMBOSS's pattern file
-  std::string reference;       // EMBOSS: the reference file beside it ("" when none can be told)
-  bool referenceRead = false;  // EMBOSS: the supplier letters were read from it
-  WithrefmError error{0, {}};  // when Malformed
-  int errorNumber = 0;         // when Failed: the errno of the file call
-  std::string failedPath;      // when Failed on a file beside it, that file
+  bool emboss = false;           // the file was EMBOSS's pattern file
+  std::string reference;         // EMBOSS: the reference file beside it ("" when none can be told)
+  bool referenceRead = false;    // EMBOSS: the supplier letters were read from it
+  std::string referenceProblem;  // EMBOSS: why not, when the file is named but was not read
+  WithrefmError error{0, {}};    // when Malformed
+  int errorNumber = 0;           // when Failed: the errno of the file call
+  std::string failedPath;        // when Failed on a file beside it, that file
   std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
   bool namesUntracked = false;      // when Read: records past RecordNames::kCapacity were
                                     // not checked for a repeated name

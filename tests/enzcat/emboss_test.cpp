@@ -144,6 +144,9 @@ TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
             "enzcat: embossre.enz: --supplier and --commercial need the supplier letters "
             "are in embossre.ref, which cannot be read: No such file or directory; nothing "
             "written\n");
+  files_.SetFile("embossre.ref", std::string("AccI\0\n", 6));
+  EXPECT_EQ(Imported({"--commercial", "embossre.enz"}).second, 2);
+  EXPECT_NE(Err().find("in embossre.ref, which is not a text file"), std::string::npos) << Err();
   files_.SetFile("patterns.txt", *files_.File("embossre.enz"));
   EXPECT_EQ(Imported({"--supplier", "B", "patterns.txt"}).second, 2);
   EXPECT_NE(Err().find("cannot be told from the name patterns.txt (embossre.ref beside "
