@@ -252,17 +252,27 @@ TEST_P(TerminalRun, AStoppedJobEndsWhenKilled) {
   tmux_.Type("stty -g >modes.before");
   tmux_.Type("sh -c 'echo $$ >pid; exec ./enzsplit source.enz'");
   ASSERT_TRUE(tmux_.WaitFor(kMainBar));
-  const fs::path process = "/proc/" + Trimmed(ReadFile(directory_ / "pid"));
+  const fs::path process = "/proc/" + std::to_string(std::stoi(ReadFile(directory_ / "pid")));
+  ASSERT_TRUE(fs::exists(process));
   tmux_.Press("C-z");
   ASSERT_TRUE(tmux_.WaitFor("Stopped"));
   tmux_.Type("kill %1");
-  ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return !fs::exists(process); }))
-      << "the job has ended";
-  // The shell tells the end once, then forgets the job.
-  tmux_.Type("jobs -l");
-  ASSERT_TRUE(tmux_.WaitFor("Terminated"));
-  tmux_.Type("echo jobs=$(jobs | wc -l); stty -g >modes.after");
-  ASSERT_TRUE(tmux_.WaitFor("jobs=0"));
+  // Ended: gone, or a zombie the shell has yet to reap (bash sometimes reaps it only at its
+  // next SIGCHLD, and meanwhile still lists the job as it last saw it).
+  const auto ended = [&] {
+    std::ifstream status(process / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("State:")) return line.find('Z') != std::string::npos;
+    }
+    return true;
+  };
+  ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return ended(); })) << "the job has ended";
+  tmux_.Type("jobs -l; stty -g >modes.after");
+  ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.after"); }));
+  for (const std::string& row : tmux_.Rows()) {
+    EXPECT_EQ(row.find("Stopped (tty output)"), row.npos) << "stopped again on its way out";
+  }
   ExpectTerminalRestored();
   EXPECT_FALSE(AnySubfile());
 }
