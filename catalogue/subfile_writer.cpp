@@ -29,12 +29,14 @@ class SubfileOutput {
     return std::nullopt;
   }
 
+  // A write that stores part of its bytes is followed by one for the rest, which tells what
+  // stopped it (a file-size limit, a full disk); one that stores nothing is a full disk.
   std::optional<FileFailure> Flush() {
-    if (used_ == 0) return std::nullopt;
-    const long written = files_.Write(fd_, {buffer_.data(), used_});
-    if (written < 0) return FileFailure{errno, FileOperation::WriteSubfile};
-    if (static_cast<std::size_t>(written) < used_) {
-      return FileFailure{kShortWriteError, FileOperation::WriteSubfile};
+    for (std::string_view rest(buffer_.data(), used_); !rest.empty();) {
+      const long written = files_.Write(fd_, rest);
+      if (written < 0) return FileFailure{errno, FileOperation::WriteSubfile};
+      if (written == 0) return FileFailure{kShortWriteError, FileOperation::WriteSubfile};
+      rest.remove_prefix(static_cast<std::size_t>(written));
     }
     used_ = 0;
     return std::nullopt;
@@ -62,6 +64,10 @@ FileFailure SubfileFailure(const ReplaceFailure& failure) {
       return {failure.errorNumber, FileOperation::CloseSubfile};
     case ReplaceStep::Rename:
       return {failure.errorNumber, FileOperation::RenameSubfile};
+    case ReplaceStep::Overwrite:
+      return {failure.errorNumber, FileOperation::WriteSubfile};
+    case ReplaceStep::EarlierCopy:
+      return {failure.errorNumber, FileOperation::EarlierSubfileCopy};
   }
   return {failure.errorNumber, FileOperation::CreateSubfile};
 }

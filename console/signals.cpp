@@ -172,7 +172,9 @@ void InstallSignalHandlers() {
   }
   // A signal ignored when the program starts (nohup, trap '' in a shell) stays ignored.
   const TerminatingSignalsHeld held;
-  const struct sigaction fatal = ActionOf(OnFatal);
+  // A second signal waits while the first puts a half-written file back.
+  struct sigaction fatal = ActionOf(OnFatal);
+  fatal.sa_mask = TerminatingSignalSet();
   ForEachTerminatingSignal([&](int signal) {
     switch (signal) {
       case SIGINT:

@@ -1,7 +1,8 @@
 #include "files/file_replacement.h"
 
-#include <array>
 #include <cerrno>
+#include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace enzsplit {
@@ -10,35 +11,70 @@ namespace {
 constexpr int kMaxLinks = 40;  // as the kernel's own limit on a chain of links
 // Short, so that a temporary file can be made beside a file of any name.
 constexpr std::string_view kTemporaryName = "enz.XXXXXX";
+constexpr std::string_view kAccessAcl = "system.posix_acl_access";
 
-// The extended attributes a replaced file keeps: its access ACL and the user's and security
-// attributes; "trusted." ones belong to root's tools, "system." ones other than the ACL to the
-// file system.
+// The extended attributes a replaced file keeps: its access ACL, the user's attributes, and the
+// security and trusted ones where the user may set them. "system." ones other than the ACL
+// belong to the file system.
 bool IsKept(std::string_view name) {
-  return name == "system.posix_acl_access" || name.starts_with("user.") ||
-         name.starts_with("security.");
+  return name == kAccessAcl || name.starts_with("user.") || name.starts_with("security.") ||
+         name.starts_with("trusted.");
+}
+
+// Attributes that only a privileged user may set: without them the file is still replaced,
+// as cp -a does.
+bool MayGoWithout(std::string_view name, int errorNumber) {
+  return (name.starts_with("security.") || name.starts_with("trusted.")) &&
+         (errorNumber == EPERM || errorNumber == ENOTSUP);
 }
 
 bool MeansNoRoomForNames(int errorNumber) {
   return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS;
 }
 
-// Copies everything `from` holds into `to`, both open: 0, or an errno. A write that stores
-// less than it was given with no errno is a full disk.
+// A rename the system refuses while the file itself may still be written: a sticky directory
+// holding another user's file, a file that is a mount point, or one on another file system.
+bool MeansRenameRefused(int errorNumber) {
+  return errorNumber == EPERM || errorNumber == EACCES || errorNumber == EBUSY ||
+         errorNumber == EXDEV;
+}
+
+// Writes all of `bytes`: 0, or an errno. A write that stores nothing with no errno is a full
+// disk; a short one is followed by another for the rest, which then tells what stopped it.
+int WriteWhole(FileSystem& files, int to, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const long written = files.Write(to, bytes);
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// Copies everything `from` holds, from where it is read next, into `to`: 0, or an errno.
 int CopyContents(FileSystem& files, int from, int to) {
   std::array<char, 8192> buffer;
   for (;;) {
     const long n = files.Read(from, buffer.data(), buffer.size());
     if (n < 0) return errno;
     if (n == 0) return 0;
-    std::string_view bytes(buffer.data(), static_cast<std::size_t>(n));
-    while (!bytes.empty()) {
-      const long written = files.Write(to, bytes);
-      if (written < 0) return errno;
-      if (written == 0) return ENOSPC;
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = WriteWhole(files, to, {buffer.data(), static_cast<std::size_t>(n)})) {
+      return error;
     }
   }
+}
+
+// Reads `size` bytes from the start of `fd` into `into`: 0, or an errno (EIO when the file is
+// shorter than it said).
+int ReadFromStart(FileSystem& files, int fd, char* into, std::size_t size) {
+  if (files.Seek(fd, 0) != 0) return errno;
+  for (std::size_t done = 0; done < size;) {
+    const long n = files.Read(fd, into + done, size - done);
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -89,11 +125,24 @@ bool FileReplacement::StepAlongLink() {
   return true;
 }
 
+void FileReplacement::BeginOnDescriptor(int fd) {
+  Abandon();
+  target_.Assign("");
+  way_ = Way::DeviceStream;
+  fd_ = fd;
+}
+
 std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
   Abandon();
+  keptCopy_.Assign("");
   if (auto failure = FollowLinks(path)) return failure;
   if (existed_ && old_.kind == FileKind::Directory) {
     errno = EISDIR;
+    return Failed(ReplaceStep::Examine);
+  }
+  // A catalogue written over a disk or a partition would destroy it: no file is written there.
+  if (existed_ && old_.kind == FileKind::BlockDevice) {
+    errno = ENOTBLK;
     return Failed(ReplaceStep::Examine);
   }
   if (existed_ && old_.kind != FileKind::Regular) {
@@ -102,22 +151,50 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
     if (fd_ < 0) return Failed(ReplaceStep::Create);
     return std::nullopt;
   }
-  if (auto failure = OpenTemporary()) {
-    if (!options_.inPlaceWhenNoTemporary || !MeansNoRoomForNames(failure->errorNumber)) {
+  if (existed_) {
+    if (auto failure = LookForEarlierCopy()) return failure;
+  }
+  // A new file is made as any new file in that directory would be (its default ACL, or the
+  // umask); one that replaces a file is the user's alone until it has the old one's mode.
+  if (auto failure = OpenTemporary(existed_ ? 0600 : 0666)) {
+    if (!existed_ || !options_.inPlaceWhenNoTemporary ||
+        !MeansNoRoomForNames(failure->errorNumber)) {
       return failure;
     }
-    return OpenInPlace();
+    if (files_.CheckAccess(target_.c_str(), Access::Write) != 0) {
+      return Failed(ReplaceStep::Create);
+    }
+    return StageInMemory();
   }
   way_ = Way::Rename;
   if (!existed_) return std::nullopt;
   if (files_.StatusOf(fd_, made_) != 0) return Failed(ReplaceStep::Create);
   // A file its owner made read-only is not written over, as it would not be opened for writing.
   if (!MayWriteOld()) return Failed(ReplaceStep::Examine);
-  if (old_.links > 1) return KeepCopy();
+  if (old_.links > 1) way_ = Way::KeepLinks;
   return std::nullopt;
 }
 
-std::optional<ReplaceFailure> FileReplacement::OpenTemporary() {
+std::optional<ReplaceFailure> FileReplacement::LookForEarlierCopy() {
+  char name[32];
+  std::snprintf(name, sizeof name, "/enz-kept.%llu", old_.inode);
+  keptCopy_.Assign(target_.Directory());
+  if (!keptCopy_.Append(name)) {
+    keptCopy_.Assign("");
+    return std::nullopt;  // no copy can have been made there either
+  }
+  FileStatus status;
+  if (files_.LinkStatus(keptCopy_.c_str(), status) == 0) {
+    const int kept = errno = EEXIST;
+    const PathBuffer copy = keptCopy_;
+    Abandon();
+    keptCopy_ = copy;
+    return ReplaceFailure{kept, ReplaceStep::EarlierCopy};
+  }
+  return std::nullopt;
+}
+
+std::optional<ReplaceFailure> FileReplacement::OpenTemporary(unsigned mode) {
   temporary_.Assign(target_.Directory());
   if (!temporary_.Append("/") || !temporary_.Append(kTemporaryName)) {
     temporary_.Assign("");
@@ -126,15 +203,22 @@ std::optional<ReplaceFailure> FileReplacement::OpenTemporary() {
   }
   // Made and watched in one step, so that no signal comes between.
   watch_.Hold();
-  fd_ = files_.MakeTemporary(temporary_);
+  fd_ = files_.MakeTemporary(temporary_, mode);
   const int errorNumber = errno;
-  if (fd_ >= 0) watch_.Watch(temporary_.c_str(), nullptr);
+  if (fd_ >= 0) watch_.Watch(temporary_.c_str());
   watch_.Release();
   if (fd_ < 0) {
     temporary_.Assign("");
     errno = errorNumber;
     return Failed(ReplaceStep::Create);
   }
+  return std::nullopt;
+}
+
+std::optional<ReplaceFailure> FileReplacement::StageInMemory() {
+  way_ = Way::InPlace;
+  fd_ = files_.MakeAnonymous();
+  if (fd_ < 0) return Failed(ReplaceStep::Create);
   return std::nullopt;
 }
 
@@ -150,139 +234,225 @@ bool FileReplacement::MayWriteOld() {
   return files_.CheckAccess(target_.c_str(), Access::Write) == 0;
 }
 
-std::optional<ReplaceFailure> FileReplacement::OpenInPlace() {
-  way_ = Way::InPlace;
-  fd_ = files_.CreateForWriting(target_.c_str());
-  if (fd_ < 0) return Failed(ReplaceStep::Create);
-  return std::nullopt;
-}
-
-std::optional<ReplaceFailure> FileReplacement::KeepCopy() {
-  way_ = Way::KeepLinks;
-  {
-    OwnedDescriptor from(files_, files_.OpenForReading(target_.c_str()));
-    if (from.get() < 0) return Failed(ReplaceStep::KeepCopy);
-    if (const int error = CopyContents(files_, from.get(), fd_)) {
-      errno = error;
-      return Failed(ReplaceStep::KeepCopy);
-    }
-  }
-  const int copy = fd_;
-  fd_ = -1;
-  if (files_.Close(copy) != 0) return Failed(ReplaceStep::KeepCopy);
-  // From here a signal writes the copy back before removing it.
-  watch_.Watch(temporary_.c_str(), target_.c_str());
-  fd_ = files_.CreateForWriting(target_.c_str());
-  if (fd_ < 0) return Failed(ReplaceStep::Create);
-  truncated_ = true;
-  return std::nullopt;
-}
-
 int FileReplacement::CopyAttributes() {
-  unsigned mode = existed_ ? old_.mode : files_.NewFileMode();
-  if (existed_) {
-    const FileStatus& made = made_;
-    // Owner first: a change of owner clears the set-id bits, which the mode then sets again.
-    if ((made.owner != old_.owner || made.group != old_.group) &&
-        files_.SetOwner(fd_, old_.owner, old_.group) != 0) {
-      if (errno != EPERM) return errno;
-      // Not root: the file becomes the user's own, in the old group if the user is in it; it
-      // does not keep set-id bits that would now run as someone else.
-      if (made.group != old_.group && files_.SetOwner(fd_, made.owner, old_.group) != 0 &&
-          errno != EPERM) {
-        return errno;
-      }
-      mode &= ~06000u;
+  unsigned mode = old_.mode;
+  const FileStatus& made = made_;
+  // Owner first: a change of owner clears the set-id bits, which the mode then sets again.
+  if ((made.owner != old_.owner || made.group != old_.group) &&
+      files_.SetOwner(fd_, old_.owner, old_.group) != 0) {
+    if (errno != EPERM) return errno;
+    // Not root: the file becomes the user's own, in the old group if the user is in it; it
+    // does not keep a set-id bit that would now run as someone else.
+    bool sameGroup = made.group == old_.group;
+    if (!sameGroup) {
+      sameGroup = files_.SetOwner(fd_, made.owner, old_.group) == 0;
+      if (!sameGroup && errno != EPERM) return errno;
     }
+    if (made.owner != old_.owner) mode &= ~04000u;
+    if (!sameGroup) mode &= ~02000u;
   }
-  if (files_.SetMode(fd_, mode) != 0) return errno;
-  if (!existed_) return 0;
   // Most files have no attributes: asking the size first spares them the buffers below.
   const long length = files_.ListAttributes(target_.c_str(), nullptr, 0);
-  if (length < 0) return errno == ENOTSUP ? 0 : errno;
-  return length == 0 ? 0 : CopyListedAttributes();
+  if (length < 0 && errno != ENOTSUP) return errno;
+  // A directory's default ACL gave the temporary file an ACL the old file did not have.
+  if (length <= 0 && files_.RemoveAttribute(fd_, kAccessAcl.data()) != 0 && errno != ENODATA &&
+      errno != ENOTSUP) {
+    return errno;
+  }
+  if (files_.SetMode(fd_, mode) != 0) return errno;
+  return length > 0 ? CopyListedAttributes() : 0;
 }
 
 int FileReplacement::CopyListedAttributes() {
   std::array<char, kAttributeBytes> names;
   const long length = files_.ListAttributes(target_.c_str(), names.data(), names.size());
   if (length < 0) return errno;
+  bool hasAcl = false;
   std::array<char, kAttributeBytes> value;
   for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
     const char* name = names.data() + at;
     const std::string_view shown(name);
     at += shown.size() + 1;
     if (!IsKept(shown)) continue;
+    hasAcl = hasAcl || shown == kAccessAcl;
     const long size = files_.GetAttribute(target_.c_str(), name, value.data(), value.size());
     if (size < 0) {
       if (errno == ENODATA) continue;  // removed meanwhile
       return errno;
     }
-    if (files_.SetAttribute(fd_, name, {value.data(), static_cast<std::size_t>(size)}) != 0) {
+    if (files_.SetAttribute(fd_, name, {value.data(), static_cast<std::size_t>(size)}) != 0 &&
+        !MayGoWithout(shown, errno)) {
       return errno;
     }
+  }
+  if (!hasAcl && files_.RemoveAttribute(fd_, kAccessAcl.data()) != 0 && errno != ENODATA &&
+      errno != ENOTSUP) {
+    return errno;
   }
   return 0;
 }
 
 std::optional<ReplaceFailure> FileReplacement::Commit() {
-  if (way_ == Way::Rename) {
+  switch (way_) {
+    case Way::Rename:
+      return CommitRenamed();
+    case Way::KeepLinks:
+      return CommitInPlace(fd_, true);
+    case Way::InPlace:
+      return CommitInPlace(fd_, false);
+    case Way::DeviceStream:
+      way_ = Way::None;
+      fd_ = -1;  // the program's own descriptor: not closed here
+      return std::nullopt;
+    case Way::Into:
+    case Way::None:
+      break;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (files_.Close(fd) != 0) return Failed(ReplaceStep::Close);
+  way_ = Way::None;
+  return std::nullopt;
+}
+
+std::optional<ReplaceFailure> FileReplacement::CommitRenamed() {
+  if (existed_) {
     if (const int error = CopyAttributes()) {
       errno = error;
       return Failed(ReplaceStep::Attributes);
     }
   }
-  const bool syncs = options_.sync && way_ != Way::Into;  // a device or FIFO has no disk copy
-  if (syncs && files_.Sync(fd_) != 0) return Failed(ReplaceStep::Sync);
+  if (options_.sync && files_.Sync(fd_) != 0) return Failed(ReplaceStep::Sync);
   const int fd = fd_;
   fd_ = -1;
   if (files_.Close(fd) != 0) return Failed(ReplaceStep::Close);
-
-  if (way_ == Way::Rename) {
-    // A signal between the rename and Forget finds no temporary file left to remove.
-    if (files_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
-      return Failed(ReplaceStep::Rename);
-    }
-    watch_.Forget();
-    temporary_.Assign("");
-  } else if (way_ == Way::KeepLinks) {
-    watch_.Forget();
-    files_.Remove(temporary_.c_str());
-    temporary_.Assign("");
+  // A signal between the rename and Forget finds no temporary file left to remove.
+  if (files_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!existed_ || !MeansRenameRefused(errno)) return Failed(ReplaceStep::Rename);
+    const int staged = files_.OpenForReading(temporary_.c_str());
+    if (staged < 0) return Failed(ReplaceStep::Rename);
+    fd_ = staged;
+    return CommitInPlace(staged, true);
   }
+  watch_.Forget();
+  temporary_.Assign("");
   way_ = Way::None;
+  if (options_.sync && files_.SyncDirectory(PathBuffer(target_.Directory()).c_str()) != 0) {
+    return ReplaceFailure{errno, ReplaceStep::Sync};
+  }
   return std::nullopt;
 }
 
-int FileReplacement::WriteCopyBack() {
-  OwnedDescriptor from(files_, files_.OpenForReading(temporary_.c_str()));
-  if (from.get() < 0) return errno;
-  const int to = files_.CreateForWriting(target_.c_str());
-  if (to < 0) return errno;
-  int error = CopyContents(files_, from.get(), to);
-  if (files_.Close(to) != 0 && error == 0) error = errno;
+int FileReplacement::WriteKeptCopy(int from) {
+  const int copy = files_.CreateNew(keptCopy_.c_str());
+  if (copy < 0) return errno;
+  int error = files_.Seek(from, 0) != 0 ? errno : CopyContents(files_, from, copy);
+  if (error == 0 && files_.Sync(copy) != 0) error = errno;
+  if (files_.Close(copy) != 0 && error == 0) error = errno;
+  if (error != 0) files_.Remove(keptCopy_.c_str());
   return error;
+}
+
+int FileReplacement::PutOldBytesBack(int fd, long long oldLength) {
+  if (files_.Seek(fd, 0) != 0) return errno;
+  if (const int error = WriteWhole(files_, fd, {oldBytes_.data(), oldByteCount_})) return error;
+  return files_.Truncate(fd, oldLength) != 0 ? errno : 0;
+}
+
+std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool copyAside) {
+  FileStatus newStatus;
+  if (files_.StatusOf(staged, newStatus) != 0) return Failed(ReplaceStep::Overwrite);
+  const auto newLength = static_cast<std::size_t>(newStatus.size);
+  if (newLength > oldBytes_.size()) {
+    errno = EFBIG;
+    return Failed(ReplaceStep::Overwrite);
+  }
+  OwnedDescriptor target(files_, files_.OpenForUpdating(target_.c_str()));
+  if (target.get() < 0) return Failed(ReplaceStep::Create);
+  // Another run writing the same file in place waits here until this one has finished.
+  if (files_.Lock(target.get()) != 0) return Failed(ReplaceStep::Create);
+  FileStatus oldStatus;
+  if (files_.StatusOf(target.get(), oldStatus) != 0) return Failed(ReplaceStep::KeepCopy);
+  const long long oldLength = oldStatus.size;
+  oldByteCount_ = std::min(newLength, static_cast<std::size_t>(oldLength));
+  if (const int error = ReadFromStart(files_, target.get(), oldBytes_.data(), oldByteCount_)) {
+    errno = error;
+    return Failed(ReplaceStep::KeepCopy);
+  }
+  if (copyAside) {
+    if (keptCopy_.empty()) {
+      errno = ENAMETOOLONG;
+      return Failed(ReplaceStep::KeepCopy);
+    }
+    if (const int error = WriteKeptCopy(target.get())) {
+      errno = error;
+      return Failed(ReplaceStep::KeepCopy);
+    }
+  }
+
+  // From here a signal puts the old bytes back before the program ends.
+  watch_.Hold();
+  watch_.WatchInPlace({target.get(), oldBytes_.data(), oldByteCount_, oldLength,
+                       copyAside ? keptCopy_.c_str() : nullptr});
+  watch_.Release();
+
+  int error = 0;
+  if (files_.Seek(staged, 0) != 0 || files_.Seek(target.get(), 0) != 0) {
+    error = errno;
+  } else {
+    error = CopyContents(files_, staged, target.get());
+  }
+  // Put on the disk while the old bytes can still be put back; a cut to a shorter length
+  // cannot be undone from memory, so it comes last.
+  ReplaceStep failedStep = ReplaceStep::Overwrite;
+  if (error == 0 && options_.sync && files_.Sync(target.get()) != 0) {
+    error = errno;
+    failedStep = ReplaceStep::Sync;
+  }
+  if (error == 0 && files_.Truncate(target.get(), static_cast<long long>(newLength)) != 0) {
+    error = errno;
+  }
+
+  // Now the file holds either the new contents whole or, put back here, the old ones; what a
+  // stop interrupted is put right even though the user asked to stop.
+  files_.SetCleaningUp(true);
+  const bool whole = error == 0 || PutOldBytesBack(target.get(), oldLength) == 0;
+  watch_.Hold();
+  watch_.Forget();
+  if (!temporary_.empty()) watch_.Watch(temporary_.c_str());
+  // The copy stays when the file could not be made whole: it is then the only one.
+  if (copyAside && whole) files_.Remove(keptCopy_.c_str());
+  watch_.Release();
+  files_.SetCleaningUp(false);
+  if (error != 0) {
+    errno = error;
+    return Failed(failedStep);
+  }
+  // The new length on the disk too; the old bytes can no longer be put back.
+  if (options_.sync && newLength < static_cast<std::size_t>(oldLength) &&
+      files_.Sync(target.get()) != 0) {
+    return Failed(ReplaceStep::Sync);
+  }
+  if (files_.Close(target.Release()) != 0) return Failed(ReplaceStep::Close);
+  Abandon();  // the staged contents and their temporary file are no longer needed
+  return std::nullopt;
 }
 
 void FileReplacement::Abandon() {
   if (way_ == Way::None && fd_ < 0 && temporary_.empty()) return;
   const int savedErrno = errno;
-  // What a stop interrupted is put right even though the user asked to stop.
   files_.SetCleaningUp(true);
   watch_.Hold();
-  if (fd_ >= 0) files_.Close(fd_);
+  if (fd_ >= 0 && way_ != Way::DeviceStream) files_.Close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) {
-    // The copy of a file written in place stays if it cannot be written back whole.
-    const bool keep = way_ == Way::KeepLinks && truncated_ && WriteCopyBack() != 0;
-    if (!keep) files_.Remove(temporary_.c_str());
+    files_.Remove(temporary_.c_str());
     watch_.Forget();
     temporary_.Assign("");
   }
   watch_.Release();
   files_.SetCleaningUp(false);
   way_ = Way::None;
-  truncated_ = false;
   errno = savedErrno;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "files/file_system.h"
@@ -11,13 +13,15 @@ namespace enzsplit {
 
 // The steps of replacing a file, so that a report can say which one failed.
 enum class ReplaceStep : std::uint8_t {
-  Examine,     // looking at what the path names, its links followed
-  Create,      // making the temporary file, or opening the file itself
-  KeepCopy,    // copying aside the old contents of a file written in place
-  Attributes,  // owner, mode, ACL and extended attributes onto the new file
+  Examine,      // looking at what the path names, its links followed
+  Create,       // making the temporary file, or opening (and locking) the file itself
+  KeepCopy,     // keeping the old contents of a file written in place
+  Attributes,   // owner, mode, ACL and extended attributes onto the new file
   Sync,
   Close,
   Rename,
+  Overwrite,    // the new contents written over the old ones of a file written in place
+  EarlierCopy,  // a copy of the old contents that a killed run kept beside the file is there
 };
 
 struct ReplaceFailure {
@@ -26,6 +30,10 @@ struct ReplaceFailure {
 
   friend bool operator==(const ReplaceFailure&, const ReplaceFailure&) = default;
 };
+
+// The most a file written in place may hold: its old bytes, as far as the new ones reach, wait
+// in memory while it is written, and both programs write files of at most 300 lines.
+inline constexpr std::size_t kInPlaceLimit = 65536;
 
 struct ReplaceOptions {
   // Puts the new contents on the disk before they take the old one's place.
@@ -42,20 +50,23 @@ struct ReplaceOptions {
 //   user and security attributes, or gets 0666 less the umask when there was none;
 // - a symbolic link is followed, even to a file not made yet: the file it leads to is replaced,
 //   the link stays;
-// - a file with more than one hard link is written in place so that it keeps them, its old
-//   contents first copied aside and written back on a failure;
-// - a device, a FIFO or a terminal is opened and written into, never renamed over;
-// - a directory, and a file the user may not write, are refused.
-// The caller writes the new contents to fd(), then calls Commit; dropping it unfinished, or
-// Abandon, leaves the old file and no temporary file behind.
+// - a file with more than one hard link, one in a directory that takes no new file (when
+//   asked), and one the system will not rename over (a sticky directory, a mount point) are
+//   written in place: see CommitInPlace;
+// - a character device, a FIFO or a terminal is opened and written into, never renamed over;
+// - a directory, a block device and a file the user may not write are refused.
+// The caller writes the new contents to fd() (a temporary file, or memory: the file itself is
+// not touched before Commit), then calls Commit; dropping it unfinished, or Abandon, leaves
+// the old file and no temporary file behind.
 class FileReplacement {
  public:
   enum class Way : std::uint8_t {
-    None,       // not begun, or finished
-    Rename,     // a temporary file renamed over the file (or made into it, when none was there)
-    Into,       // a device, FIFO or terminal, written into
-    KeepLinks,  // written in place, a copy kept aside until it is complete
-    InPlace,    // written in place: no temporary file could be made beside it
+    None,          // not begun, or finished
+    Rename,        // a temporary file renamed over the file (or made into it, when none was there)
+    Into,          // a device, FIFO or terminal, written into
+    DeviceStream,  // a descriptor the program already has (standard output), written into
+    KeepLinks,     // written in place from a temporary file, a copy of the old kept beside it
+    InPlace,       // written in place from memory: no file could be made beside it
   };
 
   FileReplacement(FileSystem& files, TemporaryFileWatch& watch, ReplaceOptions options = {})
@@ -66,6 +77,8 @@ class FileReplacement {
 
   // Looks at `path` and opens what the new contents go into.
   std::optional<ReplaceFailure> Begin(const char* path);
+  // Writes into `fd`, a descriptor the program holds open (standard output), as it is.
+  void BeginOnDescriptor(int fd);
   // Where the new contents are written, after a successful Begin.
   int fd() const { return fd_; }
   // Puts the new contents in the file's place.
@@ -76,15 +89,31 @@ class FileReplacement {
   Way way() const { return way_; }
   // The file replaced, its links followed.
   const PathBuffer& target() const { return target_; }
+  // Where a killed run's copy of the old contents of the file would be, after a Begin that
+  // failed at ReplaceStep::EarlierCopy.
+  const PathBuffer& keptCopy() const { return keptCopy_; }
 
  private:
   std::optional<ReplaceFailure> FollowLinks(const char* path);
   // target_ becomes what the link at target_ names (false, with errno, when it cannot). Its own
   // function, so that its path buffers are on the stack only when there is a link.
   [[gnu::noinline]] bool StepAlongLink();
-  std::optional<ReplaceFailure> OpenTemporary();
-  std::optional<ReplaceFailure> OpenInPlace();
-  std::optional<ReplaceFailure> KeepCopy();
+  std::optional<ReplaceFailure> OpenTemporary(unsigned mode);
+  std::optional<ReplaceFailure> StageInMemory();
+  // Fails at ReplaceStep::EarlierCopy when a killed run left its copy of the file's old
+  // contents beside it: the user is to see it before the file is written again.
+  std::optional<ReplaceFailure> LookForEarlierCopy();
+  std::optional<ReplaceFailure> CommitRenamed();
+  // Writes the staged contents over the file itself: with the file locked, its old bytes as
+  // far as the new ones reach are kept in memory (and the whole old file in a synced copy
+  // beside it when `copyAside`), the new bytes written over them from the start and the file
+  // cut to its new length last; a failure, or a signal, writes the old bytes back and cuts the
+  // file to its old length. The file is never emptied first.
+  std::optional<ReplaceFailure> CommitInPlace(int staged, bool copyAside);
+  // The file's old bytes written back and its old length set again: 0, or an errno.
+  int PutOldBytesBack(int fd, long long oldLength);
+  // A copy of the whole old file beside it, synced: 0, or an errno.
+  int WriteKeptCopy(int from);
   // Whether the user may write the file replaced (else errno says why).
   bool MayWriteOld();
   // Owner, mode and attributes of the replaced file onto the temporary one: 0, or an errno.
@@ -92,8 +121,6 @@ class FileReplacement {
   // The kept extended attributes of the replaced file onto the temporary one: 0, or an errno.
   // Its own function, so that the buffers are on the stack only when there are attributes.
   [[gnu::noinline]] int CopyListedAttributes();
-  // The temporary file's contents written back into the target: 0, or an errno.
-  int WriteCopyBack();
   std::optional<ReplaceFailure> Failed(ReplaceStep step);
 
   FileSystem& files_;
@@ -106,7 +133,10 @@ class FileReplacement {
   FileStatus old_;   // what was there, when it existed
   FileStatus made_;  // the temporary file, when one replaces a file that existed
   int fd_ = -1;
-  bool truncated_ = false;  // KeepLinks: the target has been emptied
+  PathBuffer keptCopy_;  // the copy of the old contents beside a file written in place
+  // The old bytes of a file written in place, as far as the new ones reach.
+  std::array<char, kInPlaceLimit> oldBytes_;
+  std::size_t oldByteCount_ = 0;
 };
 
 }  // namespace enzsplit

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 namespace enzsplit {
@@ -77,6 +81,19 @@ int PosixFileSystem::OpenForWriting(const char* path) {
   return Retried([&] { return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY); });
 }
 
+int PosixFileSystem::OpenForUpdating(const char* path) {
+  return Retried([&] { return ::open(path, O_RDWR | O_CLOEXEC | O_NOCTTY); });
+}
+
+int PosixFileSystem::CreateNew(const char* path) {
+  return Retried(
+      [&] { return ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600); });
+}
+
+int PosixFileSystem::MakeAnonymous() {
+  return ::memfd_create("enz", MFD_CLOEXEC);
+}
+
 long PosixFileSystem::Read(int fd, char* buffer, std::size_t size) {
   return Retried([&] { return static_cast<long>(::read(fd, buffer, size)); });
 }
@@ -85,8 +102,30 @@ long PosixFileSystem::Write(int fd, std::string_view bytes) {
   return Retried([&] { return static_cast<long>(::write(fd, bytes.data(), bytes.size())); });
 }
 
+int PosixFileSystem::Seek(int fd, long long offset) {
+  return ::lseek(fd, offset, SEEK_SET) < 0 ? -1 : 0;
+}
+
+int PosixFileSystem::Truncate(int fd, long long length) {
+  return Restarted([&] { return ::ftruncate(fd, length); });
+}
+
+int PosixFileSystem::Lock(int fd) {
+  return Retried([&] { return ::flock(fd, LOCK_EX); });
+}
+
 int PosixFileSystem::Sync(int fd) {
   return Restarted([&] { return ::fsync(fd); });
+}
+
+int PosixFileSystem::SyncDirectory(const char* path) {
+  const int fd = Restarted([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return -1;
+  const int result = Restarted([&] { return ::fsync(fd); });
+  const int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return result;
 }
 
 int PosixFileSystem::Close(int fd) {
@@ -125,8 +164,26 @@ int PosixFileSystem::CheckAccess(const char* path, Access access) {
   return ::faccessat(AT_FDCWD, path, access == Access::Read ? R_OK : W_OK, AT_EACCESS);
 }
 
-int PosixFileSystem::MakeTemporary(PathBuffer& path) {
-  return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
+int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
+  if (mode == 0600) return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
+  // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as
+  // any new file there is made with the mode asked, under a name tried until one is free.
+  char* const letters = path.data() + path.view().size() - 6;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761u ^
+                            reinterpret_cast<std::uintptr_t>(&path);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    seed = seed * 6364136223846793005ull + static_cast<unsigned long long>(now.tv_nsec) + 1;
+    for (int k = 0; k < 6; ++k) letters[k] = kLetters[(seed >> (k * 6)) % (sizeof kLetters - 1)];
+    const int fd = Restarted([&] {
+      return ::open(path.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    });
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 int PosixFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {
@@ -135,12 +192,6 @@ int PosixFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {
 
 int PosixFileSystem::SetMode(int fd, unsigned mode) {
   return ::fchmod(fd, mode);
-}
-
-unsigned PosixFileSystem::NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 long PosixFileSystem::ListAttributes(const char* path, char* buffer, std::size_t size) {
@@ -154,6 +205,10 @@ long PosixFileSystem::GetAttribute(const char* path, const char* name, char* buf
 
 int PosixFileSystem::SetAttribute(int fd, const char* name, std::string_view value) {
   return ::fsetxattr(fd, name, value.data(), value.size(), 0);
+}
+
+int PosixFileSystem::RemoveAttribute(int fd, const char* name) {
+  return ::fremovexattr(fd, name);
 }
 
 int PosixFileSystem::Rename(const char* from, const char* to) {

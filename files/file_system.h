@@ -54,10 +54,25 @@ class FileSystem {
   // Opens what is there (a device, a FIFO, a terminal) for writing, neither creating nor
   // emptying it.
   virtual int OpenForWriting(const char* path) = 0;
+  // Opens a file that is there for reading and writing, neither creating nor emptying it.
+  virtual int OpenForUpdating(const char* path) = 0;
+  // Makes a new file that only its owner may read and write; EEXIST when the name is taken.
+  virtual int CreateNew(const char* path) = 0;
+  // A file with no name, in memory, for contents that have nowhere else to wait.
+  virtual int MakeAnonymous() = 0;
   virtual long Read(int fd, char* buffer, std::size_t size) = 0;
   virtual long Write(int fd, std::string_view bytes) = 0;
+  // Where the next read or write of `fd` starts, counted from the file's start.
+  virtual int Seek(int fd, long long offset) = 0;
+  // Cuts the file to `length` bytes.
+  virtual int Truncate(int fd, long long length) = 0;
+  // Waits until no other program holds the file's lock, then holds it until `fd` is closed:
+  // two programs writing the same file in place take turns.
+  virtual int Lock(int fd) = 0;
   // Puts what was written on the disk.
   virtual int Sync(int fd) = 0;
+  // Puts the names in the directory (a rename into it) on the disk.
+  virtual int SyncDirectory(const char* path) = 0;
   virtual int Close(int fd) = 0;
 
   // What is at `path`, links followed.
@@ -70,19 +85,19 @@ class FileSystem {
   // Whether the program may read or write `path`, as its effective user.
   virtual int CheckAccess(const char* path, Access access) = 0;
 
-  // Makes a new empty file that only its owner may read and write, at `path` with its last six
-  // characters replaced to make the name unique; `path` then names it. A descriptor for writing.
-  virtual int MakeTemporary(PathBuffer& path) = 0;
+  // Makes a new empty file at `path` with its last six characters replaced to make the name
+  // unique; `path` then names it. A descriptor for reading and writing. `mode` is asked as a
+  // new file's mode is: less the umask, or as the directory's default ACL says.
+  virtual int MakeTemporary(PathBuffer& path, unsigned mode = 0600) = 0;
   virtual int SetOwner(int fd, unsigned owner, unsigned group) = 0;
   virtual int SetMode(int fd, unsigned mode) = 0;
-  // The mode a new file gets: 0666 less the creation mask.
-  virtual unsigned NewFileMode() = 0;
   // The names of the extended attributes of `path` (links followed), each ended by a NUL: the
   // byte count, ERANGE when `buffer` is too small.
   virtual long ListAttributes(const char* path, char* buffer, std::size_t size) = 0;
   // The value of one attribute: the byte count, ENODATA when there is none.
   virtual long GetAttribute(const char* path, const char* name, char* buffer, std::size_t size) = 0;
   virtual int SetAttribute(int fd, const char* name, std::string_view value) = 0;
+  virtual int RemoveAttribute(int fd, const char* name) = 0;
   // Puts `from` in the place of `to` in one step; a link at `to` is replaced, not followed.
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Remove(const char* path) = 0;
@@ -109,9 +124,16 @@ class PosixFileSystem final : public FileSystem {
   int OpenForReading(const char* path) override;
   int CreateForWriting(const char* path) override;
   int OpenForWriting(const char* path) override;
+  int OpenForUpdating(const char* path) override;
+  int CreateNew(const char* path) override;
+  int MakeAnonymous() override;
   long Read(int fd, char* buffer, std::size_t size) override;
   long Write(int fd, std::string_view bytes) override;
+  int Seek(int fd, long long offset) override;
+  int Truncate(int fd, long long length) override;
+  int Lock(int fd) override;
   int Sync(int fd) override;
+  int SyncDirectory(const char* path) override;
   // Not made again on EINTR: on Linux the descriptor is released either way.
   int Close(int fd) override;
   int Status(const char* path, FileStatus& status) override;
@@ -119,13 +141,13 @@ class PosixFileSystem final : public FileSystem {
   int StatusOf(int fd, FileStatus& status) override;
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
-  int MakeTemporary(PathBuffer& path) override;
+  int MakeTemporary(PathBuffer& path, unsigned mode) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;
-  unsigned NewFileMode() override;
   long ListAttributes(const char* path, char* buffer, std::size_t size) override;
   long GetAttribute(const char* path, const char* name, char* buffer, std::size_t size) override;
   int SetAttribute(int fd, const char* name, std::string_view value) override;
+  int RemoveAttribute(int fd, const char* name) override;
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override;
   void SetCleaningUp(bool on) override { cleaningUp_ = on; }

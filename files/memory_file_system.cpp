@@ -100,6 +100,7 @@ void MemoryFileSystem::FailCall(Call call, int errorNumber, int skip) {
 }
 
 bool MemoryFileSystem::Fails(Call call) {
+  calls_.push_back(call);
   for (auto fault = faults_.begin(); fault != faults_.end(); ++fault) {
     if (fault->first != call) continue;
     if (fault->second.first > 0) {
@@ -175,7 +176,9 @@ std::size_t MemoryFileSystem::Used() const {
     if (counted.insert(node.get()).second) used += node->contents.size();
   }
   for (const auto& file : open_) {
-    if (file && counted.insert(file->node.get()).second) used += file->node->contents.size();
+    if (file && !file->node->anonymous && counted.insert(file->node.get()).second) {
+      used += file->node->contents.size();
+    }
   }
   return used;
 }
@@ -283,11 +286,87 @@ int MemoryFileSystem::OpenForWriting(const char* path) {
   return Add({node, 0, true});
 }
 
+int MemoryFileSystem::OpenForUpdating(const char* path) {
+  if (Fails(Call::OpenForUpdating)) return -1;
+  const auto node = Find(path, true);
+  if (!node) return -1;
+  if (node->kind == FileKind::Directory) {
+    errno = EISDIR;
+    return -1;
+  }
+  if (!privileged_ &&
+      (!Permits(node->mode, node->owner, node->group, user_, userGroup_, Access::Read) ||
+       !Permits(node->mode, node->owner, node->group, user_, userGroup_, Access::Write))) {
+    errno = EACCES;
+    return -1;
+  }
+  return Add({node, 0, true, true});
+}
+
+int MemoryFileSystem::CreateNew(const char* path) {
+  if (Fails(Call::CreateNew)) return -1;
+  if (nodes_.count(Normal(path)) > 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (!MayAddTo(path)) return -1;
+  auto node = NewNode(FileKind::Regular, 0600);
+  nodes_[Normal(path)] = node;
+  return Add({node, 0, true, true});
+}
+
+int MemoryFileSystem::MakeAnonymous() {
+  if (Fails(Call::MakeAnonymous)) return -1;
+  auto node = NewNode(FileKind::Regular, 0600);
+  node->anonymous = true;
+  return Add({node, 0, true, true});
+}
+
+int MemoryFileSystem::Seek(int fd, long long offset) {
+  if (Fails(Call::Seek)) return -1;
+  OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  if (offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  file->position = static_cast<std::size_t>(offset);
+  return 0;
+}
+
+int MemoryFileSystem::Truncate(int fd, long long length) {
+  if (Fails(Call::Truncate)) return -1;
+  OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  if (!file->writing || file->node->kind != FileKind::Regular || length < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  file->node->contents.resize(static_cast<std::size_t>(length));
+  return 0;
+}
+
+int MemoryFileSystem::Lock(int fd) {
+  if (Fails(Call::Lock)) return -1;
+  return Lookup(fd) == nullptr ? -1 : 0;
+}
+
+int MemoryFileSystem::SyncDirectory(const char* path) {
+  if (Fails(Call::SyncDirectory)) return -1;
+  const auto node = Find(path, true);
+  if (!node) return -1;
+  if (node->kind != FileKind::Directory) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  return 0;
+}
+
 long MemoryFileSystem::Read(int fd, char* buffer, std::size_t size) {
   if (Fails(Call::Read)) return -1;
   OpenFile* file = Lookup(fd);
   if (file == nullptr) return -1;
-  if (file->writing) {
+  if (!file->reading) {
     errno = EBADF;
     return -1;
   }
@@ -325,7 +404,8 @@ long MemoryFileSystem::Write(int fd, std::string_view bytes) {
     return static_cast<long>(bytes.size());
   }
   const std::size_t end = file->position + bytes.size();
-  if (capacity_ > 0 && node.kind == FileKind::Regular && end > node.contents.size()) {
+  if (capacity_ > 0 && node.kind == FileKind::Regular && !node.anonymous &&
+      end > node.contents.size()) {
     const std::size_t used = Used();
     const std::size_t room = capacity_ > used ? capacity_ - used : 0;
     const std::size_t growth = end - node.contents.size();
@@ -412,7 +492,7 @@ int MemoryFileSystem::CheckAccess(const char* path, Access access) {
   return -1;
 }
 
-int MemoryFileSystem::MakeTemporary(PathBuffer& path) {
+int MemoryFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
   if (Fails(Call::MakeTemporary)) return -1;
   std::string name(path.view());
   if (!name.ends_with("XXXXXX")) {
@@ -425,9 +505,13 @@ int MemoryFileSystem::MakeTemporary(PathBuffer& path) {
     name.replace(name.size() - 6, 6, number.substr(number.size() - 6));
   } while (nodes_.count(Normal(name)) > 0);
   path.Assign(name);
-  auto node = NewNode(FileKind::Regular, 0600);
+  const auto directory = nodes_.at(Normal(DirectoryOf(name)));
+  const auto inherited = directory->attributes.find("system.posix_acl_default");
+  const bool hasDefaultAcl = inherited != directory->attributes.end();
+  auto node = NewNode(FileKind::Regular, hasDefaultAcl ? mode : mode & ~creationMask_);
+  if (hasDefaultAcl) node->attributes["system.posix_acl_access"] = inherited->second;
   nodes_[Normal(name)] = node;
-  return Add({node, 0, true});
+  return Add({node, 0, true, true});
 }
 
 int MemoryFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {
@@ -509,6 +593,17 @@ int MemoryFileSystem::SetAttribute(int fd, const char* name, std::string_view va
     return -1;
   }
   file->node->attributes[std::string(key)] = std::string(value);
+  return 0;
+}
+
+int MemoryFileSystem::RemoveAttribute(int fd, const char* name) {
+  if (Fails(Call::RemoveAttribute)) return -1;
+  OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  if (file->node->attributes.erase(name) == 0) {
+    errno = ENODATA;
+    return -1;
+  }
   return 0;
 }
 

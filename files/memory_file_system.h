@@ -22,9 +22,16 @@ class MemoryFileSystem : public FileSystem {
     OpenForReading,
     CreateForWriting,
     OpenForWriting,
+    OpenForUpdating,
+    CreateNew,
+    MakeAnonymous,
     Read,
     Write,
+    Seek,
+    Truncate,
+    Lock,
     Sync,
+    SyncDirectory,
     Close,
     Status,
     LinkStatus,
@@ -37,6 +44,7 @@ class MemoryFileSystem : public FileSystem {
     ListAttributes,
     GetAttribute,
     SetAttribute,
+    RemoveAttribute,
     Rename,
     Remove,
   };
@@ -62,6 +70,9 @@ class MemoryFileSystem : public FileSystem {
   void SetCreationMask(unsigned mask) { creationMask_ = mask; }
   // A read hands out at most this many bytes, as a pipe or a slow device may (0: no limit).
   void SetReadLimit(std::size_t bytes) { readLimit_ = bytes; }
+  // Every call made so far, in order, to check that one came before another.
+  const std::vector<Call>& Calls() const { return calls_; }
+
   // Room for the contents of all regular files together (a FIFO's bytes are in a pipe, not on
   // the disk): a write past it stores what fits, and one with no room at all fails with ENOSPC.
   void SetCapacity(std::size_t bytes) { capacity_ = bytes; }
@@ -81,22 +92,31 @@ class MemoryFileSystem : public FileSystem {
   int OpenForReading(const char* path) override;
   int CreateForWriting(const char* path) override;
   int OpenForWriting(const char* path) override;
+  int OpenForUpdating(const char* path) override;
+  int CreateNew(const char* path) override;
+  int MakeAnonymous() override;
   long Read(int fd, char* buffer, std::size_t size) override;
   long Write(int fd, std::string_view bytes) override;
+  int Seek(int fd, long long offset) override;
+  int Truncate(int fd, long long length) override;
+  int Lock(int fd) override;
   int Sync(int fd) override;
+  int SyncDirectory(const char* path) override;
   int Close(int fd) override;
   int Status(const char* path, FileStatus& status) override;
   int LinkStatus(const char* path, FileStatus& status) override;
   int StatusOf(int fd, FileStatus& status) override;
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
-  int MakeTemporary(PathBuffer& path) override;
+  // A directory's "system.posix_acl_default" attribute becomes the new file's access ACL, and
+  // the umask is then not applied, as Linux does.
+  int MakeTemporary(PathBuffer& path, unsigned mode) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;
-  unsigned NewFileMode() override { return 0666 & ~creationMask_; }
   long ListAttributes(const char* path, char* buffer, std::size_t size) override;
   long GetAttribute(const char* path, const char* name, char* buffer, std::size_t size) override;
   int SetAttribute(int fd, const char* name, std::string_view value) override;
+  int RemoveAttribute(int fd, const char* name) override;
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override;
 
@@ -109,16 +129,20 @@ class MemoryFileSystem : public FileSystem {
     unsigned group = 0;
     unsigned long long inode = 0;
     Device device = Device::Null;
-    bool writable = true;  // a directory that may take new names
+    bool writable = true;    // a directory that may take new names
+    bool anonymous = false;  // in memory, not on the disk (MakeAnonymous)
     std::map<std::string, std::string> attributes;
   };
   struct OpenFile {
     std::shared_ptr<Node> node;
     std::size_t position = 0;
     bool writing = false;
+    bool reading = !writing;
   };
 
   bool Fails(Call call);
+  // The mode a new file gets: 0666 less the creation mask.
+  unsigned NewFileMode() const { return 0666 & ~creationMask_; }
   std::shared_ptr<Node> NewNode(FileKind kind, unsigned mode);
   // The path with its links followed (the last one too when `followLast`); errno on failure.
   std::optional<std::string> Resolved(std::string path, bool followLast) const;
@@ -134,6 +158,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::shared_ptr<Node>, std::less<>> nodes_;
   std::vector<std::optional<OpenFile>> open_;
   std::vector<std::pair<Call, std::pair<int, int>>> faults_;  // call, (skip, errno)
+  std::vector<Call> calls_;
   std::size_t readLimit_ = 0;
   std::size_t capacity_ = 0;  // 0: no limit
   unsigned creationMask_ = 022;

@@ -12,11 +12,12 @@
 namespace enzsplit {
 namespace {
 
-// Read by signal handlers: the paths are complete before `armed` says so.
+// Read by signal handlers: everything is filled in before the flag that says so is set.
 char temporaryPath[4096];
-char restorePath[4096];
-std::atomic<bool> armed{false};
-std::atomic<bool> restoring{false};
+std::atomic<bool> temporaryArmed{false};
+InPlaceRestore restore;
+char keptCopyPath[4096];
+std::atomic<bool> restoreArmed{false};
 
 bool CopyPath(const char* path, char (&into)[4096]) {
   const std::size_t length = std::strlen(path);
@@ -25,28 +26,22 @@ bool CopyPath(const char* path, char (&into)[4096]) {
   return true;
 }
 
-// Writes the kept copy back into the file written in place, with calls a handler may make.
-// The copy stays when that cannot be done whole, so the old contents are never lost.
-bool WriteCopyBack() {
-  const int from = ::open(temporaryPath, O_RDONLY | O_CLOEXEC);
-  if (from < 0) return false;
-  const int to = ::open(restorePath, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-  bool whole = to >= 0;
-  char buffer[4096];
-  for (long n; whole && (n = ::read(from, buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      whole = errno == EINTR;
-      continue;
-    }
-    for (long done = 0; whole && done < n;) {
-      const long written = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
-      if (written > 0) done += written;
-      whole = written > 0 || (written < 0 && errno == EINTR);
+// Writes the old bytes back over the start of the file and cuts it to its old length, with
+// calls a handler may make: true when the file is whole again.
+bool WriteOldBytesBack() {
+  for (std::size_t done = 0; done < restore.oldByteCount;) {
+    const long written = ::pwrite(restore.fd, restore.oldBytes + done,
+                                  restore.oldByteCount - done, static_cast<off_t>(done));
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+    } else if (written == 0 || errno != EINTR) {
+      return false;
     }
   }
-  if (to >= 0 && ::close(to) != 0) whole = false;
-  ::close(from);
-  return whole;
+  while (::ftruncate(restore.fd, restore.oldLength) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
 }
 
 extern "C" void CleanUpAndEnd(int signal) {
@@ -57,23 +52,33 @@ extern "C" void CleanUpAndEnd(int signal) {
 }  // namespace
 
 void CleanUpWatchedFile() {
-  if (!armed.exchange(false)) return;
   const int savedErrno = errno;
-  if (!restoring.load() || WriteCopyBack()) ::unlink(temporaryPath);
+  if (restoreArmed.exchange(false)) {
+    // The kept copy stays when the file could not be made whole: it is then the only one.
+    if (WriteOldBytesBack() && keptCopyPath[0] != '\0') ::unlink(keptCopyPath);
+  }
+  if (temporaryArmed.exchange(false)) ::unlink(temporaryPath);
   errno = savedErrno;
 }
 
-void SignalTemporaryFileWatch::Watch(const char* temporary, const char* restoreInto) {
-  armed.store(false);
-  // No such path can be made anyway; and a copy that cannot be written back is kept.
+void SignalTemporaryFileWatch::Watch(const char* temporary) {
+  temporaryArmed.store(false);
+  // No such path can be made anyway.
   if (!CopyPath(temporary, temporaryPath)) return;
-  if (restoreInto != nullptr && !CopyPath(restoreInto, restorePath)) return;
-  restoring.store(restoreInto != nullptr);
-  armed.store(true);
+  temporaryArmed.store(true);
+}
+
+void SignalTemporaryFileWatch::WatchInPlace(const InPlaceRestore& what) {
+  restoreArmed.store(false);
+  keptCopyPath[0] = '\0';
+  if (what.keptCopy != nullptr && !CopyPath(what.keptCopy, keptCopyPath)) keptCopyPath[0] = '\0';
+  restore = what;
+  restoreArmed.store(true);
 }
 
 void SignalTemporaryFileWatch::Forget() {
-  armed.store(false);
+  restoreArmed.store(false);
+  temporaryArmed.store(false);
 }
 
 void SignalTemporaryFileWatch::Hold() {
@@ -89,7 +94,7 @@ void SignalTemporaryFileWatch::Release() {
 void InstallCleanUpHandlers() {
   struct sigaction action {};
   action.sa_handler = CleanUpAndEnd;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = TerminatingSignalSet();
   action.sa_flags = SA_RESTART;
   const TerminatingSignalsHeld held;
   ForEachTerminatingSignal([&](int signal) {

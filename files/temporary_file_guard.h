@@ -1,15 +1,32 @@
 #pragma once
 
+#include <cstddef>
+
 namespace enzsplit {
 
-// What becomes of a temporary file if a signal ends the program while it exists.
+// What a signal puts back into a file that is being written in place: its first bytes as they
+// were before, and its old length.
+struct InPlaceRestore {
+  int fd = -1;  // the file, open for writing
+  const char* oldBytes = nullptr;
+  std::size_t oldByteCount = 0;
+  long long oldLength = 0;
+  // A copy of the old contents kept beside the file, removed once the file is whole again;
+  // null when there is none.
+  const char* keptCopy = nullptr;
+};
+
+// What becomes of a temporary file, and of a file being written in place, if a signal ends the
+// program meanwhile.
 class TemporaryFileWatch {
  public:
   virtual ~TemporaryFileWatch() = default;
-  // From now on a signal removes `temporary`; with `restoreInto`, it first writes the temporary
-  // file's contents back into that file (a copy kept aside while the file is written in place).
-  virtual void Watch(const char* temporary, const char* restoreInto) = 0;
-  // The file is gone, renamed into place or no longer needed: signals leave it alone.
+  // From now on a signal removes `temporary`.
+  virtual void Watch(const char* temporary) = 0;
+  // From now on a signal first writes the old bytes back into the file written in place and
+  // cuts it to its old length; the kept copy is removed only when that succeeded.
+  virtual void WatchInPlace(const InPlaceRestore& restore) = 0;
+  // The files are gone, renamed into place or no longer needed: signals leave them alone.
   virtual void Forget() = 0;
   // Signals wait while held (a rename and forgetting its file go together).
   virtual void Hold() = 0;
@@ -19,7 +36,8 @@ class TemporaryFileWatch {
 // The process's own watch, read by signal handlers. One temporary file at a time.
 class SignalTemporaryFileWatch final : public TemporaryFileWatch {
  public:
-  void Watch(const char* temporary, const char* restoreInto) override;
+  void Watch(const char* temporary) override;
+  void WatchInPlace(const InPlaceRestore& restore) override;
   void Forget() override;
   void Hold() override;
   void Release() override;
@@ -28,20 +46,22 @@ class SignalTemporaryFileWatch final : public TemporaryFileWatch {
 // For code that runs without signals to fear: tests on the memory file system.
 class NoTemporaryFileWatch final : public TemporaryFileWatch {
  public:
-  void Watch(const char*, const char*) override {}
+  void Watch(const char*) override {}
+  void WatchInPlace(const InPlaceRestore&) override {}
   void Forget() override {}
   void Hold() override {}
   void Release() override {}
 };
 
-// Puts the watched file right, from a signal handler (async-signal-safe): the copy written back
-// if there is one, then the temporary file removed.
+// Puts the watched files right, from a signal handler (async-signal-safe): a file written in
+// place gets its old bytes and length back, then the temporary file is removed.
 void CleanUpWatchedFile();
 
 // For a program without handlers of its own: every signal whose default ends the process, and
 // that was not ignored at start, cleans up the watched file and then ends the process as that
-// signal would. SIGXFSZ is ignored instead, so that a file-size limit fails the write (EFBIG) and
-// is reported like any other write failure.
+// signal would; every other terminating signal waits while it runs, so a second one cannot cut
+// a restore short. SIGXFSZ is ignored instead, so that a file-size limit fails the write (EFBIG)
+// and is reported like any other write failure.
 void InstallCleanUpHandlers();
 
 }  // namespace enzsplit

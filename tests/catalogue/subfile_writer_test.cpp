@@ -199,7 +199,7 @@ TEST(WriteSubfiles, AFullDiskKeepsTheLastGoodSubfileAndACatalogueNamedLikeOne) {
   ASSERT_EQ(LoadCatalogue(SourcePath("ALL.ENZ"), loaded, files).status, LoadResult::Status::Loaded);
   SortCatalogue(loaded);
   EXPECT_EQ(WriteSubfiles(loaded, files, noWatch),
-            (FileFailure{kShortWriteError, FileOperation::WriteSubfile}));
+            (FileFailure{ENOSPC, FileOperation::WriteSubfile}));
   EXPECT_EQ(*files.File("ALL.ENZ"), catalogue);
   EXPECT_EQ(files.Paths(), std::vector<std::string>{"ALL.ENZ"});
 }

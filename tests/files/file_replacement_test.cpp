@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "files/memory_file_system.h"
@@ -190,7 +191,50 @@ TEST(FileReplacement, KeepsTheAclAndTheUserAndSecurityAttributes) {
   EXPECT_EQ(files.Attributes("lab.enz"),
             (std::map<std::string, std::string>{{"security.selinux", "user_u:object_r:user_home_t"},
                                                 {"system.posix_acl_access", acl},
+                                                {"trusted.overlay", "root's own"},
                                                 {"user.origin", "REBASE 612"}}));
+}
+
+// Attributes only a privileged user may set are kept where allowed, and gone without where
+// not, as cp -a does: they must not stop every later update.
+TEST(FileReplacement, GoesOnWithoutTheAttributesTheUserMayNotSet) {
+  MemoryFileSystem files;
+  files.SetUser(1000, 100, false);
+  files.SetFile("lab.enz", std::string(kOld), 0644, 1000, 100);
+  files.SetAttributeOf("lab.enz", "security.selinux", "user_u:object_r:user_home_t");
+  files.SetAttributeOf("lab.enz", "user.origin", "REBASE 612");
+  ASSERT_EQ(Replace(files, "lab.enz"), std::nullopt);
+  EXPECT_EQ(*files.File("lab.enz"), kNew);
+  EXPECT_EQ(files.Attributes("lab.enz"),
+            (std::map<std::string, std::string>{{"user.origin", "REBASE 612"}}));
+}
+
+// A directory's default ACL: a new file gets what any new file there gets (its ACL, not
+// narrowed by a mode the program chose), a replaced one exactly the old file's, or none.
+TEST(FileReplacement, ADefaultAclShapesANewFileButNotAReplacedOne) {
+  MemoryFileSystem files;
+  files.SetCreationMask(022);
+  files.AddDirectory("shared");
+  const std::string acl("\x02\0\0\0\x08\0\x06\0\x32\0\0\0", 12);
+  files.SetAttributeOf("shared", "system.posix_acl_default", acl);
+  files.SetFile("shared/old.enz", std::string(kOld), 0640, 0, 0);
+
+  ASSERT_EQ(Replace(files, "shared/new.enz"), std::nullopt);
+  EXPECT_EQ(files.StatusAt("shared/new.enz")->mode, 0666u);
+  EXPECT_EQ(files.Attributes("shared/new.enz").count("system.posix_acl_access"), 1u);
+
+  ASSERT_EQ(Replace(files, "shared/old.enz"), std::nullopt);
+  EXPECT_EQ(files.StatusAt("shared/old.enz")->mode, 0640u);
+  EXPECT_TRUE(files.Attributes("shared/old.enz").empty()) << "no access widened";
+}
+
+// A non-root user's own set-user-id file stays so: it still runs as the same user.
+TEST(FileReplacement, AUsersOwnSetIdFileKeepsItsBitsWhenTheGroupCannotBeKept) {
+  MemoryFileSystem files;
+  files.SetUser(1000, 100, false);
+  files.SetFile("tool.enz", std::string(kOld), 04755, 1000, 200);
+  ASSERT_EQ(Replace(files, "tool.enz"), std::nullopt);
+  EXPECT_EQ(files.StatusAt("tool.enz")->mode, 04755u);
 }
 
 // A failure at any call leaves the file as it was and no temporary file.
@@ -237,16 +281,20 @@ INSTANTIATE_TEST_SUITE_P(
             "SetAttribute", false, Call::SetAttribute, 0, {ENOSPC, ReplaceStep::Attributes}},
         FailureCase{"Sync", false, Call::Sync, 0, {EIO, ReplaceStep::Sync}},
         FailureCase{"Close", false, Call::Close, 0, {ENOSPC, ReplaceStep::Close}},
-        FailureCase{"Rename", false, Call::Rename, 0, {EXDEV, ReplaceStep::Rename}},
-        FailureCase{
-            "CopyAsideOpen", true, Call::OpenForReading, 0, {EMFILE, ReplaceStep::KeepCopy}},
-        FailureCase{"CopyAsideRead", true, Call::Read, 0, {EIO, ReplaceStep::KeepCopy}},
-        FailureCase{"CopyAsideWrite", true, Call::Write, 0, {ENOSPC, ReplaceStep::KeepCopy}},
-        FailureCase{"CopyAsideClose", true, Call::Close, 1, {EIO, ReplaceStep::KeepCopy}},
-        FailureCase{"InPlaceOpen", true, Call::CreateForWriting, 0, {EMFILE, ReplaceStep::Create}},
-        FailureCase{"InPlaceWrite", true, Call::Write, 1, {ENOSPC, kWriting}},
-        FailureCase{"InPlaceSync", true, Call::Sync, 0, {EIO, ReplaceStep::Sync}},
-        FailureCase{"InPlaceClose", true, Call::Close, 2, {ENOSPC, ReplaceStep::Close}}),
+        FailureCase{"Rename", false, Call::Rename, 0, {EIO, ReplaceStep::Rename}},
+        // Written in place (several links): the new contents wait in the temporary file, the
+        // file itself is opened, locked, its old bytes kept, a copy synced beside it, and only
+        // then written over; each failure puts the old bytes back.
+        FailureCase{"InPlaceOpen", true, Call::OpenForUpdating, 0, {EMFILE, ReplaceStep::Create}},
+        FailureCase{"InPlaceLock", true, Call::Lock, 0, {ENOLCK, ReplaceStep::Create}},
+        FailureCase{"KeepOldBytes", true, Call::Read, 0, {EIO, ReplaceStep::KeepCopy}},
+        FailureCase{"KeepCopyCreate", true, Call::CreateNew, 0, {ENOSPC, ReplaceStep::KeepCopy}},
+        FailureCase{"KeepCopyWrite", true, Call::Write, 1, {ENOSPC, ReplaceStep::KeepCopy}},
+        FailureCase{"KeepCopySync", true, Call::Sync, 0, {EIO, ReplaceStep::KeepCopy}},
+        FailureCase{"OverwriteSeek", true, Call::Seek, 2, {EIO, ReplaceStep::Overwrite}},
+        FailureCase{"OverwriteWrite", true, Call::Write, 2, {EFBIG, ReplaceStep::Overwrite}},
+        FailureCase{"OverwriteTruncate", true, Call::Truncate, 0, {EIO, ReplaceStep::Overwrite}},
+        FailureCase{"InPlaceSync", true, Call::Sync, 1, {EIO, ReplaceStep::Sync}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileReplacement, AFullDiskCostsNeitherTheOldFileNorItsLinkedTwin) {
@@ -261,6 +309,87 @@ TEST(FileReplacement, AFullDiskCostsNeitherTheOldFileNorItsLinkedTwin) {
   }
 }
 
+// Two runs that write one hard-linked file take turns at the commit: each reads the old
+// contents only when its new ones are complete, so neither empties the file for the other.
+TEST(FileReplacement, TwoWritersOfOneLinkedFileLeaveOneWholeVersion) {
+  MemoryFileSystem files;
+  files.SetFile("lab.enz", std::string(kOld));
+  files.AddHardLink("lab.enz", "other.enz");
+  NoTemporaryFileWatch watch;
+  FileReplacement first(files, watch), second(files, watch);
+  ASSERT_EQ(first.Begin("lab.enz"), std::nullopt);
+  ASSERT_EQ(second.Begin("lab.enz"), std::nullopt);
+  EXPECT_EQ(*files.File("other.enz"), kOld) << "nothing is touched before the commit";
+  ASSERT_EQ(files.Write(first.fd(), "first, and longer\r\n"), 19);
+  ASSERT_EQ(files.Write(second.fd(), "second\r\n"), 8);
+  ASSERT_EQ(second.Commit(), std::nullopt);
+  EXPECT_EQ(*files.File("other.enz"), "second\r\n");
+  ASSERT_EQ(first.Commit(), std::nullopt);
+  EXPECT_EQ(*files.File("other.enz"), "first, and longer\r\n");
+  EXPECT_EQ(files.Paths(), (std::vector<std::string>{"lab.enz", "other.enz"}));
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
+// A rename the system refuses (a sticky directory, a mount point) while the file may be
+// written: the file is written in place, safely, as sort -o manages.
+TEST(FileReplacement, ARefusedRenameWritesTheFileInPlace) {
+  for (const int refusal : {EPERM, EBUSY, EXDEV}) {
+    MemoryFileSystem files;
+    files.SetFile("lab.enz", std::string(kOld));
+    files.FailCall(Call::Rename, refusal);
+    ASSERT_EQ(Replace(files, "lab.enz"), std::nullopt) << refusal;
+    EXPECT_EQ(*files.File("lab.enz"), kNew) << refusal;
+    EXPECT_EQ(files.Paths(), std::vector<std::string>{"lab.enz"}) << refusal;
+  }
+}
+
+// The old bytes are kept before the file is written over: written over, never emptied first,
+// and cut to its new length last.
+TEST(FileReplacement, InPlaceTheFileIsNeitherEmptiedNorCutBeforeItIsWritten) {
+  MemoryFileSystem files;
+  files.SetFile("lab.enz", std::string(kOld));
+  files.AddHardLink("lab.enz", "other.enz");
+  ASSERT_EQ(Replace(files, "lab.enz"), std::nullopt);
+  const std::vector<Call>& calls = files.Calls();
+  const auto at = [&](Call call, std::size_t from = 0) {
+    return std::find(calls.begin() + static_cast<long>(from), calls.end(), call) - calls.begin();
+  };
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), Call::CreateForWriting), 0);
+  EXPECT_LT(at(Call::Lock), at(Call::CreateNew)) << "locked before anything is read or kept";
+  EXPECT_LT(at(Call::Sync), at(Call::Truncate)) << "the copy is on the disk first";
+  EXPECT_LT(at(Call::Write, at(Call::Sync)), at(Call::Truncate)) << "written, then cut";
+}
+
+// A killed run may leave its copy of the old contents beside the file: the next run says so
+// and leaves the file alone, so the copy is not forgotten.
+TEST(FileReplacement, ACopyAKilledRunKeptIsToldAndTheFileLeftAlone) {
+  MemoryFileSystem files;
+  files.SetFile("lab.enz", std::string(kOld));
+  files.AddHardLink("lab.enz", "other.enz");
+  const std::string kept = "enz-kept." + std::to_string(files.StatusAt("lab.enz")->inode);
+  files.SetFile(kept, "older\r\n");
+  NoTemporaryFileWatch watch;
+  FileReplacement replacement(files, watch);
+  EXPECT_EQ(replacement.Begin("lab.enz"), (ReplaceFailure{EEXIST, ReplaceStep::EarlierCopy}));
+  EXPECT_EQ(replacement.keptCopy().view(), "./" + kept);
+  EXPECT_EQ(*files.File("lab.enz"), kOld);
+  EXPECT_EQ(files.Paths(), (std::vector<std::string>{kept, "lab.enz", "other.enz"}));
+}
+
+// When even putting the old bytes back fails, the synced copy beside the file stays: it is
+// then the only whole one.
+TEST(FileReplacement, TheCopyStaysWhenTheOldBytesCannotBePutBack) {
+  MemoryFileSystem files;
+  files.SetFile("lab.enz", std::string(kOld));
+  files.AddHardLink("lab.enz", "other.enz");
+  const std::string kept = "enz-kept." + std::to_string(files.StatusAt("lab.enz")->inode);
+  files.FailCall(Call::Truncate, EIO);
+  files.FailCall(Call::Truncate, EIO);
+  EXPECT_EQ(Replace(files, "lab.enz"), (ReplaceFailure{EIO, ReplaceStep::Overwrite}));
+  ASSERT_NE(files.File(kept), nullptr);
+  EXPECT_EQ(*files.File(kept), kOld);
+}
+
 TEST(FileReplacement, WritesInPlaceWhereTheDirectoryTakesNoNewFileIfAsked) {
   MemoryFileSystem files;
   files.AddDirectory("shared", false);
@@ -270,6 +399,17 @@ TEST(FileReplacement, WritesInPlaceWhereTheDirectoryTakesNoNewFileIfAsked) {
   Way way = Way::None;
   EXPECT_EQ(Replace(files, "shared/ALL.ENZ", {.inPlaceWhenNoTemporary = true}, &way), std::nullopt);
   EXPECT_EQ(way, Way::InPlace);
+  EXPECT_EQ(*files.File("shared/ALL.ENZ"), kNew);
+  EXPECT_EQ(files.Paths(), (std::vector<std::string>{"shared", "shared/ALL.ENZ"}));
+
+  // A full disk, or a file-size limit, part way leaves the old contents whole.
+  const std::string longer(300, 'x');
+  files.SetCapacity(kNew.size() + 100);
+  NoTemporaryFileWatch watch;
+  FileReplacement replacement(files, watch, {.inPlaceWhenNoTemporary = true});
+  ASSERT_EQ(replacement.Begin("shared/ALL.ENZ"), std::nullopt);
+  ASSERT_EQ(files.Write(replacement.fd(), longer), 300) << "it waits in memory, not on the disk";
+  EXPECT_EQ(replacement.Commit(), (ReplaceFailure{ENOSPC, ReplaceStep::Overwrite}));
   EXPECT_EQ(*files.File("shared/ALL.ENZ"), kNew);
 }
 

@@ -8,6 +8,9 @@
 
 #include "files/file_replacement.h"
 #include "files/file_system.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit {
@@ -99,26 +102,34 @@ TEST(PosixFileSystem, AfterABreakOnlyCleaningUpGoesOn) {
   EXPECT_EQ(files.Remove((directory / "kept.enz").c_str()), 0);
 }
 
-// What a signal handler does with the watched file, called here without a signal.
-TEST(CleanUpWatchedFile, RemovesTheTemporaryFileOrWritesTheCopyBackFirst) {
+// What a signal handler does with the watched files, called here without a signal.
+TEST(CleanUpWatchedFile, PutsTheOldBytesBackThenRemovesTheTemporaryFile) {
   TempDirectory directory;
-  const fs::path temporary = directory / "enz.abcdef", lab = directory / "lab.enz";
+  const fs::path temporary = directory / "enz.abcdef", lab = directory / "lab.enz",
+                 kept = directory / "enz-kept.1";
   SignalTemporaryFileWatch watch;
 
   WriteFile(temporary, "half");
-  watch.Watch(temporary.c_str(), nullptr);
+  watch.Watch(temporary.c_str());
   CleanUpWatchedFile();
   EXPECT_FALSE(fs::exists(temporary));
 
-  WriteFile(temporary, "old contents\r\n");
-  WriteFile(lab, "half-writ");
-  watch.Watch(temporary.c_str(), lab.c_str());
+  // Half-way through writing "new" over "old contents\r\n": only the bytes the new ones
+  // reach were kept, and the file has not been cut yet.
+  WriteFile(temporary, "new");
+  WriteFile(kept, "old contents\r\n");
+  WriteFile(lab, "new contents\r\n");
+  const int fd = ::open(lab.c_str(), O_WRONLY);
+  watch.Watch(temporary.c_str());
+  watch.WatchInPlace({fd, "old", 3, 14, kept.c_str()});
   CleanUpWatchedFile();
+  ::close(fd);
   EXPECT_EQ(ReadFile(lab), "old contents\r\n");
   EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_FALSE(fs::exists(kept)) << "the file is whole again: its copy is not needed";
 
   WriteFile(temporary, "renamed into place");
-  watch.Watch(temporary.c_str(), nullptr);
+  watch.Watch(temporary.c_str());
   watch.Forget();
   CleanUpWatchedFile();
   EXPECT_TRUE(fs::exists(temporary)) << "a forgotten file is left alone";
