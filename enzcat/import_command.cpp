@@ -8,6 +8,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "enzcat/command_io.h"
+#include "enzcat/emboss_files.h"
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
@@ -198,11 +199,17 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
   // OUT is judged before anything is read: a wrong OUT costs no time and no file.
   OutputTarget out(io);
   if (options.output) {
+    // Every file the command reads: EMBOSS's reference and supplier files beside the pattern
+    // file too, so that OUT never replaces a file it has just read.
+    const EmbossCompanions companions = CompanionsOf(options.withrefm);
     std::vector<std::string> inputs = {options.withrefm};
+    for (const std::string& companion : {companions.reference, companions.suppliers}) {
+      if (!companion.empty()) inputs.push_back(companion);
+    }
     if (options.namesFile) inputs.push_back(*options.namesFile);
     std::string problem;
     const int error = out.Prepare(*options.output, inputs, problem);
-    if (error == kOutIsAnInput) {
+    if (error == kOutRefused) {
       ReportProblem(io, problem + "; nothing written");
       return kImportFailed;
     }

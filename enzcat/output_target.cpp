@@ -1,24 +1,71 @@
 #include "enzcat/output_target.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
 
 namespace enzsplit::enzcat {
 
+int OutputTarget::DescriptorNamed(std::string_view path) const {
+  if (path == "-" || path == "/dev/stdout") return io_.out;
+  if (path == "/dev/stderr") return io_.err;
+  for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder)) continue;
+    const std::string_view digits = path.substr(folder.size());
+    int fd = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return -1;
+    if (fd == STDOUT_FILENO) return io_.out;
+    if (fd == STDERR_FILENO) return io_.err;
+    return fd;
+  }
+  return -1;
+}
+
+bool OutputTarget::IsAnInput(const FileStatus& out, const std::string& path,
+                             const std::vector<std::string>& inputs, std::string& problem) const {
+  for (const std::string& input : inputs) {
+    FileStatus in;
+    const int found =
+        input == "-" ? io_.files.StatusOf(STDIN_FILENO, in) : io_.files.Status(input.c_str(), in);
+    if (found == 0 && in.SameFileAs(out)) {
+      problem = path + " is " + (input == "-" ? "standard input" : input) +
+                " itself: refusing to write over an input";
+      return true;
+    }
+  }
+  return false;
+}
+
 int OutputTarget::Prepare(const std::string& path, const std::vector<std::string>& inputs,
                           std::string& problem) {
-  problem = path;
+  shown_ = path == "-" ? "standard output" : path;
+  problem = shown_;
   FileStatus out;
+  if (const int fd = DescriptorNamed(path); fd >= 0) {
+    if (io_.files.StatusOf(fd, out) != 0) return errno;
+    if (IsAnInput(out, shown_, inputs, problem)) return kOutRefused;
+    replacement_.BeginOnDescriptor(fd);
+    return 0;
+  }
   if (!path.empty() && io_.files.Status(path.c_str(), out) == 0) {
-    for (const std::string& input : inputs) {
-      FileStatus in;
-      if (io_.files.Status(input.c_str(), in) == 0 && in.SameFileAs(out)) {
-        problem = path + " is " + input + " itself: refusing to write over an input";
-        return kOutIsAnInput;
-      }
-    }
+    if (IsAnInput(out, path, inputs, problem)) return kOutRefused;
   }
   const auto failure = replacement_.Begin(path.c_str());
   if (!failure) return 0;
+  if (failure->step == ReplaceStep::EarlierCopy) {
+    problem = path +
+              ": an earlier run was stopped while writing it in place; its old contents "
+              "are kept in " +
+              std::string(replacement_.keptCopy().view()) +
+              ": put them back, or remove that file, before writing it again";
+    return kOutRefused;
+  }
+  if (failure->errorNumber == ENOTBLK) {
+    problem = path + " is a block device: a catalogue is not written over a disk";
+    return kOutRefused;
+  }
   // A file to replace failed at its temporary file; anything else, at OUT itself.
   const bool replacing =
       io_.files.Status(replacement_.target().c_str(), out) != 0 || out.kind == FileKind::Regular;
@@ -29,7 +76,9 @@ int OutputTarget::Prepare(const std::string& path, const std::vector<std::string
 }
 
 int OutputTarget::Commit(std::string_view text, std::string& problem) {
-  problem = replacement_.target().view();
+  problem = replacement_.way() == FileReplacement::Way::DeviceStream
+                ? shown_
+                : std::string(replacement_.target().view());
   if (int error = WriteAll(io_.files, replacement_.fd(), text)) {
     replacement_.Abandon();
     return error;

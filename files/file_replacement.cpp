@@ -1,7 +1,7 @@
 #include "files/file_replacement.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 

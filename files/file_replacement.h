@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "files/file_system.h"
@@ -13,10 +13,10 @@ namespace enzsplit {
 
 // The steps of replacing a file, so that a report can say which one failed.
 enum class ReplaceStep : std::uint8_t {
-  Examine,      // looking at what the path names, its links followed
-  Create,       // making the temporary file, or opening (and locking) the file itself
-  KeepCopy,     // keeping the old contents of a file written in place
-  Attributes,   // owner, mode, ACL and extended attributes onto the new file
+  Examine,     // looking at what the path names, its links followed
+  Create,      // making the temporary file, or opening (and locking) the file itself
+  KeepCopy,    // keeping the old contents of a file written in place
+  Attributes,  // owner, mode, ACL and extended attributes onto the new file
   Sync,
   Close,
   Rename,

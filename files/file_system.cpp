@@ -5,8 +5,8 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -169,7 +169,8 @@ int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
   // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as
   // any new file there is made with the mode asked, under a name tried until one is free.
   char* const letters = path.data() + path.view().size() - 6;
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761u ^
                             reinterpret_cast<std::uintptr_t>(&path);
   for (int attempt = 0; attempt < 1000; ++attempt) {

@@ -73,7 +73,8 @@ void MemoryFileSystem::AddHardLink(const std::string& existing, const std::strin
 }
 
 void MemoryFileSystem::AddDevice(const std::string& path, Device device) {
-  auto node = NewNode(FileKind::CharacterDevice, 0666);
+  auto node = NewNode(device == Device::Disk ? FileKind::BlockDevice : FileKind::CharacterDevice,
+                      device == Device::Disk ? 0660 : 0666);
   node->device = device;
   nodes_[Normal(path)] = node;
 }

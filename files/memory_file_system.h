@@ -49,7 +49,7 @@ class MemoryFileSystem : public FileSystem {
     Remove,
   };
   // What a device does with what is written to it.
-  enum class Device { Null, Full };
+  enum class Device { Null, Full, Disk };
 
   MemoryFileSystem();
 

@@ -30,8 +30,8 @@ bool CopyPath(const char* path, char (&into)[4096]) {
 // calls a handler may make: true when the file is whole again.
 bool WriteOldBytesBack() {
   for (std::size_t done = 0; done < restore.oldByteCount;) {
-    const long written = ::pwrite(restore.fd, restore.oldBytes + done,
-                                  restore.oldByteCount - done, static_cast<off_t>(done));
+    const long written = ::pwrite(restore.fd, restore.oldBytes + done, restore.oldByteCount - done,
+                                  static_cast<off_t>(done));
     if (written > 0) {
       done += static_cast<std::size_t>(written);
     } else if (written == 0 || errno != EINTR) {

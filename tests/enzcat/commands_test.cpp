@@ -105,5 +105,76 @@ TEST_F(Commands, ImportToALinkIntoAMissingDirectoryNamesThatDirectory) {
   EXPECT_EQ(Err(), "enzcat: cannot make a temporary file in nodir: No such file or directory\n");
 }
 
+// OUT that is not a plain path: a descriptor the program has is written into as it is; a file
+// the command reads, a disk, and a file a killed run left a copy of are refused, untouched.
+struct OutCase {
+  const char* name;
+  const char* output;
+  int status;
+  const char* err;        // standard error, whole, KEPT naming the kept copy; null: not looked at
+  const char* writtenTo;  // where the catalogue goes ("" where nothing is written)
+};
+
+class OutThatIsNoPlainFile : public CommandTest, public ::testing::WithParamInterface<OutCase> {};
+
+TEST_P(OutThatIsNoPlainFile, IsWrittenIntoOrRefusedWithItsReason) {
+  const OutCase& c = GetParam();
+  const std::string fixtures = ENZSPLIT_FIXTURES "/emboss/";
+  for (const char* name : {"embossre.enz", "embossre.ref", "embossre.sup"}) {
+    files_.SetFile(name, testing::ReadFile(fixtures + name));
+  }
+  files_.SetFile("log", "earlier\n");
+  files_.SetFile("lab.enz", "old\r\n");
+  files_.AddHardLink("lab.enz", "twin.enz");
+  const std::string kept = "enz-kept." + std::to_string(files_.StatusAt("lab.enz")->inode);
+  files_.SetFile(kept, "older\r\n");
+  files_.AddDevice("sda", MemoryFileSystem::Device::Disk);
+  const std::vector<std::string> before = files_.Paths();
+  ImportOptions options;
+  options.withrefm = "embossre.enz";
+  options.suppliers = "N";
+  options.output = c.output;
+  const CommandIo io = Io();
+  EXPECT_EQ(RunImport(io, options), c.status) << Err();
+  if (c.err != nullptr) {
+    std::string err = c.err;
+    if (const auto at = err.find("KEPT"); at != std::string::npos) err.replace(at, 4, kept);
+    EXPECT_EQ(Err(), err);
+  }
+  if (*c.writtenTo != '\0') {
+    EXPECT_NE(files_.File(c.writtenTo)->find("EcoRI"), std::string::npos);
+  } else {
+    EXPECT_EQ(Out(), "");
+  }
+  EXPECT_EQ(*files_.File("embossre.ref"), testing::ReadFile(fixtures + "embossre.ref"));
+  EXPECT_EQ(*files_.File("lab.enz"), "old\r\n");
+  EXPECT_EQ(files_.Paths().size(), before.size() + 2) << "only the two standard pipes added";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outs, OutThatIsNoPlainFile,
+    ::testing::Values(
+        OutCase{"DashIsStandardOutput", "-", kImportWritten, nullptr, "stdout"},
+        OutCase{"DevStdoutIsStandardOutput", "/dev/stdout", kImportWritten, nullptr, "stdout"},
+        OutCase{"DevFdOneIsStandardOutput", "/proc/self/fd/1", kImportWritten, nullptr, "stdout"},
+        OutCase{"TheReferenceFileReadBeside", "embossre.ref", kImportFailed,
+                "enzcat: embossre.ref is embossre.ref itself: refusing to write over an input; "
+                "nothing written\n",
+                ""},
+        OutCase{"TheSupplierFileReadBeside", "embossre.sup", kImportFailed,
+                "enzcat: embossre.sup is embossre.sup itself: refusing to write over an input; "
+                "nothing written\n",
+                ""},
+        OutCase{"ABlockDevice", "sda", kImportFailed,
+                "enzcat: sda is a block device: a catalogue is not written over a disk; nothing "
+                "written\n",
+                ""},
+        OutCase{"AFileAKilledRunLeftACopyOf", "twin.enz", kImportFailed,
+                "enzcat: twin.enz: an earlier run was stopped while writing it in place; its old "
+                "contents are kept in ./KEPT: put them back, or remove that file, before "
+                "writing it again; nothing written\n",
+                ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace enzsplit::enzcat

@@ -1,16 +1,15 @@
 // The real file system under the seam: what only a disk shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 
 #include "files/file_replacement.h"
 #include "files/file_system.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit {
