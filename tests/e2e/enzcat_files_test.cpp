@@ -302,6 +302,44 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
   }
 }
 
+// A hard-linked OUT is written in place: while the input is read nothing touches it, two
+// imports at once take turns at the commit, and a kill -9 while reading costs nothing.
+TEST_F(EnzcatFiles, AHardLinkedOutIsNeverEmptiedWhileImportsRunOrAreKilled) {
+  const std::string sample = " '" + kTestWithrefm.string() + "'";
+  WriteFile(directory_ / "lab.enz", kKept);
+  fs::create_hard_link(directory_ / "lab.enz", directory_ / "other.enz");
+  ProcessResult result = Shell("(sleep 1; cat" + sample + ") | \"$0\" import -o lab.enz - & " +
+                               "sleep 0.3; cat other.enz >during.enz; " +
+                               "(sleep 1; cat" + sample + ") | \"$0\" import --supplier N " +
+                               "-o lab.enz -; wait");
+  EXPECT_EQ(ReadFile(directory_ / "during.enz"), kKept) << "untouched while the input is read";
+  const std::string after = ReadFile(directory_ / "other.enz");
+  EXPECT_NE(after.find("EcoRI                   G/AATTC\r\n"), std::string::npos) << after;
+  EXPECT_EQ(ReadFile(directory_ / "lab.enz"), after);
+  EXPECT_EQ(fs::hard_link_count(directory_ / "lab.enz"), 2u);
+
+  WriteFile(directory_ / "lab.enz", kKept);
+  result = Shell("(sleep 3; cat" + sample + ") | \"$0\" import -o lab.enz - & " +
+                 "sleep 0.5; kill -9 $!; wait");
+  EXPECT_EQ(ReadFile(directory_ / "other.enz"), kKept);
+}
+
+// -o /dev/stdout is standard output as it is: after >> log, the log keeps what it held.
+TEST_F(EnzcatFiles, OutNamingStandardOutputAppendsWhereItPoints) {
+  WriteFile(directory_ / "log", "earlier\n");
+  for (const char* out : {"/dev/stdout", "-"}) {
+    const ProcessResult result = Shell(std::string("exec \"$0\" import -o ") + out + " '" +
+                                       kTestWithrefm.string() + "' >>log");
+    EXPECT_EQ(result.exitStatus, 0) << Errors();
+  }
+  const std::string log = ReadFile(directory_ / "log");
+  const std::string catalogue = log.substr(std::string_view("earlier\n").size());
+  EXPECT_TRUE(log.starts_with("earlier\n")) << log;
+  EXPECT_EQ(catalogue.substr(0, catalogue.size() / 2), catalogue.substr(catalogue.size() / 2));
+  EXPECT_NE(catalogue.find("EcoRI "), std::string::npos) << log;
+  ExpectNoTemporaryFile();
+}
+
 TEST_F(EnzcatFiles, AClosedStandardErrorKeepsItsMessagesOutOfTheCatalogue) {
   WriteFile(directory_ / "list.txt", "EcoRI\nNcol\n");
   const ProcessResult result =

@@ -73,6 +73,43 @@ TEST(PosixFileReplacement, KeepsTheAclAndAUserAttributeAndLeavesNothingElse) {
   EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator{}), 1);
 }
 
+// Writes `text` to `path` through FileReplacement on the real files.
+void ReplaceOnDisk(const fs::path& path, std::string_view text) {
+  PosixFileSystem files;
+  NoTemporaryFileWatch watch;
+  FileReplacement replacement(files, watch);
+  ASSERT_EQ(replacement.Begin(path.c_str()), std::nullopt);
+  ASSERT_EQ(files.Write(replacement.fd(), text), static_cast<long>(text.size()));
+  ASSERT_EQ(replacement.Commit(), std::nullopt);
+}
+
+// A directory's default ACL: a new file gets what open(O_CREAT, 0666) gives any new file there
+// (a colleague named in it may write), a replaced file without an ACL gains none.
+TEST(PosixFileReplacement, ADefaultAclShapesANewFileAsOpenWouldButNotAReplacedOne) {
+  TempDirectory directory;
+  const std::string acl = AclForUser1234();
+  const fs::path shared = directory / "shared";
+  fs::create_directory(shared);
+  WriteFile(shared / "old.enz", "old\r\n");
+  ASSERT_EQ(::chmod((shared / "old.enz").c_str(), 0640), 0);
+  if (::setxattr(shared.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no ACL";
+  }
+  const int reference = ::open((shared / "by-open.enz").c_str(), O_CREAT | O_WRONLY, 0666);
+  ASSERT_GE(reference, 0);
+  ::close(reference);
+
+  ReplaceOnDisk(shared / "new.enz", "new\r\n");
+  EXPECT_EQ(Attribute(shared / "new.enz", "system.posix_acl_access"),
+            Attribute(shared / "by-open.enz", "system.posix_acl_access"));
+  EXPECT_EQ(fs::status(shared / "new.enz").permissions(),
+            fs::status(shared / "by-open.enz").permissions());
+
+  ReplaceOnDisk(shared / "old.enz", "new\r\n");
+  EXPECT_EQ(Attribute(shared / "old.enz", "system.posix_acl_access"), "");
+  EXPECT_EQ(fs::status(shared / "old.enz").permissions(), static_cast<fs::perms>(0640));
+}
+
 TEST(PosixFileReplacement, ReplacesAFileWhoseNameIsAsLongAsNamesGo) {
   TempDirectory directory;
   const fs::path lab = directory / (std::string(251, 'n') + ".enz");
