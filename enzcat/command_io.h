@@ -18,6 +18,8 @@ struct CommandIo {
   TemporaryFileWatch& watch;
   int out;
   int err;
+  // Standard output was closed when the program started: what is meant for it would be lost.
+  bool outClosed = false;
 };
 
 // All of `bytes` to `fd`; 0, or the errno of the failed call.

@@ -87,6 +87,14 @@ int UsageError(const CommandIo& io, std::string_view command, std::string_view p
   return 2;
 }
 
+// A command whose standard output was closed at start would lose what it reports: it fails
+// before reading anything, as coreutils do.
+int RefuseClosedOutput(const CommandIo& io) {
+  if (!io.outClosed) return 0;
+  ReportProblem(io, "standard output is closed");
+  return 2;
+}
+
 int Help(const CommandIo& io, std::string_view usage) {
   if (int error = WriteAll(io.files, io.out, usage)) {
     ReportSystemError(io, "standard output", error);
@@ -131,6 +139,9 @@ int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
   if (table) {
     if (against) return UsageError(io, "check", "--table and --against do not go together");
     if (files.size() != 1) return UsageError(io, "check", "--table takes one catalogue");
+  }
+  if (const int status = RefuseClosedOutput(io)) return status;
+  if (table) {
     return RunTable(io, files[0]);
   }
   return RunCheck(io, files, against ? &*against : nullptr);
@@ -175,6 +186,9 @@ int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
   if (files.size() != 1) return UsageError(io, "import", "one withrefm file is needed");
   if (files[0].empty()) return UsageError(io, "import", "the withrefm file's name is empty");
   options.withrefm = InputPath(files[0]);
+  if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {
+    if (const int status = RefuseClosedOutput(io)) return status;
+  }
   return RunImport(io, options);
 }
 
@@ -188,6 +202,7 @@ int Diff(const CommandIo& io, const std::vector<std::string>& arguments) {
   if (!options.problem().empty()) return UsageError(io, "diff", options.problem());
   const std::vector<std::string> files = options.Operands();
   if (files.size() != 2) return UsageError(io, "diff", "two catalogues are needed, OLD and NEW");
+  if (const int status = RefuseClosedOutput(io)) return status;
   return RunDiff(io, files[0], files[1]);
 }
 

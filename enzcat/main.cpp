@@ -13,12 +13,13 @@
 int main(int argc, char** argv) {
   // A closed standard descriptor would otherwise be taken by the first file opened: the
   // catalogue being written would receive the messages meant for standard error.
-  enzsplit::EnsureStandardDescriptors();
+  const unsigned closed = enzsplit::EnsureStandardDescriptors();
   // Before any temporary file exists, so that every signal that ends the program removes it.
   enzsplit::InstallCleanUpHandlers();
   std::setlocale(LC_CTYPE, "");
   enzsplit::PosixFileSystem files;
   enzsplit::SignalTemporaryFileWatch watch;
-  const enzsplit::enzcat::CommandIo io{files, watch, STDOUT_FILENO, STDERR_FILENO};
+  const enzsplit::enzcat::CommandIo io{files, watch, STDOUT_FILENO, STDERR_FILENO,
+                                       (closed & (1u << STDOUT_FILENO)) != 0};
   return enzsplit::enzcat::RunEnzcat(io, std::vector<std::string>(argv + 1, argv + argc));
 }

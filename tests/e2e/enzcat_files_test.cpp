@@ -361,6 +361,22 @@ TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
   }
 }
 
+// A standard output closed at start: a command that reports there fails before reading; an
+// import into a file does not need it.
+TEST_F(EnzcatFiles, AClosedStandardOutputIsAnErrorBeforeAnythingIsRead) {
+  const std::string sample = " '" + (kExamples / "enzymes.enz").string() + "'";
+  const std::string withrefm = " '" + kTestWithrefm.string() + "'";
+  for (const std::string& command :
+       {"check" + sample, "check --table" + sample, "diff" + sample + sample,
+        "import" + withrefm, "import -o -" + withrefm}) {
+    const ProcessResult result = Shell("exec \"$0\" " + command + " >&-");
+    EXPECT_EQ(result.exitStatus, 2) << command;
+    EXPECT_EQ(Errors(), "enzcat: standard output is closed\n") << command;
+  }
+  EXPECT_EQ(Shell("exec \"$0\" import -o lab.enz" + withrefm + " >&-").exitStatus, 0) << Errors();
+  EXPECT_NE(ReadFile(directory_ / "lab.enz").find("EcoRI "), std::string::npos);
+}
+
 TEST_F(EnzcatFiles, AListSavedByNotepadReadsAsTheNamesWritten) {
   WriteFile(directory_ / "list.txt",
             "\xEF\xBB\xBF"
