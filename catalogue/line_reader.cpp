@@ -17,12 +17,28 @@ bool EndsLine(int byte) {
 
 }  // namespace
 
+LineReader::Status LineReader::AtCtrlZ(bool startOfLine) {
+  endedAtCtrlZ_ = true;
+  if (ctrlZ_ == CtrlZ::EndsData) return Status::EndOfData;
+  source_.Advance();
+  int next;
+  if (!source_.Peek(next)) return Status::Failed;
+  if (next == SourceReader::kEnd) return Status::EndOfData;
+  if (startOfLine) {
+    ++lineNumber_;
+    fullLength_ = 0;
+  }
+  notText_ = NotText::CtrlZ;
+  return Status::Binary;
+}
+
 LineReader::Status LineReader::Next(ReadBuffer& line) {
   line.Clear();
   int byte;
   if (!source_.Peek(byte)) return Status::Failed;
+  if (byte == kCtrlZ) return AtCtrlZ(true);
   if (EndsData(byte)) {
-    endedAtCtrlZ_ = byte == kCtrlZ;
+    endedAtCtrlZ_ = false;
     return Status::EndOfData;
   }
   ++lineNumber_;
@@ -30,6 +46,12 @@ LineReader::Status LineReader::Next(ReadBuffer& line) {
   // The line up to its end; characters past the first 255 are counted but not kept.
   for (;;) {
     if (!source_.Peek(byte)) return Status::Failed;
+    if (byte == kCtrlZ && ctrlZ_ == CtrlZ::Binary) {
+      const Status status = AtCtrlZ(false);
+      if (status != Status::EndOfData) return status;
+      lastLineEnded_ = false;
+      return Status::Line;  // the last line, ended by the file's last byte
+    }
     if (EndsData(byte) || EndsLine(byte)) break;
     if (longestLine_ != 0 && (byte == 0 || fullLength_ == longestLine_)) {
       notText_ = byte == 0 ? NotText::NulByte : NotText::LongLine;

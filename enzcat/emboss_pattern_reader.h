@@ -34,7 +34,7 @@ class EmbossPatternReader {
 
   EmbossPatternReader(SourceReader& source,
                       const std::unordered_map<std::string, std::string>* suppliersOf)
-      : lines_(source, kLongestTextLine), suppliersOf_(suppliersOf) {}
+      : lines_(source, kLongestTextLine, LineReader::CtrlZ::Binary), suppliersOf_(suppliersOf) {}
 
   Status Next(RebaseRecord& record);
   const WithrefmError& error() const { return error_; }

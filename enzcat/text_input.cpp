@@ -7,6 +7,7 @@ namespace enzsplit::enzcat {
 
 std::string NotTextReason(LineReader::NotText notText) {
   if (notText == LineReader::NotText::NulByte) return "binary data (a NUL byte)";
+  if (notText == LineReader::NotText::CtrlZ) return "binary data (Ctrl-Z before the end)";
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
 }
 
@@ -16,7 +17,9 @@ InputFailure ReadTextLines(FileSystem& files, const std::string& path,
   SourceReader source(files);
   const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
   if (!source.Open(path.c_str())) return failed();
-  LineReader lines(source, kLongestTextLine);
+  // Ctrl-Z ends the data of a catalogue only; in any other text it is binary data.
+  LineReader lines(source, kLongestTextLine,
+                   ctrlZ != nullptr ? LineReader::CtrlZ::EndsData : LineReader::CtrlZ::Binary);
   ReadBuffer line;
   for (;;) {
     const LineReader::Status status = lines.Next(line);

@@ -16,7 +16,8 @@ namespace enzsplit::enzcat {
 // endless or binary input is refused within this many bytes rather than read for ever.
 inline constexpr std::size_t kLongestTextLine = 65536;
 
-// "binary data (a NUL byte)" or "a line longer than 65536 bytes".
+// "binary data (a NUL byte)", "binary data (Ctrl-Z before the end)" or "a line longer than
+// 65536 bytes".
 std::string NotTextReason(LineReader::NotText notText);
 
 // Why a text input was not read whole: a failed file call (its errno), or bytes that are no
@@ -42,8 +43,9 @@ struct CtrlZ {
 
 // Reads the lines of `path` with the catalogue's line reader in one streaming pass, handing each
 // to `visit`, which returns false to stop there; a NUL byte or a line longer than
-// kLongestTextLine stops it as binary data. With `ctrlZ`, tells where a Ctrl-Z ended the data
-// before the end of the file.
+// kLongestTextLine stops it as binary data. With `ctrlZ` the input is a catalogue: a Ctrl-Z
+// ends its data, and `ctrlZ` tells where when before the end of the file; without, a Ctrl-Z
+// before the end is binary data.
 InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            const std::function<bool(const LineReader&, std::string_view)>& visit,
                            CtrlZ* ctrlZ = nullptr);

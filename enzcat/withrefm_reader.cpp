@@ -85,16 +85,6 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
       return Malformed(number, NotTextReason(lines_.notText()));
     }
     if (status == LineReader::Status::EndOfData) {
-      if (lines_.endedAtCtrlZ()) {
-        // A Ctrl-Z is allowed as the very last byte, as DOS tools leave it; before more data
-        // it is binary.
-        source_.Advance();
-        int next;
-        if (!source_.Peek(next)) return Status::Failed;
-        if (next != SourceReader::kEnd) {
-          return Malformed(number + 1, "binary data (Ctrl-Z before the end)");
-        }
-      }
       // REBASE ends every line, the last one too: a last line without its end, among the
       // records, is a download that stopped inside it.
       if (!inHeader_ && !lines_.lastLineEnded()) {

@@ -44,7 +44,7 @@ class WithrefmReader {
   enum class Status { Record, End, Malformed, Failed };
 
   explicit WithrefmReader(SourceReader& source)
-      : source_(source), lines_(source, kLongestTextLine) {}
+      : source_(source), lines_(source, kLongestTextLine, LineReader::CtrlZ::Binary) {}
 
   // The next record into `record`. After Malformed, error() tells why; after Failed, the
   // source's failure() does.

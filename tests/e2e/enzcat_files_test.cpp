@@ -309,9 +309,8 @@ TEST_F(EnzcatFiles, AHardLinkedOutIsNeverEmptiedWhileImportsRunOrAreKilled) {
   WriteFile(directory_ / "lab.enz", kKept);
   fs::create_hard_link(directory_ / "lab.enz", directory_ / "other.enz");
   ProcessResult result = Shell("(sleep 1; cat" + sample + ") | \"$0\" import -o lab.enz - & " +
-                               "sleep 0.3; cat other.enz >during.enz; " +
-                               "(sleep 1; cat" + sample + ") | \"$0\" import --supplier N " +
-                               "-o lab.enz -; wait");
+                               "sleep 0.3; cat other.enz >during.enz; " + "(sleep 1; cat" + sample +
+                               ") | \"$0\" import --supplier N " + "-o lab.enz -; wait");
   EXPECT_EQ(ReadFile(directory_ / "during.enz"), kKept) << "untouched while the input is read";
   const std::string after = ReadFile(directory_ / "other.enz");
   EXPECT_NE(after.find("EcoRI                   G/AATTC\r\n"), std::string::npos) << after;
@@ -367,8 +366,8 @@ TEST_F(EnzcatFiles, AClosedStandardOutputIsAnErrorBeforeAnythingIsRead) {
   const std::string sample = " '" + (kExamples / "enzymes.enz").string() + "'";
   const std::string withrefm = " '" + kTestWithrefm.string() + "'";
   for (const std::string& command :
-       {"check" + sample, "check --table" + sample, "diff" + sample + sample,
-        "import" + withrefm, "import -o -" + withrefm}) {
+       {"check" + sample, "check --table" + sample, "diff" + sample + sample, "import" + withrefm,
+        "import -o -" + withrefm}) {
     const ProcessResult result = Shell("exec \"$0\" " + command + " >&-");
     EXPECT_EQ(result.exitStatus, 2) << command;
     EXPECT_EQ(Errors(), "enzcat: standard output is closed\n") << command;

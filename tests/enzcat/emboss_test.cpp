@@ -194,7 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"OddNumberOfCuts", "# patterns\nEcoRI\tGAATTC\t6\t3\t0\t1\t5\t0\t0\n",
                    "embossre.enz:2: not an EMBOSS pattern file"},
         BrokenCase{"OnlyComments", "# patterns\n#\n", "no REBASE records found"},
-        BrokenCase{"Binary", std::string("# patterns\nEco\0RI\n", 17), "binary data"}),
+        BrokenCase{"Binary", std::string("# patterns\nEco\0RI\n", 17), "binary data"},
+        // Ctrl-Z ends a catalogue's data, not a pattern file's: the enzymes after it are not
+        // dropped silently.
+        BrokenCase{"CtrlZBeforeTheEnd",
+                   "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n\x1a"
+                   "BamHI\tGGATCC\t6\t2\t0\t1\t5\t0\t0\n",
+                   "embossre.enz:3: not an EMBOSS pattern file as expected: binary data (Ctrl-Z "
+                   "before the end)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

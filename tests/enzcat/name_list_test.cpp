@@ -30,6 +30,19 @@ TEST(ReadNameList, OneNamePerLineWithoutCommentsOrBlanks) {
   EXPECT_EQ(names[3].name, "PstI");
 }
 
+// A list is no catalogue: a Ctrl-Z before its end would drop the names after it, so it is
+// binary data at its line; as the very last byte, as DOS tools leave it, it ends the list.
+TEST(ReadNameList, ACtrlZBeforeTheEndIsBinaryData) {
+  MemoryFileSystem files;
+  files.SetFile("list", "EcoR1\nHinc2\x1aPstI\n");
+  std::vector<ListedName> names;
+  const InputFailure failure = ReadNameList(files, "list", names);
+  EXPECT_TRUE(failure.notText);
+  EXPECT_EQ(failure.line, 2);
+  EXPECT_EQ(failure.reason, LineReader::NotText::CtrlZ);
+  EXPECT_EQ(ListOf("EcoR1\nPstI\r\n\x1a").size(), 2u);
+}
+
 TEST(ReadNameList, ReadsACatalogueAsTheListOfItsNames) {
   const std::vector<ListedName> names = ListOf(
       "EcoR1                   G/AATTC\r\nKpn I\r\nHinc2                   GTQ/PAC  ; note\r\n"
