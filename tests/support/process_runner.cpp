@@ -33,8 +33,12 @@ RunningProcess::RunningProcess(const std::vector<std::string>& arguments,
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::close_range(3, ~0U, 0);  // nothing inherited from the test runner beyond the three
     ::setpgid(0, 0);           // own process group, so a Ctrl-C test reaches only this program
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    // Every disposition and the mask as a shell gives a fresh command, whatever the test runner
+    // was started with (nohup leaves SIGHUP ignored; a CI runner may block signals).
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const std::string& setting : extraEnvironment)
       ::putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
