@@ -259,17 +259,34 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
 }
 
+// A file-size limit is EFBIG whether it falls on a write's boundary or inside one (a short
+// write, then EFBIG), and the old subfile stays whole, also where it is written in place (a
+// subfile with another hard link, which may be the user's catalogue).
 TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
-  WriteFile(directory_ / "ALL.ENZ", "old\r\n");
-  const ProcessResult result =
-      RunProcess({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" source.enz", kBinary},
-                 directory_.path(), kEnter);
-  EXPECT_EQ(result.exitStatus, EFBIG);
-  EXPECT_TRUE(result.out.ends_with("Runtime error 027 at 0002:0020.\r\n")) << result.out;
-  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), "old\r\n");
-  EXPECT_FALSE(Exists("ALLSYMM.ENZ"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(directory_.path()), fs::directory_iterator{}), 2)
-      << "no temporary file left";
+  // 40 enzymes: ALL.ENZ is larger than a 512-byte block, so a limit of one block falls inside
+  // a write.
+  std::string source;
+  for (int k = 0; k < 40; ++k) source += EnzymeLine(Numbered("Enzyme", k), "GAATTC") + "\r\n";
+  WriteFile(directory_ / "big.enz", source);
+  for (const char* blocks : {"0", "1"}) {
+    for (const bool linked : {false, true}) {
+      for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "twin.enz"}) fs::remove(directory_ / name);
+      WriteFile(directory_ / "ALL.ENZ", "old\r\n");
+      if (linked) fs::create_hard_link(directory_ / "ALL.ENZ", directory_ / "twin.enz");
+      const ProcessResult result = RunProcess(
+          {"/bin/sh", "-c", std::string("ulimit -f ") + blocks + " && exec \"$0\" big.enz",
+           kBinary},
+          directory_.path(), kEnter);
+      EXPECT_EQ(result.exitStatus, EFBIG) << blocks << linked;
+      EXPECT_TRUE(result.out.ends_with("Runtime error 027 at 0002:0020.\r\n"))
+          << blocks << linked << result.out;
+      EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), "old\r\n") << blocks << linked;
+      EXPECT_FALSE(Exists("ALLSYMM.ENZ"));
+      EXPECT_EQ(std::distance(fs::directory_iterator(directory_.path()), fs::directory_iterator{}),
+                linked ? 4 : 3)
+          << "no temporary file or copy left";
+    }
+  }
 }
 
 TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnError) {
