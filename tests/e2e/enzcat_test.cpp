@@ -2,6 +2,7 @@
 // line, with standard output and standard error apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/e2e/e2e_paths.h"
@@ -215,6 +216,13 @@ TEST_F(Enzcat, ImportWritesNothingForAMalformedFileOrMoreThan300Enzymes) {
   EXPECT_NE(result.err.find("  --supplier B: 101\n  --supplier N: 301\n"), std::string::npos)
       << "each supplier letter with the number it would give: " << result.err;
   EXPECT_EQ(ReadFile(directory_ / "kept.enz"), "kept\r\n");
+  // Exactly as many as a catalogue holds are written.
+  many = many.substr(0, many.rfind("<1>Enz300"));
+  WriteFile(directory_ / "many.withrefm", many);
+  result = Run({"import", "-o", "kept.enz", "many.withrefm"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string written = ReadFile(directory_ / "kept.enz");
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 300);
   for (const auto& entry : fs::directory_iterator(directory_.path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("kept.enz."))
         << "no temporary file left: " << entry.path();

@@ -273,10 +273,10 @@ TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
       for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "twin.enz"}) fs::remove(directory_ / name);
       WriteFile(directory_ / "ALL.ENZ", "old\r\n");
       if (linked) fs::create_hard_link(directory_ / "ALL.ENZ", directory_ / "twin.enz");
-      const ProcessResult result = RunProcess(
-          {"/bin/sh", "-c", std::string("ulimit -f ") + blocks + " && exec \"$0\" big.enz",
-           kBinary},
-          directory_.path(), kEnter);
+      const ProcessResult result =
+          RunProcess({"/bin/sh", "-c",
+                      std::string("ulimit -f ") + blocks + " && exec \"$0\" big.enz", kBinary},
+                     directory_.path(), kEnter);
       EXPECT_EQ(result.exitStatus, EFBIG) << blocks << linked;
       EXPECT_TRUE(result.out.ends_with("Runtime error 027 at 0002:0020.\r\n"))
           << blocks << linked << result.out;

@@ -142,6 +142,21 @@ TEST_F(InputBounds, ACatalogueOfMoreEntriesThanDiffComparesIsRefused) {
             "most 10000\n");
 }
 
+// The check looks for a repeated name among exactly its first 10,000 entries: the repeat at
+// the 10,000th is told, and a file of 10,000 entries is not said to pass the bound.
+TEST_F(InputBounds, CheckFindsARepeatAtTheLastEntryItTracks) {
+  std::string catalogue = EnzymeLine("Repeated", "GATC") + "\r\n";
+  for (long k = 2; k < 10000; ++k)
+    catalogue += EnzymeLine(testing::Numbered("E", k), "GATC") + "\r\n";
+  catalogue += EnzymeLine("Repeated", "GATC") + "\r\n";
+  files_.SetFile("many.enz", catalogue);
+  EXPECT_EQ(RunCheck(Io(), {"many.enz"}), 1);
+  EXPECT_NE(Out().find("many.enz:10000:1: the name Repeated appears again (first on line 1)"),
+            std::string::npos);
+  EXPECT_EQ(Out().find("not checked for repeats"), std::string::npos)
+      << Out().substr(Out().size() - 300);
+}
+
 // A file system that runs out of memory while the withrefm file is being read.
 class MemoryRunsOut : public MemoryFileSystem {
  public:

@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"GAAGA(8/7)", true, "GAAGA"},
                       SiteCase{"(8/13)GACNNNNNNTGG(12/7)", true, "GACNNNNNNTGG"},
                       SiteCase{"GATC^", true, "GATC/"}, SiteCase{"GDGCH^C", false, "D"},
+                      // A cut just before the first base, or just after the last, is on the
+                      // site's ends.
+                      SiteCase{"(0/4)GATC", true, "/GATC"}, SiteCase{"GATC(0/4)", true, "GATC/"},
                       SiteCase{"CCSGG", true, "CCSGG"}, SiteCase{"GCNGC", true, "GCNGC"},
                       SiteCase{"ACNNNNGTAYC", true, "ACNNNNGTAQC"}, SiteCase{"CVGG", false, "V"},
                       SiteCase{"GBTC", false, "B"}, SiteCase{"?", false, "unknown"},

@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                    f.AddLink("lab.enz", "store/real.enz");
                  },
                  "lab.enz", Way::Rename, "store/real.enz", FileKind::Link},
+        KindCase{"RelativeLinkReadFromItsOwnDirectory",
+                 [](MemoryFileSystem& f) {
+                   f.AddDirectory("store");
+                   f.SetFile("store/real.enz", std::string(kOld));
+                   f.SetFile("real.enz", "a file of the same name in the working directory\r\n");
+                   f.AddLink("store/lab.enz", "real.enz");
+                 },
+                 "store/lab.enz", Way::Rename, "store/real.enz", FileKind::Link},
         KindCase{"DanglingLinkMakesItsTarget",
                  [](MemoryFileSystem& f) {
                    f.AddDirectory("store");
@@ -135,6 +143,16 @@ TEST(FileReplacement, RefusesWhatCannotBeReplacedBeforeTouchingIt) {
   EXPECT_EQ(*files.File("theirs.enz"), kOld);
   EXPECT_EQ(files.Paths(),
             (std::vector<std::string>{"folder.enz", "kept.enz", "loop.enz", "theirs.enz"}));
+}
+
+// Root may write any file, whatever its owner's write bit says, as the system lets it.
+TEST(FileReplacement, RootReplacesAReadOnlyFile) {
+  MemoryFileSystem files;
+  files.SetUser(0, 0, true);
+  files.SetFile("kept.enz", std::string(kOld), 0444, 0, 0);
+  ASSERT_EQ(Replace(files, "kept.enz"), std::nullopt);
+  EXPECT_EQ(*files.File("kept.enz"), kNew);
+  EXPECT_EQ(files.StatusAt("kept.enz")->mode, 0444u);
 }
 
 // Owner before mode: a change of owner clears the set-id bits, so a mode set before it would
