@@ -29,14 +29,9 @@ class SubfileOutput {
     return std::nullopt;
   }
 
-  // A write that stores part of its bytes is followed by one for the rest, which tells what
-  // stopped it (a file-size limit, a full disk); one that stores nothing is a full disk.
   std::optional<FileFailure> Flush() {
-    for (std::string_view rest(buffer_.data(), used_); !rest.empty();) {
-      const long written = files_.Write(fd_, rest);
-      if (written < 0) return FileFailure{errno, FileOperation::WriteSubfile};
-      if (written == 0) return FileFailure{kShortWriteError, FileOperation::WriteSubfile};
-      rest.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = WriteAll(files_, fd_, {buffer_.data(), used_})) {
+      return FileFailure{error, FileOperation::WriteSubfile};
     }
     used_ = 0;
     return std::nullopt;

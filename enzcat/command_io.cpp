@@ -9,16 +9,6 @@
 
 namespace enzsplit::enzcat {
 
-int WriteAll(FileSystem& files, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const long n = files.Write(fd, bytes);
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 std::string Counted(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }

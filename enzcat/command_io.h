@@ -22,9 +22,6 @@ struct CommandIo {
   bool outClosed = false;
 };
 
-// All of `bytes` to `fd`; 0, or the errno of the failed call.
-int WriteAll(FileSystem& files, int fd, std::string_view bytes);
-
 // "1 entry", "2 entries": a count with its noun (or verb) in the number it takes.
 std::string Counted(long count, std::string_view one, std::string_view many);
 

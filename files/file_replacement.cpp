@@ -39,18 +39,6 @@ bool MeansRenameRefused(int errorNumber) {
          errorNumber == EXDEV;
 }
 
-// Writes all of `bytes`: 0, or an errno. A write that stores nothing with no errno is a full
-// disk; a short one is followed by another for the rest, which then tells what stopped it.
-int WriteWhole(FileSystem& files, int to, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const long written = files.Write(to, bytes);
-    if (written < 0) return errno;
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // Copies everything `from` holds, from where it is read next, into `to`: 0, or an errno.
 int CopyContents(FileSystem& files, int from, int to) {
   std::array<char, 8192> buffer;
@@ -58,7 +46,7 @@ int CopyContents(FileSystem& files, int from, int to) {
     const long n = files.Read(from, buffer.data(), buffer.size());
     if (n < 0) return errno;
     if (n == 0) return 0;
-    if (const int error = WriteWhole(files, to, {buffer.data(), static_cast<std::size_t>(n)})) {
+    if (const int error = WriteAll(files, to, {buffer.data(), static_cast<std::size_t>(n)})) {
       return error;
     }
   }
@@ -355,7 +343,7 @@ int FileReplacement::WriteKeptCopy(int from) {
 
 int FileReplacement::PutOldBytesBack(int fd, long long oldLength) {
   if (files_.Seek(fd, 0) != 0) return errno;
-  if (const int error = WriteWhole(files_, fd, {oldBytes_.data(), oldByteCount_})) return error;
+  if (const int error = WriteAll(files_, fd, {oldBytes_.data(), oldByteCount_})) return error;
   return files_.Truncate(fd, oldLength) != 0 ? errno : 0;
 }
 

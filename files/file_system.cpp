@@ -50,6 +50,16 @@ auto Restarted(Call call) {
 
 }  // namespace
 
+int WriteAll(FileSystem& files, int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const long written = files.Write(fd, bytes);
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 bool PosixFileSystem::Stopped() const {
   if (cleaningUp_ || breakRequested_ == nullptr || !breakRequested_()) return false;
   errno = EINTR;

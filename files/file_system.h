@@ -107,6 +107,11 @@ class FileSystem {
   virtual void SetCleaningUp(bool) {}
 };
 
+// Writes all of `bytes` to `fd`: 0, or an errno. A write that stores part of its bytes is
+// followed by one for the rest, which tells what stopped it (a file-size limit, a full disk);
+// one that stores nothing with no errno is a full disk.
+int WriteAll(FileSystem& files, int fd, std::string_view bytes);
+
 // Says whether the user asked the program to stop (Ctrl-C). Null means never.
 using BreakCheck = bool (*)();
 
