@@ -10,7 +10,10 @@ bool SourceReader::Fail(FileOperation operation) {
 }
 
 bool SourceReader::Open(const char* path) {
-  const int fd = files_.OpenForReading(path);
+  return Adopt(files_.OpenForReading(path));
+}
+
+bool SourceReader::Adopt(int fd) {
   if (fd < 0) return Fail(FileOperation::OpenSource);
   fd_.Reset(fd);
   position_ = filled_ = 0;

@@ -17,6 +17,9 @@ class SourceReader {
   explicit SourceReader(FileSystem& files) : files_(files), fd_(files, -1) {}
 
   bool Open(const char* path);
+  // Reads from `fd`, which an open has just returned, and closes it at the end; -1 (with errno
+  // set by that open) is a failed open.
+  bool Adopt(int fd);
   // The next byte (0-255) without consuming it, or kEnd.
   bool Peek(int& byte);
   void Advance() { ++position_; }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cerrno>
 
+#include "enzcat/text_input.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
@@ -12,7 +14,7 @@ bool ReadsOnce(FileKind kind) {
 
 // Reads all of `path` into `bytes`, up to one byte past the bound. 0, or the errno.
 int ReadBounded(FileSystem& files, const std::string& path, std::string& bytes) {
-  OwnedDescriptor fd(files, files.OpenForReading(path.c_str()));
+  OwnedDescriptor fd(files, OpenInput(files, path));
   if (fd.get() < 0) return errno;
   std::array<char, 65536> buffer;
   while (bytes.size() <= kHeldCatalogueBytes) {
@@ -29,9 +31,13 @@ int ReadBounded(FileSystem& files, const std::string& path, std::string& bytes) 
 bool CatalogueSources::HoldOnceOnlyCatalogues() {
   for (std::size_t index = 0; index < paths_.size(); ++index) {
     const std::string& path = paths_[index];
+    // Standard input is held whatever it is: a file there shares its offset with the shell, so
+    // the second pass would start where the first one ended.
     FileStatus status;
     // A path that cannot be looked at is left to the passes, which report it.
-    if (files_.Status(path.c_str(), status) != 0 || !ReadsOnce(status.kind)) continue;
+    if (path != "-" && (files_.Status(path.c_str(), status) != 0 || !ReadsOnce(status.kind))) {
+      continue;
+    }
     std::string bytes;
     if (const int error = ReadBounded(files_, path, bytes)) {
       problem_ = {error, path};
@@ -41,7 +47,8 @@ bool CatalogueSources::HoldOnceOnlyCatalogues() {
       problem_ = {0, path};
       return false;
     }
-    held_.SetFile(path, std::move(bytes));
+    // The memory file system's standard input is what it holds at /dev/stdin.
+    held_.SetFile(path == "-" ? "/dev/stdin" : path, std::move(bytes));
     of_[index] = &held_;
   }
   return true;

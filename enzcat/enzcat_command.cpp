@@ -103,9 +103,9 @@ int Help(const CommandIo& io, std::string_view usage) {
   return 0;
 }
 
-// "-" names standard input.
-std::string InputPath(const std::string& operand) {
-  return operand == "-" ? "/dev/stdin" : operand;
+// Standard input can be read once: "-" may stand for one input operand only.
+bool StandardInputTwice(std::vector<std::string_view> operands) {
+  return std::count(operands.begin(), operands.end(), "-") > 1;
 }
 
 constexpr int kHelp = 'h';
@@ -126,14 +126,15 @@ int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
     if (*code == kAgainst) {
       if (value.empty()) return UsageError(io, "check", "--against needs a withrefm file");
       if (against) return UsageError(io, "check", "--against given twice");
-      against = InputPath(value);
+      against = value;
     }
   }
   if (!options.problem().empty()) return UsageError(io, "check", options.problem());
-  std::vector<std::string> files = options.Operands();
-  std::transform(files.begin(), files.end(), files.begin(), InputPath);
+  const std::vector<std::string> files = options.Operands();
   if (files.empty()) return UsageError(io, "check", "a catalogue to check is needed");
-  if (std::count(files.begin(), files.end(), "/dev/stdin") > 1) {
+  std::vector<std::string_view> inputs(files.begin(), files.end());
+  if (against) inputs.push_back(*against);
+  if (StandardInputTwice(inputs)) {
     return UsageError(io, "check", "standard input (-) can be read only once");
   }
   if (table) {
@@ -185,7 +186,10 @@ int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
   const std::vector<std::string> files = parsed.Operands();
   if (files.size() != 1) return UsageError(io, "import", "one withrefm file is needed");
   if (files[0].empty()) return UsageError(io, "import", "the withrefm file's name is empty");
-  options.withrefm = InputPath(files[0]);
+  options.withrefm = files[0];
+  if (StandardInputTwice({options.withrefm, options.namesFile.value_or("")})) {
+    return UsageError(io, "import", "standard input (-) can be read only once");
+  }
   if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {
     if (const int status = RefuseClosedOutput(io)) return status;
   }
@@ -202,6 +206,9 @@ int Diff(const CommandIo& io, const std::vector<std::string>& arguments) {
   if (!options.problem().empty()) return UsageError(io, "diff", options.problem());
   const std::vector<std::string> files = options.Operands();
   if (files.size() != 2) return UsageError(io, "diff", "two catalogues are needed, OLD and NEW");
+  if (StandardInputTwice({files[0], files[1]})) {
+    return UsageError(io, "diff", "standard input (-) can be read only once");
+  }
   if (const int status = RefuseClosedOutput(io)) return status;
   return RunDiff(io, files[0], files[1]);
 }

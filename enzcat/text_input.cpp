@@ -5,6 +5,10 @@
 
 namespace enzsplit::enzcat {
 
+int OpenInput(FileSystem& files, const std::string& operand) {
+  return operand == "-" ? files.OpenStandardInput() : files.OpenForReading(operand.c_str());
+}
+
 std::string NotTextReason(LineReader::NotText notText) {
   if (notText == LineReader::NotText::NulByte) return "binary data (a NUL byte)";
   if (notText == LineReader::NotText::CtrlZ) return "binary data (Ctrl-Z before the end)";
@@ -16,7 +20,7 @@ InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            CtrlZ* ctrlZ) {
   SourceReader source(files);
   const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
-  if (!source.Open(path.c_str())) return failed();
+  if (!source.Adopt(OpenInput(files, path))) return failed();
   // Ctrl-Z ends the data of a catalogue only; in any other text it is binary data.
   LineReader lines(source, kLongestTextLine,
                    ctrlZ != nullptr ? LineReader::CtrlZ::EndsData : LineReader::CtrlZ::Binary);

@@ -16,6 +16,10 @@ namespace enzsplit::enzcat {
 // endless or binary input is refused within this many bytes rather than read for ever.
 inline constexpr std::size_t kLongestTextLine = 65536;
 
+// Opens an input operand for reading: "-" is the program's standard input (read from descriptor
+// 0 itself), anything else a path. A descriptor, or -1 with errno.
+int OpenInput(FileSystem& files, const std::string& operand);
+
 // "binary data (a NUL byte)", "binary data (Ctrl-Z before the end)" or "a line longer than
 // 65536 bytes".
 std::string NotTextReason(LineReader::NotText notText);

@@ -82,7 +82,7 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
     pass.errorNumber = source.failure().errorNumber;
     return pass;
   };
-  if (!source.Open(path.c_str())) return failed();
+  if (!source.Adopt(OpenInput(files, path))) return failed();
   // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts
   // with its '#' comments, a withrefm file with REBASE's text header.
   int first;

@@ -82,6 +82,10 @@ int PosixFileSystem::OpenForReading(const char* path) {
   return Retried([&] { return ::open(path, O_RDONLY | O_CLOEXEC); });
 }
 
+int PosixFileSystem::OpenStandardInput() {
+  return ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+}
+
 int PosixFileSystem::CreateForWriting(const char* path) {
   return Retried(
       [&] { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666); });

@@ -49,6 +49,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual int OpenForReading(const char* path) = 0;
+  // A descriptor of its own for what the program's standard input reads: a copy of descriptor
+  // 0, so a pipe, a socket or another user's pipe is read where reopening /dev/stdin fails.
+  virtual int OpenStandardInput() = 0;
   // Creates the file, or empties one that is there.
   virtual int CreateForWriting(const char* path) = 0;
   // Opens what is there (a device, a FIFO, a terminal) for writing, neither creating nor
@@ -127,6 +130,7 @@ class PosixFileSystem final : public FileSystem {
   void SetCatchUp(std::function<void()> catchUp) { catchUp_ = std::move(catchUp); }
 
   int OpenForReading(const char* path) override;
+  int OpenStandardInput() override;
   int CreateForWriting(const char* path) override;
   int OpenForWriting(const char* path) override;
   int OpenForUpdating(const char* path) override;

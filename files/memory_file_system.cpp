@@ -255,6 +255,16 @@ int MemoryFileSystem::OpenForReading(const char* path) {
   return Add({node, 0, false});
 }
 
+int MemoryFileSystem::OpenStandardInput() {
+  if (Fails(Call::OpenStandardInput)) return -1;
+  const auto node = Find("/dev/stdin", true);
+  if (!node) {
+    errno = EBADF;
+    return -1;
+  }
+  return Add({node, 0, false});
+}
+
 int MemoryFileSystem::CreateForWriting(const char* path) {
   if (Fails(Call::CreateForWriting)) return -1;
   const auto resolved = Resolved(path, true);

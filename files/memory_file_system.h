@@ -20,6 +20,7 @@ class MemoryFileSystem : public FileSystem {
   // Every call, to name one that is to fail.
   enum class Call {
     OpenForReading,
+    OpenStandardInput,
     CreateForWriting,
     OpenForWriting,
     OpenForUpdating,
@@ -90,6 +91,8 @@ class MemoryFileSystem : public FileSystem {
   std::optional<FileStatus> StatusAt(const std::string& path, bool followLinks = true) const;
 
   int OpenForReading(const char* path) override;
+  // Standard input is what the tree holds at "/dev/stdin" (a FIFO for a pipe).
+  int OpenStandardInput() override;
   int CreateForWriting(const char* path) override;
   int OpenForWriting(const char* path) override;
   int OpenForUpdating(const char* path) override;

@@ -125,18 +125,34 @@ TEST_F(EnzcatFiles, DevZeroIsBinaryDataForEveryCommand) {
   ExpectNoTemporaryFile();
 }
 
-// A catalogue on a pipe is read once and held, so the comparison and the check both see it.
-TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueFromAPipeWhole) {
+// A catalogue on standard input is read once and held, so the comparison and the check both
+// see it: from a pipe, and from a file whose offset the shell shares.
+TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueOnStandardInputWhole) {
   WriteFile(directory_ / "lab.enz",
             "EcoRI                   G/AATTC\r\nNcoI                    "
             "C/CATGG\r\n");
-  const ProcessResult result =
-      Shell("cat lab.enz | \"$0\" check --against '" + kTestWithrefm.string() + "' /dev/stdin");
-  EXPECT_EQ(result.exitStatus, 0) << result.out << Errors();
-  EXPECT_NE(result.out.find("/dev/stdin: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
-                            "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
-            std::string::npos)
-      << result.out;
+  for (const char* feed : {"cat lab.enz | \"$0\"", "\"$0\" <lab.enz"}) {
+    const ProcessResult result =
+        Shell(std::string(feed) + " check --against '" + kTestWithrefm.string() + "' -");
+    EXPECT_EQ(result.exitStatus, 0) << feed << ": " << result.out << Errors();
+    EXPECT_NE(result.out.find("-: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
+                              "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
+              std::string::npos)
+        << feed << ": " << result.out;
+  }
+}
+
+// Standard input is read from descriptor 0 itself: a socket there cannot be opened again by
+// name (/dev/stdin gives ENXIO), and is read all the same.
+TEST_F(EnzcatFiles, ReadsASocketOnStandardInput) {
+  WriteFile(directory_ / "list.txt", "EcoRI\n");
+  RunningProcess import({kEnzcatBinary, "import", "--names", "list.txt", "-"}, directory_.path(),
+                        {}, InputKind::Socket);
+  import.Write(ReadFile(kTestWithrefm));
+  import.CloseInput();
+  const ProcessResult result = import.Finish();
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "EcoRI                   G/AATTC\r\n");
 }
 
 // "-" is standard input: a compressed download goes straight into the import.

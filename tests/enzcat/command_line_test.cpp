@@ -58,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"check", "-", "-"},
                   "standard input (-) can be read only once",
                   "check"},
+        UsageCase{"StandardInputForTheCatalogueAndAgainst",
+                  {"check", "--against", "-", "-"},
+                  "standard input (-) can be read only once",
+                  "check"},
+        UsageCase{"StandardInputForWithrefmAndNames",
+                  {"import", "--names", "-", "-"},
+                  "standard input (-) can be read only once",
+                  "import"},
+        UsageCase{"StandardInputForBothCatalogues",
+                  {"diff", "-", "-"},
+                  "standard input (-) can be read only once",
+                  "diff"},
         UsageCase{"NamesWithoutAFile",
                   {"import", "test.withrefm", "--names"},
                   "option --names needs a value",
@@ -109,14 +121,64 @@ TEST_F(CommandLine, UnderstandsTheUsualOptionFormsAndTheEndOfOptions) {
   EXPECT_NE(Out().find("-o: 1 entry, "), std::string::npos) << Out();
 }
 
-TEST_F(CommandLine, AHyphenIsStandardInput) {
-  files_.SetFile("/dev/stdin", testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"));
+// "-" is standard input for every operand that names an input, and messages name it "-".
+struct StandardInputCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string standardInput;
+  int status;
+  const char* output;  // a line of standard output, or what lab.enz holds after an import
+};
+
+class StandardInput : public CommandTest,
+                      public ::testing::WithParamInterface<StandardInputCase> {};
+
+TEST_P(StandardInput, IsReadForAHyphen) {
+  files_.AddFifo("/dev/stdin", GetParam().standardInput);
   files_.SetFile("list.txt", "EcoRI\n");
-  EXPECT_EQ(RunEnzcat(Io(), {"import", "--names", "list.txt", "-o", "lab.enz", "-"}), 0) << Err();
-  EXPECT_EQ(*files_.File("lab.enz"), "EcoRI                   G/AATTC\r\n");
-  files_.SetFile("/dev/stdin", "EcoRI                   G/AATTC\r\n");
-  EXPECT_EQ(RunEnzcat(Io(), {"check", "-"}), 0) << Err();
-  EXPECT_NE(Out().find("/dev/stdin: 1 entry, 1 palindromic"), std::string::npos) << Out();
+  files_.SetFile("lab.enz", "EcoRI                   G/AATTC\r\n");
+  files_.SetFile("new.enz",
+                 "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
+  EXPECT_EQ(RunEnzcat(Io(), GetParam().arguments), GetParam().status) << Err();
+  const std::string result = GetParam().arguments[0] == "import" ? *files_.File("lab.enz") : Out();
+  EXPECT_NE(result.find(GetParam().output), std::string::npos) << result;
+}
+
+const std::string kEcoRILine = "EcoRI                   G/AATTC\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardInput,
+    ::testing::Values(
+        StandardInputCase{"Withrefm",
+                          {"import", "--names", "list.txt", "-o", "lab.enz", "-"},
+                          testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"),
+                          0,
+                          "EcoRI                   G/AATTC\r\n"},
+        StandardInputCase{"NamesList",
+                          {"import", "--names", "-", "-o", "lab.enz", "test.withrefm"},
+                          "PstI\n",
+                          0,
+                          "PstI                    CTGCA/G\r\n"},
+        StandardInputCase{"Catalogue", {"check", "-"}, kEcoRILine, 0, "-: 1 entry, 1 palindromic"},
+        StandardInputCase{"CatalogueCheckedAgainst",
+                          {"check", "--against", "test.withrefm", "-"},
+                          kEcoRILine,
+                          0,
+                          "-: 1 entry, 1 palindromic, 1 in 6BASE.ENZ, 1 in 5BASE.ENZ, 0 findings; "
+                          "against REBASE: 1 agree"},
+        StandardInputCase{"AgainstWithrefm",
+                          {"check", "--against", "-", "lab.enz"},
+                          testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"),
+                          0,
+                          "against REBASE: 1 agree"},
+        StandardInputCase{
+            "OldCatalogue", {"diff", "-", "new.enz"}, kEcoRILine, 1, "only in new.enz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLine, NamesStandardInputAsAHyphenWhenItIsNoText) {
+  files_.AddFifo("/dev/stdin", std::string("Eco\0RI\r\n", 8));
+  EXPECT_EQ(RunEnzcat(Io(), {"check", "-"}), 2);
+  EXPECT_EQ(Err(), "enzcat: -:1: binary data (a NUL byte): not a text file\n");
 }
 
 }  // namespace

@@ -19,11 +19,15 @@ struct ProcessResult {
   long peakMemoryKiB = 0;  // the process's largest resident set
 };
 
+// What a child's standard input is: a pipe, or a socket, which cannot be opened again by name.
+enum class InputKind { Pipe, Socket };
+
 // A child process with its standard input, output and error on pipes of their own.
 class RunningProcess {
  public:
   RunningProcess(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
-                 const std::vector<std::string>& extraEnvironment = {});
+                 const std::vector<std::string>& extraEnvironment = {},
+                 InputKind inputKind = InputKind::Pipe);
   ~RunningProcess();
   RunningProcess(const RunningProcess&) = delete;
   RunningProcess& operator=(const RunningProcess&) = delete;
