@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "catalogue/file_failure.h"
 #include "files/file_system.h"
@@ -23,6 +24,10 @@ class SourceReader {
   // The next byte (0-255) without consuming it, or kEnd.
   bool Peek(int& byte);
   void Advance() { ++position_; }
+  // The bytes read ahead from the file and not yet consumed: after a Peek, at least that byte.
+  std::string_view ReadAhead() const {
+    return {buffer_.data() + position_, filled_ - position_};
+  }
   bool Close();
 
   const FileFailure& failure() const { return failure_; }

@@ -1,5 +1,8 @@
 #include "enzcat/emboss_files.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace enzsplit::enzcat {
 namespace {
 
@@ -29,21 +32,79 @@ EmbossCompanions CompanionsOf(std::string_view patternPath) {
 }
 
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
-                                 std::unordered_map<std::string, std::string>& lettersOf) {
-  long lineInEntry = 0;  // 1: the name, 6: the supplier letters
+                                 const std::vector<Supplier>& suppliers,
+                                 EmbossReference& reference) {
+  constexpr long kLettersLine = 6;
+  constexpr long kReferenceCountLine = 7;
+  constexpr long kMostReferences = 10000;
+  long lineInEntry = 0;  // 0: between entries
+  long references = 0;   // of the entry being read
+  long entryLine = 0;    // where it starts
   bool inEntries = false;
   std::string name;
-  return ReadTextLines(files, path, [&](const LineReader&, std::string_view line) {
-    if (!inEntries && (line.starts_with('#') || Trimmed(line).empty())) return true;
-    inEntries = true;
-    lineInEntry = line.starts_with("//") ? 0 : lineInEntry + 1;
-    if (lineInEntry == 1) name.assign(Trimmed(line));
-    // Only the enzymes someone sells: most have no letters, and no entry says the same.
-    if (lineInEntry == 6 && !Trimmed(line).empty() && lettersOf.size() < kMaxReferenceEntries) {
-      lettersOf.try_emplace(name, std::string(Trimmed(line)));
-    }
-    return true;
-  });
+  const auto mismatch = [&](long line, std::string message) {
+    reference.mismatch = {line, std::move(message)};
+    return false;
+  };
+  const InputFailure failure =
+      ReadTextLines(files, path, [&](const LineReader& lines, std::string_view line) {
+        const long number = lines.lineNumber();
+        if (!inEntries && (line.starts_with('#') || Trimmed(line).empty())) return true;
+        inEntries = true;
+        if (line == "//") {
+          if (lineInEntry == 0) return mismatch(number, "\"//\" ends no entry");
+          if (lineInEntry < kReferenceCountLine ||
+              lineInEntry != kReferenceCountLine + references) {
+            return mismatch(entryLine, "the entry of " + name + " has " +
+                                           std::to_string(lineInEntry) + " lines, not " +
+                                           std::to_string(kReferenceCountLine + references) +
+                                           " (seven, then its references)");
+          }
+          lineInEntry = 0;
+          return true;
+        }
+        ++lineInEntry;
+        if (lineInEntry == 1) {
+          name.assign(Trimmed(line));
+          entryLine = number;
+          references = 0;
+          if (name.empty()) return mismatch(number, "an entry without a name");
+          if (reference.names.size() < kMaxReferenceEntries) reference.names.insert(name);
+        } else if (lineInEntry == kLettersLine) {
+          const std::string_view letters = Trimmed(line);
+          if (letters.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) {
+            return mismatch(number, "the entry of " + name + " has \"" + std::string(letters) +
+                                        "\" where its supplier letters belong (its sixth line)");
+          }
+          for (char letter : letters) {
+            const bool listed = suppliers.empty() ||
+                                std::any_of(suppliers.begin(), suppliers.end(),
+                                            [&](const Supplier& s) { return s.letter == letter; });
+            if (!listed) {
+              return mismatch(number, name + "'s supplier letter " + std::string(1, letter) +
+                                          " is not in the supplier file");
+            }
+          }
+          // Only the enzymes someone sells: most have no letters, and no entry says the same.
+          if (!letters.empty() && reference.lettersOf.size() < kMaxReferenceEntries) {
+            reference.lettersOf.try_emplace(name, std::string(letters));
+          }
+        } else if (lineInEntry == kReferenceCountLine) {
+          const std::string_view count = Trimmed(line);
+          const auto [end, error] =
+              std::from_chars(count.data(), count.data() + count.size(), references);
+          if (error != std::errc() || end != count.data() + count.size() || references < 0 ||
+              references > kMostReferences) {
+            return mismatch(number, "the entry of " + name +
+                                        " gives no number of references on its seventh line");
+          }
+        }
+        return true;
+      });
+  if (!failure && reference.mismatch.line == 0 && lineInEntry != 0) {
+    mismatch(entryLine, "the entry of " + name + " is not ended by \"//\"");
+  }
+  return failure;
 }
 
 InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,

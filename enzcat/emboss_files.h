@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "enzcat/text_input.h"
@@ -24,10 +25,22 @@ EmbossCompanions CompanionsOf(std::string_view patternPath);
 // How many enzymes' supplier letters are kept: as many as the records checked for repeats.
 inline constexpr std::size_t kMaxReferenceEntries = 100000;
 
-// The supplier letters of each enzyme of a reference file: entries ended by "//", each a name,
-// the organism, isoschizomers, methylation, source, the supplier letters, then references.
+// What a reference file says: every enzyme it lists, and the supplier letters of those someone
+// sells. `mismatch` is its first entry that is not in the reference file's layout, or that
+// names a supplier letter the supplier file does not list; line 0 when there is none.
+struct EmbossReference {
+  std::unordered_set<std::string> names;
+  std::unordered_map<std::string, std::string> lettersOf;
+  WithrefmError mismatch{0, {}};
+};
+
+// Reads a reference file: after '#' comments and blank lines, entries each ended by "//": a
+// name, the prototype, the organism, the source, the methylation, the supplier letters, the
+// number of references, then that many references. `suppliers`, when not empty, are the letters
+// a supplier letter may be. Stops at the first entry that does not fit (in reference.mismatch).
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
-                                 std::unordered_map<std::string, std::string>& lettersOf);
+                                 const std::vector<Supplier>& suppliers,
+                                 EmbossReference& reference);
 
 // The suppliers of a supplier file: after '#' comments, a letter and a name a line.
 InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,

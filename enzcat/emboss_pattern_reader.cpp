@@ -27,6 +27,40 @@ bool ToNumber(std::string_view text, long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// What makes a pattern line's numbers contradict its pattern, or "" when they agree: the length
+// is the pattern's; no cuts has no cut positions; a cut position is never 0 (residues are
+// numbered ..., -1, 1, ...) nor farther than kFarthestCut; a blunt pair has its two cuts
+// together. An unknown pattern ("?") has length 0.
+std::string Contradiction(std::string_view pattern, const std::array<long, 7>& numbers) {
+  constexpr long kFarthestCut = 10000;  // REBASE's farthest cuts are tens of bases away
+  const auto [length, cuts, blunt, c1, c2, c3, c4] = numbers;
+  const long patternLength = pattern == "?" ? 0 : static_cast<long>(pattern.size());
+  if (length != patternLength) {
+    return "the length is " + std::to_string(length) + ", the pattern has " +
+           std::to_string(patternLength) + " bases";
+  }
+  if (blunt != 0 && blunt != 1) return "blunt is " + std::to_string(blunt) + ", not 0 or 1";
+  const std::array<long, 4> positions = {c1, c2, c3, c4};
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    const bool used = static_cast<long>(k) < cuts;
+    if (used && positions[k] == 0) return "cut " + std::to_string(k + 1) + " is 0";
+    if (!used && positions[k] != 0) {
+      return "cut " + std::to_string(k + 1) + " is given, but the line has " +
+             std::to_string(cuts) + " cuts";
+    }
+    if (positions[k] < -kFarthestCut || positions[k] > kFarthestCut) {
+      return "cut " + std::to_string(k + 1) + " is farther than " + std::to_string(kFarthestCut) +
+             " bases";
+    }
+  }
+  if (cuts == 0 && blunt != 0) return "an enzyme without cuts is blunt";
+  if (cuts == 2 && (blunt == 1) != (c1 == c2)) {
+    return blunt == 1 ? "blunt, but its cuts are apart" : "not blunt, but its cuts are together";
+  }
+  if (cuts == 4 && blunt == 1 && (c1 != c2 || c3 != c4)) return "blunt, but its cuts are apart";
+  return {};
+}
+
 }  // namespace
 
 std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2, long c3, long c4) {
@@ -72,22 +106,31 @@ bool EmbossPatternReader::Parse(std::string_view line, long number, RebaseRecord
   for (std::size_t k = 0; numeric && k < numbers.size(); ++k) {
     numeric = ToNumber(fields[k + 2], numbers[k]);
   }
-  const long cuts = numbers[1];
+  const auto [length, cuts, blunt, c1, c2, c3, c4] = numbers;
   if (!numeric || (cuts != 0 && cuts != 2 && cuts != 4)) {
     error_ = {number,
               "not a line of EMBOSS's pattern file (a name, a pattern, its length, the number of "
               "cuts 0, 2 or 4, blunt or not, and four cut positions)"};
     return false;
   }
+  if (const std::string contradiction = Contradiction(fields[1], numbers); !contradiction.empty()) {
+    error_ = {number, "the fields contradict the pattern: " + contradiction};
+    return false;
+  }
   record.name.assign(fields[0]);
+  if (reference_ != nullptr && !reference_->names.contains(record.name)) {
+    error_ = {number, record.name + " is not listed in the reference file"};
+    unlisted_ = true;
+    return false;
+  }
   record.nameLine = record.siteLine = number;
-  record.site = fields[1] == "?" ? "?"
-                                 : RebaseNotation(fields[1], static_cast<int>(cuts), numbers[3],
-                                                  numbers[4], numbers[5], numbers[6]);
+  record.site =
+      fields[1] == "?" ? "?" : RebaseNotation(fields[1], static_cast<int>(cuts), c1, c2, c3, c4);
   record.siteLength = record.site.size();
   record.commercialSources.clear();
-  if (suppliersOf_ != nullptr) {
-    if (const auto found = suppliersOf_->find(record.name); found != suppliersOf_->end()) {
+  if (reference_ != nullptr) {
+    if (const auto found = reference_->lettersOf.find(record.name);
+        found != reference_->lettersOf.end()) {
       record.commercialSources = found->second;
     }
   }
@@ -122,7 +165,10 @@ EmbossPatternReader::Status EmbossPatternReader::Next(RebaseRecord& record) {
     if (!lines_.lastLineEnded()) {
       return Malformed(number, "the last line has no line end: the file is cut short");
     }
-    const std::string_view line = line_.view();
+    std::string_view line = line_.view();
+    // A byte order mark, as an editor may put in front, is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
     if (line.empty() || line.front() == '#' ||
         line.find_first_not_of(" \t") == std::string_view::npos) {
       continue;
@@ -135,7 +181,12 @@ EmbossPatternReader::Status EmbossPatternReader::Next(RebaseRecord& record) {
     RebaseRecord next;
     if (!Parse(line, number, next)) return Status::Malformed;
     if (hasPending_ && next.name == pending_.name) {
-      // Another site of the same enzyme.
+      // Another site of the same enzyme; so many that one name would hold memory without end
+      // is no pattern file.
+      if (pending_.site.size() + 1 + next.site.size() > kLongestTextLine) {
+        return Malformed(number, "the sites of " + next.name + " are longer than " +
+                                     std::to_string(kLongestTextLine) + " bytes together");
+      }
       pending_.site += "," + next.site;
       pending_.siteLength = pending_.site.size();
       continue;

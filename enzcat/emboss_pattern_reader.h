@@ -6,6 +6,7 @@
 
 #include "catalogue/line_reader.h"
 #include "catalogue/source_reader.h"
+#include "enzcat/emboss_files.h"
 #include "enzcat/text_input.h"
 #include "enzcat/withrefm_reader.h"
 
@@ -25,19 +26,21 @@ std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2,
 // pattern, its length, the number of cuts, whether blunt, and four cut positions, separated by
 // blanks or tabs. An enzyme with several sites stands on consecutive lines of one name: it
 // becomes one record with the sites separated by commas, as withrefm writes them. The supplier
-// letters come from `suppliersOf` (the reference file's), by name. Malformed, with a line
-// number: a line of another form, binary data, a last line without its line end, and a file
-// without any enzyme.
+// letters come from `reference`, by name, when it was read; an enzyme it does not list stops
+// the reading (Malformed, with unlisted() true). Malformed, with a line number: a line of another
+// form or whose fields contradict its pattern, sites of one name past kLongestTextLine bytes,
+// binary data, a last line without its line end, and a file without any enzyme.
 class EmbossPatternReader {
  public:
   using Status = WithrefmReader::Status;
 
-  EmbossPatternReader(SourceReader& source,
-                      const std::unordered_map<std::string, std::string>* suppliersOf)
-      : lines_(source, kLongestTextLine, LineReader::CtrlZ::Binary), suppliersOf_(suppliersOf) {}
+  EmbossPatternReader(SourceReader& source, const EmbossReference* reference)
+      : lines_(source, kLongestTextLine, LineReader::CtrlZ::Binary), reference_(reference) {}
 
   Status Next(RebaseRecord& record);
   const WithrefmError& error() const { return error_; }
+  // The reading stopped at an enzyme the reference file does not list.
+  bool unlisted() const { return unlisted_; }
 
  private:
   Status Malformed(long line, std::string message);
@@ -45,11 +48,12 @@ class EmbossPatternReader {
   bool Parse(std::string_view line, long number, RebaseRecord& record);
 
   LineReader lines_;
-  const std::unordered_map<std::string, std::string>* suppliersOf_;
+  const EmbossReference* reference_;
   ReadBuffer line_;
   RebaseRecord pending_;  // the enzyme being gathered, its next line may add a site
   bool hasPending_ = false;
   bool ended_ = false;
+  bool unlisted_ = false;
   long records_ = 0;
   WithrefmError error_{0, {}};
 };

@@ -42,30 +42,37 @@ WithrefmPass::Status Drive(Reader& reader, WithrefmPass& pass,
 }
 
 // The supplier letters and names EMBOSS keeps beside its pattern file, as far as they are there.
-// False when a file is there but cannot be read (the errno in `pass`).
+// False when a file is there but cannot be read (the errno in `pass`), or when the reference file
+// is not in its layout (status ReferenceMismatch).
 bool ReadCompanions(FileSystem& files, const std::string& path, WithrefmPass& pass,
-                    std::unordered_map<std::string, std::string>& lettersOf) {
+                    EmbossReference& reference) {
   const EmbossCompanions companions = CompanionsOf(path);
   pass.reference = companions.reference;
   FileStatus status;
-  if (!companions.reference.empty()) {
-    if (files.Status(companions.reference.c_str(), status) != 0) {
-      pass.referenceProblem = std::string("cannot be read: ") + std::strerror(errno);
-    } else if (const InputFailure failure =
-                   ReadEmbossReference(files, companions.reference, lettersOf);
-               failure.errorNumber != 0) {
-      pass.errorNumber = failure.errorNumber;
-      pass.failedPath = companions.reference;
-      return false;
-    } else if (failure.notText) {
-      pass.referenceProblem = "is not a text file";
-    } else {
-      pass.referenceRead = true;
-    }
-  }
   if (!companions.suppliers.empty() && files.Status(companions.suppliers.c_str(), status) == 0) {
     ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers);
   }
+  if (companions.reference.empty()) return true;
+  if (files.Status(companions.reference.c_str(), status) != 0) {
+    pass.referenceProblem = std::string("cannot be read: ") + std::strerror(errno);
+    return true;
+  }
+  const InputFailure failure =
+      ReadEmbossReference(files, companions.reference, pass.suppliers, reference);
+  if (failure.errorNumber != 0) {
+    pass.status = WithrefmPass::Status::Failed;
+    pass.errorNumber = failure.errorNumber;
+    pass.failedPath = companions.reference;
+    return false;
+  }
+  if (failure.notText) reference.mismatch = {failure.line, NotTextReason(failure.reason)};
+  if (reference.mismatch.line != 0) {
+    pass.status = WithrefmPass::Status::ReferenceMismatch;
+    pass.error = reference.mismatch;
+    pass.mismatchFile = companions.reference;
+    return false;
+  }
+  pass.referenceRead = true;
   return true;
 }
 
@@ -84,22 +91,27 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
   };
   if (!source.Adopt(OpenInput(files, path))) return failed();
   // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts
-  // with its '#' comments, a withrefm file with REBASE's text header.
+  // with its '#' comments, a withrefm file with REBASE's text header. A byte order mark and
+  // blank lines in front do not count.
   int first;
   if (!source.Peek(first)) return failed();
-  pass.emboss = first == '#';
+  std::string_view start = source.ReadAhead();
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  const std::size_t text = start.find_first_not_of(" \t\r\n");
+  pass.emboss = text != std::string_view::npos && start[text] == '#';
   if (pass.emboss) {
-    std::unordered_map<std::string, std::string> lettersOf;
-    if (!ReadCompanions(files, path, pass, lettersOf)) {
-      pass.status = WithrefmPass::Status::Failed;
-      return pass;
-    }
+    EmbossReference reference;
+    if (!ReadCompanions(files, path, pass, reference)) return pass;
     if (needSupplierLetters && !pass.referenceRead) {
       pass.status = WithrefmPass::Status::NoReference;
       return pass;
     }
-    EmbossPatternReader reader(source, pass.referenceRead ? &lettersOf : nullptr);
+    EmbossPatternReader reader(source, pass.referenceRead ? &reference : nullptr);
     pass.status = Drive(reader, pass, onRecord, onRepeat);
+    if (reader.unlisted()) {
+      pass.status = WithrefmPass::Status::ReferenceMismatch;
+      pass.mismatchFile = path;
+    }
   } else {
     WithrefmReader reader(source);
     pass.status = Drive(reader, pass, onRecord, onRepeat);
@@ -128,6 +140,12 @@ void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const W
   if (pass.status == WithrefmPass::Status::NoReference) {
     ReportProblem(io, path + ": --supplier and --commercial need " +
                           MissingReferenceText(path, pass) + std::string(consequence));
+    return;
+  }
+  if (pass.status == WithrefmPass::Status::ReferenceMismatch) {
+    ReportProblem(io, pass.reference + " does not match " + path + ": " + pass.mismatchFile + ":" +
+                          std::to_string(pass.error.line) + ": " + pass.error.message +
+                          std::string(consequence));
     return;
   }
   const std::string where =

@@ -13,8 +13,15 @@ namespace enzsplit::enzcat {
 // How a streaming pass over a withrefm file ended.
 struct WithrefmPass {
   // NoReference: EMBOSS's layout, and the supplier letters were needed but its reference file
-  // was not there.
-  enum class Status { Read, Malformed, Failed, NoReference } status = Status::Read;
+  // was not there. ReferenceMismatch: its reference file is there but does not fit it (`error`
+  // tells where, in `mismatchFile`).
+  enum class Status {
+    Read,
+    Malformed,
+    Failed,
+    NoReference,
+    ReferenceMismatch
+  } status = Status::Read;
   bool emboss = false;           // the file was EMBOSS's pattern file
   std::string reference;         // EMBOSS: the reference file beside it ("" when none can be told)
   bool referenceRead = false;    // EMBOSS: the supplier letters were read from it
@@ -22,6 +29,7 @@ struct WithrefmPass {
   WithrefmError error{0, {}};    // when Malformed
   int errorNumber = 0;           // when Failed: the errno of the file call
   std::string failedPath;        // when Failed on a file beside it, that file
+  std::string mismatchFile;      // when ReferenceMismatch: the reference or the pattern file
   std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
   bool namesUntracked = false;      // when Read: records past RecordNames::kCapacity were
                                     // not checked for a repeated name

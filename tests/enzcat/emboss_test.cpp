@@ -144,9 +144,6 @@ TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
             "enzcat: embossre.enz: --supplier and --commercial need the supplier letters "
             "are in embossre.ref, which cannot be read: No such file or directory; nothing "
             "written\n");
-  files_.SetFile("embossre.ref", std::string("AccI\0\n", 6));
-  EXPECT_EQ(Imported({"--commercial", "embossre.enz"}).second, 2);
-  EXPECT_NE(Err().find("in embossre.ref, which is not a text file"), std::string::npos) << Err();
   files_.SetFile("patterns.txt", *files_.File("embossre.enz"));
   EXPECT_EQ(Imported({"--supplier", "B", "patterns.txt"}).second, 2);
   EXPECT_NE(Err().find("cannot be told from the name patterns.txt (embossre.ref beside "
@@ -202,6 +199,105 @@ INSTANTIATE_TEST_SUITE_P(
                    "BamHI\tGGATCC\t6\t2\t0\t1\t5\t0\t0\n",
                    "embossre.enz:3: not an EMBOSS pattern file as expected: binary data (Ctrl-Z "
                    "before the end)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lines whose numbers contradict their pattern, and one name's sites without end.
+INSTANTIATE_TEST_SUITE_P(
+    Contradictions, BrokenPatternFile,
+    ::testing::Values(
+        BrokenCase{"LengthOfAnotherPattern", "# patterns\nEcoRI\tGAATTC\t5\t2\t0\t1\t5\t0\t0\n",
+                   "embossre.enz:2: not an EMBOSS pattern file as expected: the fields contradict "
+                   "the pattern: the length is 5, the pattern has 6 bases"},
+        BrokenCase{"BluntWithCutsApart", "# patterns\nEcoRI\tGAATTC\t6\t2\t1\t1\t5\t0\t0\n",
+                   "embossre.enz:2: not an EMBOSS pattern file as expected: the fields contradict "
+                   "the pattern: blunt, but its cuts are apart"},
+        BrokenCase{"CutAtZero", "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t0\t5\t0\t0\n",
+                   "the fields contradict the pattern: cut 1 is 0"},
+        BrokenCase{"SecondPairOfATwoCutLine", "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t3\t0\n",
+                   "the fields contradict the pattern: cut 3 is given, but the line has 2 cuts"},
+        // Far cuts once overflowed a long when turned into REBASE's notation.
+        BrokenCase{"FarthestLongCut",
+                   "# patterns\nBaeI\tACNNNNGTAYC\t11\t4\t0\t-11\t-16\t"
+                   "-9223372036854775808\t18\n",
+                   "the fields contradict the pattern: cut 3 is farther than 10000 bases"},
+        BrokenCase{"OneNameWithoutEnd",
+                   [] {
+                     std::string text = "# patterns\n";
+                     for (int k = 0; k < 12000; ++k) text += "ManyI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n";
+                     return text;
+                   }(),
+                   "not an EMBOSS pattern file as expected: the sites of ManyI are longer than "
+                   "65536 bytes together"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pattern file with a byte order mark or blank lines in front is still told by its comments.
+TEST_F(EmbossLayout, IsToldWithAByteOrderMarkOrBlankLinesInFront) {
+  const auto expected = Imported({"embossre.enz"});
+  const std::string patterns = *files_.File("embossre.enz");
+  for (const std::string front : {"\xEF\xBB\xBF", "\n\n", "\xEF\xBB\xBF\r\n"}) {
+    files_.SetFile("embossre.enz", front + patterns);
+    EXPECT_EQ(Imported({"embossre.enz"}), expected) << Err();
+  }
+}
+
+// The reference file must fit its pattern file: one from another release, one whose entries are
+// not in its layout, or one that names suppliers the supplier file does not, would give wrong
+// supplier letters without a word.
+struct ReferenceCase {
+  const char* name;
+  std::string reference;
+  const char* message;
+};
+
+class MismatchedReference : public EmbossLayout,
+                            public ::testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(MismatchedReference, IsRefusedWithTheFirstMismatchNamed) {
+  files_.SetFile("embossre.ref", GetParam().reference);
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{}, {"--supplier", "B"}}) {
+    std::vector<std::string> arguments = options;
+    arguments.push_back("embossre.enz");
+    EXPECT_EQ(Imported(arguments), (std::pair<std::string, int>{"", kImportFailed}));
+    // The enzymes skipped before the mismatch are told as they are met.
+    EXPECT_TRUE(Err().ends_with(std::string("enzcat: embossre.ref does not match embossre.enz: ") +
+                                GetParam().message + "; nothing written\n"))
+        << Err();
+  }
+}
+
+// The fixture's reference file with `from` replaced by `to`.
+std::string ReferenceWith(std::string_view from, std::string_view to) {
+  std::string text = testing::ReadFile(ENZSPLIT_FIXTURES "/emboss/embossre.ref");
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MismatchedReference,
+    ::testing::Values(
+        ReferenceCase{"OfAnotherRelease", ReferenceWith("EcoRII\n\n\n\n\nB\n0\n//\n", ""),
+                      "embossre.enz:12: EcoRII is not listed in the reference file"},
+        ReferenceCase{"Empty", "", "embossre.enz:6: AciI is not listed in the reference file"},
+        ReferenceCase{
+            "AnEntryALineShort", ReferenceWith("AciI\n\n\n\n\nNR\n", "AciI\n\n\n\nNR\n"),
+            "embossre.ref:8: the entry of AciI has \"0\" where its supplier letters belong "
+            "(its sixth line)"},
+        ReferenceCase{"NoCountOfReferences", ReferenceWith("NR\n0\n", "NR\n\n"),
+                      "embossre.ref:9: the entry of AciI gives no number of references on its "
+                      "seventh line"},
+        ReferenceCase{"ASupplierNotInTheSupplierFile", ReferenceWith("BNR\n", "BXR\n"),
+                      "embossre.ref:48: EcoRI's supplier letter X is not in the supplier file"},
+        ReferenceCase{
+            "CutShort",
+            ReferenceWith("0\n//\nUncutI\n\n\n\n\n\n0\n//\n", "0\n//\nUncutI\n\n\n\n\n\n0\n"),
+            "embossre.ref:91: the entry of UncutI is not ended by \"//\""},
+        ReferenceCase{"MoreLinesThanItsReferences", ReferenceWith("BNR\n0\n//\n", "BNR\n1\n//\n"),
+                      "embossre.ref:43: the entry of EcoRI has 7 lines, not 8 (seven, then its "
+                      "references)"},
+        ReferenceCase{"CtrlZBeforeTheEnd", ReferenceWith("BsaI\n", "BsaI\n\x1a"),
+                      "embossre.ref:20: binary data (Ctrl-Z before the end)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
