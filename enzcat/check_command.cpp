@@ -228,7 +228,7 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
     if (counts.findings > 0 && status == 0) status = 1;
   }
   if (int error = out.Finish()) {
-    ReportSystemError(io, "standard output", error);
+    ReportOutputFailure(io, error);
     return 2;
   }
   return status;
@@ -260,7 +260,7 @@ int RunTable(const CommandIo& io, const std::string& path) {
     return 2;
   }
   if (int error = out.Finish()) {
-    ReportSystemError(io, "standard output", error);
+    ReportOutputFailure(io, error);
     return 2;
   }
   return 0;

@@ -21,6 +21,10 @@ void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumb
   ReportProblem(io, std::string(what) + ": " + std::strerror(errorNumber));
 }
 
+void ReportOutputFailure(const CommandIo& io, int errorNumber) {
+  if (errorNumber != EPIPE) ReportSystemError(io, "standard output", errorNumber);
+}
+
 void ReportProblem(const CommandIo& io, std::string_view text) {
   Say(io, "enzcat: " + std::string(text));
 }

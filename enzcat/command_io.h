@@ -30,6 +30,10 @@ std::string Counted(long count, std::string_view one, std::string_view many);
 void Say(const CommandIo& io, std::string_view text);
 // "enzcat: WHAT: the system's text for errno" and a line end, on standard error.
 void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumber);
+// A write to standard output that failed. A closed pipe (EPIPE: the reader stopped reading, as
+// `| head` does) is said by the status alone, as the signal would end the program quietly;
+// anything else is told as ReportSystemError tells it.
+void ReportOutputFailure(const CommandIo& io, int errorNumber);
 // "enzcat: TEXT" and a line end on standard error.
 void ReportProblem(const CommandIo& io, std::string_view text);
 

@@ -40,7 +40,10 @@ std::optional<int> CommandOptions::Next(std::string& value) {
     return written.substr(0, written.find('='));
   };
   if (code == '?') {
-    problem_ = "unknown option " + shown();
+    // A long option that takes no value, given one ("--commercial=yes"), is known all the same.
+    const bool valueGiven =
+        optopt != 0 && written.starts_with("--") && written.find('=') != std::string::npos;
+    problem_ = valueGiven ? "option " + shown() + " takes no value" : "unknown option " + shown();
     done_ = true;
     return std::nullopt;
   }

@@ -252,7 +252,7 @@ int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& 
   }
   report.Summary();
   if (int error = out.Finish()) {
-    ReportSystemError(io, "standard output", error);
+    ReportOutputFailure(io, error);
     return 2;
   }
   return report.Differ() ? 1 : 0;

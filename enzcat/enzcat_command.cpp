@@ -9,6 +9,7 @@
 #include "enzcat/command_options.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
+#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -82,8 +83,9 @@ constexpr std::string_view kDiffUsage =
 // A command line that cannot be run: one line saying why, one saying where help is.
 int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
   const std::string where = command.empty() ? "enzcat" : "enzcat " + std::string(command);
+  // What the user typed is shown with its control characters made visible, as everywhere else.
   WriteAll(io.files, io.err,
-           where + ": " + std::string(problem) + "\nTry '" + where + " --help'.\n");
+           VisibleText(where + ": " + std::string(problem)) + "\nTry '" + where + " --help'.\n");
   return 2;
 }
 
@@ -97,7 +99,7 @@ int RefuseClosedOutput(const CommandIo& io) {
 
 int Help(const CommandIo& io, std::string_view usage) {
   if (int error = WriteAll(io.files, io.out, usage)) {
-    ReportSystemError(io, "standard output", error);
+    ReportOutputFailure(io, error);
     return 2;
   }
   return 0;
@@ -122,7 +124,10 @@ int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
   std::string value;
   while (const auto code = options.Next(value)) {
     if (*code == kHelp) return Help(io, kCheckUsage);
-    if (*code == kTable) table = true;
+    if (*code == kTable) {
+      if (table) return UsageError(io, "check", "--table given twice");
+      table = true;
+    }
     if (*code == kAgainst) {
       if (value.empty()) return UsageError(io, "check", "--against needs a withrefm file");
       if (against) return UsageError(io, "check", "--against given twice");
@@ -169,11 +174,15 @@ int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
         options.namesFile = value;
         break;
       case kCommercial:
+        if (options.commercialOnly) return UsageError(io, "import", "--commercial given twice");
         options.commercialOnly = true;
         break;
       case kSupplier:
         if (value.empty()) return UsageError(io, "import", "--supplier needs supplier letters");
-        options.suppliers += value;
+        if (!options.suppliers.empty()) {
+          return UsageError(io, "import", "--supplier given twice (give all letters at once)");
+        }
+        options.suppliers = value;
         break;
       case 'o':
         if (value.empty()) return UsageError(io, "import", "-o needs a file name");

@@ -267,7 +267,11 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
   const int error =
       options.output ? out.Commit(catalogue, problem) : WriteAll(io.files, io.out, catalogue);
   if (error != 0) {
-    ReportSystemError(io, problem, error);
+    if (options.output) {
+      ReportSystemError(io, problem, error);
+    } else {
+      ReportOutputFailure(io, error);
+    }
     return kImportFailed;
   }
   selection.TellCutsLeftOut();

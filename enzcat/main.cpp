@@ -1,4 +1,5 @@
 // enzcat: checks enzyme catalogues and builds them from REBASE, for enzsplit.
+#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   // A closed standard descriptor would otherwise be taken by the first file opened: the
   // catalogue being written would receive the messages meant for standard error.
   const unsigned closed = enzsplit::EnsureStandardDescriptors();
+  // A closed pipe is a failed write (EPIPE) that ends the command with status 2, as in enzsplit,
+  // where it cannot end a conversion half-way; the signal would end it without that status.
+  ::signal(SIGPIPE, SIG_IGN);
   // Before any temporary file exists, so that every signal that ends the program removes it.
   enzsplit::InstallCleanUpHandlers();
   std::setlocale(LC_CTYPE, "");

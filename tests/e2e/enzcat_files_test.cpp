@@ -293,7 +293,7 @@ TEST_F(EnzcatFiles, OutThatIsAnInputIsRefusedBeforeAnythingIsRead) {
 TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
   const std::string withrefm = ReadFile(kTestWithrefm);
   ASSERT_EQ(::mkfifo((directory_ / "slow.withrefm").c_str(), 0644), 0);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
     WriteFile(directory_ / "keep.enz", kKept);
     RunningProcess enzcat({kEnzcatBinary, "import", "-o", "keep.enz", "slow.withrefm"},
                           directory_.path());
@@ -374,6 +374,22 @@ TEST_F(EnzcatFiles, AStandardOutputThatCannotBeWrittenIsAnError) {
     EXPECT_TRUE(Errors().ends_with("enzcat: standard output: No space left on device\n"))
         << command << ": " << Errors();
   }
+}
+
+// A reader that stops reading (`| head`) is a failed write like any other, status 2, said by the
+// status alone: the program neither dies by SIGPIPE nor adds a message to the pipeline's.
+TEST_F(EnzcatFiles, AReaderThatStopsReadingIsStatusTwoWithoutAWord) {
+  std::string big;
+  for (int k = 0; k < 5000; ++k) {
+    std::string name = "Enzyme" + std::to_string(k);
+    name.resize(24, ' ');
+    big += name + "G/AATTC\r\n";
+  }
+  WriteFile(directory_ / "big.enz", big);
+  // More than a pipe holds, so the write is still waiting when the reader ends.
+  Shell("{ \"$0\" check --table big.enz; echo $? >status.txt; } | true");
+  EXPECT_EQ(ReadFile(directory_ / "status.txt"), "2\n");
+  EXPECT_EQ(Errors(), "");
 }
 
 // A standard output closed at start: a command that reports there fails before reading; an
