@@ -72,10 +72,11 @@ void MemoryFileSystem::AddHardLink(const std::string& existing, const std::strin
   nodes_[Normal(path)] = nodes_.at(Normal(existing));
 }
 
-void MemoryFileSystem::AddDevice(const std::string& path, Device device) {
+void MemoryFileSystem::AddDevice(const std::string& path, Device device, std::string typed) {
   auto node = NewNode(device == Device::Disk ? FileKind::BlockDevice : FileKind::CharacterDevice,
                       device == Device::Disk ? 0660 : 0666);
   node->device = device;
+  node->contents = std::move(typed);
   nodes_[Normal(path)] = node;
 }
 
@@ -389,8 +390,9 @@ long MemoryFileSystem::Read(int fd, char* buffer, std::size_t size) {
   if (readLimit_ > 0) size = std::min(size, readLimit_);
   const std::size_t n = std::min(size, contents.size() - std::min(file->position, contents.size()));
   std::memcpy(buffer, contents.data() + file->position, n);
-  // What is read from a FIFO is gone: a second reader finds only what was not read yet.
-  if (file->node->kind == FileKind::Fifo) {
+  // What is read from a FIFO or a terminal is gone: a second reader finds only what was not
+  // read yet.
+  if (file->node->kind == FileKind::Fifo || file->node->device == Device::Terminal) {
     contents.erase(0, n);
   } else {
     file->position += n;

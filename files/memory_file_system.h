@@ -49,8 +49,8 @@ class MemoryFileSystem : public FileSystem {
     Rename,
     Remove,
   };
-  // What a device does with what is written to it.
-  enum class Device { Null, Full, Disk };
+  // What a device does with what is written to it; a terminal's typed bytes are read once.
+  enum class Device { Null, Full, Disk, Terminal };
 
   MemoryFileSystem();
 
@@ -61,7 +61,7 @@ class MemoryFileSystem : public FileSystem {
   void AddDirectory(const std::string& path, bool writable = true);
   void AddLink(const std::string& path, const std::string& target);
   void AddHardLink(const std::string& existing, const std::string& path);
-  void AddDevice(const std::string& path, Device device);
+  void AddDevice(const std::string& path, Device device, std::string typed = {});
   // A FIFO holding `waiting`: bytes read from it are gone, as from a pipe.
   void AddFifo(const std::string& path, std::string waiting = {});
   void SetAttributeOf(const std::string& path, const std::string& name, std::string value);

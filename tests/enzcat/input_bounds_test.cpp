@@ -44,12 +44,16 @@ TEST_F(InputBounds, ACatalogueFromAPipeIsComparedAsTheSameFileWouldBe) {
             std::string::npos)
       << fromFile;
 
+  // Read only once: a pipe, and a catalogue typed at the terminal.
   files_.AddFifo("pipe", kLab);
-  EXPECT_EQ(RunCheck(Io(), {"pipe"}, &against), 1);
-  std::string fromPipe = Out();
-  for (std::size_t at; (at = fromPipe.find("pipe:")) != std::string::npos;)
-    fromPipe.replace(at, 4, "lab.enz");
-  EXPECT_EQ(fromPipe, fromFile);
+  files_.AddDevice("tty", MemoryFileSystem::Device::Terminal, kLab);
+  for (const std::string once : {"pipe", "tty"}) {
+    EXPECT_EQ(RunCheck(Io(), {once}, &against), 1) << once;
+    std::string fromOnce = Out();
+    for (std::size_t at; (at = fromOnce.find(once + ":")) != std::string::npos;)
+      fromOnce.replace(at, once.size(), "lab.enz");
+    EXPECT_EQ(fromOnce, fromFile) << once;
+  }
 }
 
 TEST_F(InputBounds, APipeTooLargeToHoldIsRefusedBeforeAnythingIsReported) {
