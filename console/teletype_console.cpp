@@ -2,21 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "text/visible_text.h"
 
 namespace enzsplit {
 namespace {
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    long n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // console output that cannot be delivered is dropped
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // A keyboard's key strings are decoded; a pipe's bytes are keys as they stand.
 KeyDecoder DecoderFor(int inputFd) {
@@ -33,7 +22,7 @@ TeletypeConsole::TeletypeConsole(int inputFd, int outputFd, int keyStringWaitMs)
 void TeletypeConsole::Write(std::string_view text, bool endLine) {
   std::string line = VisibleText(text);
   if (endLine) line += '\n';
-  WriteAll(output_, line);
+  output_.Write(line);
   midLine_ = endLine ? false : (midLine_ || !text.empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/console_keys.h"
+#include "console/console_write.h"
 #include "console/keyboard_mode.h"
 #include "console/text_console.h"
 
@@ -33,7 +34,7 @@ class TeletypeConsole final : public TextConsole {
   void Write(std::string_view text, bool endLine);
   void EndOpenLine();
 
-  int output_;
+  ConsoleWriter output_;
   KeyboardMode keyboard_;
   ConsoleKeys keys_;
   bool midLine_ = false;

@@ -1,9 +1,6 @@
 #include "console/terminal_output.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "console/terminfo.h"
@@ -32,13 +29,7 @@ void TerminalOutput::AppendCapability(const char* capability) {
 }
 
 void TerminalOutput::Flush() {
-  std::size_t done = 0;
-  while (done < used_) {
-    long n = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a terminal that is gone takes nothing more
-    done += static_cast<std::size_t>(n);
-  }
+  output_.Write(std::string_view(buffer_.data(), used_));
   used_ = 0;
 }
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/console_write.h"
+
 namespace enzsplit {
 
 // Collects what is sent to the terminal and writes it in few large writes. Terminfo strings go
@@ -11,7 +13,7 @@ namespace enzsplit {
 class TerminalOutput {
  public:
   explicit TerminalOutput(int fd, bool withoutPadding = false)
-      : fd_(fd), withoutPadding_(withoutPadding) {}
+      : output_(fd), withoutPadding_(withoutPadding) {}
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
@@ -22,7 +24,7 @@ class TerminalOutput {
   void Flush();
 
  private:
-  int fd_;
+  ConsoleWriter output_;
   bool withoutPadding_;
   std::array<char, 16384> buffer_{};
   std::size_t used_ = 0;

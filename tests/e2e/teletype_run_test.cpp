@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -144,6 +146,36 @@ TEST_F(TeletypeRun, CtrlCWhileWaitingForAKeyEndsWithStatus255) {
   const ProcessResult result = process.Finish();
   EXPECT_EQ(result.exitStatus, 255);
   EXPECT_EQ(result.out, kMainScreenText + "^C\n");
+  for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
+}
+
+// Ctrl-C while the screen text waits for room in a pipe nobody reads: the break ends the program
+// at once, not when the pipe drains.
+TEST_F(TeletypeRun, CtrlCWhileWritingIntoAFullPipeEndsAtOnce) {
+  // 64 KiB fill the pipe to standard output, which the test does not read yet.
+  RunningProcess process(
+      {"/bin/sh", "-c", "head -c 65536 /dev/zero; exec \"$0\" source.enz", kBinary},
+      directory_.path());
+  const std::filesystem::path proc = "/proc/" + std::to_string(process.pid());
+  const auto inSystemCall = [&](long wanted) {
+    std::ifstream syscall(proc / "syscall");
+    long number = -1;
+    return syscall >> number && number == wanted;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return fs::read_symlink(proc / "exe") == fs::path(kBinary) && inSystemCall(SYS_write);
+      },
+      std::chrono::seconds(10)));
+  process.SendSignal(SIGINT);
+  const auto ended = [&] {
+    std::ifstream stat(proc / "stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state == "Z";
+  };
+  EXPECT_TRUE(WaitFor(ended, std::chrono::seconds(2))) << "still waiting for the pipe to drain";
+  const ProcessResult result = process.Finish();
+  EXPECT_EQ(result.exitStatus, 255);
   for (const char* name : kSubfiles) EXPECT_FALSE(Exists(name)) << name;
 }
 
