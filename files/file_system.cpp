@@ -1,6 +1,8 @@
 #include "files/file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -78,8 +80,48 @@ auto PosixFileSystem::Retried(Call call) const {
   }
 }
 
+int PosixFileSystem::Await(int fd, short events, int timeoutMs) const {
+  // The signals the program acts on wait while it looks whether the user asked to stop, and
+  // ppoll lets them in only as it starts waiting: a Ctrl-C just before the wait cannot be missed.
+  sigset_t acted, previous;
+  sigemptyset(&acted);
+  for (int signal : {SIGINT, SIGWINCH, SIGCONT}) sigaddset(&acted, signal);
+  ::pthread_sigmask(SIG_BLOCK, &acted, &previous);
+  int result;
+  for (;;) {
+    if (Stopped()) {
+      result = -1;
+      break;
+    }
+    pollfd watched = {fd, events, 0};
+    const timespec limit = {timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    result = ::ppoll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0,
+                     timeoutMs >= 0 ? &limit : nullptr, &previous);
+    if (result >= 0 || errno != EINTR) break;
+    if (catchUp_) catchUp_();
+  }
+  const int error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return result;
+}
+
+// Descriptors of FIFOs, terminals and devices are opened non-blocking and every wait on them is
+// made in Await, so that no wait can begin just after a Ctrl-C and then last.
 int PosixFileSystem::OpenForReading(const char* path) {
-  return Retried([&] { return ::open(path, O_RDONLY | O_CLOEXEC); });
+  const int fd = Retried([&] { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  struct stat status;
+  if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return fd;
+  // A blocking open waits for a writer. Poll reports nothing on a FIFO that has not had a writer
+  // since it was opened, so this waits for one too, and then for its first bytes (which the
+  // first read would wait for anyway), or for it to leave without a word.
+  if (Await(fd, POLLIN, -1) < 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 int PosixFileSystem::OpenStandardInput() {
@@ -92,7 +134,18 @@ int PosixFileSystem::CreateForWriting(const char* path) {
 }
 
 int PosixFileSystem::OpenForWriting(const char* path) {
-  return Retried([&] { return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY); });
+  constexpr int kReaderLookMs = 50;
+  for (;;) {
+    const int fd =
+        Retried([&] { return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
+    struct stat status;
+    if (fd >= 0 || errno != ENXIO || ::stat(path, &status) != 0 || !S_ISFIFO(status.st_mode)) {
+      return fd;
+    }
+    // A FIFO without a reader, which a blocking open waits for: nothing tells when one comes,
+    // so look again shortly.
+    if (Await(-1, 0, kReaderLookMs) < 0) return -1;
+  }
 }
 
 int PosixFileSystem::OpenForUpdating(const char* path) {
@@ -109,11 +162,20 @@ int PosixFileSystem::MakeAnonymous() {
 }
 
 long PosixFileSystem::Read(int fd, char* buffer, std::size_t size) {
-  return Retried([&] { return static_cast<long>(::read(fd, buffer, size)); });
+  for (;;) {
+    const long n = Retried([&] { return static_cast<long>(::read(fd, buffer, size)); });
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n;
+    if (Await(fd, POLLIN, -1) < 0) return -1;
+  }
 }
 
 long PosixFileSystem::Write(int fd, std::string_view bytes) {
-  return Retried([&] { return static_cast<long>(::write(fd, bytes.data(), bytes.size())); });
+  for (;;) {
+    const long n =
+        Retried([&] { return static_cast<long>(::write(fd, bytes.data(), bytes.size())); });
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return n;
+    if (Await(fd, POLLOUT, -1) < 0) return -1;
+  }
 }
 
 int PosixFileSystem::Seek(int fd, long long offset) {

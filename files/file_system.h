@@ -163,6 +163,9 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   bool Stopped() const;
+  // Waits until `fd` is ready for `events` (none: only the time), or `timeoutMs` has passed (-1:
+  // no limit). What poll returns; -1 with EINTR when the user asked to stop.
+  int Await(int fd, short events, int timeoutMs) const;
   template <typename Call>
   auto Retried(Call call) const;
 

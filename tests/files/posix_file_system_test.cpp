@@ -5,7 +5,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "files/file_replacement.h"
@@ -136,6 +139,52 @@ TEST(PosixFileSystem, AfterABreakOnlyCleaningUpGoesOn) {
   EXPECT_GE(fd, 0);
   EXPECT_EQ(files.Close(fd), 0);
   EXPECT_EQ(files.Remove((directory / "kept.enz").c_str()), 0);
+}
+
+// A Ctrl-C that comes just after the program looked for one, before a call that waits: the call
+// must not wait for what it waits for (a writer, bytes, a reader) before the break is seen.
+std::atomic<bool> breakNoted{false};
+std::atomic<bool> breakArmed{false};
+
+// Looks for a break, and when armed, Ctrl-C comes at once after the look.
+bool BreakJustAfterTheLook() {
+  const bool noted = breakNoted;
+  if (breakArmed.exchange(false)) ::raise(SIGINT);
+  return noted;
+}
+
+TEST(PosixFileSystem, ABreakJustBeforeAWaitIsNotMissed) {
+  TempDirectory directory;
+  const fs::path fifo = directory / "fifo.enz";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct sigaction noting {};
+  noting.sa_handler = [](int) { breakNoted = true; };
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGINT, &noting, &previous), 0);
+  ::alarm(10);  // a wait that misses the break fails the test instead of hanging it
+  PosixFileSystem files(BreakJustAfterTheLook);
+  const auto expectBreak = [&](const char* what, auto call) {
+    breakNoted = false;
+    breakArmed = true;
+    errno = 0;
+    EXPECT_EQ(call(), -1) << what;
+    EXPECT_TRUE(IsBreakError(errno)) << what << ": " << std::strerror(errno);
+  };
+  expectBreak("opening a FIFO without a writer",
+              [&] { return files.OpenForReading(fifo.c_str()); });
+  expectBreak("opening a FIFO without a reader",
+              [&] { return files.OpenForWriting(fifo.c_str()); });
+  // A writer that holds the FIFO open and writes nothing.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  char byte;
+  expectBreak("reading a silent FIFO", [&] { return files.Read(reader, &byte, 1); });
+  ::close(reader);
+  ::close(writer);
+  ::alarm(0);
+  ::sigaction(SIGINT, &previous, nullptr);
 }
 
 // What a signal handler does with the watched files, called here without a signal.
