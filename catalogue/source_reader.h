@@ -25,9 +25,7 @@ class SourceReader {
   bool Peek(int& byte);
   void Advance() { ++position_; }
   // The bytes read ahead from the file and not yet consumed: after a Peek, at least that byte.
-  std::string_view ReadAhead() const {
-    return {buffer_.data() + position_, filled_ - position_};
-  }
+  std::string_view ReadAhead() const { return {buffer_.data() + position_, filled_ - position_}; }
   bool Close();
 
   const FileFailure& failure() const { return failure_; }

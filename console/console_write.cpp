@@ -29,6 +29,7 @@ bool ConsoleWriter::TakesMoreSoon() {
 }
 
 void ConsoleWriter::Write(std::string_view bytes) {
+  if (!BreakRequested()) AwaitForeground(fd_);
   while (!bytes.empty()) {
     const bool broken = BreakRequested();
     if (broken && !TakesMoreSoon()) return;

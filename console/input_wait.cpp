@@ -9,6 +9,7 @@
 namespace enzsplit {
 
 InputWait WaitForInput(int fd, int timeoutMs) {
+  AwaitForeground(fd);
   pollfd watched[2] = {{fd, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
   const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
   int ready = ::poll(watched, count, timeoutMs);

@@ -10,6 +10,7 @@ namespace {
 // Sets the modes once output has drained; a signal during the wait (Ctrl-C does not restart
 // calls) must not leave the terminal half-set.
 void SetModes(int fd, const termios& modes) {
+  AwaitForeground(fd);
   while (::tcsetattr(fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace {
 volatile sig_atomic_t breakNoted = 0;
 volatile sig_atomic_t resizeNoted = 0;
 volatile sig_atomic_t resumeNoted = 0;
+volatile sig_atomic_t awayNoted = 0;  // continued in the background with the terminal held
 int wakePipe[2] = {-1, -1};
 
 // Emergency restore data, written before it is armed and only read by handlers.
@@ -42,11 +44,18 @@ void Wake() {
   errno = savedErrno;
 }
 
-// Whether the terminal is the process's to touch: a process outside the terminal's foreground
-// process group (a job in the background, or a stopped one being killed) that writes to it or
-// sets its modes is stopped by the system (SIGTTOU), and could then neither end nor go on.
+// Whether the terminal at `fd` is the process's to touch: not when another process group is in
+// its foreground (the process is a job in the background, or a stopped one being killed): one
+// that writes to it or sets its modes then is stopped by the system (SIGTTOU), and could neither
+// end nor go on. A terminal that is not the process's controlling terminal (setsid) has no job
+// control: the modes the process set on it are its own to put back.
+bool IsForeground(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground < 0 ? errno == ENOTTY : foreground == ::getpgrp();
+}
+
 bool OwnsTerminal() {
-  return ::tcgetpgrp(emergency.inputFd) == ::getpgrp();
+  return IsForeground(emergency.inputFd);
 }
 
 void RestoreTerminalNow() {
@@ -83,15 +92,30 @@ void OnStop(int signalNumber) {
 // foreground, the console's modes again now, not at its next key wait, so keys typed while the
 // program waits on a file do not echo over the screen, and the screen is to be drawn again.
 // Continued in the background, the terminal is left alone until the process is brought back.
+// Sets the console's modes again and sends what takes the terminal back, and notes that the
+// screen is to be drawn again. Async-signal-safe.
+void TakeTerminalBack() {
+  awayNoted = 0;
+  ::tcsetattr(emergency.inputFd, TCSADRAIN, &emergency.ownModes);
+  [[maybe_unused]] auto ignored =
+      ::write(emergency.outputFd, emergency.resumeText, emergency.resumeLength);
+  resumeNoted = 1;
+  Wake();
+}
+
 void OnContinue(int) {
   const int savedErrno = errno;
-  if (emergency.armed && OwnsTerminal()) {
-    ::tcsetattr(emergency.inputFd, TCSADRAIN, &emergency.ownModes);
-    [[maybe_unused]] auto ignored =
-        ::write(emergency.outputFd, emergency.resumeText, emergency.resumeLength);
-    resumeNoted = 1;
-    Wake();
+  if (emergency.armed) {
+    if (OwnsTerminal()) {
+      TakeTerminalBack();
+    } else {
+      // Continued in the background (bg): the terminal is the shell's until fg, which may send
+      // no signal at all; AwaitForeground takes it back then.
+      awayNoted = 1;
+    }
   }
+  // A wait for a key wakes too, to find out whether it may wait there (AwaitForeground).
+  Wake();
   errno = savedErrno;
 }
 
@@ -115,6 +139,23 @@ void InstallHandler(int signalNumber, void (*handler)(int), int flags) {
 }
 
 }  // namespace
+
+void AwaitForeground(int terminalFd) {
+  constexpr timespec kLookAgain = {0, 100 * 1000 * 1000};
+  while (!IsForeground(terminalFd)) {
+    // A process that ignores SIGTTOU may use the terminal from the background; the system
+    // allows it.
+    struct sigaction current {};
+    if (::sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    ::kill(0, SIGTTOU);
+    // Stopped there until continued. A job nobody can bring back (its shell is gone) is not
+    // stopped by the system: it looks again now and then instead of at once.
+    if (!IsForeground(terminalFd)) ::nanosleep(&kLookAgain, nullptr);
+  }
+  // In the foreground again without a continue that saw it (bg, then fg of the running job):
+  // the terminal is taken back here.
+  if (awayNoted && emergency.armed) TakeTerminalBack();
+}
 
 bool BreakRequested() {
   return breakNoted != 0;

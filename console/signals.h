@@ -15,6 +15,14 @@ void NoteBreakRequest();
 bool TakeResizeNote();
 bool TakeResumeNote();
 
+// Returns once the process may use the terminal at `terminalFd`: at once when it is in the
+// terminal's foreground, or `terminalFd` is no terminal or not its controlling terminal;
+// otherwise the process stops itself as the system stops a background job that sets the
+// terminal's modes (SIGTTOU), as less and vim do, until `fg` continues it in the foreground.
+// So a job in the background never draws over the shell's screen nor waits for keys that go to
+// the shell.
+void AwaitForeground(int terminalFd);
+
 // A descriptor that becomes readable whenever a signal was noted, so a poll() on input wakes.
 int SignalWakeDescriptor();
 void DrainSignalWake();

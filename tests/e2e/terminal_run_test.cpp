@@ -246,6 +246,66 @@ TEST_P(TerminalRun, CtrlZSuspendsWithTheTerminalGivenBackAndFgRedraws) {
   EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
 }
 
+// Whether the shell's `jobs`, typed last, lists the job as stopped (not running).
+bool JobsListStopped(const std::vector<std::string>& rows) {
+  const auto typed = std::find(rows.rbegin(), rows.rend(), "$ jobs");
+  return typed != rows.rend() && typed != rows.rbegin() &&
+         (typed - 1)->find("Stopped") != std::string::npos;
+}
+
+// Every order of Ctrl-Z, bg and fg: continued in the background, the program stops itself
+// rather than wait for keys that go to the shell; fg brings its screen and keyboard back, F1
+// then shows the information screen; and a second Ctrl-Z gives the terminal back as the first
+// did.
+TEST_P(TerminalRun, CtrlZBgFgThenKeysWorkAndASecondCtrlZGivesTheTerminalBack) {
+  tmux_.Type("stty -g >modes.before");
+  tmux_.Type("./enzsplit source.enz");
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar));
+  tmux_.Settle();
+  tmux_.Press("C-z");
+  ASSERT_TRUE(tmux_.WaitFor("Stopped"));
+  // fg at once after bg finds the job still running, and then sends no signal.
+  tmux_.Type("bg; fg");
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[24] == kMainBar; }));
+  tmux_.Settle();
+  tmux_.Press("F1");
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
+  tmux_.Press("C-z");
+  ASSERT_TRUE(tmux_.WaitFor("Stopped"));
+  tmux_.Type("stty -g >modes.suspended");
+  ASSERT_TRUE(
+      tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.suspended"); }));
+  EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
+  // In the background it wants the terminal, so it stops rather than run on there.
+  tmux_.Type("bg");
+  tmux_.Settle();
+  tmux_.Type("jobs");
+  ASSERT_TRUE(tmux_.WaitUntil(JobsListStopped));
+  tmux_.Type("fg");
+  ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
+  tmux_.Settle();
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[24] == kMainBar; }));
+  tmux_.Press("Escape");
+  ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[2] == "$"; }));
+  tmux_.Type("echo status=$?; stty -g >modes.after");
+  ASSERT_TRUE(tmux_.WaitFor("status=0"));
+  ExpectTerminalRestored();
+}
+
+// Without a controlling terminal (setsid) there is no job control: killed, the program puts
+// back the modes it set on the terminal it used.
+TEST_P(TerminalRun, KilledWithoutAControllingTerminalItGivesTheModesBack) {
+  tmux_.Type(
+      "stty -g >modes.before; setsid -w sh -c 'echo $$ >pid; exec ./enzsplit "
+      "source.enz'; echo status=$?; stty -g >modes.after");
+  ASSERT_TRUE(tmux_.WaitFor(kMainBar));
+  tmux_.Settle();
+  ::kill(std::stoi(ReadFile(directory_ / "pid")), SIGTERM);
+  ASSERT_TRUE(tmux_.WaitFor("status="));
+  ExpectTerminalRestored();
+}
+
 // A job stopped with Ctrl-Z and killed from the shell ends at once: its handler leaves the
 // terminal alone while it is not the foreground job, so the system does not stop it again.
 TEST_P(TerminalRun, AStoppedJobEndsWhenKilled) {
@@ -448,6 +508,44 @@ TEST(BlockedOpen, CtrlZThenFgAndAResizeRedrawAtOnceWhileStillWaiting) {
     writer << ReadFile(directory / "source.enz");
   }
   ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "5BASE.ENZ"); }));
+  EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
+}
+
+// Sent to the background while it waits for its catalogue, the program converts there, but
+// leaves the shell's screen and modes alone until fg brings it back to end its screen.
+TEST(BlockedOpen, InTheBackgroundItConvertsAndTouchesTheScreenOnlyAfterFg) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  ASSERT_EQ(::mkfifo((directory / "fifo.enz").c_str(), 0600), 0);
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type("stty -g >modes.before");
+  tmux.Type(kBinary + " fifo.enz");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Settle();
+  tmux.Press("Enter");  // the program now waits for a writer
+  tmux.Settle();
+  tmux.Press("C-z");
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Type("bg");
+  tmux.Type("stty -g >modes.background; echo shell-is-here");
+  ASSERT_TRUE(tmux.WaitFor("shell-is-here"));
+  {
+    std::ofstream writer(directory / "fifo.enz", std::ios::binary);
+    writer << ReadFile(directory / "source.enz");
+  }
+  ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "5BASE.ENZ"); }));
+  tmux.Settle();
+  tmux.Type("jobs");
+  ASSERT_TRUE(tmux.WaitUntil(JobsListStopped));
+  EXPECT_TRUE(tmux.WaitFor("shell-is-here")) << "the shell's screen is as the shell left it";
+  EXPECT_EQ(tmux.Query("#{keypad_flag} #{alternate_on}"), "0 0");
+  EXPECT_EQ(ReadFile(directory / "modes.background"), ReadFile(directory / "modes.before"));
+  tmux.Type("fg; echo status=$?; stty -g >modes.after");
+  ASSERT_TRUE(tmux.WaitFor("status=0"));
+  ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "modes.after"); }));
+  EXPECT_EQ(ReadFile(directory / "modes.after"), ReadFile(directory / "modes.before"));
+  EXPECT_EQ(tmux.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}"),
+            "1 0 0 0");
   EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
 }
 
