@@ -73,10 +73,12 @@ TEST(KeyReader, WaitsAsLongAsEscDelaySaysForTheRestOfAKeyString) {
   ASSERT_EQ(hastyReader.Next(key), KeyReader::Event::Key);
   EXPECT_EQ(key.code, 27) << "the default 100 ms: ESC alone";
 
-  for (const char* wrong : {"", "abc", "-5", "12x", "99999"}) {
+  for (const char* wrong : {"", "abc", "-5", "12x", "10001", "99999"}) {
     EXPECT_EQ(KeyStringWaitFromEnvironment(wrong), KeyReader::kKeyStringWaitMs) << wrong;
   }
+  // Both ends of the range are taken.
   EXPECT_EQ(KeyStringWaitFromEnvironment("0"), 0);
+  EXPECT_EQ(KeyStringWaitFromEnvironment("10000"), 10000);
 }
 
 TEST(KeyReader, ReadsOnlyTheBytesTheKeyNeeds) {

@@ -276,6 +276,9 @@ TEST_P(TerminalRun, CtrlZBgFgThenKeysWorkAndASecondCtrlZGivesTheTerminalBack) {
   ASSERT_TRUE(
       tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.suspended"); }));
   EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
+  // The shell sets its own modes back after any stop; the cursor and keypad are the program's.
+  EXPECT_EQ(tmux_.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"), "1 0 0")
+      << "the second Ctrl-Z gave the terminal back too";
   // In the background it wants the terminal, so it stops rather than run on there.
   tmux_.Type("bg");
   tmux_.Settle();

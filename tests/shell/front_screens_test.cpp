@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrontScreenCase{"Escape", {27}, FrontScreenAnswer::Cancel, {Seen::Main}},
         FrontScreenCase{"Enter", {13}, FrontScreenAnswer::Run, {Seen::Main}},
         FrontScreenCase{"Letter", {'q'}, FrontScreenAnswer::Run, {Seen::Main}},
+        // ';' is F1's scan code, but without the extended 0 it is a character that runs.
+        FrontScreenCase{"SemicolonIsNoF1", {';'}, FrontScreenAnswer::Run, {Seen::Main}},
         FrontScreenCase{"F2", {0, 60}, FrontScreenAnswer::Run, {Seen::Main}},
         FrontScreenCase{"ArrowUp", {0, 72}, FrontScreenAnswer::Run, {Seen::Main}},
         FrontScreenCase{"ExtendedCode27Cancels", {0, 27}, FrontScreenAnswer::Cancel, {Seen::Main}},
