@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/temporary_file_guard.h"
+#include "files/signal_policy.h"
 #include "files/terminating_signals.h"
 
 namespace enzsplit {
@@ -119,12 +119,6 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-void OnFatal(int signalNumber) {
-  CleanUpWatchedFile();
-  RestoreTerminalNow();
-  ResendWithDefaultAction(signalNumber);
-}
-
 struct sigaction ActionOf(void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -211,29 +205,13 @@ void InstallSignalHandlers() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
   }
-  // A signal ignored when the program starts (nohup, trap '' in a shell) stays ignored.
-  const TerminatingSignalsHeld held;
-  // A second signal waits while the first puts a half-written file back.
-  struct sigaction fatal = ActionOf(OnFatal);
-  fatal.sa_mask = TerminatingSignalSet();
-  ForEachTerminatingSignal([&](int signal) {
-    switch (signal) {
-      case SIGINT:
-        // A break interrupts a blocked open, read or write (a FIFO, a terminal) instead of
-        // letting the system restart it, so the program can act on it at once.
-        HandleUnlessIgnored(SIGINT, ActionOf(OnBreak, 0));
-        return;
-      case SIGPIPE:  // a closed standard output cannot end a conversion half-way
-      case SIGXFSZ:  // a file-size limit fails the write (EFBIG), reported like any failure
-        ::signal(signal, SIG_IGN);
-        return;
-      default:
-        HandleUnlessIgnored(signal, fatal);
-    }
-  });
-  InstallHandler(SIGWINCH, OnResize, kInterrupting);
-  InstallHandler(SIGCONT, OnContinue, kInterrupting);
-  HandleUnlessIgnored(SIGTSTP, ActionOf(OnStop, kInterrupting));
+  SignalPolicy policy;
+  policy.undo = RestoreTerminalNow;
+  policy.onBreak = OnBreak;
+  policy.onStop = OnStop;
+  policy.onContinue = OnContinue;
+  policy.onResize = OnResize;
+  InstallSignalPolicy(policy);
 }
 
 }  // namespace enzsplit

@@ -9,7 +9,6 @@
 #include "enzcat/command_options.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
-#include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -83,9 +82,8 @@ constexpr std::string_view kDiffUsage =
 // A command line that cannot be run: one line saying why, one saying where help is.
 int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
   const std::string where = command.empty() ? "enzcat" : "enzcat " + std::string(command);
-  // What the user typed is shown with its control characters made visible, as everywhere else.
-  WriteAll(io.files, io.err,
-           VisibleText(where + ": " + std::string(problem)) + "\nTry '" + where + " --help'.\n");
+  Say(io, where + ": " + std::string(problem));
+  Say(io, "Try '" + where + " --help'.");
   return 2;
 }
 

@@ -64,10 +64,11 @@ class Selection {
       if (k > 0) names += ", ";
       names += withoutCut_[k];
     }
-    Say(io_, "enzcat: " + Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
-                 " written without the cut REBASE gives outside the site, since a catalogue "
-                 "marks only a cut inside it: " +
-                 names);
+    ReportProblem(io_,
+                  Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
+                      " written without the cut REBASE gives outside the site, since a catalogue "
+                      "marks only a cut inside it: " +
+                      names);
   }
   // Why nothing was selected, when supplier letters were asked for that the file's header does
   // not list: the letters it does list, with their suppliers.
@@ -84,8 +85,8 @@ class Selection {
       known += (known.empty() ? "" : ", ") + std::string(1, supplier.letter) + " (" +
                supplier.name + ")";
     }
-    Say(io_, "enzcat: " + options_.withrefm + " lists no supplier " + unknown +
-                 "; its suppliers are " + known);
+    ReportProblem(
+        io_, options_.withrefm + " lists no supplier " + unknown + "; its suppliers are " + known);
   }
   // The catalogue's text, in enzsplit's order: bytewise by whole lines.
   std::string Catalogue() {
@@ -246,20 +247,20 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
   const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
 
   if (selection.count() > MaxEntries) {
-    Say(io, "enzcat: " + Counted(selection.count(), "enzyme", "enzymes") +
-                " selected; a catalogue holds at most " + std::to_string(MaxEntries) +
-                " (enzsplit refuses more): nothing written");
+    ReportProblem(io, Counted(selection.count(), "enzyme", "enzymes") +
+                          " selected; a catalogue holds at most " + std::to_string(MaxEntries) +
+                          " (enzsplit refuses more): nothing written");
     if (lettersMissing.empty()) {
-      Say(io, "enzcat: each supplier letter would give:");
+      ReportProblem(io, "each supplier letter would give:");
       selection.TellSuppliers(suppliers);
     } else {
-      Say(io, "enzcat: what each supplier letter would give cannot be told: " + lettersMissing);
+      ReportProblem(io, "what each supplier letter would give cannot be told: " + lettersMissing);
     }
     return kImportNothingToWrite;
   }
   if (selection.count() == 0) {
     selection.TellUnknownSuppliers(suppliers);
-    Say(io, "enzcat: no enzyme selected: nothing written");
+    ReportProblem(io, "no enzyme selected: nothing written");
     return kImportNothingToWrite;
   }
   const std::string catalogue = selection.Catalogue();

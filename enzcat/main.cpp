@@ -1,5 +1,4 @@
 // enzcat: checks enzyme catalogues and builds them from REBASE, for enzsplit.
-#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -8,6 +7,7 @@
 
 #include "enzcat/command_io.h"
 #include "enzcat/enzcat_command.h"
+#include "files/signal_policy.h"
 #include "files/standard_descriptors.h"
 #include "files/temporary_file_guard.h"
 
@@ -15,11 +15,8 @@ int main(int argc, char** argv) {
   // A closed standard descriptor would otherwise be taken by the first file opened: the
   // catalogue being written would receive the messages meant for standard error.
   const unsigned closed = enzsplit::EnsureStandardDescriptors();
-  // A closed pipe is a failed write (EPIPE) that ends the command with status 2, as in enzsplit,
-  // where it cannot end a conversion half-way; the signal would end it without that status.
-  ::signal(SIGPIPE, SIG_IGN);
   // Before any temporary file exists, so that every signal that ends the program removes it.
-  enzsplit::InstallCleanUpHandlers();
+  enzsplit::InstallSignalPolicy({});
   std::setlocale(LC_CTYPE, "");
   enzsplit::PosixFileSystem files;
   enzsplit::SignalTemporaryFileWatch watch;

@@ -44,11 +44,6 @@ bool WriteOldBytesBack() {
   return true;
 }
 
-extern "C" void CleanUpAndEnd(int signal) {
-  CleanUpWatchedFile();
-  ResendWithDefaultAction(signal);
-}
-
 }  // namespace
 
 void CleanUpWatchedFile() {
@@ -89,21 +84,6 @@ void SignalTemporaryFileWatch::Hold() {
 void SignalTemporaryFileWatch::Release() {
   const sigset_t set = TerminatingSignalSet();
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-void InstallCleanUpHandlers() {
-  struct sigaction action {};
-  action.sa_handler = CleanUpAndEnd;
-  action.sa_mask = TerminatingSignalSet();
-  action.sa_flags = SA_RESTART;
-  const TerminatingSignalsHeld held;
-  ForEachTerminatingSignal([&](int signal) {
-    if (signal == SIGXFSZ) {
-      ::signal(SIGXFSZ, SIG_IGN);
-    } else {
-      HandleUnlessIgnored(signal, action);
-    }
-  });
 }
 
 }  // namespace enzsplit

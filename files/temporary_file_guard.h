@@ -57,11 +57,4 @@ class NoTemporaryFileWatch final : public TemporaryFileWatch {
 // place gets its old bytes and length back, then the temporary file is removed.
 void CleanUpWatchedFile();
 
-// For a program without handlers of its own: every signal whose default ends the process, and
-// that was not ignored at start, cleans up the watched file and then ends the process as that
-// signal would; every other terminating signal waits while it runs, so a second one cannot cut
-// a restore short. SIGXFSZ is ignored instead, so that a file-size limit fails the write (EFBIG)
-// and is reported like any other write failure.
-void InstallCleanUpHandlers();
-
 }  // namespace enzsplit

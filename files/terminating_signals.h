@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace enzsplit {
 
 // Every signal whose default action ends the process, SIGKILL and SIGSTOP aside (nothing can

@@ -46,14 +46,16 @@ bool PathNeedsTheLocale(int argc, char** argv) {
   return false;
 }
 
-// The help or version text. Like coreutils, a standard output that cannot take it is an error.
+// The help or version text. A standard output that cannot take it is an error with status 2,
+// as in enzcat; a reader that stopped reading (EPIPE) is told by the status alone.
 int PrintInfo(enzsplit::FileSystem& files, std::string_view text) {
-  const long written = files.Write(STDOUT_FILENO, text);
-  if (written == static_cast<long>(text.size())) return 0;
-  const std::string_view problem = written < 0 ? std::strerror(errno) : "short write";
-  const std::string message = "enzsplit: standard output: " + std::string(problem) + "\n";
-  files.Write(STDERR_FILENO, message);
-  return 1;
+  const int error = enzsplit::WriteAll(files, STDOUT_FILENO, text);
+  if (error == 0) return 0;
+  if (error != EPIPE) {
+    enzsplit::WriteAll(files, STDERR_FILENO,
+                       "enzsplit: standard output: " + std::string(std::strerror(error)) + "\n");
+  }
+  return 2;
 }
 
 }  // namespace

@@ -321,13 +321,18 @@ TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
   }
 }
 
-TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnError) {
-  for (const char* option : {"--help", "--version"}) {
-    const ProcessResult result = RunProcess(
-        {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", kBinary, option}, directory_.path());
-    EXPECT_EQ(result.exitStatus, 1) << option;
-    EXPECT_EQ(result.err, "enzsplit: standard output: No space left on device\n") << option;
-    EXPECT_EQ(result.out, "") << option;
+// Both programs tell the same failure the same way, with the same status.
+TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnErrorInBothPrograms) {
+  for (const auto& [binary, name] :
+       {std::pair{kBinary, "enzsplit"}, std::pair{kEnzcatBinary, "enzcat"}}) {
+    for (const char* option : {"--help", "--version"}) {
+      const ProcessResult result = RunProcess(
+          {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", binary, option}, directory_.path());
+      EXPECT_EQ(result.exitStatus, 2) << name << " " << option;
+      EXPECT_EQ(result.err, std::string(name) + ": standard output: No space left on device\n")
+          << name << " " << option;
+      EXPECT_EQ(result.out, "") << option;
+    }
   }
 }
 
