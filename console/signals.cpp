@@ -80,6 +80,21 @@ void InstallHandler(int signalNumber, void (*handler)(int), int flags = SA_RESTA
 // catches up with what the signal asked for (a redraw) before it waits again.
 constexpr int kInterrupting = 0;
 
+// The terminal whose foreground AwaitForeground waits for, for OnBackgroundUse.
+volatile sig_atomic_t waitedTerminal = -1;
+
+// The system stops a process in the background that sets the terminal's modes (SIGTTOU). By the
+// time the signal arrives, fg may have made the process the foreground: a stop then would stop
+// the foreground job, which no fg continues. So it stops only while still in the background.
+void OnBackgroundUse(int signalNumber) {
+  const int savedErrno = errno;
+  if (waitedTerminal < 0 || !IsForeground(waitedTerminal)) {
+    ResendWithDefaultAction(signalNumber);  // stops here until SIGCONT
+    InstallHandler(signalNumber, OnBackgroundUse);
+  }
+  errno = savedErrno;
+}
+
 void OnStop(int signalNumber) {
   const int savedErrno = errno;
   RestoreTerminalNow();
@@ -139,11 +154,16 @@ void AwaitForeground(int terminalFd) {
   while (!IsForeground(terminalFd)) {
     // A process that ignores SIGTTOU may use the terminal from the background; the system
     // allows it.
-    struct sigaction current {};
-    if (::sigaction(SIGTTOU, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
-    ::kill(0, SIGTTOU);
-    // Stopped there until continued. A job nobody can bring back (its shell is gone) is not
-    // stopped by the system: it looks again now and then instead of at once.
+    struct sigaction action {};
+    if (::sigaction(SIGTTOU, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
+    // Waiting for output to drain changes nothing, but from the background the system stops
+    // the process group there (SIGTTOU) until it is continued, as it does for setting modes.
+    // The system looks whether the process is in the background as it does so, so a fg that
+    // came just after the look above is no stop in the foreground.
+    waitedTerminal = terminalFd;
+    ::tcdrain(terminalFd);
+    // A job nobody can bring back (its shell is gone) is not stopped by the system (EIO): it
+    // looks again now and then instead of at once.
     if (!IsForeground(terminalFd)) ::nanosleep(&kLookAgain, nullptr);
   }
   // In the foreground again without a continue that saw it (bg, then fg of the running job):
@@ -211,6 +231,7 @@ void InstallSignalHandlers() {
   policy.onStop = OnStop;
   policy.onContinue = OnContinue;
   policy.onResize = OnResize;
+  policy.onBackgroundUse = OnBackgroundUse;
   InstallSignalPolicy(policy);
 }
 

@@ -51,6 +51,9 @@ void InstallSignalPolicy(const SignalPolicy& policy) {
     const struct sigaction resume = ActionOf(policy.onContinue, kInterrupting);
     ::sigaction(SIGCONT, &resume, nullptr);
   }
+  if (policy.onBackgroundUse != nullptr) {
+    HandleUnlessIgnored(SIGTTOU, ActionOf(policy.onBackgroundUse, SA_RESTART));
+  }
   if (policy.onStop != nullptr)
     HandleUnlessIgnored(SIGTSTP, ActionOf(policy.onStop, kInterrupting));
 }

@@ -21,6 +21,8 @@ struct SignalPolicy {
   void (*onStop)(int) = nullptr;      // SIGTSTP (Ctrl-Z)
   void (*onContinue)(int) = nullptr;  // SIGCONT
   void (*onResize)(int) = nullptr;    // SIGWINCH
+  // SIGTTOU: the terminal used from the background, which would stop the process
+  void (*onBackgroundUse)(int) = nullptr;
 };
 
 // Installs `policy`: once, at start, before any temporary file exists.

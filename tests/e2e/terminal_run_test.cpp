@@ -259,31 +259,39 @@ bool JobsListStopped(const std::vector<std::string>& rows) {
 // did.
 TEST_P(TerminalRun, CtrlZBgFgThenKeysWorkAndASecondCtrlZGivesTheTerminalBack) {
   tmux_.Type("stty -g >modes.before");
-  tmux_.Type("./enzsplit source.enz");
+  tmux_.Type("sh -c 'echo $$ >pid; exec ./enzsplit source.enz'");
   ASSERT_TRUE(tmux_.WaitFor(kMainBar));
   tmux_.Settle();
+  const fs::path process = "/proc/" + std::to_string(std::stoi(ReadFile(directory_ / "pid")));
+  const auto stopped = [&] {
+    std::ifstream status(process / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("State:")) return line.find('T') != std::string::npos;
+    }
+    return false;
+  };
   tmux_.Press("C-z");
   ASSERT_TRUE(tmux_.WaitFor("Stopped"));
-  // fg at once after bg finds the job still running, and then sends no signal.
-  tmux_.Type("bg; fg");
+  // Continued in the background, it wants the terminal, so it stops rather than wait there for
+  // keys that go to the shell.
+  tmux_.Type("bg");
+  ASSERT_TRUE(tmux_.WaitFor("$ bg"));
+  ASSERT_TRUE(tmux_.WaitUntil([&](const auto&) { return stopped(); }))
+      << "still running in the background";
+  tmux_.Type("fg");
   ASSERT_TRUE(tmux_.WaitUntil([](const auto& rows) { return rows[24] == kMainBar; }));
   tmux_.Settle();
   tmux_.Press("F1");
   ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
   tmux_.Press("C-z");
   ASSERT_TRUE(tmux_.WaitFor("Stopped"));
-  tmux_.Type("stty -g >modes.suspended");
-  ASSERT_TRUE(
-      tmux_.WaitUntil([&](const auto&) { return fs::exists(directory_ / "modes.suspended"); }));
+  tmux_.Type("stty -g >modes.suspended; echo saved");
+  ASSERT_TRUE(tmux_.WaitFor("saved"));
   EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
   // The shell sets its own modes back after any stop; the cursor and keypad are the program's.
   EXPECT_EQ(tmux_.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"), "1 0 0")
       << "the second Ctrl-Z gave the terminal back too";
-  // In the background it wants the terminal, so it stops rather than run on there.
-  tmux_.Type("bg");
-  tmux_.Settle();
-  tmux_.Type("jobs");
-  ASSERT_TRUE(tmux_.WaitUntil(JobsListStopped));
   tmux_.Type("fg");
   ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
   tmux_.Settle();
