@@ -12,9 +12,8 @@ inline constexpr int MaxEntries = 300;
 // Enzyme line layout: name in columns 1-24, recognition sequence from column 25.
 inline constexpr std::size_t kSequenceColumn = 25;
 
-using ReadBuffer = BoundedText<255>;  // a source line as read
-using EntryLine = BoundedText<80>;    // an entry's line as stored and written out
-using EntrySite = BoundedText<25>;    // columns 25-49 of the line, first slash removed
+using EntryLine = BoundedText<80>;  // an entry's line as stored and written out
+using EntrySite = BoundedText<25>;  // columns 25-49 of the line, first slash removed
 
 // The one in-memory store of a run. Entry k (1-based) lives at index k-1 of both tables;
 // a line and its site are always moved together.

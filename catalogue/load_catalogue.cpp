@@ -1,7 +1,7 @@
 #include "catalogue/load_catalogue.h"
 
-#include "catalogue/line_reader.h"
-#include "catalogue/source_reader.h"
+#include "text/line_reader.h"
+#include "text/source_reader.h"
 
 namespace enzsplit {
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/file_failure.h"
 #include "catalogue/source_path.h"
+#include "files/file_failure.h"
 #include "files/file_system.h"
 
 namespace enzsplit {

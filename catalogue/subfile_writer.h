@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/file_failure.h"
+#include "files/file_failure.h"
 #include "files/file_system.h"
 #include "files/temporary_file_guard.h"
 

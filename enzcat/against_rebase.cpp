@@ -6,7 +6,7 @@
 #include "catalogue/enzyme_catalogue.h"
 #include "enzcat/catalogue_file.h"
 #include "enzcat/name_lookup.h"
-#include "enzcat/rebase_site.h"
+#include "rebase/rebase_site.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -90,8 +90,8 @@ RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& ca
   std::unordered_map<std::string, std::size_t> nameIndex;
   for (std::size_t file = 0; file < catalogues.paths().size(); ++file) {
     CtrlZ ctrlZ;
-    const InputFailure failure = ReadCatalogue(
-        catalogues.of(file), catalogues.paths()[file],
+    const InputFailure failure = catalogues.Read(
+        file,
         [&](const LineReader& lines, std::string_view line) {
           const std::string_view name = NameOf(line);
           if (name.empty()) return;

@@ -6,7 +6,7 @@
 
 #include "enzcat/catalogue_sources.h"
 #include "enzcat/line_findings.h"
-#include "enzcat/withrefm_file.h"
+#include "rebase/withrefm_file.h"
 
 namespace enzsplit::enzcat {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/line_reader.h"
-#include "enzcat/text_input.h"
 #include "files/file_system.h"
+#include "text/line_reader.h"
+#include "text/text_input.h"
 
 namespace enzsplit::enzcat {
 

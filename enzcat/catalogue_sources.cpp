@@ -3,7 +3,8 @@
 #include <array>
 #include <cerrno>
 
-#include "enzcat/text_input.h"
+#include "enzcat/catalogue_file.h"
+#include "text/text_input.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -47,11 +48,22 @@ bool CatalogueSources::HoldOnceOnlyCatalogues() {
       problem_ = {0, path};
       return false;
     }
-    // The memory file system's standard input is what it holds at /dev/stdin.
-    held_.SetFile(path == "-" ? "/dev/stdin" : path, std::move(bytes));
-    of_[index] = &held_;
+    held_[index] = std::move(bytes);
   }
   return true;
+}
+
+InputFailure CatalogueSources::Read(
+    std::size_t index, const std::function<void(const LineReader&, std::string_view)>& visit,
+    CtrlZ& ctrlZ) const {
+  if (!held_[index]) return ReadCatalogue(files_, paths_[index], visit, ctrlZ);
+  return ReadHeldTextLines(
+      files_, *held_[index],
+      [&](const LineReader& lines, std::string_view line) {
+        visit(lines, line);
+        return true;
+      },
+      &ctrlZ);
 }
 
 }  // namespace enzsplit::enzcat

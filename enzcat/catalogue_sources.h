@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/file_system.h"
-#include "files/memory_file_system.h"
+#include "text/line_reader.h"
+#include "text/text_input.h"
 
 namespace enzsplit::enzcat {
 
@@ -24,22 +26,26 @@ class CatalogueSources {
     std::string path;
   };
 
+  // `paths` must outlive the sources: they read the catalogues it names.
   CatalogueSources(FileSystem& files, const std::vector<std::string>& paths)
-      : files_(files), paths_(paths), of_(paths.size(), &files) {}
+      : files_(files), paths_(paths), held_(paths.size()) {}
 
   // Reads and holds every catalogue that can be read only once. False, with problem() set, when
   // one could not be read or is larger than kHeldCatalogueBytes.
   bool HoldOnceOnlyCatalogues();
 
   const std::vector<std::string>& paths() const { return paths_; }
-  FileSystem& of(std::size_t index) const { return *of_[index]; }
   const Problem& problem() const { return problem_; }
+
+  // Reads catalogue `index` as ReadCatalogue does, from its held bytes if it is held.
+  InputFailure Read(std::size_t index,
+                    const std::function<void(const LineReader&, std::string_view)>& visit,
+                    CtrlZ& ctrlZ) const;
 
  private:
   FileSystem& files_;
   const std::vector<std::string>& paths_;
-  std::vector<FileSystem*> of_;
-  MemoryFileSystem held_;
+  std::vector<std::optional<std::string>> held_;  // the bytes of each catalogue read only once
   Problem problem_;
 };
 

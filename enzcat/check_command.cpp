@@ -6,7 +6,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalogue/line_reader.h"
 #include "catalogue/load_catalogue.h"
 #include "catalogue/site_analysis.h"
 #include "catalogue/subfile_writer.h"
@@ -15,7 +14,9 @@
 #include "enzcat/catalogue_sources.h"
 #include "enzcat/command_io.h"
 #include "enzcat/line_findings.h"
-#include "enzcat/text_input.h"
+#include "enzcat/withrefm_report.h"
+#include "text/line_reader.h"
+#include "text/text_input.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -214,7 +215,7 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
       }
     };
     CtrlZ ctrlZ;
-    if (const InputFailure failure = ReadCatalogue(sources.of(index), path, visit, ctrlZ)) {
+    if (const InputFailure failure = sources.Read(index, visit, ctrlZ)) {
       ReportInputFailure(io, path, failure);
       status = 2;
       continue;

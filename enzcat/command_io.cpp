@@ -25,6 +25,17 @@ void ReportOutputFailure(const CommandIo& io, int errorNumber) {
   if (errorNumber != EPIPE) ReportSystemError(io, "standard output", errorNumber);
 }
 
+void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
+                        std::string_view consequence) {
+  if (!failure.notText) {
+    ReportSystemError(io, path, failure.errorNumber);
+    return;
+  }
+  ReportProblem(io, std::string(path) + ":" + std::to_string(failure.line) + ": " +
+                        NotTextReason(failure.reason) + ": not a text file" +
+                        std::string(consequence));
+}
+
 void ReportProblem(const CommandIo& io, std::string_view text) {
   Say(io, "enzcat: " + std::string(text));
 }

@@ -7,6 +7,7 @@
 
 #include "files/file_system.h"
 #include "files/temporary_file_guard.h"
+#include "text/text_input.h"
 
 namespace enzsplit::enzcat {
 
@@ -34,6 +35,11 @@ void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumb
 // `| head` does) is said by the status alone, as the signal would end the program quietly;
 // anything else is told as ReportSystemError tells it.
 void ReportOutputFailure(const CommandIo& io, int errorNumber);
+// Tells on standard error why `path` was not read whole: the system's text for a failed call,
+// or "enzcat: PATH:LINE: binary data (a NUL byte): not a text file", then `consequence`.
+void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
+                        std::string_view consequence = "");
+
 // "enzcat: TEXT" and a line end on standard error.
 void ReportProblem(const CommandIo& io, std::string_view text);
 

@@ -12,7 +12,7 @@
 #include "enzcat/catalogue_file.h"
 #include "enzcat/command_io.h"
 #include "enzcat/name_lookup.h"
-#include "enzcat/text_input.h"
+#include "text/text_input.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {

@@ -8,13 +8,14 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "enzcat/command_io.h"
-#include "enzcat/emboss_files.h"
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
-#include "enzcat/rebase_site.h"
-#include "enzcat/record_names.h"
-#include "enzcat/withrefm_file.h"
+#include "enzcat/withrefm_report.h"
+#include "rebase/emboss_files.h"
+#include "rebase/rebase_site.h"
+#include "rebase/record_names.h"
+#include "rebase/withrefm_file.h"
 
 namespace enzsplit::enzcat {
 namespace {

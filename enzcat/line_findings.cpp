@@ -6,7 +6,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/site_analysis.h"
-#include "enzcat/rebase_site.h"
+#include "rebase/rebase_site.h"
 #include "text/control_characters.h"
 #include "text/visible_text.h"
 

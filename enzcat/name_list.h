@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "enzcat/text_input.h"
 #include "files/file_system.h"
+#include "text/text_input.h"
 
 namespace enzsplit::enzcat {
 

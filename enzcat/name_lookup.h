@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "enzcat/withrefm_reader.h"
+#include "rebase/withrefm_reader.h"
 
 namespace enzsplit::enzcat {
 

@@ -19,8 +19,8 @@
 #include "catalogue/site_analysis.h"
 #include "catalogue/sort_catalogue.h"
 #include "catalogue/subfile_writer.h"
-#include "files/memory_file_system.h"
 #include "fuzz/fuzz_require.h"
+#include "tests/support/memory_file_system.h"
 
 namespace {
 

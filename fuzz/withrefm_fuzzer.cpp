@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "enzcat/line_findings.h"
-#include "enzcat/rebase_site.h"
 #include "fuzz/fuzz_require.h"
+#include "rebase/rebase_site.h"
 #include "tests/support/withrefm_text.h"
 
 namespace {

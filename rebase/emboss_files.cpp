@@ -1,9 +1,9 @@
-#include "enzcat/emboss_files.h"
+#include "rebase/emboss_files.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -119,4 +119,4 @@ InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,
   });
 }
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

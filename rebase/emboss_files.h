@@ -6,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "enzcat/text_input.h"
-#include "enzcat/withrefm_reader.h"
 #include "files/file_system.h"
+#include "rebase/withrefm_reader.h"
+#include "text/text_input.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // The files EMBOSS keeps beside its pattern file: the reference file, with each enzyme's supplier
 // letters, and the supplier file, with the suppliers' names. embossre.ref and embossre.sup beside
@@ -46,4 +46,4 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
 InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,
                                  std::vector<Supplier>& suppliers);
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

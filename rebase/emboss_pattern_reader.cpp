@@ -1,4 +1,4 @@
-#include "enzcat/emboss_pattern_reader.h"
+#include "rebase/emboss_pattern_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "text/control_characters.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 namespace {
 
 // The bases before a cut to the right of residue `position` (…, -2, -1, 1, 2, …): 0 for a cut
@@ -202,4 +202,4 @@ EmbossPatternReader::Status EmbossPatternReader::Next(RebaseRecord& record) {
   }
 }
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalogue/line_reader.h"
-#include "catalogue/source_reader.h"
-#include "enzcat/emboss_files.h"
-#include "enzcat/text_input.h"
-#include "enzcat/withrefm_reader.h"
+#include "rebase/emboss_files.h"
+#include "rebase/withrefm_reader.h"
+#include "text/line_reader.h"
+#include "text/source_reader.h"
+#include "text/text_input.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // A recognition site with its cuts as EMBOSS's pattern file gives them, written as REBASE writes
 // it in a withrefm file, so that one translation serves both layouts. The cuts are top (5') and
@@ -58,4 +58,4 @@ class EmbossPatternReader {
   WithrefmError error_{0, {}};
 };
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // IUPAC's nucleotide codes and what this catalogue's format makes of them: the one table of
 // them, read by the import's translation and the check's advice.
@@ -46,4 +46,4 @@ constexpr char IupacComplementOf(char iupac) {
 // What an IUPAC letter that has no code here stands for ("C, G or T" for B); "" for every other.
 std::string UncodedMeaning(char iupac);
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -1,11 +1,11 @@
-#include "enzcat/rebase_site.h"
+#include "rebase/rebase_site.h"
 
 #include <cctype>
 #include <cstdlib>
 
 #include "text/control_characters.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 namespace {
 
 // Columns 25-49: a sequence with its slash may be at most this long.
@@ -136,4 +136,4 @@ CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebase
   return {true, line + site.sequence, {}, site.cutLeftOut};
 }
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "enzcat/iupac_codes.h"
+#include "rebase/iupac_codes.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 struct TranslatedSite {
   bool ok = false;
@@ -39,4 +39,4 @@ struct CatalogueEntry {
 CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite,
                                   std::size_t wholeLength = 0);
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

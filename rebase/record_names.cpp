@@ -1,8 +1,8 @@
-#include "enzcat/record_names.h"
+#include "rebase/record_names.h"
 
 #include <functional>
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 long RecordNames::FirstLineOf(std::string_view name, long line) {
   if (slots_.empty()) slots_.assign(1024, 0);
@@ -35,4 +35,4 @@ void RecordNames::Grow() {
   }
 }
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // The names of the records of a withrefm file read so far, each with the line of its record,
 // for telling a repeated name. Kept compactly, some 30 bytes a name (the text in one block, an
@@ -40,4 +40,4 @@ class RecordNames {
   bool full_ = false;
 };
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

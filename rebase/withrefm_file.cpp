@@ -1,16 +1,15 @@
-#include "enzcat/withrefm_file.h"
+#include "rebase/withrefm_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
 
-#include "catalogue/source_reader.h"
-#include "enzcat/command_io.h"
-#include "enzcat/emboss_files.h"
-#include "enzcat/emboss_pattern_reader.h"
-#include "enzcat/record_names.h"
+#include "rebase/emboss_files.h"
+#include "rebase/emboss_pattern_reader.h"
+#include "rebase/record_names.h"
+#include "text/source_reader.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 namespace {
 
 // Hands every record `reader` reads to `onRecord`, or to `onRepeat` when its name came before.
@@ -122,38 +121,4 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
   return pass;
 }
 
-std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass) {
-  if (pass.reference.empty()) {
-    return "the supplier letters are in the reference file beside an EMBOSS pattern file, "
-           "which cannot be told from the name " +
-           path + " (embossre.ref beside embossre.enz, emboss_r.NNN beside emboss_e.NNN)";
-  }
-  return "the supplier letters are in " + pass.reference + ", which " + pass.referenceProblem;
-}
-
-void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
-                           std::string_view consequence) {
-  if (pass.status == WithrefmPass::Status::Failed) {
-    ReportSystemError(io, pass.failedPath.empty() ? path : pass.failedPath, pass.errorNumber);
-    return;
-  }
-  if (pass.status == WithrefmPass::Status::NoReference) {
-    ReportProblem(io, path + ": --supplier and --commercial need " +
-                          MissingReferenceText(path, pass) + std::string(consequence));
-    return;
-  }
-  if (pass.status == WithrefmPass::Status::ReferenceMismatch) {
-    ReportProblem(io, pass.reference + " does not match " + path + ": " + pass.mismatchFile + ":" +
-                          std::to_string(pass.error.line) + ": " + pass.error.message +
-                          std::string(consequence));
-    return;
-  }
-  const std::string where =
-      pass.error.line > 0 ? path + ":" + std::to_string(pass.error.line) + ": " : path + ": ";
-  Say(io, where +
-              (pass.emboss ? "not an EMBOSS pattern file as expected: "
-                           : "not a withrefm file as expected: ") +
-              pass.error.message + std::string(consequence));
-}
-
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "enzcat/command_io.h"
-#include "enzcat/withrefm_reader.h"
 #include "files/file_system.h"
+#include "rebase/withrefm_reader.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // How a streaming pass over a withrefm file ended.
 struct WithrefmPass {
@@ -48,12 +47,4 @@ WithrefmPass ReadWithrefmFile(
     const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {},
     bool needSupplierLetters = false);
 
-// What to say when EMBOSS's reference file was needed and not read: which file was looked for.
-std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass);
-
-// Tells on standard error why a pass did not read the file whole: "PATH:LINE: not a withrefm
-// file as expected: WHY", then `consequence` ("; nothing written"), or the system's error text.
-void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
-                           std::string_view consequence);
-
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

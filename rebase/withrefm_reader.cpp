@@ -1,11 +1,11 @@
-#include "enzcat/withrefm_reader.h"
+#include "rebase/withrefm_reader.h"
 
 #include <cctype>
 
-#include "enzcat/text_input.h"
 #include "text/control_characters.h"
+#include "text/text_input.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 namespace {
 
 // A C0 control other than a tab, or DEL: no REBASE file holds one. (A C1 control, as UTF-8
@@ -154,4 +154,4 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
   }
 }
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/line_reader.h"
-#include "catalogue/source_reader.h"
-#include "enzcat/text_input.h"
+#include "text/line_reader.h"
+#include "text/source_reader.h"
+#include "text/text_input.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // One enzyme of a REBASE "withrefm" file (format #31): the tagged lines that matter here.
 struct RebaseRecord {
@@ -71,4 +71,4 @@ class WithrefmReader {
   std::vector<Supplier> suppliers_;
 };
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/file_failure.h"
 #include "console/text_console.h"
+#include "files/file_failure.h"
 #include "files/file_system.h"
 #include "text/bounded_text.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "catalogue/enzyme_catalogue.h"
-#include "catalogue/file_failure.h"
 #include "catalogue/source_path.h"
 #include "console/text_console.h"
+#include "files/file_failure.h"
 #include "files/file_system.h"
 #include "files/temporary_file_guard.h"
 

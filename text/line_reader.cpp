@@ -1,4 +1,4 @@
-#include "catalogue/line_reader.h"
+#include "text/line_reader.h"
 
 namespace enzsplit {
 namespace {

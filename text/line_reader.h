@@ -2,10 +2,12 @@
 
 #include <cstddef>
 
-#include "catalogue/enzyme_catalogue.h"
-#include "catalogue/source_reader.h"
+#include "text/bounded_text.h"
+#include "text/source_reader.h"
 
 namespace enzsplit {
+
+using ReadBuffer = BoundedText<255>;  // a line as read
 
 // Streams the lines of an open source file by the text rules: a line ends at a CR, at an LF, or
 // at CR LF (one line end); Ctrl-Z or the physical end ends the data; a final line without a line

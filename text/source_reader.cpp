@@ -1,4 +1,4 @@
-#include "catalogue/source_reader.h"
+#include "text/source_reader.h"
 
 #include <cerrno>
 
@@ -21,7 +21,17 @@ bool SourceReader::Adopt(int fd) {
   return true;
 }
 
+void SourceReader::OpenHeld(std::string_view bytes) {
+  held_ = bytes;
+  position_ = filled_ = 0;
+  atEnd_ = true;
+}
+
 bool SourceReader::Peek(int& byte) {
+  if (held_.data() != nullptr) {
+    byte = position_ < held_.size() ? static_cast<unsigned char>(held_[position_]) : kEnd;
+    return true;
+  }
   if (position_ == filled_ && !atEnd_) {
     const long n = files_.Read(fd_.get(), buffer_.data(), buffer_.size());
     if (n < 0) return Fail(FileOperation::ReadSource);
@@ -34,6 +44,7 @@ bool SourceReader::Peek(int& byte) {
 }
 
 bool SourceReader::Close() {
+  if (held_.data() != nullptr) return true;
   if (files_.Close(fd_.Release()) != 0) return Fail(FileOperation::CloseSource);
   return true;
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "catalogue/file_failure.h"
+#include "files/file_failure.h"
 #include "files/file_system.h"
 
 namespace enzsplit {
@@ -21,6 +21,8 @@ class SourceReader {
   // Reads from `fd`, which an open has just returned, and closes it at the end; -1 (with errno
   // set by that open) is a failed open.
   bool Adopt(int fd);
+  // Reads `bytes`, already read and held in memory; they must outlive the reading.
+  void OpenHeld(std::string_view bytes);
   // The next byte (0-255) without consuming it, or kEnd.
   bool Peek(int& byte);
   void Advance() { ++position_; }
@@ -36,6 +38,7 @@ class SourceReader {
   FileSystem& files_;
   OwnedDescriptor fd_;
   std::array<char, 8192> buffer_;  // only bytes up to filled_ are read
+  std::string_view held_;          // OpenHeld's bytes, read in place of the file's
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;

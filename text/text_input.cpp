@@ -1,9 +1,8 @@
-#include "enzcat/text_input.h"
+#include "text/text_input.h"
 
-#include "catalogue/enzyme_catalogue.h"
-#include "catalogue/source_reader.h"
+#include "text/source_reader.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 int OpenInput(FileSystem& files, const std::string& operand) {
   return operand == "-" ? files.OpenStandardInput() : files.OpenForReading(operand.c_str());
@@ -15,12 +14,13 @@ std::string NotTextReason(LineReader::NotText notText) {
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
 }
 
-InputFailure ReadTextLines(FileSystem& files, const std::string& path,
-                           const std::function<bool(const LineReader&, std::string_view)>& visit,
-                           CtrlZ* ctrlZ) {
-  SourceReader source(files);
+namespace {
+
+// The lines of an opened `source`, as ReadTextLines reads them.
+InputFailure ReadLines(SourceReader& source,
+                       const std::function<bool(const LineReader&, std::string_view)>& visit,
+                       CtrlZ* ctrlZ) {
   const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
-  if (!source.Adopt(OpenInput(files, path))) return failed();
   // Ctrl-Z ends the data of a catalogue only; in any other text it is binary data.
   LineReader lines(source, kLongestTextLine,
                    ctrlZ != nullptr ? LineReader::CtrlZ::EndsData : LineReader::CtrlZ::Binary);
@@ -49,15 +49,22 @@ InputFailure ReadTextLines(FileSystem& files, const std::string& path,
   return {};
 }
 
-void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
-                        std::string_view consequence) {
-  if (!failure.notText) {
-    ReportSystemError(io, path, failure.errorNumber);
-    return;
-  }
-  ReportProblem(io, std::string(path) + ":" + std::to_string(failure.line) + ": " +
-                        NotTextReason(failure.reason) + ": not a text file" +
-                        std::string(consequence));
+}  // namespace
+
+InputFailure ReadTextLines(FileSystem& files, const std::string& path,
+                           const std::function<bool(const LineReader&, std::string_view)>& visit,
+                           CtrlZ* ctrlZ) {
+  SourceReader source(files);
+  if (!source.Adopt(OpenInput(files, path))) return InputFailure{source.failure().errorNumber};
+  return ReadLines(source, visit, ctrlZ);
 }
 
-}  // namespace enzsplit::enzcat
+InputFailure ReadHeldTextLines(
+    FileSystem& files, std::string_view bytes,
+    const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZ* ctrlZ) {
+  SourceReader source(files);
+  source.OpenHeld(bytes);
+  return ReadLines(source, visit, ctrlZ);
+}
+
+}  // namespace enzsplit

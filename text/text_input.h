@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/line_reader.h"
-#include "enzcat/command_io.h"
 #include "files/file_system.h"
+#include "text/line_reader.h"
 
-namespace enzsplit::enzcat {
+namespace enzsplit {
 
 // The longest line any input of enzcat may have: REBASE's longest lines (references) are some
 // hundreds of bytes, a catalogue's are 80. A longer line, or a NUL byte, is binary data, so an
@@ -54,9 +53,9 @@ InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            const std::function<bool(const LineReader&, std::string_view)>& visit,
                            CtrlZ* ctrlZ = nullptr);
 
-// Tells on standard error why `path` was not read whole: the system's text for a failed call,
-// or "enzcat: PATH:LINE: binary data (a NUL byte): not a text file", then `consequence`.
-void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
-                        std::string_view consequence = "");
+// The same, for bytes already read and held in memory.
+InputFailure ReadHeldTextLines(
+    FileSystem& files, std::string_view bytes,
+    const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZ* ctrlZ = nullptr);
 
-}  // namespace enzsplit::enzcat
+}  // namespace enzsplit

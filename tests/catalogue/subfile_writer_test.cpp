@@ -6,9 +6,9 @@
 
 #include "catalogue/load_catalogue.h"
 #include "catalogue/sort_catalogue.h"
-#include "files/memory_file_system.h"
 #include "tests/support/case_name.h"
 #include "tests/support/catalogue_builder.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit {

@@ -7,9 +7,9 @@
 #include "enzcat/check_command.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
-#include "files/memory_file_system.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit::enzcat {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "enzcat/emboss_files.h"
-#include "enzcat/emboss_pattern_reader.h"
 #include "enzcat/enzcat_command.h"
 #include "enzcat/import_command.h"
+#include "rebase/emboss_files.h"
+#include "rebase/emboss_pattern_reader.h"
 #include "tests/support/case_name.h"
 #include "tests/support/command_fixture.h"
 

@@ -14,10 +14,10 @@
 #include "enzcat/enzcat_command.h"
 #include "enzcat/import_command.h"
 #include "enzcat/name_list.h"
-#include "enzcat/text_input.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"
 #include "tests/support/withrefm_text.h"
+#include "text/text_input.h"
 
 namespace enzsplit::enzcat {
 namespace {

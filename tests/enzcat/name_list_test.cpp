@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "enzcat/name_lookup.h"
-#include "files/memory_file_system.h"
 #include "tests/support/case_name.h"
+#include "tests/support/memory_file_system.h"
 
 namespace enzsplit::enzcat {
 namespace {

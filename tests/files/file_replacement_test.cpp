@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "files/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 namespace enzsplit {
 namespace {

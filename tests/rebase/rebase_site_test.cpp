@@ -1,4 +1,4 @@
-#include "enzcat/rebase_site.h"
+#include "rebase/rebase_site.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "enzcat/record_names.h"
+#include "rebase/record_names.h"
 
 #include <gtest/gtest.h>
 

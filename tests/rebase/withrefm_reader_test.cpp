@@ -1,4 +1,4 @@
-#include "enzcat/withrefm_reader.h"
+#include "rebase/withrefm_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "files/memory_file_system.h"
 #include "tests/support/catalogue_builder.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/model_console.h"
 
 namespace enzsplit {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "enzcat/command_io.h"
-#include "files/memory_file_system.h"
 #include "files/temporary_file_guard.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"
 
 namespace enzsplit::enzcat {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "enzcat/withrefm_file.h"
-#include "enzcat/withrefm_reader.h"
-#include "files/memory_file_system.h"
+#include "rebase/withrefm_file.h"
+#include "rebase/withrefm_reader.h"
+#include "tests/support/memory_file_system.h"
 
 namespace enzsplit::enzcat {
 

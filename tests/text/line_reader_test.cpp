@@ -1,11 +1,11 @@
-#include "catalogue/line_reader.h"
+#include "text/line_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "files/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 namespace enzsplit {
 namespace {
