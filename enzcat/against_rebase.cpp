@@ -12,7 +12,7 @@
 namespace enzsplit::enzcat {
 namespace {
 
-struct Entry {
+struct ComparedEntry {
   std::size_t file;
   long line;
   std::string name;
@@ -26,7 +26,7 @@ std::string WithoutSlash(std::string_view sequence) {
 }
 
 // Compares one entry with its REBASE record: a finding when they differ, nothing when they agree.
-void Compare(const Entry& entry, const NameMatch& match, const std::string& withrefm,
+void Compare(const ComparedEntry& entry, const NameMatch& match, const std::string& withrefm,
              RebaseComparison::PerFile& file) {
   const auto add = [&](std::size_t column, std::string text) {
     file.findings[entry.line].push_back({entry.line, column, std::move(text)});
@@ -85,7 +85,7 @@ RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& ca
                                    const std::string& withrefm) {
   RebaseComparison comparison;
   comparison.files.resize(catalogues.paths().size());
-  std::vector<Entry> entries;
+  std::vector<ComparedEntry> entries;
   std::vector<std::string> names;
   std::unordered_map<std::string, std::size_t> nameIndex;
   for (std::size_t file = 0; file < catalogues.paths().size(); ++file) {
@@ -112,7 +112,7 @@ RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& ca
   comparison.pass =
       ReadWithrefmFile(files, withrefm, [&](const RebaseRecord& r) { lookup.Offer(r); });
   if (comparison.pass.status != WithrefmPass::Status::Read) return comparison;
-  for (const Entry& entry : entries) {
+  for (const ComparedEntry& entry : entries) {
     Compare(entry, lookup.Result(nameIndex.at(entry.name)), withrefm, comparison.files[entry.file]);
   }
   return comparison;

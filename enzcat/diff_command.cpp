@@ -12,6 +12,7 @@
 #include "enzcat/catalogue_file.h"
 #include "enzcat/command_io.h"
 #include "enzcat/name_lookup.h"
+#include "text/listed.h"
 #include "text/text_input.h"
 #include "text/visible_text.h"
 
@@ -19,7 +20,7 @@ namespace enzsplit::enzcat {
 namespace {
 
 // An entry as the subfiles see it: its site, where its cut is, and which subfiles hold it.
-struct Entry {
+struct SubfileEntry {
   long line = 0;
   std::string shown;  // columns 25-49 as written, without the blanks after them
   EntrySite site;
@@ -29,20 +30,19 @@ struct Entry {
 
 // By name, each name's entries in file order: enzsplit writes every entry of a repeated name,
 // so the k-th entry of a name in one catalogue is compared with the k-th in the other.
-using Catalogue = std::map<std::string, std::vector<Entry>>;
+using EntriesByName = std::map<std::string, std::vector<SubfileEntry>>;
 
 // Reads at most kMaxDiffEntries entries; `entries` counts one more when the file has more.
-InputFailure Read(FileSystem& files, const std::string& path, Catalogue& catalogue, long& entries) {
+InputFailure Read(FileSystem& files, const std::string& path, EntriesByName& catalogue,
+                  long& entries) {
   CtrlZ ctrlZ;
   return ReadCatalogue(
       files, path,
       [&](const LineReader& lines, std::string_view line) {
         if (++entries > kMaxDiffEntries) return;
-        Entry entry;
+        SubfileEntry entry;
         entry.line = lines.lineNumber();
-        const std::string_view columns =
-            line.size() >= kSequenceColumn ? line.substr(kSequenceColumn - 1, EntrySite::kCapacity)
-                                           : std::string_view();
+        const std::string_view columns = SiteColumns(line);
         entry.shown = columns.substr(0, columns.find_last_not_of(' ') + 1);
         entry.cut = columns.find('/');
         entry.site = SiteOfLine(line);
@@ -76,20 +76,18 @@ std::string Padded(std::string_view name, std::size_t occurrence) {
 }
 
 // "EcoRI appears 2 times in new.enz (lines 3 and 4)", for a name with several entries.
-std::string Repeats(std::string_view name, const std::vector<Entry>& entries,
+std::string Repeats(std::string_view name, const std::vector<SubfileEntry>& entries,
                     const std::string& path) {
-  std::string lines;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    if (k > 0) lines += k + 1 == entries.size() ? " and " : ", ";
-    lines += std::to_string(entries[k].line);
-  }
+  const std::string lines =
+      Listed(entries, "and", [](const SubfileEntry& entry) { return std::to_string(entry.line); });
   return "! " + VisibleText(name) + " appears " + std::to_string(entries.size()) + " times in " +
          VisibleText(path) + " (lines " + lines + "): its entries are compared in order\n";
 }
 
 // Names only in one catalogue that the other writes otherwise (Acc1 and AccI, BamHI-HF and
 // BamHI, ECORI and EcoRI), found as import finds a listed name: the old name's new spelling.
-std::map<std::string, std::string> Renames(const Catalogue& before, const Catalogue& after) {
+std::map<std::string, std::string> Renames(const EntriesByName& before,
+                                           const EntriesByName& after) {
   std::vector<std::string> onlyOld, onlyNew;
   for (const auto& [name, entries] : before) {
     if (!after.contains(name)) onlyOld.push_back(name);
@@ -127,8 +125,8 @@ class DiffReport {
       : out_(out), oldPath_(oldPath), newPath_(newPath), siteWidth_(siteWidth) {}
 
   // The entries of one name (or of an old name and its new spelling), the k-th with the k-th.
-  void Compare(std::string_view label, const std::vector<Entry>& was, const std::vector<Entry>& is,
-               bool renamed) {
+  void Compare(std::string_view label, const std::vector<SubfileEntry>& was,
+               const std::vector<SubfileEntry>& is, bool renamed) {
     static const std::array<bool, std::size(kSubfiles)> kNone{};
     for (std::size_t k = 0; k < std::max(was.size(), is.size()); ++k) {
       if (k >= is.size()) {
@@ -158,13 +156,13 @@ class DiffReport {
     return text;
   }
   void OnlyIn(char mark, const std::string& path, std::string_view label, std::size_t k,
-              const Entry& entry, const std::string& movement) {
+              const SubfileEntry& entry, const std::string& movement) {
     out_.Write(std::string(1, mark) + " " + Padded(label, k) +
                Site(entry.shown, 2 * siteWidth_ + 4) + "   only in " + VisibleText(path) + ":" +
                std::to_string(entry.line) + "; " + movement + "\n");
   }
-  void Changed(std::string_view label, std::size_t k, const Entry& was, const Entry& is,
-               bool renamed) {
+  void Changed(std::string_view label, std::size_t k, const SubfileEntry& was,
+               const SubfileEntry& is, bool renamed) {
     const bool siteChanged = was.site != is.site, cutChanged = was.cut != is.cut;
     if (!siteChanged && !cutChanged && !renamed) {
       ++same_;
@@ -193,11 +191,12 @@ class DiffReport {
 };
 
 // The widest site either catalogue shows, so that the columns after it line up.
-std::size_t SiteWidth(const Catalogue& before, const Catalogue& after) {
+std::size_t SiteWidth(const EntriesByName& before, const EntriesByName& after) {
   std::size_t width = 0;
-  for (const Catalogue* catalogue : {&before, &after}) {
+  for (const EntriesByName* catalogue : {&before, &after}) {
     for (const auto& [name, entries] : *catalogue) {
-      for (const Entry& entry : entries) width = std::max(width, VisibleText(entry.shown).size());
+      for (const SubfileEntry& entry : entries)
+        width = std::max(width, VisibleText(entry.shown).size());
     }
   }
   return width;
@@ -206,7 +205,7 @@ std::size_t SiteWidth(const Catalogue& before, const Catalogue& after) {
 }  // namespace
 
 int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& newPath) {
-  Catalogue before, after;
+  EntriesByName before, after;
   for (auto [path, catalogue] : {std::pair{&oldPath, &before}, std::pair{&newPath, &after}}) {
     long entries = 0;
     if (const InputFailure failure = Read(io.files, *path, *catalogue, entries)) {
@@ -223,7 +222,7 @@ int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& 
   const std::map<std::string, std::string> renames = Renames(before, after);
   std::set<std::string> renamedTo;
   for (const auto& [from, to] : renames) renamedTo.insert(to);
-  const std::vector<Entry> none;
+  const std::vector<SubfileEntry> none;
   OutputStream out(io.files, io.out);
   DiffReport report(out, oldPath, newPath, SiteWidth(before, after));
   // Both catalogues in name order, side by side; an old name's new spelling is met with it.
@@ -236,14 +235,14 @@ int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& 
       ++n;
       continue;
     }
-    const std::vector<Entry>& was = inOld ? o->second : none;
+    const std::vector<SubfileEntry>& was = inOld ? o->second : none;
     if (was.size() > 1) report.Write(Repeats(name, was, oldPath));
     if (const auto rename = renames.find(name); !inNew && rename != renames.end()) {
-      const std::vector<Entry>& is = after.at(rename->second);
+      const std::vector<SubfileEntry>& is = after.at(rename->second);
       if (is.size() > 1) report.Write(Repeats(rename->second, is, newPath));
       report.Compare(name + " -> " + rename->second, was, is, true);
     } else {
-      const std::vector<Entry>& is = inNew ? n->second : none;
+      const std::vector<SubfileEntry>& is = inNew ? n->second : none;
       if (is.size() > 1) report.Write(Repeats(name, is, newPath));
       report.Compare(name, was, is, false);
     }

@@ -8,6 +8,7 @@
 #include "catalogue/site_analysis.h"
 #include "rebase/rebase_site.h"
 #include "text/control_characters.h"
+#include "text/listed.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -37,13 +38,8 @@ bool MeansOtherBasesInIupac(char c) {
 }
 
 // "A", "A and B", "A, B and C".
-std::string Listed(const std::string& letters) {
-  std::string text;
-  for (std::size_t k = 0; k < letters.size(); ++k) {
-    if (k > 0) text += k + 1 == letters.size() ? " and " : ", ";
-    text += letters[k];
-  }
-  return text;
+std::string ListedLetters(const std::string& letters) {
+  return Listed(letters, "and", [](char letter) { return std::string(1, letter); });
 }
 
 // The findings of a site that seems to be written in IUPAC's code, where letters this format
@@ -76,16 +72,14 @@ void FindIupacSite(std::string_view site, std::size_t start,
     std::string text = "the site looks like IUPAC";
     text += differing.empty()
                 ? ": "
-                : ", where " + Listed(differing) + (differing.size() == 1 ? " means" : " mean") +
-                      " other bases than here: ";
+                : ", where " + ListedLetters(differing) +
+                      (differing.size() == 1 ? " means" : " mean") + " other bases than here: ";
     if (allIupac && uncoded.empty()) {
       text += "in this code it is " + translated;
     } else if (!uncoded.empty()) {
-      std::string described;
-      for (std::size_t k = 0; k < uncoded.size(); ++k) {
-        if (k > 0) described += k + 1 == uncoded.size() ? " and " : ", ";
-        described += std::string(1, uncoded[k]) + " (" + UncodedMeaning(uncoded[k]) + ")";
-      }
+      const std::string described = Listed(uncoded, "and", [](char letter) {
+        return std::string(1, letter) + " (" + UncodedMeaning(letter) + ")";
+      });
       text += "IUPAC " + described + (uncoded.size() == 1 ? " has" : " have") +
               " no code here: the site cannot be written in this code";
     } else {
@@ -108,7 +102,7 @@ void FindIupacSite(std::string_view site, std::size_t start,
   if (translated.find('\0') != std::string::npos) return;
   add(start + firstOther + 1,
       "read as IUPAC, " + std::string(site) + " is palindromic, in this code it is not (" +
-          Listed(differing) + (differing.size() == 1 ? " means" : " mean") +
+          ListedLetters(differing) + (differing.size() == 1 ? " means" : " mean") +
           " other bases here); if it comes from IUPAC, write " + translated);
 }
 

@@ -1,6 +1,7 @@
 #include "enzcat/name_list.h"
 
 #include "catalogue/enzyme_catalogue.h"
+#include "text/trimmed.h"
 
 namespace enzsplit::enzcat {
 
@@ -15,10 +16,7 @@ std::string_view NameOfListLine(std::string_view line, long lineNumber) {
   // A line longer than a name field is a catalogue line: its name is columns 1-24, so a
   // catalogue serves as its own list of names.
   if (line.size() > kSequenceColumn - 1) line = line.substr(0, kSequenceColumn - 1);
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = line.find_last_not_of(" \t");
-  return line.substr(first, last - first + 1);
+  return Trimmed(line);
 }
 
 InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {

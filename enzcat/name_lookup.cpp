@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "text/listed.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
@@ -75,12 +77,8 @@ std::string FoldedKey(std::string_view folded) {
 
 std::string DidYouMean(const std::vector<std::string>& suggestions) {
   if (suggestions.empty()) return {};
-  std::string text = "; did you mean ";
-  for (std::size_t k = 0; k < suggestions.size(); ++k) {
-    if (k > 0) text += k + 1 == suggestions.size() ? " or " : ", ";
-    text += suggestions[k];
-  }
-  return text += '?';
+  return "; did you mean " +
+         Listed(suggestions, "or", [](const std::string& name) { return name; }) + '?';
 }
 
 std::string WithRomanNumeral(std::string_view name) {

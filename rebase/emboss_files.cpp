@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text/trimmed.h"
+
 namespace enzsplit {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 EmbossCompanions CompanionsOf(std::string_view patternPath) {
   const std::size_t slash = patternPath.rfind('/');

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "text/control_characters.h"
+#include "text/listed.h"
 
 namespace enzsplit {
 namespace {
@@ -72,12 +73,7 @@ std::string UncodedMeaning(char iupac) {
   const IupacLetter* row = FindIupacLetter(iupac);
   if (row == nullptr || row->here != 0) return {};
   // "A, G or T"
-  std::string text;
-  for (std::size_t k = 0; k < row->bases.size(); ++k) {
-    if (k > 0) text += k + 1 == row->bases.size() ? " or " : ", ";
-    text += row->bases[k];
-  }
-  return text;
+  return Listed(row->bases, "or", [](char base) { return std::string(1, base); });
 }
 
 TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {

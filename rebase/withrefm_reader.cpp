@@ -4,6 +4,7 @@
 
 #include "text/control_characters.h"
 #include "text/text_input.h"
+#include "text/trimmed.h"
 
 namespace enzsplit {
 namespace {
@@ -28,13 +29,6 @@ int TagOf(std::string_view line) {
     return line[1] - '0';
   }
   return 0;
-}
-
-std::string_view Trimmed(std::string_view value) {
-  const std::size_t first = value.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = value.find_last_not_of(" \t");
-  return value.substr(first, last - first + 1);
 }
 
 constexpr unsigned kAllTags = 0x1FE;  // bits 1 to 8
