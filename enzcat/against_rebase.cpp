@@ -47,9 +47,11 @@ void Compare(const ComparedEntry& entry, const NameMatch& match, const std::stri
     return;
   }
   // Blanks in what enzsplit reads as the site would vanish on the screen: then it is quoted.
-  const std::string written = entry.written.find(' ') == std::string::npos
-                                  ? VisibleText(entry.written)
-                                  : "\"" + VisibleText(entry.written) + "\"";
+  std::string written = VisibleText(entry.written);
+  if (entry.written.find(' ') != std::string::npos) {
+    written.insert(written.begin(), '"');
+    written.push_back('"');
+  }
   const std::string here = site.sequence;
   if (WithoutSlash(entry.written) != WithoutSlash(here)) {
     ++file.differ;

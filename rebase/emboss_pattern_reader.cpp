@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "text/control_characters.h"
+#include "rebase/rebase_text.h"
 
 namespace enzsplit {
 namespace {
@@ -71,7 +71,12 @@ std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2,
     // "(x/y)": bases from the site's first residue back, or from its last one on.
     const long x = before ? -BasesBefore(top) : BasesBefore(top) - length;
     const long y = before ? -BasesBefore(bottom) : BasesBefore(bottom) - length;
-    return "(" + std::to_string(x) + "/" + std::to_string(y) + ")";
+    std::string cut = "(";
+    cut += std::to_string(x);
+    cut += '/';
+    cut += std::to_string(y);
+    cut += ')';
+    return cut;
   };
   if (cuts == 2) {
     const long at = BasesBefore(c1);
@@ -154,16 +159,14 @@ EmbossPatternReader::Status EmbossPatternReader::Next(RebaseRecord& record) {
         return Status::Record;
       }
       if (records_ == 0) {
-        return Malformed(0,
-                         "no REBASE records found: is this the withrefm file (format #31) or "
-                         "EMBOSS's pattern file (embossre.enz, emboss_e.NNN)?");
+        return Malformed(0, std::string(kNoRecordsFound));
       }
       return Status::End;
     }
     // EMBOSS and REBASE end every line: a last line without its end is a download cut short,
     // even where what is left of it still reads as a line.
     if (!lines_.lastLineEnded()) {
-      return Malformed(number, "the last line has no line end: the file is cut short");
+      return Malformed(number, std::string(kCutShort));
     }
     std::string_view line = line_.view();
     // A byte order mark, as an editor may put in front, is no part of the first line.
@@ -173,11 +176,7 @@ EmbossPatternReader::Status EmbossPatternReader::Next(RebaseRecord& record) {
         line.find_first_not_of(" \t") == std::string_view::npos) {
       continue;
     }
-    // As in a withrefm file: a C0 control other than a tab, or DEL, is no text.
-    if (std::any_of(line.begin(), line.end(),
-                    [](char c) { return IsControlByte(c) && c != '\t'; })) {
-      return Malformed(number, "binary data (a control character)");
-    }
+    if (HoldsControlByte(line)) return Malformed(number, std::string(kControlCharacter));
     RebaseRecord next;
     if (!Parse(line, number, next)) return Status::Malformed;
     if (hasPending_ && next.name == pending_.name) {

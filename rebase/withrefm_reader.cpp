@@ -2,22 +2,12 @@
 
 #include <cctype>
 
-#include "text/control_characters.h"
+#include "rebase/rebase_text.h"
 #include "text/text_input.h"
 #include "text/trimmed.h"
 
 namespace enzsplit {
 namespace {
-
-// A C0 control other than a tab, or DEL: no REBASE file holds one. (A C1 control, as UTF-8
-// writes it, is text: a reference may hold one from a mangled conversion; a name with one is
-// refused where names are written.)
-bool IsBinary(std::string_view line) {
-  for (char c : line) {
-    if (IsControlByte(c) && c != '\t') return true;
-  }
-  return false;
-}
 
 bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -82,18 +72,16 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
       // REBASE ends every line, the last one too: a last line without its end, among the
       // records, is a download that stopped inside it.
       if (!inHeader_ && !lines_.lastLineEnded()) {
-        return Malformed(number, "the last line has no line end: the file is cut short");
+        return Malformed(number, std::string(kCutShort));
       }
       if (lastTag_ != 0) return FinishRecord(record);
       if (records_ == 0) {
-        return Malformed(0,
-                         "no REBASE records found: is this the withrefm file (format #31) or "
-                         "EMBOSS's pattern file (embossre.enz, emboss_e.NNN)?");
+        return Malformed(0, std::string(kNoRecordsFound));
       }
       return Status::End;
     }
     const std::string_view line = line_.view();
-    if (IsBinary(line)) return Malformed(number, "binary data (a control character)");
+    if (HoldsControlByte(line)) return Malformed(number, std::string(kControlCharacter));
     const int tag = TagOf(line);
     if (inHeader_) {
       if (tag != 1) {
