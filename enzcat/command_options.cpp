@@ -1,14 +1,52 @@
 #include "enzcat/command_options.h"
 
+#include <algorithm>
+
 namespace enzsplit::enzcat {
 
+std::string HelpText(const CommandHelp& help) {
+  const auto label = [](const OptionSpec& spec) {
+    std::string text;
+    if (spec.shortName != 0) text = std::string("-") + spec.shortName + ", ";
+    text += "--" + std::string(spec.longName);
+    if (!spec.value.empty()) text += " " + std::string(spec.value);
+    return text;
+  };
+  std::size_t width = 0;
+  for (const OptionSpec& spec : help.options) width = std::max(width, label(spec).size());
+  std::string text(help.synopsis);
+  for (const OptionSpec& spec : help.options) {
+    std::string first = label(spec);
+    first.resize(width, ' ');
+    std::string_view lines = spec.help;
+    for (bool firstLine = true; firstLine || !lines.empty(); firstLine = false) {
+      const std::size_t end = std::min(lines.find('\n'), lines.size());
+      text += "  " + (firstLine ? first : std::string(width, ' ')) + "  ";
+      text += lines.substr(0, end);
+      text += '\n';
+      lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+  }
+  return text += help.statuses;
+}
+
 CommandOptions::CommandOptions(std::string_view command, const std::vector<std::string>& arguments,
-                               const char* shortOptions, const option* longOptions)
+                               std::span<const OptionSpec> options)
     : command_(command),
       storage_(arguments),
       // ':' first: a missing argument is told apart from an unknown option.
-      shortOptions_(std::string(":") + shortOptions),
-      longOptions_(longOptions) {
+      shortOptions_(":") {
+  longNames_.reserve(options.size());
+  for (const OptionSpec& spec : options) {
+    const int argument = spec.value.empty() ? no_argument : required_argument;
+    longNames_.emplace_back(spec.longName);
+    longOptions_.push_back({longNames_.back().c_str(), argument, nullptr, spec.code});
+    if (spec.shortName != 0) {
+      shortOptions_ += spec.shortName;
+      if (argument == required_argument) shortOptions_ += ':';
+    }
+  }
+  longOptions_.push_back({nullptr, 0, nullptr, 0});
   storage_.insert(storage_.begin(), "enzcat " + command_);
   for (std::string& argument : storage_) argv_.push_back(argument.data());
   argv_.push_back(nullptr);
@@ -21,7 +59,7 @@ std::optional<int> CommandOptions::Next(std::string& value) {
   if (done_) return std::nullopt;
   int index = -1;
   const int code = getopt_long(static_cast<int>(argv_.size() - 1), argv_.data(),
-                               shortOptions_.c_str(), longOptions_, &index);
+                               shortOptions_.c_str(), longOptions_.data(), &index);
   if (code == -1) {
     done_ = true;
     return std::nullopt;
@@ -32,7 +70,7 @@ std::optional<int> CommandOptions::Next(std::string& value) {
                                   : std::string();
   const auto shown = [&] {
     if (optopt != 0) {
-      for (const option* o = longOptions_; o->name != nullptr; ++o) {
+      for (const option* o = longOptions_.data(); o->name != nullptr; ++o) {
         if (o->val == optopt && written.starts_with("--")) return "--" + std::string(o->name);
       }
       return std::string("-") + static_cast<char>(optopt);

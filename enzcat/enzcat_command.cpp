@@ -30,54 +30,67 @@ constexpr std::string_view kOverview =
     "Run 'enzcat COMMAND --help' for a command's options and exit statuses, and see\n"
     "enzcat(1).\n";
 
-constexpr std::string_view kCheckUsage =
+constexpr int kHelp = 'h';
+constexpr OptionSpec kHelpOption = {"help", 0, "", kHelp, "show this help"};
+
+enum CheckOption { kTable = 1000, kAgainst };
+constexpr OptionSpec kCheckOptions[] = {
+    {"against", 0, "WITHREFM", kAgainst,
+     "compare every entry with its record in REBASE's withrefm\n"
+     "file too (the first 10,000 entries of all the files)"},
+    {"table", 0, "", kTable,
+     "list every entry instead: its site, whether it is\n"
+     "palindromic, its effective length and its subfiles"},
+    kHelpOption};
+constexpr CommandHelp kCheckHelp = {
     "Usage: enzcat check [--against WITHREFM] FILE...\n"
     "       enzcat check --table FILE\n"
     "\n"
     "Reports, as FILE:LINE:COLUMN: TEXT, what in each catalogue enzsplit would read\n"
     "otherwise than its owner may think, then a summary per file. A FILE of - is\n"
     "standard input.\n"
-    "\n"
-    "  --against WITHREFM  compare every entry with its record in REBASE's withrefm\n"
-    "                      file too (the first 10,000 entries of all the files)\n"
-    "  --table             list every entry instead: its site, whether it is\n"
-    "                      palindromic, its effective length and its subfiles\n"
-    "  --help              show this help\n"
+    "\n",
+    kCheckOptions,
     "\n"
     "Exit status: 0 nothing found, 1 findings, 2 a file cannot be read, is binary\n"
-    "or past a bound, or the command line is wrong.\n";
+    "or past a bound, or the command line is wrong.\n"};
 
-constexpr std::string_view kImportUsage =
+enum ImportOption { kNames = 1000, kCommercial, kSupplier, kOutput = 'o' };
+constexpr OptionSpec kImportOptions[] = {
+    {"names", 0, "FILE", kNames,
+     "keep the enzymes listed in FILE, one a line (EcoR1,\n"
+     "BamHI-HF, ECORI and Kpn I are understood; a catalogue\n"
+     "is a list of its names); 10,000 names at most"},
+    {"commercial", 0, "", kCommercial, "keep the enzymes some supplier sells"},
+    {"supplier", 0, "LETTERS", kSupplier, "keep the enzymes one of these suppliers sells"},
+    {"output", 'o', "OUT", kOutput, "write OUT, replaced only by a complete catalogue"},
+    kHelpOption};
+constexpr CommandHelp kImportHelp = {
     "Usage: enzcat import [OPTION]... WITHREFM\n"
     "\n"
     "Writes a catalogue of the enzymes of REBASE's withrefm file WITHREFM (format\n"
     "#31), IUPAC codes translated and sorted as enzsplit sorts, to standard output\n"
     "or OUT. A WITHREFM of - is standard input (zcat withrefm.NNN.gz | enzcat\n"
     "import -o lab.enz -).\n"
-    "\n"
-    "  --names FILE        keep the enzymes listed in FILE, one a line (EcoR1,\n"
-    "                      BamHI-HF, ECORI and Kpn I are understood; a catalogue\n"
-    "                      is a list of its names); 10,000 names at most\n"
-    "  --commercial        keep the enzymes some supplier sells\n"
-    "  --supplier LETTERS  keep the enzymes one of these suppliers sells\n"
-    "  -o, --output OUT    write OUT, replaced only by a complete catalogue\n"
-    "  --help              show this help\n"
+    "\n",
+    kImportOptions,
     "\n"
     "Exit status: 0 written; 1 written, but listed enzymes missing, listed twice or\n"
     "skipped; 2 malformed input, a file or usage error; 3 more than 300 or no\n"
-    "enzyme selected. Nothing is written for 2 and 3.\n";
+    "enzyme selected. Nothing is written for 2 and 3.\n"};
 
-constexpr std::string_view kDiffUsage =
+constexpr OptionSpec kDiffOptions[] = {kHelpOption};
+constexpr CommandHelp kDiffHelp = {
     "Usage: enzcat diff OLD NEW\n"
     "\n"
     "Lists the enzymes only in catalogue OLD, only in NEW, renamed, and those whose\n"
     "site or cut changed, with the subfiles each enters or leaves, then a summary.\n"
-    "\n"
-    "  --help  show this help\n"
+    "\n",
+    kDiffOptions,
     "\n"
     "Exit status: 0 the same enzymes with the same sites and cuts, 1 they differ, 2\n"
     "a file cannot be read, is binary or past a bound (10,000 entries), or the\n"
-    "command line is wrong.\n";
+    "command line is wrong.\n"};
 
 // A command line that cannot be run: one line saying why, one saying where help is.
 int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
@@ -108,20 +121,13 @@ bool StandardInputTwice(std::vector<std::string_view> operands) {
   return std::count(operands.begin(), operands.end(), "-") > 1;
 }
 
-constexpr int kHelp = 'h';
-
 int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
-  enum { kTable = 1000, kAgainst };
-  static const option kLong[] = {{"table", no_argument, nullptr, kTable},
-                                 {"against", required_argument, nullptr, kAgainst},
-                                 {"help", no_argument, nullptr, kHelp},
-                                 {nullptr, 0, nullptr, 0}};
-  CommandOptions options("check", arguments, "", kLong);
+  CommandOptions options("check", arguments, kCheckOptions);
   bool table = false;
   std::optional<std::string> against;
   std::string value;
   while (const auto code = options.Next(value)) {
-    if (*code == kHelp) return Help(io, kCheckUsage);
+    if (*code == kHelp) return Help(io, HelpText(kCheckHelp));
     if (*code == kTable) {
       if (table) return UsageError(io, "check", "--table given twice");
       table = true;
@@ -152,20 +158,13 @@ int Check(const CommandIo& io, const std::vector<std::string>& arguments) {
 }
 
 int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
-  enum { kNames = 1000, kCommercial, kSupplier };
-  static const option kLong[] = {{"names", required_argument, nullptr, kNames},
-                                 {"commercial", no_argument, nullptr, kCommercial},
-                                 {"supplier", required_argument, nullptr, kSupplier},
-                                 {"output", required_argument, nullptr, 'o'},
-                                 {"help", no_argument, nullptr, kHelp},
-                                 {nullptr, 0, nullptr, 0}};
-  CommandOptions parsed("import", arguments, "o:", kLong);
+  CommandOptions parsed("import", arguments, kImportOptions);
   ImportOptions options;
   std::string value;
   while (const auto code = parsed.Next(value)) {
     switch (*code) {
       case kHelp:
-        return Help(io, kImportUsage);
+        return Help(io, HelpText(kImportHelp));
       case kNames:
         if (value.empty()) return UsageError(io, "import", "--names needs a file name");
         if (options.namesFile) return UsageError(io, "import", "--names given twice");
@@ -182,7 +181,7 @@ int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
         }
         options.suppliers = value;
         break;
-      case 'o':
+      case kOutput:
         if (value.empty()) return UsageError(io, "import", "-o needs a file name");
         if (options.output) return UsageError(io, "import", "-o given twice");
         options.output = value;
@@ -204,11 +203,10 @@ int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
 }
 
 int Diff(const CommandIo& io, const std::vector<std::string>& arguments) {
-  static const option kLong[] = {{"help", no_argument, nullptr, kHelp}, {nullptr, 0, nullptr, 0}};
-  CommandOptions options("diff", arguments, "", kLong);
+  CommandOptions options("diff", arguments, kDiffOptions);
   std::string value;
   while (const auto code = options.Next(value)) {
-    if (*code == kHelp) return Help(io, kDiffUsage);
+    if (*code == kHelp) return Help(io, HelpText(kDiffHelp));
   }
   if (!options.problem().empty()) return UsageError(io, "diff", options.problem());
   const std::vector<std::string> files = options.Operands();
