@@ -23,7 +23,7 @@ const char* const kSequences[] = {"G/AATTC", "GTQ/PAC", "GGCCNNNN/NGGCC", "AG/CT
 
 std::string CatalogueText() {
   std::string text;
-  for (int k = 0; k < MaxEntries; ++k) {
+  for (int k = 0; k < kMaxEntries; ++k) {
     std::string line = "Enzyme" + std::to_string((k * 7919) % 1000);
     line.resize(24, ' ');
     text += line + kSequences[k % std::size(kSequences)] + "\r\n";
@@ -61,7 +61,7 @@ void Convert300(benchmark::State& state, bool write) {
     if (write) benchmark::DoNotOptimize(WriteSubfiles(catalogue, files, watch));
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * MaxEntries);
+  state.SetItemsProcessed(state.iterations() * kMaxEntries);
 }
 BENCHMARK_CAPTURE(Convert300, LoadSortWrite, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Convert300, LoadAndSort, false)->Unit(benchmark::kMicrosecond);

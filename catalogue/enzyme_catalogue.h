@@ -7,7 +7,7 @@
 
 namespace enzsplit {
 
-inline constexpr int MaxEntries = 300;
+inline constexpr int kMaxEntries = 300;
 
 // Enzyme line layout: name in columns 1-24, recognition sequence from column 25.
 inline constexpr std::size_t kSequenceColumn = 25;
@@ -18,8 +18,8 @@ using EntrySite = BoundedText<25>;  // columns 25-49 of the line, first slash re
 // The one in-memory store of a run. Entry k (1-based) lives at index k-1 of both tables;
 // a line and its site are always moved together.
 struct EnzymeCatalogue {
-  std::array<EntryLine, MaxEntries> lines{};
-  std::array<EntrySite, MaxEntries> sites{};
+  std::array<EntryLine, kMaxEntries> lines{};
+  std::array<EntrySite, kMaxEntries> sites{};
   std::int16_t count = 0;
 };
 

@@ -36,7 +36,7 @@ LoadResult LoadCatalogue(SourcePath path, EnzymeCatalogue& catalogue, FileSystem
     const LineReader::Status status = lines.Next(line);
     if (status == LineReader::Status::Failed) return Failed(source);
     if (status == LineReader::Status::EndOfData) break;
-    if (stored == MaxEntries) {
+    if (stored == kMaxEntries) {
       // One more entry than the tables hold: refuse the whole file.
       if (!source.Close()) return Failed(source);
       return {LoadResult::Status::TooManyEntries};

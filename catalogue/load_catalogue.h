@@ -16,7 +16,7 @@ struct LoadResult {
 };
 
 // Reads the whole source file into `catalogue`, one entry per line as LineReader reads them. A
-// file with more than MaxEntries entries is refused without storing past the tables. The file is
+// file with more than kMaxEntries entries is refused without storing past the tables. The file is
 // closed before returning.
 LoadResult LoadCatalogue(SourcePath path, EnzymeCatalogue& catalogue, FileSystem& files);
 

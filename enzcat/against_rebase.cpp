@@ -91,7 +91,7 @@ RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& ca
   std::vector<std::string> names;
   std::unordered_map<std::string, std::size_t> nameIndex;
   for (std::size_t file = 0; file < catalogues.paths().size(); ++file) {
-    CtrlZ ctrlZ;
+    CtrlZStop ctrlZ;
     const InputFailure failure = catalogues.Read(
         file,
         [&](const LineReader& lines, std::string_view line) {

@@ -6,7 +6,7 @@ namespace enzsplit::enzcat {
 
 InputFailure ReadCatalogue(FileSystem& files, const std::string& path,
                            const std::function<void(const LineReader&, std::string_view)>& visit,
-                           CtrlZ& ctrlZ, long lineLimit) {
+                           CtrlZStop& ctrlZ, long lineLimit) {
   return ReadTextLines(
       files, path,
       [&](const LineReader& lines, std::string_view line) {

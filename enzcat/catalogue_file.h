@@ -17,7 +17,7 @@ namespace enzsplit::enzcat {
 // more lines than it takes, refuses the file without reading the rest.
 InputFailure ReadCatalogue(FileSystem& files, const std::string& path,
                            const std::function<void(const LineReader&, std::string_view)>& visit,
-                           CtrlZ& ctrlZ, long lineLimit = 0);
+                           CtrlZStop& ctrlZ, long lineLimit = 0);
 
 // The name of an entry: columns 1-24 without the blanks that fill them.
 std::string_view NameOf(std::string_view line);

@@ -55,7 +55,7 @@ bool CatalogueSources::HoldOnceOnlyCatalogues() {
 
 InputFailure CatalogueSources::Read(
     std::size_t index, const std::function<void(const LineReader&, std::string_view)>& visit,
-    CtrlZ& ctrlZ) const {
+    CtrlZStop& ctrlZ) const {
   if (!held_[index]) return ReadCatalogue(files_, paths_[index], visit, ctrlZ);
   return ReadHeldTextLines(
       files_, *held_[index],

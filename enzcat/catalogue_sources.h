@@ -40,7 +40,7 @@ class CatalogueSources {
   // Reads catalogue `index` as ReadCatalogue does, from its held bytes if it is held.
   InputFailure Read(std::size_t index,
                     const std::function<void(const LineReader&, std::string_view)>& visit,
-                    CtrlZ& ctrlZ) const;
+                    CtrlZStop& ctrlZ) const;
 
  private:
   FileSystem& files_;

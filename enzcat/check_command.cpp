@@ -80,7 +80,7 @@ class CheckReport {
     const std::string text = shownPath_ + ":" + std::to_string(finding.line) + ":" +
                              std::to_string(finding.column) + ": " + finding.text + "\n";
     if (holding_) {
-      held_ += text;
+      findingsHeld_ += text;
     } else {
       out_.Write(text);
     }
@@ -107,8 +107,8 @@ class CheckReport {
                  ": this looks like a REBASE withrefm file, not a catalogue: enzcat import "
                  "reads such files\n");
     }
-    out_.Write(held_);
-    held_ = {};
+    out_.Write(findingsHeld_);
+    findingsHeld_ = {};
     holding_ = false;
   }
 
@@ -129,7 +129,7 @@ class CheckReport {
 
   OutputStream& out_;
   std::string shownPath_;
-  std::string held_;
+  std::string findingsHeld_;
   bool holding_ = true;
 };
 
@@ -142,9 +142,9 @@ void FindingsOfLine(const LineReader& lines, std::string_view line, long entry,
   findings.clear();
   FindInLine(line, lines.fullLength(), number, findings);
   repeated.Check(NameOf(line), entry, number, findings);
-  if (entry == MaxEntries + 1) {
+  if (entry == kMaxEntries + 1) {
     findings.push_back({number, 1,
-                        "more than " + std::to_string(MaxEntries) +
+                        "more than " + std::to_string(kMaxEntries) +
                             " entries from here: enzsplit refuses the whole file"});
   }
   if (rebase != nullptr) {
@@ -214,7 +214,7 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
         for (const Finding& note : notes->second) report.Print(note);
       }
     };
-    CtrlZ ctrlZ;
+    CtrlZStop ctrlZ;
     if (const InputFailure failure = sources.Read(index, visit, ctrlZ)) {
       ReportInputFailure(io, path, failure);
       status = 2;
@@ -255,7 +255,7 @@ int RunTable(const CommandIo& io, const std::string& path) {
                   FormatLength(EffectiveLength(site)).c_str(), subfiles.c_str());
     out.Write(row);
   };
-  CtrlZ ctrlZ;
+  CtrlZStop ctrlZ;
   if (const InputFailure failure = ReadCatalogue(io.files, path, visit, ctrlZ)) {
     ReportInputFailure(io, path, failure);
     return 2;

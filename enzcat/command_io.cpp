@@ -13,7 +13,7 @@ std::string Counted(long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-void Say(const CommandIo& io, std::string_view text) {
+void TellOnStandardError(const CommandIo& io, std::string_view text) {
   WriteAll(io.files, io.err, VisibleText(text) + "\n");
 }
 
@@ -37,7 +37,7 @@ void ReportInputFailure(const CommandIo& io, std::string_view path, const InputF
 }
 
 void ReportProblem(const CommandIo& io, std::string_view text) {
-  Say(io, "enzcat: " + std::string(text));
+  TellOnStandardError(io, "enzcat: " + std::string(text));
 }
 
 void OutputStream::Write(std::string_view text) {

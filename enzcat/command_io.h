@@ -28,7 +28,7 @@ std::string Counted(long count, std::string_view one, std::string_view many);
 
 // TEXT, with its invisible characters made visible, and a line end on standard error: the one
 // way a command writes there.
-void Say(const CommandIo& io, std::string_view text);
+void TellOnStandardError(const CommandIo& io, std::string_view text);
 // "enzcat: WHAT: the system's text for errno" and a line end, on standard error.
 void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumber);
 // A write to standard output that failed. A closed pipe (EPIPE: the reader stopped reading, as

@@ -35,7 +35,7 @@ using EntriesByName = std::map<std::string, std::vector<SubfileEntry>>;
 // Reads at most kMaxDiffEntries entries; `entries` counts one more when the file has more.
 InputFailure Read(FileSystem& files, const std::string& path, EntriesByName& catalogue,
                   long& entries) {
-  CtrlZ ctrlZ;
+  CtrlZStop ctrlZ;
   return ReadCatalogue(
       files, path,
       [&](const LineReader& lines, std::string_view line) {

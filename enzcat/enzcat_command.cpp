@@ -95,8 +95,8 @@ constexpr CommandHelp kDiffHelp = {
 // A command line that cannot be run: one line saying why, one saying where help is.
 int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
   const std::string where = command.empty() ? "enzcat" : "enzcat " + std::string(command);
-  Say(io, where + ": " + std::string(problem));
-  Say(io, "Try '" + where + " --help'.");
+  TellOnStandardError(io, where + ": " + std::string(problem));
+  TellOnStandardError(io, "Try '" + where + " --help'.");
   return 2;
 }
 

@@ -20,7 +20,8 @@
 namespace enzsplit::enzcat {
 namespace {
 
-std::string At(std::string_view file, long line) {
+// "FILE:LINE: ", the start of a message about that line.
+std::string FileLine(std::string_view file, long line) {
   return std::string(file) + ":" + std::to_string(line) + ": ";
 }
 
@@ -42,13 +43,13 @@ class Selection {
   bool Add(std::string_view name, const RebaseRecord& record) {
     const CatalogueEntry entry = MakeCatalogueEntry(name, record.site, record.siteLength);
     if (!entry.ok) {
-      Say(io_,
-          At(options_.withrefm, record.nameLine) + std::string(name) + " skipped: " + entry.reason);
+      TellOnStandardError(io_, FileLine(options_.withrefm, record.nameLine) + std::string(name) +
+                                   " skipped: " + entry.reason);
       return false;
     }
     ++count_;
     for (unsigned char letter : record.commercialSources) ++bySupplier_[letter];
-    if (lines_.size() <= static_cast<std::size_t>(MaxEntries)) {
+    if (lines_.size() <= static_cast<std::size_t>(kMaxEntries)) {
       lines_.push_back(entry.line);
       if (entry.cutLeftOut) withoutCut_.emplace_back(name);
     }
@@ -104,9 +105,9 @@ class Selection {
         return;
       }
       told += static_cast<char>(letter);
-      Say(io_, "  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
-                   std::to_string(bySupplier_[letter]) +
-                   (name.empty() ? "" : " (" + std::string(name) + ")"));
+      TellOnStandardError(io_, "  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
+                                   std::to_string(bySupplier_[letter]) +
+                                   (name.empty() ? "" : " (" + std::string(name) + ")"));
     };
     for (const Supplier& supplier : suppliers) tell(supplier.letter, supplier.name);
     for (unsigned letter = 0; letter < bySupplier_.size(); ++letter) tell(letter, "");
@@ -133,26 +134,29 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
   for (std::size_t index = 0; index < listed.size(); ++index) {
     const ListedName& name = listed[index];
     if (const auto [first, added] = firstListing.try_emplace(name.name, &name); !added) {
-      Say(io, At(list, name.line) + name.name + " is listed again (first on line " +
-                  std::to_string(first->second->line) + "): written once");
+      TellOnStandardError(io, FileLine(list, name.line) + name.name +
+                                  " is listed again (first on line " +
+                                  std::to_string(first->second->line) + "): written once");
       complete = false;
       continue;
     }
     const NameMatch match = lookup.Result(index);
     if (!match.found) {
-      Say(io, At(list, name.line) + name.name + " is not in " + options.withrefm +
-                  DidYouMean(match.suggestions));
+      TellOnStandardError(io, FileLine(list, name.line) + name.name + " is not in " +
+                                  options.withrefm + DidYouMean(match.suggestions));
       complete = false;
       continue;
     }
     if (match.kind == MatchKind::VariantSuffix || match.kind == MatchKind::CaseAndBlanks) {
-      Say(io, At(list, name.line) + name.name + " taken as " + match.record.name);
+      TellOnStandardError(io,
+                          FileLine(list, name.line) + name.name + " taken as " + match.record.name);
     }
     if (!selection.Wanted(match.record)) continue;
     if (const auto [before, added] = takenBy.try_emplace(match.record.nameLine, &name); !added) {
-      Say(io, At(list, name.line) + name.name + " is the same enzyme as " + before->second->name +
-                  " on line " + std::to_string(before->second->line) + " (REBASE's " +
-                  match.record.name + "): written once");
+      TellOnStandardError(io, FileLine(list, name.line) + name.name + " is the same enzyme as " +
+                                  before->second->name + " on line " +
+                                  std::to_string(before->second->line) + " (REBASE's " +
+                                  match.record.name + "): written once");
       complete = false;
       continue;
     }
@@ -176,9 +180,9 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
         }
       },
       [&](const RebaseRecord& record, long firstLine) {
-        Say(io, At(options.withrefm, record.nameLine) + record.name +
-                    " skipped: the name appears again (the record on line " +
-                    std::to_string(firstLine) + " is kept)");
+        TellOnStandardError(io, FileLine(options.withrefm, record.nameLine) + record.name +
+                                    " skipped: the name appears again (the record on line " +
+                                    std::to_string(firstLine) + " is kept)");
       },
       options.commercialOnly || !options.suppliers.empty());
   if (pass.status != WithrefmPass::Status::Read) {
@@ -247,9 +251,9 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
   }
   const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
 
-  if (selection.count() > MaxEntries) {
+  if (selection.count() > kMaxEntries) {
     ReportProblem(io, Counted(selection.count(), "enzyme", "enzymes") +
-                          " selected; a catalogue holds at most " + std::to_string(MaxEntries) +
+                          " selected; a catalogue holds at most " + std::to_string(kMaxEntries) +
                           " (enzsplit refuses more): nothing written");
     if (lettersMissing.empty()) {
       ReportProblem(io, "each supplier letter would give:");

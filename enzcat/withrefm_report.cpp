@@ -30,10 +30,10 @@ void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const W
   }
   const std::string where =
       pass.error.line > 0 ? path + ":" + std::to_string(pass.error.line) + ": " : path + ": ";
-  Say(io, where +
-              (pass.emboss ? "not an EMBOSS pattern file as expected: "
-                           : "not a withrefm file as expected: ") +
-              pass.error.message + std::string(consequence));
+  TellOnStandardError(io, where +
+                              (pass.emboss ? "not an EMBOSS pattern file as expected: "
+                                           : "not a withrefm file as expected: ") +
+                              pass.error.message + std::string(consequence));
 }
 
 }  // namespace enzsplit::enzcat

@@ -134,7 +134,7 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
     return Failed(ReplaceStep::Examine);
   }
   if (existed_ && old_.kind != FileKind::Regular) {
-    way_ = Way::Into;
+    way_ = Way::IntoDevice;
     fd_ = files_.OpenForWriting(target_.c_str());
     if (fd_ < 0) return Failed(ReplaceStep::Create);
     return std::nullopt;
@@ -292,7 +292,7 @@ std::optional<ReplaceFailure> FileReplacement::Commit() {
       way_ = Way::None;
       fd_ = -1;  // the program's own descriptor: not closed here
       return std::nullopt;
-    case Way::Into:
+    case Way::IntoDevice:
     case Way::None:
       break;
   }

@@ -63,7 +63,7 @@ class FileReplacement {
   enum class Way : std::uint8_t {
     None,          // not begun, or finished
     Rename,        // a temporary file renamed over the file (or made into it, when none was there)
-    Into,          // a device, FIFO or terminal, written into
+    IntoDevice,    // a device, FIFO or terminal, written into
     DeviceStream,  // a descriptor the program already has (standard output), written into
     KeepLinks,     // written in place from a temporary file, a copy of the old kept beside it
     InPlace,       // written in place from memory: no file could be made beside it

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(loaded.status != LoadResult::Status::Failed, "a readable file loads");
   Require(files.OpenCount() == 0, "the source is closed");
   if (loaded.status == LoadResult::Status::TooManyEntries) {
-    Require(reference.size() > MaxEntries, "only more than 300 entries are refused");
+    Require(reference.size() > kMaxEntries, "only more than 300 entries are refused");
     Require(catalogue.count == 0, "a refused catalogue holds nothing");
     return 0;
   }

@@ -108,6 +108,8 @@ InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,
     if (!text.starts_with('#') && text.find_first_of(" \t") == 1) {
       suppliers.push_back({text[0], std::string(Trimmed(text.substr(1)))});
     }
+    // A supplier is one byte's letter: more than 256 lines can only repeat letters, and the
+    // reading stops there so that a long file costs nothing.
     return suppliers.size() < 256;
   });
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/listed.h"
+
 namespace enzsplit {
 
 // IUPAC's nucleotide codes and what this catalogue's format makes of them: the one table of
@@ -44,6 +46,11 @@ constexpr char IupacComplementOf(char iupac) {
 }
 
 // What an IUPAC letter that has no code here stands for ("C, G or T" for B); "" for every other.
-std::string UncodedMeaning(char iupac);
+inline std::string UncodedMeaning(char iupac) {
+  const IupacLetter* row = FindIupacLetter(iupac);
+  if (row == nullptr || row->here != 0) return {};
+  // "A, G or T"
+  return Listed(row->bases, "or", [](char base) { return std::string(1, base); });
+}
 
 }  // namespace enzsplit

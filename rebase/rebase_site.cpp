@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "text/control_characters.h"
-#include "text/listed.h"
 
 namespace enzsplit {
 namespace {
@@ -68,13 +67,6 @@ long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after
 }
 
 }  // namespace
-
-std::string UncodedMeaning(char iupac) {
-  const IupacLetter* row = FindIupacLetter(iupac);
-  if (row == nullptr || row->here != 0) return {};
-  // "A, G or T"
-  return Listed(row->bases, "or", [](char base) { return std::string(1, base); });
-}
 
 TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {
   if (wholeLength > rebase.size()) return TooLong(wholeLength);

@@ -14,9 +14,9 @@ namespace {
 
 // Hands every record `reader` reads to `onRecord`, or to `onRepeat` when its name came before.
 template <typename Reader>
-WithrefmPass::Status Drive(Reader& reader, WithrefmPass& pass,
-                           const std::function<void(const RebaseRecord&)>& onRecord,
-                           const std::function<void(const RebaseRecord&, long)>& onRepeat) {
+WithrefmPass::Status HandOutRecords(
+    Reader& reader, WithrefmPass& pass, const std::function<void(const RebaseRecord&)>& onRecord,
+    const std::function<void(const RebaseRecord&, long)>& onRepeat) {
   RebaseRecord record;
   RecordNames names;
   for (;;) {
@@ -106,14 +106,14 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
       return pass;
     }
     EmbossPatternReader reader(source, pass.referenceRead ? &reference : nullptr);
-    pass.status = Drive(reader, pass, onRecord, onRepeat);
+    pass.status = HandOutRecords(reader, pass, onRecord, onRepeat);
     if (reader.unlisted()) {
       pass.status = WithrefmPass::Status::ReferenceMismatch;
       pass.mismatchFile = path;
     }
   } else {
     WithrefmReader reader(source);
-    pass.status = Drive(reader, pass, onRecord, onRepeat);
+    pass.status = HandOutRecords(reader, pass, onRecord, onRepeat);
     if (pass.status == WithrefmPass::Status::Read) pass.suppliers = reader.suppliers();
   }
   if (pass.status == WithrefmPass::Status::Failed) return failed();

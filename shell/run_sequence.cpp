@@ -50,7 +50,7 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
       // Refused before any subfile is touched: a partial catalogue would silently drop enzymes.
       ResetScreen(console);
       console.PutLine("The file " + std::string(shownPath) + " holds more than " +
-                      std::to_string(MaxEntries) + " enzymes; no subfiles were made.");
+                      std::to_string(kMaxEntries) + " enzymes; no subfiles were made.");
       return {kTooManyEntriesExitStatus, std::nullopt};
     case LoadResult::Status::Loaded:
       break;

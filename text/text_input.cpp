@@ -19,7 +19,7 @@ namespace {
 // The lines of an opened `source`, as ReadTextLines reads them.
 InputFailure ReadLines(SourceReader& source,
                        const std::function<bool(const LineReader&, std::string_view)>& visit,
-                       CtrlZ* ctrlZ) {
+                       CtrlZStop* ctrlZ) {
   const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
   // Ctrl-Z ends the data of a catalogue only; in any other text it is binary data.
   LineReader lines(source, kLongestTextLine,
@@ -53,7 +53,7 @@ InputFailure ReadLines(SourceReader& source,
 
 InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            const std::function<bool(const LineReader&, std::string_view)>& visit,
-                           CtrlZ* ctrlZ) {
+                           CtrlZStop* ctrlZ) {
   SourceReader source(files);
   if (!source.Adopt(OpenInput(files, path))) return InputFailure{source.failure().errorNumber};
   return ReadLines(source, visit, ctrlZ);
@@ -61,7 +61,7 @@ InputFailure ReadTextLines(FileSystem& files, const std::string& path,
 
 InputFailure ReadHeldTextLines(
     FileSystem& files, std::string_view bytes,
-    const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZ* ctrlZ) {
+    const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZStop* ctrlZ) {
   SourceReader source(files);
   source.OpenHeld(bytes);
   return ReadLines(source, visit, ctrlZ);

@@ -38,7 +38,7 @@ struct InputFailure {
 };
 
 // Where a Ctrl-Z stopped an input's data before the end of the file, if one did.
-struct CtrlZ {
+struct CtrlZStop {
   bool early = false;
   long line = 0;
   std::size_t column = 0;
@@ -51,11 +51,12 @@ struct CtrlZ {
 // before the end is binary data.
 InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            const std::function<bool(const LineReader&, std::string_view)>& visit,
-                           CtrlZ* ctrlZ = nullptr);
+                           CtrlZStop* ctrlZ = nullptr);
 
 // The same, for bytes already read and held in memory.
 InputFailure ReadHeldTextLines(
     FileSystem& files, std::string_view bytes,
-    const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZ* ctrlZ = nullptr);
+    const std::function<bool(const LineReader&, std::string_view)>& visit,
+    CtrlZStop* ctrlZ = nullptr);
 
 }  // namespace enzsplit

@@ -137,13 +137,13 @@ std::string Lines(int count, std::string_view ending = "\r\n") {
 }
 
 TEST(LoadCatalogue, HoldsExactlyMaxEntries) {
-  const Loaded loaded = LoadBytes(Lines(MaxEntries) + "\x1a trailing junk");
+  const Loaded loaded = LoadBytes(Lines(kMaxEntries) + "\x1a trailing junk");
   EXPECT_EQ(loaded.result.status, LoadResult::Status::Loaded);
-  EXPECT_EQ(loaded.lines.size(), static_cast<std::size_t>(MaxEntries));
+  EXPECT_EQ(loaded.lines.size(), static_cast<std::size_t>(kMaxEntries));
 }
 
 TEST(LoadCatalogue, RefusesOneEntryMoreThanTheTablesHold) {
-  for (const std::string& bytes : {Lines(MaxEntries + 1), Lines(MaxEntries) + "x", Lines(5000)}) {
+  for (const std::string& bytes : {Lines(kMaxEntries + 1), Lines(kMaxEntries) + "x", Lines(5000)}) {
     const Loaded loaded = LoadBytes(bytes);
     EXPECT_EQ(loaded.result.status, LoadResult::Status::TooManyEntries);
     EXPECT_TRUE(loaded.lines.empty()) << "a refused catalogue holds nothing";

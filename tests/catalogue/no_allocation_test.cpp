@@ -34,8 +34,8 @@ TEST(Conversion, AllocatesNothing) {
   testing::TempDirectory directory;
   testing::ScopedWorkingDirectory inside(directory.path());
   std::string source;
-  for (int k = 0; k < MaxEntries; ++k) {
-    source += testing::EnzymeLine(testing::Numbered("Enzyme", MaxEntries - k), "GTQ/PAC") + "\r\n";
+  for (int k = 0; k < kMaxEntries; ++k) {
+    source += testing::EnzymeLine(testing::Numbered("Enzyme", kMaxEntries - k), "GTQ/PAC") + "\r\n";
   }
   testing::WriteFile("source.enz", source);
   static EnzymeCatalogue catalogue;
@@ -50,7 +50,7 @@ TEST(Conversion, AllocatesNothing) {
 
   ASSERT_EQ(loaded.status, LoadResult::Status::Loaded);
   ASSERT_FALSE(failure);
-  EXPECT_EQ(catalogue.count, MaxEntries);
+  EXPECT_EQ(catalogue.count, kMaxEntries);
   EXPECT_EQ(during, 0) << "allocations while loading, sorting and writing 300 entries";
 }
 

@@ -64,13 +64,13 @@ TEST(WriteSubfiles, WritesAFullCatalogueLargerThanItsBuffer) {
   ScopedWorkingDirectory inside(directory.path());
   EnzymeCatalogue catalogue;
   std::string expected;
-  for (int k = 0; k < MaxEntries; ++k) {
+  for (int k = 0; k < kMaxEntries; ++k) {
     const std::string line = EnzymeLine(testing::Numbered("E", 1000 + k), std::string(56, 'G'));
     catalogue.lines[k].Assign(line);
     catalogue.sites[k] = SiteOfLine(line);
     expected += line + "\r\n";
   }
-  catalogue.count = MaxEntries;
+  catalogue.count = kMaxEntries;
   ASSERT_FALSE(WriteSubfiles(catalogue, files, noWatch));
   EXPECT_EQ(ReadFile("ALL.ENZ"), expected);
   EXPECT_EQ(ReadFile("5BASE.ENZ"), expected);

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "two.enz", Way::Rename, "real.enz", FileKind::Link},
         KindCase{"DeviceWrittenInto",
                  [](MemoryFileSystem& f) { f.AddDevice("null", MemoryFileSystem::Device::Null); },
-                 "null", Way::Into, "", FileKind::CharacterDevice},
+                 "null", Way::IntoDevice, "", FileKind::CharacterDevice},
         KindCase{"FifoWrittenInto", [](MemoryFileSystem& f) { f.AddFifo("out.fifo"); }, "out.fifo",
-                 Way::Into, "out.fifo", FileKind::Fifo},
+                 Way::IntoDevice, "out.fifo", FileKind::Fifo},
         KindCase{
             "LongestNameStillHasATemporaryFileBesideIt", [](MemoryFileSystem&) {},
             "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdef"

@@ -4,6 +4,12 @@
 # manual page reads; built again in another folder, it is the same to the bit.
 set -euo pipefail
 root="$1" sample="$2"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# The second build, for the comparison, runs beside the first: each build compiles on one core,
+# so the two take the time of one.
+"$root/scripts/package" --out "$scratch/again" >"$scratch/again.out" 2>"$scratch/again.err" &
+again_pid=$!
 deb=$("$root/scripts/package" | tail -n 1)
 echo "package: $deb"
 
@@ -31,8 +37,6 @@ for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
   grep -q " $file\$" <<<"$contents" || { echo "missing $file"; exit 1; }
 done
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 dpkg -x "$deb" "$scratch/root"
 file "$scratch/root/usr/bin/enzsplit" | grep -q ', stripped'
 mkdir "$scratch/work" && cd "$scratch/work"
@@ -48,7 +52,8 @@ examples="$scratch/root/usr/share/doc/enzsplit/examples"
 "$scratch/root/usr/bin/enzcat" check freezer.enz | tail -n 1 | grep -q ', 0 findings$'
 "$(dirname "$0")/check_completion.sh" "$scratch/root/usr/share/bash-completion/completions"
 # Bit for bit reproducible: a second build in another folder gives the same package.
-again=$("$root/scripts/package" --out "$scratch/again" | tail -n 1)
+wait "$again_pid" || { cat "$scratch/again.err"; echo "the second build failed"; exit 1; }
+again=$(tail -n 1 "$scratch/again.out")
 [ "$(sha256sum <"$deb")" = "$(sha256sum <"$again")" ] || {
   echo "two builds differ: $deb and $again"
   exit 1

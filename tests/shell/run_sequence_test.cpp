@@ -102,7 +102,7 @@ TEST_F(RunSequenceTest, ASourceNamedLikeASubfileIsReadWholeBeforeItIsReplaced) {
 
 TEST_F(RunSequenceTest, TooManyEntriesAreRefusedBeforeAnySubfileIsTouched) {
   std::string bytes;
-  for (int k = 0; k <= MaxEntries; ++k)
+  for (int k = 0; k <= kMaxEntries; ++k)
     bytes += EnzymeLine(testing::Numbered("E", k), "GAATTC") + "\r\n";
   WriteFile("big.enz", bytes);
   WriteFile("ALL.ENZ", "kept\r\n");

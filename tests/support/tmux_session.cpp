@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -11,6 +13,36 @@
 
 namespace enzsplit::testing {
 namespace {
+
+// Fields of /proc/PID/stat after the command's name: state, parent, process group, session,
+// terminal, the terminal's foreground process group, ...
+std::vector<std::string> StatFields(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream rest(text.substr(close + 1));
+  std::vector<std::string> fields;
+  for (std::string field; rest >> field;) fields.push_back(field);
+  return fields;
+}
+
+// Whether every process of the foreground job of the terminal `shellPid` runs on waits for
+// something from outside: a key, a signal, a file, a child (asleep, or stopped), never busy.
+bool ForegroundJobWaits(const std::string& shellPid) {
+  const std::vector<std::string> shell = StatFields(shellPid);
+  if (shell.size() < 6) return true;
+  const std::string& foreground = shell[5];
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::vector<std::string> fields = StatFields(pid);
+    if (fields.size() < 3 || fields[2] != foreground) continue;
+    if (fields[0] != "S" && fields[0] != "T" && fields[0] != "t") return false;
+  }
+  return true;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -125,13 +157,17 @@ std::pair<int, int> TmuxSession::Cursor() {
 }
 
 void TmuxSession::Settle(std::chrono::milliseconds limit) {
+  // The sign that the programs are done: the foreground job waits (for a key, a file, a
+  // signal), and the screen, read twice, shows all they wrote.
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  std::vector<std::string> last = RowsWithAttributes();
-  for (int quiet = 0; quiet < 4 && std::chrono::steady_clock::now() < deadline;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string shellPid = Query("#{pane_pid}");
+  std::vector<std::string> last;
+  for (;;) {
+    const bool waiting = ForegroundJobWaits(shellPid);
     std::vector<std::string> now = RowsWithAttributes();
-    quiet = (now == last) ? quiet + 1 : 0;
+    if ((waiting && now == last) || std::chrono::steady_clock::now() > deadline) return;
     last = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 

@@ -46,7 +46,8 @@ class TmuxSession {
   // Waits until some row contains `text`.
   ::testing::AssertionResult WaitFor(const std::string& text,
                                      std::chrono::milliseconds limit = std::chrono::seconds(10));
-  // Waits until the screen stops changing for a short while, or `limit` has passed.
+  // Waits until the pane's foreground job waits (for a key, a file, a signal) and the screen
+  // shows what it wrote, or `limit` has passed.
   void Settle(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
  private:
