@@ -201,56 +201,52 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
 
 }  // namespace
 
-int RunImport(const CommandIo& io, const ImportOptions& options) {
-  // OUT is judged before anything is read: a wrong OUT costs no time and no file.
-  OutputTarget out(io);
-  if (options.output) {
-    // Every file the command reads: EMBOSS's reference and supplier files beside the pattern
-    // file too, so that OUT never replaces a file it has just read.
-    const EmbossCompanions companions = CompanionsOf(options.withrefm);
-    std::vector<std::string> inputs = {options.withrefm};
-    for (const std::string& companion : {companions.reference, companions.suppliers}) {
-      if (!companion.empty()) inputs.push_back(companion);
-    }
-    if (options.namesFile) inputs.push_back(*options.namesFile);
-    std::string problem;
-    const int error = out.Prepare(*options.output, inputs, problem);
-    if (error == kOutRefused) {
-      ReportProblem(io, problem + "; nothing written");
-      return kImportFailed;
-    }
-    if (error != 0) {
-      ReportSystemError(io, problem, error);
-      return kImportFailed;
-    }
-  }
+namespace {
 
-  std::vector<ListedName> listed;
-  if (options.namesFile) {
-    if (const InputFailure failure = ReadNameList(io.files, options.namesFile->c_str(), listed)) {
-      ReportInputFailure(io, *options.namesFile, failure, "; nothing written");
-      return kImportFailed;
-    }
-    if (listed.size() > kMaxListedNames) {
-      ReportProblem(io, *options.namesFile + ": more than " + std::to_string(kMaxListedNames) +
-                            " names; a list holds at most " + std::to_string(kMaxListedNames) +
-                            ": nothing written");
-      return kImportFailed;
-    }
+// Judges OUT before anything is read, so that a wrong OUT costs no time and no file. 0, or the
+// status to end with.
+int PrepareOut(const CommandIo& io, const ImportOptions& options, OutputTarget& out) {
+  // Every file the command reads: EMBOSS's reference and supplier files beside the pattern file
+  // too, so that OUT never replaces a file it has just read.
+  const EmbossCompanions companions = CompanionsOf(options.withrefm);
+  std::vector<std::string> inputs = {options.withrefm};
+  for (const std::string& companion : {companions.reference, companions.suppliers}) {
+    if (!companion.empty()) inputs.push_back(companion);
   }
-  std::vector<std::string> names;
-  for (const ListedName& name : listed) names.push_back(name.name);
-  NameLookup lookup(names);
-
-  Selection selection(io, options);
-  std::vector<Supplier> suppliers;
-  std::string lettersMissing;  // why the supplier letters are not known (EMBOSS's layout)
-  if (int status = ReadRecords(io, options, options.namesFile ? &lookup : nullptr, selection,
-                               suppliers, lettersMissing)) {
-    return status;
+  if (options.namesFile) inputs.push_back(*options.namesFile);
+  std::string problem;
+  const int error = out.Prepare(*options.output, inputs, problem);
+  if (error == kOutRefused) {
+    ReportProblem(io, problem + "; nothing written");
+    return kImportFailed;
   }
-  const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
+  if (error != 0) {
+    ReportSystemError(io, problem, error);
+    return kImportFailed;
+  }
+  return 0;
+}
 
+// The names of --names, at most kMaxListedNames. 0, or the status to end with.
+int ReadListedNames(const CommandIo& io, const std::string& path, std::vector<ListedName>& listed) {
+  if (const InputFailure failure = ReadNameList(io.files, path.c_str(), listed)) {
+    ReportInputFailure(io, path, failure, "; nothing written");
+    return kImportFailed;
+  }
+  if (listed.size() > kMaxListedNames) {
+    ReportProblem(io, path + ": more than " + std::to_string(kMaxListedNames) +
+                          " names; a list holds at most " + std::to_string(kMaxListedNames) +
+                          ": nothing written");
+    return kImportFailed;
+  }
+  return 0;
+}
+
+// A selection that cannot be written, more than a catalogue holds or none, is told with what
+// each supplier letter would give. 0, or the status to end with.
+int RefuseUnwritableSelection(const CommandIo& io, const Selection& selection,
+                              const std::vector<Supplier>& suppliers,
+                              const std::string& lettersMissing) {
   if (selection.count() > kMaxEntries) {
     ReportProblem(io, Counted(selection.count(), "enzyme", "enzymes") +
                           " selected; a catalogue holds at most " + std::to_string(kMaxEntries) +
@@ -268,18 +264,51 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
     ReportProblem(io, "no enzyme selected: nothing written");
     return kImportNothingToWrite;
   }
-  const std::string catalogue = selection.Catalogue();
+  return 0;
+}
+
+// Writes the catalogue to OUT or standard output. 0, or the status to end with.
+int WriteCatalogue(const CommandIo& io, const ImportOptions& options, OutputTarget& out,
+                   const std::string& catalogue) {
   std::string problem = "standard output";
   const int error =
       options.output ? out.Commit(catalogue, problem) : WriteAll(io.files, io.out, catalogue);
-  if (error != 0) {
-    if (options.output) {
-      ReportSystemError(io, problem, error);
-    } else {
-      ReportOutputFailure(io, error);
-    }
-    return kImportFailed;
+  if (error == 0) return 0;
+  if (options.output) {
+    ReportSystemError(io, problem, error);
+  } else {
+    ReportOutputFailure(io, error);
   }
+  return kImportFailed;
+}
+
+}  // namespace
+
+int RunImport(const CommandIo& io, const ImportOptions& options) {
+  OutputTarget out(io);
+  if (options.output) {
+    if (const int status = PrepareOut(io, options, out)) return status;
+  }
+  std::vector<ListedName> listed;
+  if (options.namesFile) {
+    if (const int status = ReadListedNames(io, *options.namesFile, listed)) return status;
+  }
+  std::vector<std::string> names;
+  for (const ListedName& name : listed) names.push_back(name.name);
+  NameLookup lookup(names);
+
+  Selection selection(io, options);
+  std::vector<Supplier> suppliers;
+  std::string lettersMissing;  // why the supplier letters are not known (EMBOSS's layout)
+  if (int status = ReadRecords(io, options, options.namesFile ? &lookup : nullptr, selection,
+                               suppliers, lettersMissing)) {
+    return status;
+  }
+  const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
+  if (const int status = RefuseUnwritableSelection(io, selection, suppliers, lettersMissing)) {
+    return status;
+  }
+  if (const int status = WriteCatalogue(io, options, out, selection.Catalogue())) return status;
   selection.TellCutsLeftOut();
   return complete ? kImportWritten : kImportWrittenWithGaps;
 }

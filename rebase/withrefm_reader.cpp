@@ -60,6 +60,59 @@ WithrefmReader::Status WithrefmReader::FinishRecord(RebaseRecord& record) {
   return Status::Record;
 }
 
+WithrefmReader::Status WithrefmReader::AtEndOfData(long number, RebaseRecord& record) {
+  // REBASE ends every line, the last one too: a last line without its end, among the records,
+  // is a download that stopped inside it.
+  if (!inHeader_ && !lines_.lastLineEnded()) return Malformed(number, std::string(kCutShort));
+  if (lastTag_ != 0) return FinishRecord(record);
+  if (records_ == 0) return Malformed(0, std::string(kNoRecordsFound));
+  return Status::End;
+}
+
+std::optional<WithrefmReader::Status> WithrefmReader::TakeTaggedLine(int tag, std::string_view line,
+                                                                     long number,
+                                                                     RebaseRecord& record) {
+  if (tag == 0) {
+    if (lastTag_ == 8) return std::nullopt;  // references running on
+    return Malformed(
+        number, lastTag_ == 0 ? "a line outside any record" : "an untagged line inside a record");
+  }
+  if (lastTag_ == 0 && tag != 1) return Malformed(number, "a record that does not start with <1>");
+  if (tag <= lastTag_) {
+    return Malformed(number, "tag <" + std::to_string(tag) + "> out of order after <" +
+                                 std::to_string(lastTag_) + ">");
+  }
+  const std::string_view value = Trimmed(line.substr(3));
+  switch (tag) {
+    case 1:
+      if (value.empty()) return Malformed(number, "a record with an empty name");
+      record.name.assign(value);
+      record.nameLine = number;
+      record.site.clear();
+      record.siteLength = 0;
+      record.siteLine = 0;
+      record.commercialSources.clear();
+      break;
+    case 3:
+      record.site.assign(value);
+      // The reader keeps a line's first 255 bytes: a longer site is known by its length.
+      record.siteLength =
+          lines_.fullLength() > line.size()
+              ? lines_.fullLength() - static_cast<std::size_t>(value.data() - line.data())
+              : value.size();
+      record.siteLine = number;
+      break;
+    case 7:
+      record.commercialSources.assign(value);
+      break;
+    default:
+      break;
+  }
+  tagsSeen_ |= 1u << tag;
+  lastTag_ = tag;
+  return std::nullopt;
+}
+
 WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
   for (;;) {
     const LineReader::Status status = lines_.Next(line_);
@@ -68,18 +121,7 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
     if (status == LineReader::Status::Binary) {
       return Malformed(number, NotTextReason(lines_.notText()));
     }
-    if (status == LineReader::Status::EndOfData) {
-      // REBASE ends every line, the last one too: a last line without its end, among the
-      // records, is a download that stopped inside it.
-      if (!inHeader_ && !lines_.lastLineEnded()) {
-        return Malformed(number, std::string(kCutShort));
-      }
-      if (lastTag_ != 0) return FinishRecord(record);
-      if (records_ == 0) {
-        return Malformed(0, std::string(kNoRecordsFound));
-      }
-      return Status::End;
-    }
+    if (status == LineReader::Status::EndOfData) return AtEndOfData(number, record);
     const std::string_view line = line_.view();
     if (HoldsControlByte(line)) return Malformed(number, std::string(kControlCharacter));
     const int tag = TagOf(line);
@@ -94,45 +136,7 @@ WithrefmReader::Status WithrefmReader::Next(RebaseRecord& record) {
       if (lastTag_ != 0) return FinishRecord(record);
       continue;
     }
-    if (tag == 0) {
-      if (lastTag_ == 8) continue;  // references running on
-      return Malformed(
-          number, lastTag_ == 0 ? "a line outside any record" : "an untagged line inside a record");
-    }
-    if (lastTag_ == 0 && tag != 1)
-      return Malformed(number, "a record that does not start with <1>");
-    if (tag <= lastTag_) {
-      return Malformed(number, "tag <" + std::to_string(tag) + "> out of order after <" +
-                                   std::to_string(lastTag_) + ">");
-    }
-    const std::string_view value = Trimmed(line.substr(3));
-    switch (tag) {
-      case 1:
-        if (value.empty()) return Malformed(number, "a record with an empty name");
-        record.name.assign(value);
-        record.nameLine = number;
-        record.site.clear();
-        record.siteLength = 0;
-        record.siteLine = 0;
-        record.commercialSources.clear();
-        break;
-      case 3:
-        record.site.assign(value);
-        // The reader keeps a line's first 255 bytes: a longer site is known by its length.
-        record.siteLength =
-            lines_.fullLength() > line.size()
-                ? lines_.fullLength() - static_cast<std::size_t>(value.data() - line.data())
-                : value.size();
-        record.siteLine = number;
-        break;
-      case 7:
-        record.commercialSources.assign(value);
-        break;
-      default:
-        break;
-    }
-    tagsSeen_ |= 1u << tag;
-    lastTag_ = tag;
+    if (const std::optional<Status> stop = TakeTaggedLine(tag, line, number, record)) return *stop;
   }
 }
 

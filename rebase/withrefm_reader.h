@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ class WithrefmReader {
   Status Malformed(long line, std::string message);
   Status FinishRecord(RebaseRecord& record);
   void ReadHeaderLine(std::string_view line);
+  // At the end of the data: the last record, the end, or what is wrong with how the file ends.
+  Status AtEndOfData(long number, RebaseRecord& record);
+  // Takes a tagged line of a record into `record`; nothing, or Malformed when the tag is out of
+  // place or its value is wrong.
+  std::optional<Status> TakeTaggedLine(int tag, std::string_view line, long number,
+                                       RebaseRecord& record);
 
   SourceReader& source_;
   LineReader lines_;
