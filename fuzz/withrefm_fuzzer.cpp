@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace enzsplit;
 using namespace enzsplit::enzcat;
 
 // Lines as the catalogue's line reader counts them: a line ends at CR, LF or CR LF.

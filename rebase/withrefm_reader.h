@@ -45,7 +45,7 @@ class WithrefmReader {
   enum class Status { Record, End, Malformed, Failed };
 
   explicit WithrefmReader(SourceReader& source)
-      : source_(source), lines_(source, kLongestTextLine, LineReader::CtrlZ::Binary) {}
+      : lines_(source, kLongestTextLine, LineReader::CtrlZ::Binary) {}
 
   // The next record into `record`. After Malformed, error() tells why; after Failed, the
   // source's failure() does.
@@ -66,7 +66,6 @@ class WithrefmReader {
   std::optional<Status> TakeTaggedLine(int tag, std::string_view line, long number,
                                        RebaseRecord& record);
 
-  SourceReader& source_;
   LineReader lines_;
   ReadBuffer line_;
   bool inHeader_ = true;
