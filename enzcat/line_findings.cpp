@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "catalogue/enzyme_catalogue.h"
@@ -42,6 +43,54 @@ std::string ListedLetters(const std::string& letters) {
   return Listed(letters, "and", [](char letter) { return std::string(1, letter); });
 }
 
+// " means" or " mean" after the letters read otherwise.
+std::string MeanFor(const std::string& letters) {
+  return letters.size() == 1 ? " means" : " mean";
+}
+
+// What to say of a site with letters only IUPAC has: how it reads in this code, or which of its
+// letters have no code here. `differing`: the letters this code shares but reads otherwise.
+std::string IupacSiteFinding(std::string_view site, const std::string& differing, bool allIupac) {
+  std::string translated, uncoded;
+  for (char c : site) {
+    const char code = c == '/' ? '/' : CatalogueCodeOf(c);
+    if (code == 0 && FindIupacLetter(c) != nullptr && uncoded.find(c) == std::string::npos) {
+      uncoded += c;
+    }
+    translated += code != 0 ? code : c;
+  }
+  std::string text = "the site looks like IUPAC";
+  text += differing.empty() ? ": "
+                            : ", where " + ListedLetters(differing) + MeanFor(differing) +
+                                  " other bases than here: ";
+  if (allIupac && uncoded.empty()) return text + "in this code it is " + translated;
+  if (uncoded.empty()) return text + "in this code its IUPAC letters are " + translated;
+  const std::string described = Listed(uncoded, "and", [](char letter) {
+    return std::string(1, letter) + " (" + UncodedMeaning(letter) + ")";
+  });
+  return text + "IUPAC " + described + (uncoded.size() == 1 ? " has" : " have") +
+         " no code here: the site cannot be written in this code";
+}
+
+// A site of this code's letters only that is palindromic read as IUPAC but not here: what to
+// write if it comes from IUPAC; nothing for any other site.
+std::optional<std::string> PalindromicOnlyAsIupac(std::string_view site,
+                                                  const std::string& differing) {
+  std::string bases;
+  for (char c : site) {
+    if (c != '/') bases += c;
+  }
+  std::string iupacReverse;
+  for (auto c = bases.rbegin(); c != bases.rend(); ++c) iupacReverse += IupacComplementOf(*c);
+  if (iupacReverse != bases || IsPalindromicSite(EntrySite(bases))) return std::nullopt;
+  std::string translated;
+  for (char c : site) translated += c == '/' ? '/' : CatalogueCodeOf(c);
+  if (translated.find('\0') != std::string::npos) return std::nullopt;
+  return "read as IUPAC, " + std::string(site) + " is palindromic, in this code it is not (" +
+         ListedLetters(differing) + MeanFor(differing) +
+         " other bases here); if it comes from IUPAC, write " + translated;
+}
+
 // The findings of a site that seems to be written in IUPAC's code, where letters this format
 // shares mean other bases (`site` is the sequence without what follows it). Advice for a single
 // letter would lead to a wrong site when followed, so the site is judged as a whole.
@@ -61,49 +110,13 @@ void FindIupacSite(std::string_view site, std::size_t start,
   const bool allIupac = std::all_of(site.begin(), site.end(),
                                     [](char c) { return c == '/' || IupacComplementOf(c) != 0; });
   if (firstIupacOnly != std::string_view::npos) {
-    std::string translated, uncoded;
-    for (char c : site) {
-      const char code = c == '/' ? '/' : CatalogueCodeOf(c);
-      if (code == 0 && FindIupacLetter(c) != nullptr) {
-        if (uncoded.find(c) == std::string::npos) uncoded += c;
-      }
-      translated += code != 0 ? code : c;
-    }
-    std::string text = "the site looks like IUPAC";
-    text += differing.empty()
-                ? ": "
-                : ", where " + ListedLetters(differing) +
-                      (differing.size() == 1 ? " means" : " mean") + " other bases than here: ";
-    if (allIupac && uncoded.empty()) {
-      text += "in this code it is " + translated;
-    } else if (!uncoded.empty()) {
-      const std::string described = Listed(uncoded, "and", [](char letter) {
-        return std::string(1, letter) + " (" + UncodedMeaning(letter) + ")";
-      });
-      text += "IUPAC " + described + (uncoded.size() == 1 ? " has" : " have") +
-              " no code here: the site cannot be written in this code";
-    } else {
-      text += "in this code its IUPAC letters are " + translated;
-    }
-    add(start + firstIupacOnly + 1, text);
+    add(start + firstIupacOnly + 1, IupacSiteFinding(site, differing, allIupac));
     return;
   }
   if (firstOther == std::string_view::npos || !allIupac) return;
-  // No letter only IUPAC has: this code's own site, unless it is palindromic only as IUPAC.
-  std::string bases;
-  for (char c : site) {
-    if (c != '/') bases += c;
+  if (std::optional<std::string> text = PalindromicOnlyAsIupac(site, differing)) {
+    add(start + firstOther + 1, std::move(*text));
   }
-  std::string iupacReverse;
-  for (auto c = bases.rbegin(); c != bases.rend(); ++c) iupacReverse += IupacComplementOf(*c);
-  if (iupacReverse != bases || IsPalindromicSite(EntrySite(bases))) return;
-  std::string translated;
-  for (char c : site) translated += c == '/' ? '/' : CatalogueCodeOf(c);
-  if (translated.find('\0') != std::string::npos) return;
-  add(start + firstOther + 1,
-      "read as IUPAC, " + std::string(site) + " is palindromic, in this code it is not (" +
-          ListedLetters(differing) + (differing.size() == 1 ? " means" : " mean") +
-          " other bases here); if it comes from IUPAC, write " + translated);
 }
 
 // A blank within the site columns with more text after it.
