@@ -55,7 +55,7 @@ constexpr CommandHelp kCheckHelp = {
     "Exit status: 0 nothing found, 1 findings, 2 a file cannot be read, is binary\n"
     "or past a bound, or the command line is wrong.\n"};
 
-enum ImportOption { kNames = 1000, kCommercial, kSupplier, kOutput = 'o' };
+enum ImportOption { kNames = 1000, kCommercial, kSupplier, kReference, kOutput = 'o' };
 constexpr OptionSpec kImportOptions[] = {
     {"names", 0, "FILE", kNames,
      "keep the enzymes listed in FILE, one a line (EcoR1,\n"
@@ -63,15 +63,19 @@ constexpr OptionSpec kImportOptions[] = {
      "is a list of its names); 10,000 names at most"},
     {"commercial", 0, "", kCommercial, "keep the enzymes some supplier sells"},
     {"supplier", 0, "LETTERS", kSupplier, "keep the enzymes one of these suppliers sells"},
+    {"reference", 0, "FILE", kReference,
+     "EMBOSS's reference file with the supplier letters,\n"
+     "when the pattern file's name does not tell it"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced only by a complete catalogue"},
     kHelpOption};
 constexpr CommandHelp kImportHelp = {
     "Usage: enzcat import [OPTION]... WITHREFM\n"
     "\n"
     "Writes a catalogue of the enzymes of REBASE's withrefm file WITHREFM (format\n"
-    "#31), IUPAC codes translated and sorted as enzsplit sorts, to standard output\n"
-    "or OUT. A WITHREFM of - is standard input (zcat withrefm.NNN.gz | enzcat\n"
-    "import -o lab.enz -).\n"
+    "#31) or EMBOSS's pattern file (embossre.enz, emboss_e.NNN), told apart by\n"
+    "their content, IUPAC codes translated and sorted as enzsplit sorts, to\n"
+    "standard output or OUT. A WITHREFM of - is standard input (zcat\n"
+    "withrefm.NNN.gz | enzcat import -o lab.enz -).\n"
     "\n",
     kImportOptions,
     "\n"
@@ -180,6 +184,13 @@ int Import(const CommandIo& io, const std::vector<std::string>& arguments) {
           return UsageError(io, "import", "--supplier given twice (give all letters at once)");
         }
         options.suppliers = value;
+        break;
+      case kReference:
+        if (value.empty()) return UsageError(io, "import", "--reference needs a file name");
+        if (!options.reference.empty()) {
+          return UsageError(io, "import", "--reference given twice");
+        }
+        options.reference = value;
         break;
       case kOutput:
         if (value.empty()) return UsageError(io, "import", "-o needs a file name");

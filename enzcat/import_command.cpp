@@ -184,7 +184,7 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
                                     " skipped: the name appears again (the record on line " +
                                     std::to_string(firstLine) + " is kept)");
       },
-      options.commercialOnly || !options.suppliers.empty());
+      options.commercialOnly || !options.suppliers.empty(), options.reference);
   if (pass.status != WithrefmPass::Status::Read) {
     ReportWithrefmFailure(io, options.withrefm, pass, "; nothing written");
     return kImportFailed;
@@ -208,7 +208,8 @@ namespace {
 int PrepareOut(const CommandIo& io, const ImportOptions& options, OutputTarget& out) {
   // Every file the command reads: EMBOSS's reference and supplier files beside the pattern file
   // too, so that OUT never replaces a file it has just read.
-  const EmbossCompanions companions = CompanionsOf(options.withrefm);
+  EmbossCompanions companions = CompanionsOf(options.withrefm);
+  if (!options.reference.empty()) companions.reference = options.reference;
   std::vector<std::string> inputs = {options.withrefm};
   for (const std::string& companion : {companions.reference, companions.suppliers}) {
     if (!companion.empty()) inputs.push_back(companion);

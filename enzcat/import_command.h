@@ -13,6 +13,7 @@ struct ImportOptions {
   bool commercialOnly = false;           // --commercial: sold by any supplier
   std::string suppliers;                 // --supplier: sold by one of these letters
   std::optional<std::string> output;     // -o; standard output otherwise
+  std::string reference;  // --reference: EMBOSS's reference file, when its name does not tell
 };
 
 // Exit statuses of `enzcat import`.

@@ -4,11 +4,12 @@ namespace enzsplit::enzcat {
 
 std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass) {
   if (pass.reference.empty()) {
-    return "the supplier letters are in the reference file beside an EMBOSS pattern file, "
-           "which cannot be told from the name " +
-           path + " (embossre.ref beside embossre.enz, emboss_r.NNN beside emboss_e.NNN)";
+    return "EMBOSS's reference file, which holds them, cannot be told from the name " + path +
+           " (embossre.ref beside embossre.enz, emboss_r.NNN beside emboss_e.NNN): name it with "
+           "--reference FILE";
   }
-  return "the supplier letters are in " + pass.reference + ", which " + pass.referenceProblem;
+  return "EMBOSS's reference file " + pass.reference + ", which holds them, " +
+         pass.referenceProblem;
 }
 
 void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
@@ -18,7 +19,7 @@ void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const W
     return;
   }
   if (pass.status == WithrefmPass::Status::NoReference) {
-    ReportProblem(io, path + ": --supplier and --commercial need " +
+    ReportProblem(io, path + ": --supplier and --commercial need the supplier letters; " +
                           MissingReferenceText(path, pass) + std::string(consequence));
     return;
   }

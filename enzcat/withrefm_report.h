@@ -8,7 +8,8 @@
 
 namespace enzsplit::enzcat {
 
-// What to say when EMBOSS's reference file was needed and not read: which file was looked for.
+// Why the supplier letters are not known, when EMBOSS's reference file was needed and not read:
+// which file was looked for and why it was not read, or how to name it.
 std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass);
 
 // Tells on standard error why a pass did not read the file whole: "PATH:LINE: not a withrefm

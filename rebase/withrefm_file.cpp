@@ -43,9 +43,10 @@ WithrefmPass::Status HandOutRecords(
 // The supplier letters and names EMBOSS keeps beside its pattern file, as far as they are there.
 // False when a file is there but cannot be read (the errno in `pass`), or when the reference file
 // is not in its layout (status ReferenceMismatch).
-bool ReadCompanions(FileSystem& files, const std::string& path, WithrefmPass& pass,
-                    EmbossReference& reference) {
-  const EmbossCompanions companions = CompanionsOf(path);
+bool ReadCompanions(FileSystem& files, const std::string& path, const std::string& named,
+                    WithrefmPass& pass, EmbossReference& reference) {
+  EmbossCompanions companions = CompanionsOf(path);
+  if (!named.empty()) companions.reference = named;
   pass.reference = companions.reference;
   FileStatus status;
   if (!companions.suppliers.empty() && files.Status(companions.suppliers.c_str(), status) == 0) {
@@ -80,7 +81,7 @@ bool ReadCompanions(FileSystem& files, const std::string& path, WithrefmPass& pa
 WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
                               const std::function<void(const RebaseRecord&)>& onRecord,
                               const std::function<void(const RebaseRecord&, long)>& onRepeat,
-                              bool needSupplierLetters) {
+                              bool needSupplierLetters, const std::string& namedReference) {
   SourceReader source(files);
   WithrefmPass pass;
   const auto failed = [&] {
@@ -100,7 +101,7 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
   pass.emboss = text != std::string_view::npos && start[text] == '#';
   if (pass.emboss) {
     EmbossReference reference;
-    if (!ReadCompanions(files, path, pass, reference)) return pass;
+    if (!ReadCompanions(files, path, namedReference, pass, reference)) return pass;
     if (needSupplierLetters && !pass.referenceRead) {
       pass.status = WithrefmPass::Status::NoReference;
       return pass;

@@ -37,7 +37,8 @@ struct WithrefmPass {
 // Reads the withrefm file at `path` in one pass, handing each record to `onRecord` as it is read.
 // EMBOSS's pattern file (embossre.enz, emboss_e.NNN) is read the same way, told apart by its
 // content; its supplier letters and names come from the reference and supplier files beside it
-// when they are there, and must be when `needSupplierLetters`.
+// when they are there, and must be when `needSupplierLetters`. `reference`, when given, is the
+// reference file to read instead of the one the pattern file's name tells.
 // A record whose name an earlier record has goes to `onRepeat` instead, with the line of the
 // first: every command keeps the first record of a name, as REBASE means one enzyme a name.
 // Names are tracked for the first RecordNames::kCapacity records.
@@ -45,6 +46,6 @@ WithrefmPass ReadWithrefmFile(
     FileSystem& files, const std::string& path,
     const std::function<void(const RebaseRecord&)>& onRecord,
     const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {},
-    bool needSupplierLetters = false);
+    bool needSupplierLetters = false, const std::string& reference = {});
 
 }  // namespace enzsplit

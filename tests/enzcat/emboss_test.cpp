@@ -135,21 +135,26 @@ TEST_F(EmbossLayout, IsToldByItsContentNotItsName) {
       << Err();
 }
 
-// --supplier and --commercial need the reference file; the other selections do without it.
+// --supplier and --commercial need the reference file; the other selections do without it. One
+// with a name that does not tell it is named with --reference.
 TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
+  const auto selected = Imported({"--supplier", "B", "embossre.enz"});
+  files_.SetFile("saved.ref", *files_.File("embossre.ref"));
   files_.Remove("embossre.ref");
   EXPECT_EQ(Imported({"embossre.enz"}).second, kImportWritten);
   EXPECT_EQ(Imported({"--commercial", "embossre.enz"}), (std::pair<std::string, int>{"", 2}));
   EXPECT_EQ(Err(),
-            "enzcat: embossre.enz: --supplier and --commercial need the supplier letters "
-            "are in embossre.ref, which cannot be read: No such file or directory; nothing "
-            "written\n");
+            "enzcat: embossre.enz: --supplier and --commercial need the supplier letters; "
+            "EMBOSS's reference file embossre.ref, which holds them, cannot be read: No such "
+            "file or directory; nothing written\n");
   files_.SetFile("patterns.txt", *files_.File("embossre.enz"));
   EXPECT_EQ(Imported({"--supplier", "B", "patterns.txt"}).second, 2);
-  EXPECT_NE(Err().find("cannot be told from the name patterns.txt (embossre.ref beside "
-                       "embossre.enz, emboss_r.NNN beside emboss_e.NNN)"),
-            std::string::npos)
-      << Err();
+  EXPECT_EQ(Err(),
+            "enzcat: patterns.txt: --supplier and --commercial need the supplier letters; "
+            "EMBOSS's reference file, which holds them, cannot be told from the name "
+            "patterns.txt (embossre.ref beside embossre.enz, emboss_r.NNN beside "
+            "emboss_e.NNN): name it with --reference FILE; nothing written\n");
+  EXPECT_EQ(Imported({"--supplier", "B", "--reference", "saved.ref", "patterns.txt"}), selected);
 }
 
 TEST(EmbossCompanions, AreFoundBesideThePatternFileByItsName) {

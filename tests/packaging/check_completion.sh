@@ -41,7 +41,7 @@ expect '--help --version check diff import' _enzcat enzcat ''
 expect '--against --help --table' _enzcat enzcat check --
 expect 'enzymes.enz folder lab.txt' _enzcat enzcat check ''
 expect 'folder withrefm.612' _enzcat enzcat check --against ''
-expect '--commercial --help --names --output --supplier' _enzcat enzcat import --
+expect '--commercial --help --names --output --reference --supplier' _enzcat enzcat import --
 expect 'folder withrefm.612' _enzcat enzcat import ''
 expect 'folder withrefm.612' _enzcat enzcat import -o lab.enz ''
 expect '' _enzcat enzcat import withrefm.612 ''
