@@ -60,6 +60,21 @@ class RepeatedNames {
   std::unordered_map<std::string, long> firstLine_;
 };
 
+// A line of EMBOSS's pattern file: a name, a pattern, then seven whole numbers.
+bool IsEmbossPatternLine(std::string_view line) {
+  int fields = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    const std::string_view field = line.substr(start, end - start);
+    const bool number = field.find_first_not_of("-0123456789") == std::string_view::npos;
+    if (++fields > 2 && !number) return false;
+    at = end;
+  }
+  return fields == 9 && line.find('\t') != std::string_view::npos;
+}
+
 // Where one catalogue's findings go. Those of the first lines are held until it is clear
 // whether the file is a REBASE withrefm file, so that a note saying so comes before them.
 class CheckReport {
@@ -67,14 +82,22 @@ class CheckReport {
   CheckReport(OutputStream& out, std::string shownPath)
       : out_(out), shownPath_(std::move(shownPath)) {}
 
-  // Looks at a line for the signs of a withrefm file before its findings are printed.
-  void SeeLine(long number, std::string_view line) {
-    if (!holding_) return;
+  // Looks at a line for the signs of one of REBASE's layouts before its findings are printed:
+  // what that layout is once a line shows it, for the rest of the file.
+  std::string_view SeeLine(long number, std::string_view line) {
+    if (!holding_) return layout_;
     if (line.starts_with("<1>") || (number == 1 && line.starts_with("REBASE version"))) {
-      Release(true);
+      layout_ = "a REBASE withrefm file";
+      holding_ = false;
+    } else if (IsEmbossPatternLine(line) ||
+               (line.starts_with('#') && (line.find("REBASE") != std::string_view::npos ||
+                                          line.find("EMBOSS") != std::string_view::npos))) {
+      layout_ = "EMBOSS's pattern file of REBASE";
+      holding_ = false;
     } else if (number > kLinesHeld) {
-      Release(false);
+      Release();
     }
+    return layout_;
   }
   void Print(const Finding& finding) {
     const std::string text = shownPath_ + ":" + std::to_string(finding.line) + ":" +
@@ -87,7 +110,7 @@ class CheckReport {
   }
   // The file is read: what is held goes out, then the summary.
   void Summary(const CatalogueCounts& counts, const RebaseComparison::PerFile* rebase) {
-    Release(false);
+    Release();
     out_.Write(
         shownPath_ + ": " + Counted(counts.entries, "entry", "entries") + ", " +
         std::to_string(counts.palindromic) + " palindromic, " + std::to_string(counts.sixBase) +
@@ -100,13 +123,8 @@ class CheckReport {
   }
 
  private:
-  void Release(bool withrefm) {
+  void Release() {
     if (!holding_) return;
-    if (withrefm) {
-      out_.Write(shownPath_ +
-                 ": this looks like a REBASE withrefm file, not a catalogue: enzcat import "
-                 "reads such files\n");
-    }
     out_.Write(findingsHeld_);
     findingsHeld_ = {};
     holding_ = false;
@@ -131,6 +149,7 @@ class CheckReport {
   std::string shownPath_;
   std::string findingsHeld_;
   bool holding_ = true;
+  std::string_view layout_;  // REBASE's layout the file is in, if it is one
 };
 
 // The findings of one line, in column order: the line's own, a repeated name, more entries than
@@ -203,8 +222,11 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
     CheckReport report(out, VisibleText(path));
     RepeatedNames repeated;
     CatalogueCounts counts;
+    std::string_view rebaseLayout;
     const auto visit = [&](const LineReader& lines, std::string_view line) {
-      report.SeeLine(lines.lineNumber(), line);
+      // A REBASE file is no catalogue: its lines are not checked one by one.
+      rebaseLayout = report.SeeLine(lines.lineNumber(), line);
+      if (!rebaseLayout.empty()) return;
       counts.Count(SiteOfLine(line));
       FindingsOfLine(lines, line, counts.entries, repeated, rebase, findings);
       for (const Finding& finding : findings) report.Print(finding);
@@ -217,6 +239,12 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
     CtrlZStop ctrlZ;
     if (const InputFailure failure = sources.Read(index, visit, ctrlZ)) {
       ReportInputFailure(io, path, failure);
+      status = 2;
+      continue;
+    }
+    if (!rebaseLayout.empty()) {
+      ReportProblem(io, path + ": " + std::string(rebaseLayout) +
+                            ", not a catalogue: enzcat import reads it (and check --against)");
       status = 2;
       continue;
     }

@@ -65,6 +65,19 @@ TEST_F(Commands, CheckWritesFindingsToStandardOutputAndTheUnreadableToStandardEr
   EXPECT_EQ(Err(), "enzcat: absent.enz: No such file or directory\n");
 }
 
+// A REBASE file given to check is one message, which command reads it, not a finding a line.
+TEST_F(Commands, CheckRefusesAFileInEitherOfRebasesLayouts) {
+  files_.SetFile("embossre.enz", testing::ReadFile(ENZSPLIT_FIXTURES "/emboss/embossre.enz"));
+  for (const auto& [file, layout] :
+       {std::pair{"test.withrefm", "a REBASE withrefm file"},
+        std::pair{"embossre.enz", "EMBOSS's pattern file of REBASE"}}) {
+    EXPECT_EQ(RunCheck(Io(), {file}), 2) << file;
+    EXPECT_EQ(Out(), "") << file;
+    EXPECT_EQ(Err(), std::string("enzcat: ") + file + ": " + layout +
+                         ", not a catalogue: enzcat import reads it (and check --against)\n");
+  }
+}
+
 TEST_F(Commands, ImportReplacesOutKeepingItsOwnerAndSetGroupMode) {
   files_.SetFile("list.txt", "EcoRI\n");
   files_.SetFile("lab.enz", "old\r\n", 02670, 1234, 5678);
