@@ -1,5 +1,7 @@
 #include "enzcat/withrefm_report.h"
 
+#include <cerrno>
+
 namespace enzsplit::enzcat {
 
 std::string MissingReferenceText(const std::string& path, const WithrefmPass& pass) {
@@ -15,7 +17,13 @@ std::string MissingReferenceText(const std::string& path, const WithrefmPass& pa
 void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,
                            std::string_view consequence) {
   if (pass.status == WithrefmPass::Status::Failed) {
-    ReportSystemError(io, pass.failedPath.empty() ? path : pass.failedPath, pass.errorNumber);
+    const std::string& failed = pass.failedPath.empty() ? path : pass.failedPath;
+    if (pass.errorNumber == EBADMSG) {
+      // What the gzip reader says of a file it cannot inflate to its end.
+      ReportProblem(io, failed + ": a damaged or cut-short gzip file" + std::string(consequence));
+    } else {
+      ReportSystemError(io, failed, pass.errorNumber);
+    }
     return;
   }
   if (pass.status == WithrefmPass::Status::NoReference) {

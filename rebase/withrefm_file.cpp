@@ -6,6 +6,7 @@
 
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
+#include "rebase/gzip_input.h"
 #include "rebase/record_names.h"
 #include "text/source_reader.h"
 
@@ -89,7 +90,14 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
     pass.errorNumber = source.failure().errorNumber;
     return pass;
   };
-  if (!source.Adopt(OpenInput(files, path))) return failed();
+  const int fd = OpenInput(files, path);
+  if (fd < 0) {
+    pass.status = WithrefmPass::Status::Failed;
+    pass.errorNumber = errno;
+    return pass;
+  }
+  GzipInput input(files, fd);
+  source.OpenSource(input);
   // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts
   // with its '#' comments, a withrefm file with REBASE's text header. A byte order mark and
   // blank lines in front do not count.
@@ -118,7 +126,10 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
     if (pass.status == WithrefmPass::Status::Read) pass.suppliers = reader.suppliers();
   }
   if (pass.status == WithrefmPass::Status::Failed) return failed();
-  if (pass.status == WithrefmPass::Status::Read && !source.Close()) return failed();
+  if (pass.status == WithrefmPass::Status::Read && input.Close() != 0) {
+    pass.status = WithrefmPass::Status::Failed;
+    pass.errorNumber = errno;
+  }
   return pass;
 }
 

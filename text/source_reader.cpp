@@ -27,13 +27,20 @@ void SourceReader::OpenHeld(std::string_view bytes) {
   atEnd_ = true;
 }
 
+void SourceReader::OpenSource(ByteSource& source) {
+  source_ = &source;
+  position_ = filled_ = 0;
+  atEnd_ = false;
+}
+
 bool SourceReader::Peek(int& byte) {
   if (held_.data() != nullptr) {
     byte = position_ < held_.size() ? static_cast<unsigned char>(held_[position_]) : kEnd;
     return true;
   }
   if (position_ == filled_ && !atEnd_) {
-    const long n = files_.Read(fd_.get(), buffer_.data(), buffer_.size());
+    const long n = source_ != nullptr ? source_->Read(buffer_.data(), buffer_.size())
+                                      : files_.Read(fd_.get(), buffer_.data(), buffer_.size());
     if (n < 0) return Fail(FileOperation::ReadSource);
     position_ = 0;
     filled_ = static_cast<std::size_t>(n);
@@ -44,7 +51,7 @@ bool SourceReader::Peek(int& byte) {
 }
 
 bool SourceReader::Close() {
-  if (held_.data() != nullptr) return true;
+  if (held_.data() != nullptr || source_ != nullptr) return true;
   if (files_.Close(fd_.Release()) != 0) return Fail(FileOperation::CloseSource);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -8,6 +9,15 @@
 #include "files/file_system.h"
 
 namespace enzsplit {
+
+// Where the bytes a SourceReader reads come from when they are not a file's own: the text a
+// compressed file holds, say.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes into `buffer`: their count, 0 at the end, or -1 with errno set.
+  virtual long Read(char* buffer, std::size_t size) = 0;
+};
 
 // Byte-at-a-time view of the source file over a fixed read buffer. Every call that touches the
 // file reports its outcome; after a false return, failure() tells what went wrong.
@@ -23,11 +33,16 @@ class SourceReader {
   bool Adopt(int fd);
   // Reads `bytes`, already read and held in memory; they must outlive the reading.
   void OpenHeld(std::string_view bytes);
+  // Reads what `source` gives; it must outlive the reading, and its owner closes what it reads.
+  void OpenSource(ByteSource& source);
   // The next byte (0-255) without consuming it, or kEnd.
   bool Peek(int& byte);
   void Advance() { ++position_; }
   // The bytes read ahead from the file and not yet consumed: after a Peek, at least that byte.
-  std::string_view ReadAhead() const { return {buffer_.data() + position_, filled_ - position_}; }
+  std::string_view ReadAhead() const {
+    if (held_.data() != nullptr) return held_.substr(std::min(position_, held_.size()));
+    return {buffer_.data() + position_, filled_ - position_};
+  }
   bool Close();
 
   const FileFailure& failure() const { return failure_; }
@@ -39,6 +54,7 @@ class SourceReader {
   OwnedDescriptor fd_;
   std::array<char, 8192> buffer_;  // only bytes up to filled_ are read
   std::string_view held_;          // OpenHeld's bytes, read in place of the file's
+  ByteSource* source_ = nullptr;   // OpenSource's, read in place of the file
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;

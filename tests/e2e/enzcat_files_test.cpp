@@ -165,6 +165,25 @@ TEST_F(EnzcatFiles, ImportReadsStandardInputForAHyphen) {
             "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
 }
 
+// REBASE's releases as published, gzip-compressed: read as the text they hold, by import and
+// check --against; one cut short is refused, never taken for a shorter release.
+TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
+  WriteFile(directory_ / "list.txt", "EcoRI\nPstI\n");
+  WriteFile(directory_ / "lab.enz", "EcoRI                   G/AATTC\r\n");
+  ProcessResult result = Shell("gzip -c '" + kTestWithrefm.string() +
+                               "' >w.gz && \"$0\" import --names list.txt -o lab.enz w.gz && "
+                               "\"$0\" check --against w.gz lab.enz");
+  EXPECT_EQ(result.exitStatus, 0) << Errors();
+  EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
+            "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
+  EXPECT_NE(result.out.find("against REBASE: 2 agree"), std::string::npos) << result.out;
+  result = Shell("head -c 700 w.gz >cut.gz; exec \"$0\" import -o lab.enz cut.gz");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(Errors(), "enzcat: cut.gz: a damaged or cut-short gzip file; nothing written\n");
+  EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
+            "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
+}
+
 // Every exit status of import, each with what it leaves in OUT.
 struct StatusCase {
   const char* name;

@@ -20,12 +20,13 @@ if grep -Eq '^[EW]: |hardening-' <<<"$tags"; then
   exit 1
 fi
 
-# One runtime for both programs: the C library and libtinfo, and nothing else (the README's list).
+# One runtime for both programs: the C library, libtinfo and zlib, and nothing else (the README's
+# list).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | paste -sd ' ')
-[ "$names" = "libc6 libtinfo6" ] || { echo "declared dependencies: $names"; exit 1; }
-grep -q 'libc6 and libtinfo6' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
+[ "$names" = "libc6 libtinfo6 zlib1g" ] || { echo "declared dependencies: $names"; exit 1; }
+grep -q 'libc6, libtinfo6 and zlib1g' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = science ]
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
