@@ -264,20 +264,25 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
 }
 
 int RunTable(const CommandIo& io, const std::string& path) {
-  constexpr const char* kRow = "%-24s %-25s %-11s %6s  %s\n";
+  // Within 80 columns: the name and site fields as a catalogue has them, whether the site is
+  // palindromic, its effective length, and the subfiles besides ALL.ENZ (which holds every
+  // entry), each in a column of its own that is blank where the entry is not in that subfile.
+  constexpr const char* kRow = "%-24s %-25s %-3s %3s %s\n";
   char row[200];
   OutputStream out(io.files, io.out);
-  std::snprintf(row, sizeof row, kRow, "name", "site", "palindromic", "length", "subfiles");
+  std::snprintf(row, sizeof row, kRow, "name", "site", "pal", "len", "subfiles");
   out.Write(row);
   const auto visit = [&](const LineReader&, std::string_view line) {
     const EntrySite site = SiteOfLine(line);
     std::string subfiles;
     for (const SubfileDefinition& subfile : kSubfiles) {
-      if (!subfile.rule(site)) continue;
+      if (&subfile == &kSubfiles[0]) continue;  // ALL.ENZ
       const std::string_view name = subfile.name;
+      const std::string_view shown = name.substr(0, name.find('.'));
       if (!subfiles.empty()) subfiles += ' ';
-      subfiles += name.substr(0, name.find('.'));
+      subfiles += subfile.rule(site) ? std::string(shown) : std::string(shown.size(), ' ');
     }
+    subfiles.erase(subfiles.find_last_not_of(' ') + 1);
     std::snprintf(row, sizeof row, kRow, VisibleText(NameOf(line)).c_str(),
                   VisibleText(site.view()).c_str(), IsPalindromicSite(site) ? "yes" : "no",
                   FormatLength(EffectiveLength(site)).c_str(), subfiles.c_str());

@@ -69,17 +69,18 @@ TEST_F(Enzcat, CheckFindsMoreThan300EntriesAndGoesOnAfterAnUnreadableFile) {
   EXPECT_NE(result.err.find("enzcat: folder.enz: Is a directory"), std::string::npos);
 }
 
+// Within 80 columns: every entry is in ALL.ENZ, so the table names the other subfiles.
 TEST_F(Enzcat, TableListsEveryEntryWithItsAnalysis) {
   Copy(kRebase / "freezer.enz", "freezer.enz");
   const EnzcatResult result = Run({"check", "--table", "freezer.enz"});
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.out.starts_with(
-      "name                     site                      palindromic length  subfiles\n"
-      "AccI                     GTVWAC                    yes              5  ALL ALLSYMM 5BASE\n"))
+      "name                     site                      pal len subfiles\n"
+      "AccI                     GTVWAC                    yes   5 ALLSYMM       5BASE\n"))
       << result.out;
   EXPECT_NE(
       result.out.find(
-          "MmeI                     TCCPAC                    no             5.5  ALL 5BASE\n"),
+          "MmeI                     TCCPAC                    no  5.5               5BASE\n"),
       std::string::npos)
       << result.out;
 }
