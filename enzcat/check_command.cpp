@@ -18,6 +18,7 @@
 #include "text/line_reader.h"
 #include "text/text_input.h"
 #include "text/visible_text.h"
+#include "text/wrapped.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -111,7 +112,7 @@ class CheckReport {
   // The file is read: what is held goes out, then the summary.
   void Summary(const CatalogueCounts& counts, const RebaseComparison::PerFile* rebase) {
     Release();
-    out_.Write(
+    out_.Write(Wrapped(
         shownPath_ + ": " + Counted(counts.entries, "entry", "entries") + ", " +
         std::to_string(counts.palindromic) + " palindromic, " + std::to_string(counts.sixBase) +
         " in " + kSixBaseSubfile.name + ", " + std::to_string(counts.fiveBase) + " in " +
@@ -119,7 +120,7 @@ class CheckReport {
         (counts.entries > kNamesTracked
              ? "; names past entry " + std::to_string(kNamesTracked) + " not checked for repeats"
              : "") +
-        (rebase != nullptr ? AgainstSummary(*rebase) : "") + "\n");
+        (rebase != nullptr ? AgainstSummary(*rebase) : "")));
   }
 
  private:

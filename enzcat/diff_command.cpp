@@ -15,6 +15,7 @@
 #include "text/listed.h"
 #include "text/text_input.h"
 #include "text/visible_text.h"
+#include "text/wrapped.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -80,8 +81,10 @@ std::string Repeats(std::string_view name, const std::vector<SubfileEntry>& entr
                     const std::string& path) {
   const std::string lines =
       Listed(entries, "and", [](const SubfileEntry& entry) { return std::to_string(entry.line); });
-  return "! " + VisibleText(name) + " appears " + std::to_string(entries.size()) + " times in " +
-         VisibleText(path) + " (lines " + lines + "): its entries are compared in order\n";
+  return Wrapped("! " + VisibleText(name) + " appears " + std::to_string(entries.size()) +
+                     " times in " + VisibleText(path) + " (lines " + lines +
+                     "): its entries are compared in order",
+                 80, 4);
 }
 
 // Names only in one catalogue that the other writes otherwise (Acc1 and AccI, BamHI-HF and
@@ -143,10 +146,11 @@ class DiffReport {
   void Write(std::string_view text) { out_.Write(text); }
   bool Differ() const { return onlyOld_ + onlyNew_ + changed_ + renamed_ > 0; }
   void Summary() {
-    out_.Write(VisibleText(oldPath_) + " -> " + VisibleText(newPath_) + ": " +
-               std::to_string(onlyOld_) + " only in the old, " + std::to_string(onlyNew_) +
-               " only in the new, " + std::to_string(renamed_) + " renamed, " +
-               std::to_string(changed_) + " changed, " + std::to_string(same_) + " the same\n");
+    out_.Write(Wrapped(VisibleText(oldPath_) + " -> " + VisibleText(newPath_) + ": " +
+                       std::to_string(onlyOld_) + " only in the old, " + std::to_string(onlyNew_) +
+                       " only in the new, " + std::to_string(renamed_) + " renamed, " +
+                       std::to_string(changed_) + " changed, " + std::to_string(same_) +
+                       " the same"));
   }
 
  private:
@@ -155,11 +159,27 @@ class DiffReport {
     if (text.size() < width) text.resize(width, ' ');
     return text;
   }
+  // An entry's line: what changed, then the subfiles it enters or leaves, on a line of their
+  // own where both do not fit 80 columns.
+  // `columns` are the mark, the name and the sites, `what` what changed.
+  void WriteEntry(const std::string& columns, const std::string& what,
+                  const std::string& movement) {
+    const std::string head = columns + "   " + what + ";";
+    if (head.size() + 1 + movement.size() <= 80) {
+      out_.Write(head + " " + movement + "\n");
+    } else if (head.size() <= 80) {
+      out_.Write(head + "\n" + Wrapped("    " + movement, 80, 4));
+    } else {
+      out_.Write(columns.substr(0, columns.find_last_not_of(' ') + 1) + "\n" +
+                 Wrapped("    " + what + "; " + movement, 80, 4));
+    }
+  }
   void OnlyIn(char mark, const std::string& path, std::string_view label, std::size_t k,
               const SubfileEntry& entry, const std::string& movement) {
-    out_.Write(std::string(1, mark) + " " + Padded(label, k) +
-               Site(entry.shown, 2 * siteWidth_ + 4) + "   only in " + VisibleText(path) + ":" +
-               std::to_string(entry.line) + "; " + movement + "\n");
+    const std::string columns =
+        std::string(1, mark) + " " + Padded(label, k) + Site(entry.shown, 2 * siteWidth_ + 4);
+    WriteEntry(columns, "only in " + VisibleText(path) + ":" + std::to_string(entry.line),
+               movement);
   }
   void Changed(std::string_view label, std::size_t k, const SubfileEntry& was,
                const SubfileEntry& is, bool renamed) {
@@ -178,9 +198,11 @@ class DiffReport {
     } else {
       ++changed_;
     }
-    out_.Write("~ " + Padded(label, k) + Site(was.shown, siteWidth_) + " -> " +
-               Site(is.shown, siteWidth_) + "   " + what + ", lines " + std::to_string(was.line) +
-               " and " + std::to_string(is.line) + "; " + Movement(was.in, is.in) + "\n");
+    std::string columns =
+        "~ " + Padded(label, k) + Site(was.shown, siteWidth_) + " -> " + Site(is.shown, siteWidth_);
+    WriteEntry(columns,
+               what + ", lines " + std::to_string(was.line) + " and " + std::to_string(is.line),
+               Movement(was.in, is.in));
   }
 
   OutputStream& out_;

@@ -82,13 +82,12 @@ class Selection {
       if (!listed && unknown.find(letter) == std::string::npos) unknown += letter;
     }
     if (unknown.empty() || suppliers.empty()) return;
-    std::string known;
+    // One supplier a line: REBASE lists some thirty.
+    ReportProblem(io_,
+                  options_.withrefm + " lists no supplier " + unknown + "; its suppliers are:");
     for (const Supplier& supplier : suppliers) {
-      known += (known.empty() ? "" : ", ") + std::string(1, supplier.letter) + " (" +
-               supplier.name + ")";
+      TellOnStandardError(io_, "  " + std::string(1, supplier.letter) + "  " + supplier.name);
     }
-    ReportProblem(
-        io_, options_.withrefm + " lists no supplier " + unknown + "; its suppliers are " + known);
   }
   // The catalogue's text, in enzsplit's order: bytewise by whole lines.
   std::string Catalogue() {

@@ -136,7 +136,7 @@ TEST_F(EnzcatFiles, CheckAgainstReadsACatalogueOnStandardInputWhole) {
         Shell(std::string(feed) + " check --against '" + kTestWithrefm.string() + "' -");
     EXPECT_EQ(result.exitStatus, 0) << feed << ": " << result.out << Errors();
     EXPECT_NE(result.out.find("-: 2 entries, 2 palindromic, 2 in 6BASE.ENZ, 2 in "
-                              "5BASE.ENZ, 0 findings; against REBASE: 2 agree, 0 differ"),
+                              "5BASE.ENZ, 0 findings;\n  against REBASE: 2 agree, 0 differ"),
               std::string::npos)
         << feed << ": " << result.out;
   }

@@ -78,10 +78,9 @@ TEST_F(Enzcat, TableListsEveryEntryWithItsAnalysis) {
       "name                     site                      pal len subfiles\n"
       "AccI                     GTVWAC                    yes   5 ALLSYMM       5BASE\n"))
       << result.out;
-  EXPECT_NE(
-      result.out.find(
-          "MmeI                     TCCPAC                    no  5.5               5BASE\n"),
-      std::string::npos)
+  EXPECT_NE(result.out.find(
+                "MmeI                     TCCPAC                    no  5.5               5BASE\n"),
+            std::string::npos)
       << result.out;
 }
 
@@ -92,9 +91,13 @@ TEST_F(Enzcat, TheInstalledExamplesWorkAsTheManualShows) {
   const EnzcatResult checked =
       Run({"check", "--against", demonstration, (kExamples / "enzymes.enz").string()});
   EXPECT_EQ(checked.status, 0) << checked.out;
-  EXPECT_EQ(checked.out, (kExamples / "enzymes.enz").string() +
-                             ": 121 entries, 115 palindromic, 76 in 6BASE.ENZ, 93 in 5BASE.ENZ, 0 "
-                             "findings; against REBASE: 121 agree, 0 differ, 0 not in REBASE\n");
+  // The summary wraps at 80 columns, wherever the examples are installed.
+  std::string summary = checked.out;
+  for (std::size_t at; (at = summary.find("\n  ")) != std::string::npos;)
+    summary.replace(at, 3, " ");
+  EXPECT_EQ(summary, (kExamples / "enzymes.enz").string() +
+                         ": 121 entries, 115 palindromic, 76 in 6BASE.ENZ, 93 in 5BASE.ENZ, 0 "
+                         "findings; against REBASE: 121 agree, 0 differ, 0 not in REBASE\n");
   const EnzcatResult imported = Run({"import", "--names", (kExamples / "freezer.txt").string(),
                                      "-o", "freezer.enz", demonstration});
   EXPECT_EQ(imported.status, 0) << imported.err;
@@ -260,7 +263,7 @@ TEST_F(Enzcat, CheckAgainstRebaseReportsEveryDifferenceOnceWithItsLine) {
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(
       result.out.starts_with("agrees.enz: 1 entry, 1 palindromic, 1 in 6BASE.ENZ, 1 in "
-                             "5BASE.ENZ, 0 findings; against REBASE: 1 agrees, 0 differ, 0 "
+                             "5BASE.ENZ, 0 findings;\n  against REBASE: 1 agrees, 0 differ, 0 "
                              "not in REBASE\n"))
       << result.out;
 
@@ -290,19 +293,19 @@ TEST_F(Enzcat, RefreshRebuildsTheCatalogueWithTheLabsNamesAndDiffSaysWhatChanges
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
             // The sites padded, so that what changed lines up.
-            "~ AciI                    CCGC    -> C/CGC     cut changed, lines 1 and 1; the same "
-            "subfiles\n"
-            "~ AlwI                    GGA/TC  -> GGATC     cut changed, lines 2 and 2; the same "
-            "subfiles\n"
-            "~ BamH1                   GG/ATCC -> G/GATCC   cut changed, lines 3 and 3; the same "
-            "subfiles\n"
+            "~ AciI                    CCGC    -> C/CGC     cut changed, lines 1 and 1;\n"
+            "    the same subfiles\n"
+            "~ AlwI                    GGA/TC  -> GGATC     cut changed, lines 2 and 2;\n"
+            "    the same subfiles\n"
+            "~ BamH1                   GG/ATCC -> G/GATCC   cut changed, lines 3 and 3;\n"
+            "    the same subfiles\n"
             "- Bsp1286I                GDGCH/C              only in lab.enz:5; leaves ALL.ENZ\n"
-            "~ Hinc2                   GTQRAC  -> GTQ/PAC   site and cut changed, lines 8 and 7; "
-            "enters ALLSYMM.ENZ\n"
-            "- Ncol                    C/CATGG              only in lab.enz:9; leaves ALL.ENZ "
-            "ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ\n"
-            "lab.enz -> new.enz: 2 only in the old, 0 only in the new, 0 renamed, 4 changed, 3 "
-            "the same\n");
+            "~ Hinc2                   GTQRAC  -> GTQ/PAC\n"
+            "    site and cut changed, lines 8 and 7; enters ALLSYMM.ENZ\n"
+            "- Ncol                    C/CATGG              only in lab.enz:9;\n"
+            "    leaves ALL.ENZ ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ\n"
+            "lab.enz -> new.enz: 2 only in the old, 0 only in the new, 0 renamed, 4 changed,\n"
+            "  3 the same\n");
 
   result = Run({"check", "--against", "current.withrefm", "new.enz"});
   EXPECT_EQ(result.status, 0) << result.out;

@@ -181,12 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
                           0,
                           "PstI                    CTGCA/G\r\n"},
         StandardInputCase{"Catalogue", {"check", "-"}, kEcoRILine, 0, "-: 1 entry, 1 palindromic"},
-        StandardInputCase{"CatalogueCheckedAgainst",
-                          {"check", "--against", "test.withrefm", "-"},
-                          kEcoRILine,
-                          0,
-                          "-: 1 entry, 1 palindromic, 1 in 6BASE.ENZ, 1 in 5BASE.ENZ, 0 findings; "
-                          "against REBASE: 1 agree"},
+        StandardInputCase{
+            "CatalogueCheckedAgainst",
+            {"check", "--against", "test.withrefm", "-"},
+            kEcoRILine,
+            0,
+            "-: 1 entry, 1 palindromic, 1 in 6BASE.ENZ, 1 in 5BASE.ENZ, 0 findings;\n  "
+            "against REBASE: 1 agree"},
         StandardInputCase{"AgainstWithrefm",
                           {"check", "--against", "-", "lab.enz"},
                           testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/test.withrefm"),

@@ -23,36 +23,40 @@ TEST_F(Commands, DiffTellsAnEnzymeThatEntersAndLeavesSubfilesAtOnce) {
   files_.SetFile("old.enz", EnzymeLine("Xyz1", "GATC") + "\r\n");
   files_.SetFile("new.enz", EnzymeLine("Xyz1", "GATCAA") + "\r\n");
   EXPECT_EQ(RunDiff(Io(), "old.enz", "new.enz"), 1);
-  EXPECT_NE(Out().find("~ Xyz1                    GATC   -> GATCAA   site changed, lines 1 and 1; "
-                       "enters 6BASE.ENZ 5BASE.ENZ; leaves ALLSYMM.ENZ\n"),
+  EXPECT_NE(Out().find("~ Xyz1                    GATC   -> GATCAA   site changed, lines 1 and 1;\n"
+                       "    enters 6BASE.ENZ 5BASE.ENZ; leaves ALLSYMM.ENZ\n"),
             std::string::npos)
       << Out();
 }
 
 // A name written otherwise in the new catalogue (a Roman digit, a variant suffix, case) is a
 // rename, found as import finds a listed name, whichever catalogue holds the looser spelling.
-TEST_F(Commands, DiffShowsARenameAsOneLine) {
+// Each line fits 80 columns: the subfiles go on a line of their own where they do not fit.
+TEST_F(Commands, DiffShowsARenameAsOneEntry) {
   files_.SetFile("old.enz",
                  EnzymeLine("Acc1", "GT/VWAC") + "\r\n" + EnzymeLine("BamHI", "G/GATCC") + "\r\n");
   files_.SetFile("new.enz", EnzymeLine("AccI", "GT/VWAC") + "\r\n" +
                                 EnzymeLine("BamHI-HF", "GGATCC") + "\r\n");
   EXPECT_EQ(RunDiff(Io(), "old.enz", "new.enz"), 1);
   EXPECT_EQ(Out(),
-            "~ Acc1 -> AccI            GT/VWAC -> GT/VWAC   renamed, lines 1 and 1; the same "
-            "subfiles\n"
-            "~ BamHI -> BamHI-HF       G/GATCC -> GGATCC    renamed, cut changed, lines 2 and 2; "
-            "the same subfiles\n"
-            "old.enz -> new.enz: 0 only in the old, 0 only in the new, 2 renamed, 0 changed, 0 "
-            "the same\n");
+            "~ Acc1 -> AccI            GT/VWAC -> GT/VWAC   renamed, lines 1 and 1;\n"
+            "    the same subfiles\n"
+            "~ BamHI -> BamHI-HF       G/GATCC -> GGATCC\n"
+            "    renamed, cut changed, lines 2 and 2; the same subfiles\n"
+            "old.enz -> new.enz: 0 only in the old, 0 only in the new, 2 renamed, 0 changed,\n"
+            "  0 the same\n");
 }
 
+// One supplier a line, so that REBASE's thirty fit an 80-column terminal.
 TEST_F(Commands, ASupplierLetterTheFileLacksIsNamedWithTheLettersItHas) {
   ImportOptions options;
   options.withrefm = "test.withrefm";
   options.suppliers.push_back('Z');
   EXPECT_EQ(RunImport(Io(), options), kImportNothingToWrite);
-  EXPECT_NE(Err().find("enzcat: test.withrefm lists no supplier Z; its suppliers are B (Example "
-                       "Supplies One), N (Example Supplies Two), R (Example Supplies Three)\n"
+  EXPECT_NE(Err().find("enzcat: test.withrefm lists no supplier Z; its suppliers are:\n"
+                       "  B  Example Supplies One\n"
+                       "  N  Example Supplies Two\n"
+                       "  R  Example Supplies Three\n"
                        "enzcat: no enzyme selected: nothing written\n"),
             std::string::npos)
       << Err();

@@ -219,18 +219,19 @@ const std::string kTwoEcoRI = "h\n" + WithrefmRecord("EcoRI", "G^AATTC", "B") + 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepeatedName,
     ::testing::Values(
-        RepeatCase{"DiffComparesEveryEntryOfAName",
-                   [](MemoryFileSystem& files, const CommandIo& io) {
-                     files.SetFile("old.enz", EnzymeLine("EcoRI", "G/AATTC") + "\r\n");
-                     files.SetFile("new.enz", EnzymeLine("EcoRI", "G/AATTC") + "\r\n" +
-                                                  EnzymeLine("EcoRI", "AAAA") + "\r\n");
-                     return RunDiff(io, "old.enz", "new.enz");
-                   },
-                   1,
-                   "! EcoRI appears 2 times in new.enz (lines 1 and 2): its entries are "
-                   "compared in order\n"
-                   "+ EcoRI #2                AAAA                 only in new.enz:2; enters "
-                   "ALL.ENZ\n"},
+        RepeatCase{
+            "DiffComparesEveryEntryOfAName",
+            [](MemoryFileSystem& files, const CommandIo& io) {
+              files.SetFile("old.enz", EnzymeLine("EcoRI", "G/AATTC") + "\r\n");
+              files.SetFile("new.enz", EnzymeLine("EcoRI", "G/AATTC") + "\r\n" +
+                                           EnzymeLine("EcoRI", "AAAA") + "\r\n");
+              return RunDiff(io, "old.enz", "new.enz");
+            },
+            1,
+            "! EcoRI appears 2 times in new.enz (lines 1 and 2): its entries are compared in\n"
+            "    order\n"
+            "+ EcoRI #2                AAAA                 only in new.enz:2; enters "
+            "ALL.ENZ\n"},
         RepeatCase{"ImportKeepsTheFirstRecordEvenWhenItIsNotSelected",
                    [](MemoryFileSystem& files, const CommandIo& io) {
                      files.SetFile("two.withrefm", kTwoEcoRI);
