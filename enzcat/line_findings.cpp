@@ -150,6 +150,8 @@ class LineChecker {
 
  private:
   void CheckSiteCharacters(std::string_view line, std::size_t start);
+  // A site in REBASE's notation ("G^AATTC", "GACGC(5/10)"): one finding, true.
+  bool CheckRebaseNotation(std::string_view sequence, std::size_t start);
 
   long lineNumber_;
   std::vector<Finding>& findings_;
@@ -183,9 +185,29 @@ void LineChecker::CheckSequence(std::string_view line) {
   CheckSiteCharacters(line, start);
 }
 
+bool LineChecker::CheckRebaseNotation(std::string_view sequence, std::size_t start) {
+  // REBASE marks a cut with '^' inside the site, or with "(x/y)" outside it: a site pasted from
+  // REBASE is told as one finding, with the line as this format writes it.
+  const std::size_t mark = sequence.find_first_of("^()");
+  if (mark == std::string_view::npos) return false;
+  const TranslatedSite translated = TranslateRebaseSite(sequence);
+  std::string text = "REBASE's cut notation, which this format does not read: ";
+  if (!translated.ok) {
+    text += "the site cannot be written here (" + translated.reason + ")";
+  } else if (translated.cutLeftOut) {
+    text += "the cut lies outside the site, which this format cannot mark; write " +
+            translated.sequence;
+  } else {
+    text += "write " + translated.sequence;
+  }
+  Add(start + mark + 1, std::move(text));
+  return true;
+}
+
 void LineChecker::CheckSiteCharacters(std::string_view line, std::size_t start) {
   if (start >= kLastSiteColumn) return;
   const std::string_view site = line.substr(start, kLastSiteColumn - start);
+  if (CheckRebaseNotation(site.substr(0, site.find(' ')), start)) return;
   std::set<char> reported;
   bool slashSeen = false;
   std::size_t smallColumn = 0, smallCount = 0;

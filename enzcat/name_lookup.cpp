@@ -73,6 +73,25 @@ std::string FoldedKey(std::string_view folded) {
   return key;
 }
 
+// A folded name as it looks: a lab's list writes the Roman numerals of names every way (1, l and
+// I; HindIII as Hindlll or Hind3), so for suggestions l and 1 read as i.
+std::string LookAlike(std::string folded) {
+  for (char& c : folded) {
+    if (c == 'l' || c == '1') c = 'i';
+  }
+  return folded;
+}
+
+// Whether `inner` is `outer` with characters left out: a listed name that lacks letters of a
+// record's (Bam1 for BamHI) is closer than one that has other letters.
+bool IsLeftOutOf(std::string_view inner, std::string_view outer) {
+  std::size_t at = 0;
+  for (char c : outer) {
+    if (at < inner.size() && inner[at] == c) ++at;
+  }
+  return at == inner.size();
+}
+
 }  // namespace
 
 std::string DidYouMean(const std::vector<std::string>& suggestions) {
@@ -136,7 +155,7 @@ NameLookup::NameLookup(const std::vector<std::string>& names) : states_(names.si
   deletionForms_.reserve(forms);
   for (std::size_t index = 0; index < names.size(); ++index) {
     const std::string& name = names[index];
-    states_[index].folded = Folded(name);
+    states_[index].folded = LookAlike(Folded(name));
     if (const std::string& folded = states_[index].folded;
         !folded.empty() && folded.size() <= kLongestCloseName) {
       ForEachDeletionForm(folded, [&](std::uint32_t hash) {
@@ -193,23 +212,25 @@ void NameLookup::Consider(State& state, MatchKind kind, const RebaseRecord& reco
 }
 
 void NameLookup::NoteClose(State& state, std::string_view folded, const std::string& name) {
-  auto& close = state.close;
-  // Once three are kept, only a closer name can enter: that bounds the distance worth computing.
-  const std::size_t limit =
-      close.size() == kSuggestions
-          ? std::min(kCloseDistance, close.back().first - (close.back().first > 0))
-          : kCloseDistance;
+  auto& close = state.close;  // by rank: twice the distance, one more for letters not left out
   if (close.size() == kSuggestions && close.back().first == 0) return;
+  // Once three are kept, only a name as close or closer can enter: that bounds the distance
+  // worth computing.
+  const std::size_t limit = close.size() == kSuggestions
+                                ? std::min(kCloseDistance, close.back().first / 2)
+                                : kCloseDistance;
   const std::size_t distance = folded.empty() ? 0 : EditDistance(state.folded, folded, limit);
   if (distance > limit) return;
   if (std::any_of(close.begin(), close.end(), [&](const auto& c) { return c.second == name; })) {
     return;
   }
+  const std::size_t rank =
+      2 * distance + (folded.empty() || IsLeftOutOf(state.folded, folded) ? 0 : 1);
   const auto position = std::upper_bound(
-      close.begin(), close.end(), distance,
-      [](std::size_t d, const std::pair<std::size_t, std::string>& c) { return d < c.first; });
+      close.begin(), close.end(), rank,
+      [](std::size_t r, const std::pair<std::size_t, std::string>& c) { return r < c.first; });
   if (position - close.begin() >= static_cast<long>(kSuggestions)) return;
-  close.insert(position, {distance, name});
+  close.insert(position, {rank, name});
   if (close.size() > kSuggestions) close.pop_back();
 }
 
@@ -225,9 +246,10 @@ void NameLookup::Offer(const RebaseRecord& record) {
   const std::string folded = Folded(record.name);
   visit(FoldedKey(folded));
   if (folded.empty()) return;
+  const std::string lookAlike = LookAlike(folded);
   if (folded.size() > kLongestCloseName) return;
   ++offered_;
-  ForEachDeletionForm(folded, [&](std::uint32_t hash) {
+  ForEachDeletionForm(lookAlike, [&](std::uint32_t hash) {
     const std::size_t bit = hash & (formFilter_.size() * 64 - 1);
     if ((formFilter_[bit / 64] >> (bit % 64) & 1) == 0) return;  // no listed name has it
     auto at = std::lower_bound(deletionForms_.begin(), deletionForms_.end(),
@@ -238,9 +260,9 @@ void NameLookup::Offer(const RebaseRecord& record) {
       // rarely hits a genus's initial, so only names with the same one are close.
       if (state.lastOffered == offered_) continue;
       state.lastOffered = offered_;
-      if (state.folded[0] != folded[0]) continue;
+      if (state.folded[0] != lookAlike[0]) continue;
       if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
-        NoteClose(state, folded, record.name);
+        NoteClose(state, lookAlike, record.name);
       }
     }
   });
@@ -254,8 +276,10 @@ NameMatch NameLookup::Result(std::size_t index) const {
   const bool ambiguous = match.found && match.kind == MatchKind::CaseAndBlanks && state.ambiguous;
   if (ambiguous) match.found = false;
   if (!match.found) {
-    for (const auto& [distance, name] : state.close) {
-      if (!ambiguous || distance == 0) match.suggestions.push_back(name);
+    // A name that reads the same (Hindlll, Bam H1) is the one meant: it stands alone.
+    const bool lookAlike = !state.close.empty() && state.close.front().first == 0;
+    for (const auto& [rank, name] : state.close) {
+      if ((!ambiguous && !lookAlike) || rank == 0) match.suggestions.push_back(name);
     }
   }
   return match;

@@ -60,9 +60,9 @@ class NameLookup {
   };
   struct State {
     NameMatch match;
-    std::string folded;
+    std::string folded;  // LookAlike(Folded(name)): the form suggestions are measured in
     bool ambiguous = false;
-    std::vector<std::pair<std::size_t, std::string>> close;  // distance, name
+    std::vector<std::pair<std::size_t, std::string>> close;  // rank (NoteClose), name
     std::uint64_t lastOffered = 0;  // the record that last compared this name
   };
   void Consider(State& state, MatchKind kind, const RebaseRecord& record);

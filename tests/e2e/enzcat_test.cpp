@@ -337,16 +337,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DiffCase{"SameButForLineEnds", "EcoR1                   G/AATTC\r\n",
                  "EcoR1                   G/AATTC\n", 0,
-                 "0 only in the old, 0 only in the new, 0 renamed, 0 changed, 1 the same"},
+                 "0 only in the old, 0 only in the new, 0 renamed, 0 changed,\n  1 the same"},
         DiffCase{"OnlyInNew", "", "PstI                    CTGCA/G\r\n", 1,
-                 "+ PstI                    CTGCA/G              only in new.enz:1; enters ALL.ENZ "
-                 "ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ"},
+                 "+ PstI                    CTGCA/G              only in new.enz:1;\n"
+                 "    enters ALL.ENZ ALLSYMM.ENZ 6BASE.ENZ 5BASE.ENZ"},
         DiffCase{"SiteLeavesTwoSubfiles", "Sfi1                    GGCCNNNN/NGGCC\r\n",
                  "Sfi1                    GGCCNNNN/NG\r\n", 1,
                  "site changed, lines 1 and 1; leaves ALLSYMM.ENZ 6BASE.ENZ"},
         DiffCase{"ANoteInTheSiteColumnsIsPartOfTheSite", "EcoR1                   G/AATTC\r\n",
                  "EcoR1                   G/AATTC  ; note\r\n", 1,
-                 "~ EcoR1                   G/AATTC         -> G/AATTC  ; note   site changed"}),
+                 "~ EcoR1                   G/AATTC         -> G/AATTC  ; note\n"
+                 "    site changed, lines 1 and 1; leaves ALLSYMM.ENZ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"SequenceBegunInTheNameField", "BamHI                  G/GATCC", 24,
                     "the sequence seems to start at column 24, before 25"},
         FindingCase{"U", EnzymeLine("U", "GUC"), 26, "U is no base here: write T"},
+        // A site pasted from REBASE: one finding, with the site as this format writes it.
+        FindingCase{"RebaseCaret", EnzymeLine("EcoRI", "G^AATTC"), 26,
+                    "REBASE's cut notation, which this format does not read: write G/AATTC"},
+        FindingCase{"RebaseCutOutsideTheSite", EnzymeLine("BsmFI", "GGGAC(10/14)"), 30,
+                    "REBASE's cut notation, which this format does not read: the cut lies "
+                    "outside the site, which this format cannot mark; write GGGAC"},
         FindingCase{"SmallLetters", EnzymeLine("Small", "GaaTTC"), 26, "2 small letter"},
         FindingCase{"TrailingBlank", EnzymeLine("Trail", "GAATTC "), 31, "not palindromic"},
         FindingCase{"NoteAfterABlank", EnzymeLine("Note", "GAATTC x"), 31, "blank inside"},

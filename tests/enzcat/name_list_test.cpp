@@ -75,9 +75,9 @@ struct LookupCase {
 class NameLookupCases : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(NameLookupCases, FindsTheRecordALabMeans) {
-  const std::vector<std::string> records = {"EcoRI", "EcoRV", "HincII", "Bsa1", "BsaI",
-                                            "NlaIV", "BamHI", "BsmBI",  "KpnI", "NcoI",
-                                            "NcoII", "SalI",  "MspI",   "MSPI"};
+  const std::vector<std::string> records = {"EcoRI", "EcoRV", "HincII", "Bsa1",  "BsaI",  "NlaIV",
+                                            "BacI",  "BadI",  "BaeI",   "BamHI", "BsmBI", "KpnI",
+                                            "NcoI",  "NcoII", "SalI",   "MspI",  "MSPI"};
   // The surest match wins whichever record the file offers first.
   for (const bool reversed : {false, true}) {
     NameLookup lookup({GetParam().listed});
@@ -113,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Kpn I", true, "KpnI", MatchKind::CaseAndBlanks},
                       LookupCase{"Sal 1", true, "SalI", MatchKind::CaseAndBlanks},
                       LookupCase{"mspi", false, "MspI MSPI ", MatchKind::Exact},
-                      LookupCase{"Ncol", false, "NcoI NcoII ", MatchKind::Exact},
+                      // One that reads the same (small l for I) is the one meant, alone.
+                      LookupCase{"Ncol", false, "NcoI ", MatchKind::Exact},
+                      LookupCase{"Hincll", false, "HincII ", MatchKind::Exact},
+                      // Letters left out come before letters changed: BamHI before BacI.
+                      LookupCase{"Bam1", false, "BamHI BacI BadI ", MatchKind::Exact},
+                      LookupCase{"BamI", false, "BamHI BacI BadI ", MatchKind::Exact},
                       LookupCase{"EcoR0", false, "EcoRI EcoRV ", MatchKind::Exact},
                       LookupCase{"Xyz-HF2", false, "", MatchKind::Exact}),
     [](const auto& info) { return testing::CaseNameOf(info.param.listed); });

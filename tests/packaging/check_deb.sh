@@ -43,14 +43,15 @@ file "$scratch/root/usr/bin/enzsplit" | grep -q ', stripped'
 mkdir "$scratch/work" && cd "$scratch/work"
 printf '\r' | "$scratch/root/usr/bin/enzsplit" "$sample" >/dev/null
 [ "$(grep -c '' ALL.ENZ)" -eq 121 ]
-"$scratch/root/usr/bin/enzcat" check ALL.ENZ | tail -n 1 | grep -q ', 0 findings$'
+# The summary wraps at 80 columns: read it as one line.
+"$scratch/root/usr/bin/enzcat" check ALL.ENZ | tr -s '\n ' '  ' | grep -q ', 0 findings *$'
 page=$(MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/enzsplit.1.gz")
 grep -q "EXIT STATUS" <<<"$page"
 # The packaged examples work as the manual page shows them, and the completion as bash calls it.
 examples="$scratch/root/usr/share/doc/enzsplit/examples"
 "$scratch/root/usr/bin/enzcat" import --names "$examples/freezer.txt" -o freezer.enz \
   "$examples/sample.withrefm"
-"$scratch/root/usr/bin/enzcat" check freezer.enz | tail -n 1 | grep -q ', 0 findings$'
+"$scratch/root/usr/bin/enzcat" check freezer.enz | tr -s '\n ' '  ' | grep -q ', 0 findings *$'
 "$(dirname "$0")/check_completion.sh" "$scratch/root/usr/share/bash-completion/completions"
 # Bit for bit reproducible: a second build in another folder gives the same package.
 wait "$again_pid" || { cat "$scratch/again.err"; echo "the second build failed"; exit 1; }
