@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/enzyme_catalogue.h"
@@ -38,6 +39,20 @@ class Selection {
            sources.find_first_of(options_.suppliers) != std::string::npos;
   }
 
+  // Counts `record` for each supplier letter it has, if it can be written, whatever the supplier
+  // selection: the numbers told when a selection is too large are what `--supplier L` alone
+  // would write, the command the user types next. A record is counted once (`nameLine`).
+  void CountForEachSupplier(const RebaseRecord& record) {
+    if (record.commercialSources.empty()) return;
+    if (!countedLines_.insert(record.nameLine).second) return;
+    if (!MakeCatalogueEntry(record.name, record.site, record.siteLength).ok) return;
+    std::array<bool, 256> seen{};
+    for (unsigned char letter : record.commercialSources) {
+      if (!seen[letter]) ++alone_[letter];
+      seen[letter] = true;
+    }
+  }
+
   // Adds the catalogue line for `record` under `name`; false (with the reason told) when the
   // enzyme cannot be written.
   bool Add(std::string_view name, const RebaseRecord& record) {
@@ -48,7 +63,6 @@ class Selection {
       return false;
     }
     ++count_;
-    for (unsigned char letter : record.commercialSources) ++bySupplier_[letter];
     if (lines_.size() <= static_cast<std::size_t>(kMaxEntries)) {
       lines_.push_back(entry.line);
       if (entry.cutLeftOut) withoutCut_.emplace_back(name);
@@ -100,16 +114,16 @@ class Selection {
   void TellSuppliers(const std::vector<Supplier>& suppliers) const {
     std::string told;
     const auto tell = [&](unsigned char letter, std::string_view name) {
-      if (bySupplier_[letter] == 0 || told.find(static_cast<char>(letter)) != std::string::npos) {
+      if (alone_[letter] == 0 || told.find(static_cast<char>(letter)) != std::string::npos) {
         return;
       }
       told += static_cast<char>(letter);
       TellOnStandardError(io_, "  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
-                                   std::to_string(bySupplier_[letter]) +
+                                   std::to_string(alone_[letter]) +
                                    (name.empty() ? "" : " (" + std::string(name) + ")"));
     };
     for (const Supplier& supplier : suppliers) tell(supplier.letter, supplier.name);
-    for (unsigned letter = 0; letter < bySupplier_.size(); ++letter) tell(letter, "");
+    for (unsigned letter = 0; letter < alone_.size(); ++letter) tell(letter, "");
   }
 
  private:
@@ -118,7 +132,8 @@ class Selection {
   std::vector<std::string> lines_;
   std::vector<std::string> withoutCut_;  // of the lines kept
   long count_ = 0;
-  std::array<long, 256> bySupplier_{};
+  std::array<long, 256> alone_{};          // what --supplier L alone would write, by L
+  std::unordered_set<long> countedLines_;  // the records counted in alone_
 };
 
 // Picks the listed enzymes out of the looked-up records, in the list's order. A name listed
@@ -150,6 +165,7 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
       TellOnStandardError(io,
                           FileLine(list, name.line) + name.name + " taken as " + match.record.name);
     }
+    selection.CountForEachSupplier(match.record);
     if (!selection.Wanted(match.record)) continue;
     if (const auto [before, added] = takenBy.try_emplace(match.record.nameLine, &name); !added) {
       TellOnStandardError(io, FileLine(list, name.line) + name.name + " is the same enzyme as " +
@@ -174,9 +190,10 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
       [&](const RebaseRecord& record) {
         if (lookup != nullptr) {
           lookup->Offer(record);
-        } else if (selection.Wanted(record)) {
-          selection.Add(record.name, record);
+          return;
         }
+        selection.CountForEachSupplier(record);
+        if (selection.Wanted(record)) selection.Add(record.name, record);
       },
       [&](const RebaseRecord& record, long firstLine) {
         TellOnStandardError(io, FileLine(options.withrefm, record.nameLine) + record.name +

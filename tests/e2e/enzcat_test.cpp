@@ -220,6 +220,18 @@ TEST_F(Enzcat, ImportWritesNothingForAMalformedFileOrMoreThan300Enzymes) {
   EXPECT_NE(result.err.find("  --supplier B: 101\n  --supplier N: 301\n"), std::string::npos)
       << "each supplier letter with the number it would give: " << result.err;
   EXPECT_EQ(ReadFile(directory_ / "kept.enz"), "kept\r\n");
+  // Under a selection, each letter's number is still what --supplier L alone would write: X's
+  // five enzymes that N does not sell count too.
+  std::string others = many;
+  for (int k = 0; k < 5; ++k) {
+    others += "<1>Other" + std::to_string(k) + "\n<2>\n<3>GGATCC\n<4>\n<5>\n<6>\n<7>X\n<8>\n\n";
+  }
+  WriteFile(directory_ / "others.withrefm", others);
+  result = Run({"import", "--supplier", "N", "-o", "kept.enz", "others.withrefm"});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_NE(result.err.find("  --supplier B: 101\n  --supplier N: 301\n  --supplier X: 5\n"),
+            std::string::npos)
+      << result.err;
   // Exactly as many as a catalogue holds are written.
   many = many.substr(0, many.rfind("<1>Enz300"));
   WriteFile(directory_ / "many.withrefm", many);
