@@ -5,20 +5,20 @@
 namespace enzsplit::enzcat {
 
 std::string HelpText(const CommandHelp& help) {
-  const auto label = [](const OptionSpec& spec) {
+  const auto label = [](const CommandOption& entry) {
     std::string text;
-    if (spec.shortName != 0) text = std::string("-") + spec.shortName + ", ";
-    text += "--" + std::string(spec.longName);
-    if (!spec.value.empty()) text += " " + std::string(spec.value);
+    if (entry.shortName != 0) text = std::string("-") + entry.shortName + ", ";
+    text += "--" + std::string(entry.longName);
+    if (!entry.value.empty()) text += " " + std::string(entry.value);
     return text;
   };
   std::size_t width = 0;
-  for (const OptionSpec& spec : help.options) width = std::max(width, label(spec).size());
+  for (const CommandOption& entry : help.options) width = std::max(width, label(entry).size());
   std::string text(help.synopsis);
-  for (const OptionSpec& spec : help.options) {
-    std::string first = label(spec);
+  for (const CommandOption& entry : help.options) {
+    std::string first = label(entry);
     first.resize(width, ' ');
-    std::string_view lines = spec.help;
+    std::string_view lines = entry.help;
     for (bool firstLine = true; firstLine || !lines.empty(); firstLine = false) {
       const std::size_t end = std::min(lines.find('\n'), lines.size());
       text += "  " + (firstLine ? first : std::string(width, ' ')) + "  ";
@@ -31,18 +31,18 @@ std::string HelpText(const CommandHelp& help) {
 }
 
 CommandOptions::CommandOptions(std::string_view command, const std::vector<std::string>& arguments,
-                               std::span<const OptionSpec> options)
+                               std::span<const CommandOption> options)
     : command_(command),
       storage_(arguments),
       // ':' first: a missing argument is told apart from an unknown option.
       shortOptions_(":") {
   longNames_.reserve(options.size());
-  for (const OptionSpec& spec : options) {
-    const int argument = spec.value.empty() ? no_argument : required_argument;
-    longNames_.emplace_back(spec.longName);
-    longOptions_.push_back({longNames_.back().c_str(), argument, nullptr, spec.code});
-    if (spec.shortName != 0) {
-      shortOptions_ += spec.shortName;
+  for (const CommandOption& entry : options) {
+    const int argument = entry.value.empty() ? no_argument : required_argument;
+    longNames_.emplace_back(entry.longName);
+    longOptions_.push_back({longNames_.back().c_str(), argument, nullptr, entry.code});
+    if (entry.shortName != 0) {
+      shortOptions_ += entry.shortName;
       if (argument == required_argument) shortOptions_ += ':';
     }
   }

@@ -11,7 +11,7 @@
 namespace enzsplit::enzcat {
 
 // One option of a command, declared once: what getopt_long reads and what --help shows.
-struct OptionSpec {
+struct CommandOption {
   std::string_view longName;
   char shortName;          // 0: none
   std::string_view value;  // the value's name in the help ("FILE"); empty: it takes none
@@ -23,7 +23,7 @@ struct OptionSpec {
 // column stands two blanks after the longest option, then `statuses`.
 struct CommandHelp {
   std::string_view synopsis;
-  std::span<const OptionSpec> options;
+  std::span<const CommandOption> options;
   std::string_view statuses;
 };
 std::string HelpText(const CommandHelp& help);
@@ -35,7 +35,7 @@ class CommandOptions {
  public:
   // `arguments` are the command's own, after its name.
   CommandOptions(std::string_view command, const std::vector<std::string>& arguments,
-                 std::span<const OptionSpec> options);
+                 std::span<const CommandOption> options);
 
   // The next option's code, with its argument in `value`; nothing at the end of the options, or
   // at a wrong one, which problem() then names.

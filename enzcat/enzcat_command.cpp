@@ -31,10 +31,10 @@ constexpr std::string_view kOverview =
     "enzcat(1).\n";
 
 constexpr int kHelp = 'h';
-constexpr OptionSpec kHelpOption = {"help", 0, "", kHelp, "show this help"};
+constexpr CommandOption kHelpOption = {"help", 0, "", kHelp, "show this help"};
 
 enum CheckOption { kTable = 1000, kAgainst };
-constexpr OptionSpec kCheckOptions[] = {
+constexpr CommandOption kCheckOptions[] = {
     {"against", 0, "WITHREFM", kAgainst,
      "compare every entry with its record in REBASE's withrefm\n"
      "file too (the first 10,000 entries of all the files)"},
@@ -56,7 +56,7 @@ constexpr CommandHelp kCheckHelp = {
     "or past a bound, or the command line is wrong.\n"};
 
 enum ImportOption { kNames = 1000, kCommercial, kSupplier, kReference, kOutput = 'o' };
-constexpr OptionSpec kImportOptions[] = {
+constexpr CommandOption kImportOptions[] = {
     {"names", 0, "FILE", kNames,
      "keep the enzymes listed in FILE, one a line (EcoR1,\n"
      "BamHI-HF, ECORI and Kpn I are understood; a catalogue\n"
@@ -83,7 +83,7 @@ constexpr CommandHelp kImportHelp = {
     "skipped; 2 malformed input, a file or usage error; 3 more than 300 or no\n"
     "enzyme selected. Nothing is written for 2 and 3.\n"};
 
-constexpr OptionSpec kDiffOptions[] = {kHelpOption};
+constexpr CommandOption kDiffOptions[] = {kHelpOption};
 constexpr CommandHelp kDiffHelp = {
     "Usage: enzcat diff OLD NEW\n"
     "\n"
