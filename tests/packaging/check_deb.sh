@@ -30,7 +30,7 @@ grep -q 'libc6, libtinfo6 and zlib1g' "$root/README.md" || { echo "README names 
 [ "$(dpkg-deb -f "$deb" Section)" = science ]
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
-  ./usr/bin/enzcat ./usr/share/man/man1/enzcat.1.gz \
+  ./usr/bin/enzcat ./usr/share/man/man1/enzcat.1.gz ./usr/share/man/man7/enzsplit-guarantees.7.gz \
   ./usr/share/doc/enzsplit/copyright ./usr/share/doc/enzsplit/changelog.gz \
   ./usr/share/bash-completion/completions/enzsplit ./usr/share/bash-completion/completions/enzcat \
   ./usr/share/doc/enzsplit/examples/enzymes.enz ./usr/share/doc/enzsplit/examples/freezer.txt \
