@@ -6,6 +6,7 @@
 #include <string>
 
 #include "text/visible_text.h"
+#include "text/wrapped.h"
 
 namespace enzsplit::enzcat {
 
@@ -38,6 +39,10 @@ void ReportInputFailure(const CommandIo& io, std::string_view path, const InputF
 
 void ReportProblem(const CommandIo& io, std::string_view text) {
   TellOnStandardError(io, "enzcat: " + std::string(text));
+}
+
+void ReportList(const CommandIo& io, std::string_view text) {
+  WriteAll(io.files, io.err, Wrapped(VisibleText("enzcat: " + std::string(text))));
 }
 
 void OutputStream::Write(std::string_view text) {

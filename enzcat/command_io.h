@@ -42,6 +42,8 @@ void ReportInputFailure(const CommandIo& io, std::string_view path, const InputF
 
 // "enzcat: TEXT" and a line end on standard error.
 void ReportProblem(const CommandIo& io, std::string_view text);
+// The same for a text that lists names, which may be long: broken into lines of 80 columns.
+void ReportList(const CommandIo& io, std::string_view text);
 
 // Text for a descriptor through a fixed buffer. The first failed write is kept and everything
 // after it dropped, so a caller writes freely and asks once, at Finish, whether all arrived.

@@ -80,11 +80,10 @@ class Selection {
       if (k > 0) names += ", ";
       names += withoutCut_[k];
     }
-    ReportProblem(io_,
-                  Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
-                      " written without the cut REBASE gives outside the site, since a catalogue "
-                      "marks only a cut inside it: " +
-                      names);
+    ReportList(io_, Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
+                        " written without the cut REBASE gives outside the site, since a catalogue "
+                        "marks only a cut inside it: " +
+                        names);
   }
   // Why nothing was selected, when supplier letters were asked for that the file's header does
   // not list: the letters it does list, with their suppliers.
@@ -136,11 +135,43 @@ class Selection {
   std::unordered_set<long> countedLines_;  // the records counted in alone_
 };
 
+// The listed names that were not written, by reason: each is told on its own line as it is met,
+// and again together in one summary line at the end, which is what a user reads last.
+struct ListedLeftOut {
+  std::vector<std::string> notFound;
+  std::vector<std::string> unwritable;
+  std::vector<std::string> notSold;  // by the suppliers --supplier or --commercial chose
+
+  bool empty() const { return notFound.empty() && unwritable.empty() && notSold.empty(); }
+  std::size_t size() const { return notFound.size() + unwritable.size() + notSold.size(); }
+};
+
+// "N of M listed names written; left out: A, B (not in FILE); C (cannot be written)".
+std::string LeftOutSummary(const ListedLeftOut& leftOut, std::size_t listed,
+                           const std::string& withrefm) {
+  std::string text = std::to_string(listed - leftOut.size()) + " of " +
+                     Counted(static_cast<long>(listed), "listed name", "listed names") +
+                     " written; left out:";
+  bool firstGroup = true;
+  const auto group = [&](const std::vector<std::string>& names, const std::string& reason) {
+    if (names.empty()) return;
+    text += firstGroup ? " " : "; ";
+    firstGroup = false;
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k > 0 ? ", " : "") + names[k];
+    text += " (" + reason + ")";
+  };
+  group(leftOut.notFound, "not in " + withrefm);
+  group(leftOut.unwritable, "cannot be written");
+  group(leftOut.notSold, "not sold by the suppliers chosen");
+  return text;
+}
+
 // Picks the listed enzymes out of the looked-up records, in the list's order. A name listed
 // again, or another name for a record already taken, is told and written once. Returns whether
-// every listed name was written.
+// every listed name was written; the names left out are added to `leftOut`.
 bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
-                  const NameLookup& lookup, const ImportOptions& options, Selection& selection) {
+                  const NameLookup& lookup, const ImportOptions& options, Selection& selection,
+                  ListedLeftOut& leftOut) {
   bool complete = true;
   const std::string& list = *options.namesFile;
   std::unordered_map<std::string_view, const ListedName*> firstListing;
@@ -158,6 +189,7 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
     if (!match.found) {
       TellOnStandardError(io, FileLine(list, name.line) + name.name + " is not in " +
                                   options.withrefm + DidYouMean(match.suggestions));
+      leftOut.notFound.push_back(name.name);
       complete = false;
       continue;
     }
@@ -166,7 +198,10 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
                           FileLine(list, name.line) + name.name + " taken as " + match.record.name);
     }
     selection.CountForEachSupplier(match.record);
-    if (!selection.Wanted(match.record)) continue;
+    if (!selection.Wanted(match.record)) {
+      leftOut.notSold.push_back(name.name);
+      continue;
+    }
     if (const auto [before, added] = takenBy.try_emplace(match.record.nameLine, &name); !added) {
       TellOnStandardError(io, FileLine(list, name.line) + name.name + " is the same enzyme as " +
                                   before->second->name + " on line " +
@@ -175,7 +210,10 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
       complete = false;
       continue;
     }
-    if (!selection.Add(name.name, match.record)) complete = false;
+    if (!selection.Add(name.name, match.record)) {
+      leftOut.unwritable.push_back(name.name);
+      complete = false;
+    }
   }
   return complete;
 }
@@ -321,12 +359,15 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
                                suppliers, lettersMissing)) {
     return status;
   }
-  const bool complete = !options.namesFile || SelectListed(io, listed, lookup, options, selection);
+  ListedLeftOut leftOut;
+  const bool complete =
+      !options.namesFile || SelectListed(io, listed, lookup, options, selection, leftOut);
   if (const int status = RefuseUnwritableSelection(io, selection, suppliers, lettersMissing)) {
     return status;
   }
   if (const int status = WriteCatalogue(io, options, out, selection.Catalogue())) return status;
   selection.TellCutsLeftOut();
+  if (!leftOut.empty()) ReportList(io, LeftOutSummary(leftOut, listed.size(), options.withrefm));
   return complete ? kImportWritten : kImportWrittenWithGaps;
 }
 

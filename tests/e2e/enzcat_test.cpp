@@ -151,7 +151,9 @@ TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideThe
 TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
   WriteFile(directory_ / "list.txt",
             "BamHI-HF\nHind3\nHindIII\nECORI\nNcol\nSal 1\nHaeIII\nBsaI-HFv2\n");
-  const EnzcatResult result = Run({"import", "--names", "list.txt", kTestWithrefm.string()});
+  // A relative path, so that the wrapped summary does not depend on where the tree stands.
+  Copy(kTestWithrefm, "test.withrefm");
+  const EnzcatResult result = Run({"import", "--names", "list.txt", "test.withrefm"});
   EXPECT_EQ(result.status, 1) << "Ncol is missing and HindIII stands twice";
   EXPECT_EQ(result.out,
             "BamHI-HF                G/GATCC\r\n"
@@ -160,25 +162,28 @@ TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {
             "HaeIII                  GG/CC\r\n"
             "Hind3                   A/AGCTT\r\n"
             "Sal 1                   G/TCGAC\r\n");
-  const std::string file = kTestWithrefm.string();
-  EXPECT_EQ(result.err, file +
-                            ":256: HaeIII skipped: the name appears again (the record on line 139 "
-                            "is kept)\n" +
-                            "list.txt:1: BamHI-HF taken as BamHI\n"
-                            "list.txt:3: HindIII is the same enzyme as Hind3 on line 2 (REBASE's "
-                            "HindIII): written once\n"
-                            "list.txt:4: ECORI taken as EcoRI\n"
-                            "list.txt:5: Ncol is not in " +
-                            file +
-                            "; did you mean NcoI?\n"
-                            "list.txt:6: Sal 1 taken as SalI\n"
-                            "list.txt:8: BsaI-HFv2 taken as BsaI\n"
-                            "enzcat: 1 enzyme written without the cut REBASE gives outside the "
-                            "site, since a catalogue marks only a cut inside it: BsaI-HFv2\n");
+  const std::string file = "test.withrefm";
+  EXPECT_EQ(result.err,
+            file +
+                ":256: HaeIII skipped: the name appears again (the record on line 139 "
+                "is kept)\n" +
+                "list.txt:1: BamHI-HF taken as BamHI\n"
+                "list.txt:3: HindIII is the same enzyme as Hind3 on line 2 (REBASE's "
+                "HindIII): written once\n"
+                "list.txt:4: ECORI taken as EcoRI\n"
+                "list.txt:5: Ncol is not in " +
+                file +
+                "; did you mean NcoI?\n"
+                "list.txt:6: Sal 1 taken as SalI\n"
+                "list.txt:8: BsaI-HFv2 taken as BsaI\n"
+                "enzcat: 1 enzyme written without the cut REBASE gives outside the "
+                "site, since a\n  catalogue marks only a cut inside it: BsaI-HFv2\n"
+                "enzcat: 7 of 8 listed names written; left out: Ncol (not in test.withrefm)\n");
 }
 
 TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
   WriteFile(directory_ / "list.txt", "EcoR1\nSth132I\nNoSuchI\nBsp1286I\n");
+  Copy(kTestWithrefm, "test.withrefm");
   EnzcatResult result = Run({"import", "--commercial", kTestWithrefm.string()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.find("Sth132I"), std::string::npos) << "sold by nobody";
@@ -189,11 +194,17 @@ TEST_F(Enzcat, ImportSelectsCommercialEnzymesAndIntersectsWithTheList) {
   EXPECT_NE(result.out.find("ZeroCutI"), std::string::npos) << "sold by R alone";
   EXPECT_EQ(result.out.find("NcoI"), std::string::npos) << "sold by B and N";
 
-  result = Run({"import", "--commercial", "--names", "list.txt", kTestWithrefm.string()});
+  result = Run({"import", "--commercial", "--names", "list.txt", "test.withrefm"});
   EXPECT_EQ(result.status, 1) << "a listed name is missing, one listed enzyme skipped";
   EXPECT_EQ(result.out, "EcoR1                   G/AATTC\r\n");
   EXPECT_NE(result.err.find("list.txt:3: NoSuchI is not in"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Bsp1286I skipped"), std::string::npos) << result.err;
+  EXPECT_NE(
+      result.err.find("1 of 4 listed names written; left out: NoSuchI (not in test.withrefm);\n"
+                      "  Bsp1286I (cannot be written); Sth132I (not sold by the "
+                      "suppliers chosen)\n"),
+      std::string::npos)
+      << "the summary names every listed enzyme left out, with its reason";
 }
 
 TEST_F(Enzcat, ImportWritesNothingForAMalformedFileOrMoreThan300Enzymes) {
