@@ -9,6 +9,7 @@
 #include "enzcat/command_options.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
+#include "enzcat/suppliers_command.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -19,10 +20,11 @@ constexpr std::string_view kOverview =
     "Checks restriction enzyme catalogues for enzsplit and builds them from REBASE.\n"
     "\n"
     "Commands:\n"
-    "  check   report what in a catalogue enzsplit would read otherwise than its\n"
-    "          owner may think; --against WITHREFM compares it with REBASE too\n"
-    "  import  write a catalogue of the enzymes of a REBASE withrefm file\n"
-    "  diff    list the enzymes two catalogues hold differently\n"
+    "  check      report what in a catalogue enzsplit would read otherwise than its\n"
+    "             owner may think; --against WITHREFM compares it with REBASE too\n"
+    "  import     write a catalogue of the enzymes of a REBASE withrefm file\n"
+    "  diff       list the enzymes two catalogues hold differently\n"
+    "  suppliers  list a withrefm file's suppliers and how many enzymes each sells\n"
     "\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
@@ -95,6 +97,23 @@ constexpr CommandHelp kDiffHelp = {
     "Exit status: 0 the same enzymes with the same sites and cuts, 1 they differ, 2\n"
     "a file cannot be read, is binary or past a bound (10,000 entries), or the\n"
     "command line is wrong.\n"};
+
+constexpr CommandOption kSuppliersOptions[] = {
+    {"reference", 0, "FILE", kReference,
+     "EMBOSS's reference file with the supplier letters,\n"
+     "when the pattern file's name does not tell it"},
+    kHelpOption};
+constexpr CommandHelp kSuppliersHelp = {
+    "Usage: enzcat suppliers [--reference FILE] WITHREFM\n"
+    "\n"
+    "Lists the supplier letters of REBASE's withrefm file WITHREFM or of EMBOSS's\n"
+    "pattern file, each with the number of enzymes 'enzcat import --supplier LETTER'\n"
+    "alone would write and the supplier's name, then the number --commercial would\n"
+    "write. A WITHREFM of - is standard input.\n"
+    "\n",
+    kSuppliersOptions,
+    "\n"
+    "Exit status: 0 listed, 2 malformed input, a file or usage error.\n"};
 
 // A command line that cannot be run: one line saying why, one saying where help is.
 int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
@@ -229,15 +248,40 @@ int Diff(const CommandIo& io, const std::vector<std::string>& arguments) {
   return RunDiff(io, files[0], files[1]);
 }
 
+int Suppliers(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions options("suppliers", arguments, kSuppliersOptions);
+  std::string reference;
+  std::string value;
+  while (const auto code = options.Next(value)) {
+    if (*code == kHelp) return Help(io, HelpText(kSuppliersHelp));
+    if (*code == kReference) {
+      if (value.empty()) return UsageError(io, "suppliers", "--reference needs a file name");
+      if (!reference.empty()) return UsageError(io, "suppliers", "--reference given twice");
+      reference = value;
+    }
+  }
+  if (!options.problem().empty()) return UsageError(io, "suppliers", options.problem());
+  const std::vector<std::string> files = options.Operands();
+  if (files.size() != 1) return UsageError(io, "suppliers", "one withrefm file is needed");
+  if (files[0].empty()) return UsageError(io, "suppliers", "the withrefm file's name is empty");
+  if (StandardInputTwice({files[0], reference})) {
+    return UsageError(io, "suppliers", "standard input (-) can be read only once");
+  }
+  if (const int status = RefuseClosedOutput(io)) return status;
+  return RunSuppliers(io, files[0], reference);
+}
+
 struct Command {
   std::string_view name;
   int (*run)(const CommandIo&, const std::vector<std::string>&);
 };
 
-constexpr Command kCommands[] = {{"check", Check}, {"import", Import}, {"diff", Diff}};
+constexpr Command kCommands[] = {
+    {"check", Check}, {"import", Import}, {"diff", Diff}, {"suppliers", Suppliers}};
 
 int RunCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return UsageError(io, "", "a command is needed: check, import or diff");
+  if (arguments.empty())
+    return UsageError(io, "", "a command is needed: check, import, diff or suppliers");
   const std::string& name = arguments[0];
   if (name == "--help" || name == "-h") return Help(io, kOverview);
   if (name == "--version") return Help(io, "enzcat " ENZSPLIT_VERSION "\n");
@@ -246,7 +290,7 @@ int RunCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
       return command.run(io, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     }
   }
-  return UsageError(io, "", "unknown command " + name + " (check, import or diff)");
+  return UsageError(io, "", "unknown command " + name + " (check, import, diff or suppliers)");
 }
 
 }  // namespace

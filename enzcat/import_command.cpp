@@ -1,10 +1,8 @@
 #include "enzcat/import_command.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "catalogue/enzyme_catalogue.h"
@@ -12,6 +10,7 @@
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
+#include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
 #include "rebase/emboss_files.h"
 #include "rebase/rebase_site.h"
@@ -39,19 +38,10 @@ class Selection {
            sources.find_first_of(options_.suppliers) != std::string::npos;
   }
 
-  // Counts `record` for each supplier letter it has, if it can be written, whatever the supplier
-  // selection: the numbers told when a selection is too large are what `--supplier L` alone
-  // would write, the command the user types next. A record is counted once (`nameLine`).
-  void CountForEachSupplier(const RebaseRecord& record) {
-    if (record.commercialSources.empty()) return;
-    if (!countedLines_.insert(record.nameLine).second) return;
-    if (!MakeCatalogueEntry(record.name, record.site, record.siteLength).ok) return;
-    std::array<bool, 256> seen{};
-    for (unsigned char letter : record.commercialSources) {
-      if (!seen[letter]) ++alone_[letter];
-      seen[letter] = true;
-    }
-  }
+  // Counts `record` for each supplier letter it has, whatever the supplier selection: the
+  // numbers told when a selection is too large are what `--supplier L` alone would write, the
+  // command the user types next.
+  void CountForEachSupplier(const RebaseRecord& record) { alone_.Count(record); }
 
   // Adds the catalogue line for `record` under `name`; false (with the reason told) when the
   // enzyme cannot be written.
@@ -111,18 +101,12 @@ class Selection {
   }
   // How many each supplier letter would give, the header's suppliers first.
   void TellSuppliers(const std::vector<Supplier>& suppliers) const {
-    std::string told;
-    const auto tell = [&](unsigned char letter, std::string_view name) {
-      if (alone_[letter] == 0 || told.find(static_cast<char>(letter)) != std::string::npos) {
-        return;
-      }
-      told += static_cast<char>(letter);
-      TellOnStandardError(io_, "  --supplier " + std::string(1, static_cast<char>(letter)) + ": " +
-                                   std::to_string(alone_[letter]) +
-                                   (name.empty() ? "" : " (" + std::string(name) + ")"));
-    };
-    for (const Supplier& supplier : suppliers) tell(supplier.letter, supplier.name);
-    for (unsigned letter = 0; letter < alone_.size(); ++letter) tell(letter, "");
+    for (const SupplierCount& supplier : alone_.Listed(suppliers)) {
+      if (supplier.enzymes == 0) continue;
+      TellOnStandardError(io_, "  --supplier " + std::string(1, supplier.letter) + ": " +
+                                   std::to_string(supplier.enzymes) +
+                                   (supplier.name.empty() ? "" : " (" + supplier.name + ")"));
+    }
   }
 
  private:
@@ -131,8 +115,7 @@ class Selection {
   std::vector<std::string> lines_;
   std::vector<std::string> withoutCut_;  // of the lines kept
   long count_ = 0;
-  std::array<long, 256> alone_{};          // what --supplier L alone would write, by L
-  std::unordered_set<long> countedLines_;  // the records counted in alone_
+  SupplierCounts alone_;  // what --supplier L alone would write, by L
 };
 
 // The listed names that were not written, by reason: each is told on its own line as it is met,

@@ -36,10 +36,10 @@ TEST_P(WrongCommandLine, IsOneLineAndAPointerToTheHelpAndDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLine,
     ::testing::Values(
-        UsageCase{"NoCommand", {}, "a command is needed: check, import or diff", ""},
+        UsageCase{"NoCommand", {}, "a command is needed: check, import, diff or suppliers", ""},
         UsageCase{"UnknownCommand",
                   {"frobnicate"},
-                  "unknown command frobnicate (check, import or diff)",
+                  "unknown command frobnicate (check, import, diff or suppliers)",
                   ""},
         UsageCase{
             "MisspeltOption", {"check", "--tabel", "lab.enz"}, "unknown option --tabel", "check"},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         // What the user typed reaches the terminal with its controls made visible.
         UsageCase{"ControlCharactersInACommand",
                   {"bo\x1b[31mgus"},
-                  "unknown command bo^[[31mgus (check, import or diff)",
+                  "unknown command bo^[[31mgus (check, import, diff or suppliers)",
                   ""},
         UsageCase{"EmptySupplier",
                   {"import", "--supplier", "", "test.withrefm"},
@@ -112,14 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "one withrefm file is needed",
                   "import"},
         UsageCase{
-            "DiffOfOne", {"diff", "lab.enz"}, "two catalogues are needed, OLD and NEW", "diff"}),
+            "DiffOfOne", {"diff", "lab.enz"}, "two catalogues are needed, OLD and NEW", "diff"},
+        UsageCase{"SuppliersOfTwo",
+                  {"suppliers", "a.withrefm", "b.withrefm"},
+                  "one withrefm file is needed",
+                  "suppliers"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using CommandLine = CommandTest;
 
 TEST_F(CommandLine, EachCommandHasItsOwnHelpWithinEightyColumns) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"--help"}, {"check", "--help"}, {"import", "lab.enz", "--help"}, {"diff", "--help"}}) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"check", "--help"},
+                                             {"import", "lab.enz", "--help"},
+                                             {"diff", "--help"},
+                                             {"suppliers", "--help"}}) {
     EXPECT_EQ(RunEnzcat(Io(), arguments), 0) << arguments[0];
     const std::string help = Out();
     const std::string usage =

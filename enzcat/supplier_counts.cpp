@@ -1,0 +1,35 @@
+#include "enzcat/supplier_counts.h"
+
+#include "rebase/rebase_site.h"
+
+namespace enzsplit::enzcat {
+
+void SupplierCounts::Count(const RebaseRecord& record) {
+  if (record.commercialSources.empty()) return;
+  if (!countedLines_.insert(record.nameLine).second) return;
+  if (!MakeCatalogueEntry(record.name, record.site, record.siteLength).ok) return;
+  std::array<bool, 256> seen{};
+  for (unsigned char letter : record.commercialSources) {
+    if (!seen[letter]) ++alone_[letter];
+    seen[letter] = true;
+  }
+}
+
+std::vector<SupplierCount> SupplierCounts::Listed(const std::vector<Supplier>& header) const {
+  std::vector<SupplierCount> listed;
+  std::array<bool, 256> told{};
+  const auto add = [&](unsigned char letter, const std::string& name, bool evenNone) {
+    if ((alone_[letter] == 0 && !evenNone) || told[letter]) return;
+    told[letter] = true;
+    listed.push_back({static_cast<char>(letter), name, alone_[letter]});
+  };
+  for (const Supplier& supplier : header) {
+    add(static_cast<unsigned char>(supplier.letter), supplier.name, true);
+  }
+  for (unsigned letter = 0; letter < alone_.size(); ++letter) {
+    add(static_cast<unsigned char>(letter), "", false);
+  }
+  return listed;
+}
+
+}  // namespace enzsplit::enzcat

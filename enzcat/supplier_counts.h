@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "rebase/withrefm_reader.h"
+
+namespace enzsplit::enzcat {
+
+// One supplier letter and how many enzymes `enzcat import --supplier LETTER` alone would write.
+struct SupplierCount {
+  char letter;
+  std::string name;  // as the file's header names it; empty when the header does not list it
+  long enzymes;
+};
+
+// Counts, for each supplier letter, the records that letter alone would select and a catalogue
+// can hold: the numbers a user needs to choose a selection of 300 or fewer.
+class SupplierCounts {
+ public:
+  // Counts `record` for each letter of its <7> field, once per record (`nameLine`) and only when
+  // its site can be written as a catalogue line.
+  void Count(const RebaseRecord& record);
+  // The header's suppliers, in its order, whether they have an enzyme or not, then the letters
+  // only records carry, in byte order.
+  std::vector<SupplierCount> Listed(const std::vector<Supplier>& header) const;
+
+ private:
+  std::array<long, 256> alone_{};
+  std::unordered_set<long> countedLines_;
+};
+
+}  // namespace enzsplit::enzcat
