@@ -36,10 +36,11 @@ TEST_P(WrongCommandLine, IsOneLineAndAPointerToTheHelpAndDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLine,
     ::testing::Values(
-        UsageCase{"NoCommand", {}, "a command is needed: check, import, diff or suppliers", ""},
+        UsageCase{
+            "NoCommand", {}, "a command is needed: check, import, diff, suppliers or map", ""},
         UsageCase{"UnknownCommand",
                   {"frobnicate"},
-                  "unknown command frobnicate (check, import, diff or suppliers)",
+                  "unknown command frobnicate (check, import, diff, suppliers or map)",
                   ""},
         UsageCase{
             "MisspeltOption", {"check", "--tabel", "lab.enz"}, "unknown option --tabel", "check"},
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // What the user typed reaches the terminal with its controls made visible.
         UsageCase{"ControlCharactersInACommand",
                   {"bo\x1b[31mgus"},
-                  "unknown command bo^[[31mgus (check, import, diff or suppliers)",
+                  "unknown command bo^[[31mgus (check, import, diff, suppliers or map)",
                   ""},
         UsageCase{"EmptySupplier",
                   {"import", "--supplier", "", "test.withrefm"},

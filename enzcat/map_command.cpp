@@ -1,0 +1,351 @@
+#include "enzcat/map_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "enzcat/catalogue_file.h"
+#include "enzcat/name_lookup.h"
+#include "sequence/sequence_file.h"
+#include "sitesearch/cuts.h"
+#include "sitesearch/site_search.h"
+#include "text/visible_text.h"
+#include "text/wrapped.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+constexpr std::size_t kColumns = 80;
+
+std::string Number(std::size_t value) {
+  return std::to_string(value);
+}
+
+// Reads the catalogue's enzymes; a line that gives no site is told and left out. False when the
+// file cannot be read (told).
+bool ReadEnzymes(const CommandIo& io, const std::string& path, std::vector<EnzymeSite>& enzymes,
+                 bool& leftOut) {
+  CtrlZStop ctrlZ;
+  const auto visit = [&](const LineReader& reader, std::string_view line) {
+    SiteOfLineResult read = MapSiteOfLine(line);
+    if (!read.site) {
+      const std::string name = VisibleText(NameOf(line));
+      TellOnStandardError(io, path + ":" + std::to_string(reader.lineNumber()) + ": " +
+                                  (name.empty() ? std::string("the line") : name) +
+                                  " left out: " + read.reason);
+      leftOut = true;
+      return;
+    }
+    enzymes.push_back(std::move(*read.site));
+  };
+  if (const InputFailure failure = ReadCatalogue(io.files, path, visit, ctrlZ)) {
+    ReportInputFailure(io, path, failure);
+    return false;
+  }
+  return true;
+}
+
+// The enzymes --digest names, as indices into `enzymes`; false when a name is not there (told,
+// with the names closest to it).
+bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
+                       const std::vector<EnzymeSite>& enzymes, std::vector<std::size_t>& chosen) {
+  NameLookup lookup(options.digest);
+  for (const EnzymeSite& enzyme : enzymes) {
+    RebaseRecord record;
+    record.name = enzyme.name;
+    record.nameLine = static_cast<long>(&enzyme - enzymes.data());
+    lookup.Offer(record);
+  }
+  bool found = true;
+  for (std::size_t k = 0; k < options.digest.size(); ++k) {
+    const NameMatch match = lookup.Result(k);
+    if (!match.found) {
+      ReportProblem(io, "--digest: " + options.digest[k] + " is not in " + options.catalogue +
+                            DidYouMean(match.suggestions));
+      found = false;
+      continue;
+    }
+    chosen.push_back(static_cast<std::size_t>(match.record.nameLine));
+  }
+  return found;
+}
+
+// The text a person reads, for one sequence.
+class TextReport {
+ public:
+  TextReport(const MapOptions& options, const std::vector<EnzymeSite>& enzymes)
+      : options_(options), enzymes_(enzymes) {
+    for (const EnzymeSite& enzyme : enzymes) siteWidth_ = std::max(siteWidth_, enzyme.shown.size());
+  }
+
+  void Write(OutputStream& out, const SequenceRecord& record, bool circular, std::size_t others,
+             const std::vector<EnzymeHits>& hits, const std::vector<std::size_t>& digest) {
+    const std::size_t size = record.bases.size();
+    out.Write(
+        VisibleText(record.name) + ": " + Number(size) + " bp, " +
+        (circular ? "circular" : "linear") + ", " +
+        (others == 1 ? std::string("1 ambiguous base") : Number(others) + " ambiguous bases") +
+        "\n");
+    std::vector<std::string> once, none;
+    for (std::size_t index = 0; index < enzymes_.size(); ++index) {
+      const EnzymeSite& enzyme = enzymes_[index];
+      const EnzymeHits& found = hits[index];
+      const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
+      if (!found.more && count == 0) none.push_back(enzyme.name);
+      if (!found.more && count == 1) once.push_back(enzyme.name);
+      if (options_.cuts) {
+        if (found.more || count < options_.cuts->first || count > options_.cuts->second) continue;
+      } else if (found.hits.empty()) {
+        continue;
+      }
+      WriteEnzyme(out, enzyme, found.hits, count, size, circular);
+    }
+    WriteList(out, "Cut once", once);
+    WriteList(out, "No cut", none);
+    if (!digest.empty()) WriteDigest(out, digest, hits, size, circular);
+    if (options_.picture) WritePicture(out, hits, size, circular);
+    out.Write("\n");
+  }
+
+ private:
+  void WriteEnzyme(OutputStream& out, const EnzymeSite& enzyme, const std::vector<SiteHit>& hits,
+                   std::size_t count, std::size_t size, bool circular) {
+    std::string line = VisibleText(enzyme.name);
+    line.resize(std::max<std::size_t>(line.size(), 24), ' ');
+    std::string shown = enzyme.shown;
+    shown.resize(siteWidth_, ' ');
+    std::string countText = Number(count);
+    countText.insert(0, countText.size() < 5 ? 5 - countText.size() : 0, ' ');
+    line += " " + shown + " " + countText + "  ";
+    const std::size_t indent = line.size();
+    std::vector<std::string> positions;
+    if (enzyme.cut) {
+      for (std::size_t cut : DistinctCuts(enzyme, hits, size, circular))
+        positions.push_back(Number(cut));
+    } else {
+      positions.push_back("sites");
+      for (const SiteHit& hit : hits) positions.push_back(Number(hit.start + 1));
+    }
+    WriteWrapped(out, line, indent, positions);
+    if (options_.fragments) {
+      std::vector<std::size_t> lengths;
+      const std::vector<std::size_t> cuts = DistinctCuts(enzyme, hits, size, circular);
+      for (const Fragment& piece : FragmentsOf(cuts, size, circular))
+        lengths.push_back(piece.length);
+      std::sort(lengths.rbegin(), lengths.rend());
+      std::vector<std::string> words;
+      for (std::size_t length : lengths) words.push_back(Number(length));
+      WriteWrapped(out, std::string(indent - 11, ' ') + "fragments  ", indent, words);
+    }
+  }
+
+  // `start`, then the words separated by blanks, the lines broken within 80 columns and indented
+  // to `indent`.
+  static void WriteWrapped(OutputStream& out, std::string line, std::size_t indent,
+                           const std::vector<std::string>& words) {
+    bool first = true;
+    for (const std::string& word : words) {
+      if (!first && line.size() + 1 + word.size() > kColumns) {
+        out.Write(line + "\n");
+        line = std::string(indent, ' ');
+        first = true;
+      }
+      line += (first ? "" : " ") + word;
+      first = false;
+    }
+    out.Write(line + "\n");
+  }
+
+  static void WriteList(OutputStream& out, std::string_view title,
+                        const std::vector<std::string>& names) {
+    std::string text = std::string(title) + " (" + Number(names.size()) + "):";
+    for (std::size_t k = 0; k < names.size(); ++k)
+      text += (k == 0 ? " " : ", ") + VisibleText(names[k]);
+    if (names.empty()) text += " none";
+    out.Write(Wrapped(text, kColumns, 2));
+  }
+
+  void WriteDigest(OutputStream& out, const std::vector<std::size_t>& digest,
+                   const std::vector<EnzymeHits>& hits, std::size_t size, bool circular) {
+    // Every cut of the chosen enzymes, with the enzymes that make it.
+    std::vector<std::pair<std::size_t, std::string>> cuts;
+    std::string names;
+    for (std::size_t index : digest) {
+      const EnzymeSite& enzyme = enzymes_[index];
+      names += (names.empty() ? "" : ", ") + VisibleText(enzyme.name);
+      for (std::size_t cut : DistinctCuts(enzyme, hits[index].hits, size, circular)) {
+        cuts.emplace_back(cut, VisibleText(enzyme.name));
+      }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::size_t> positions;
+    std::vector<std::string> makers;
+    for (const auto& [cut, name] : cuts) {
+      if (!positions.empty() && positions.back() == cut) {
+        makers.back() += "+" + name;
+        continue;
+      }
+      positions.push_back(cut);
+      makers.push_back(name);
+    }
+    std::vector<Fragment> pieces = FragmentsOf(positions, size, circular);
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Fragment& a, const Fragment& b) { return a.length > b.length; });
+    out.Write(Wrapped(
+        "Digest with " + names + ": " +
+            (pieces.size() == 1 ? std::string("1 fragment") : Number(pieces.size()) + " fragments"),
+        kColumns, 2));
+    const auto end = [&](std::optional<std::size_t> cut, std::string_view sequenceEnd) {
+      return cut ? makers[*cut] : std::string(sequenceEnd);
+    };
+    for (const Fragment& piece : pieces) {
+      char row[64];
+      std::snprintf(row, sizeof row, "%10zu bp  bases %zu-%zu, ", piece.length, piece.first,
+                    piece.last);
+      const std::string ends =
+          positions.empty() ? std::string("uncut")
+          : circular && positions.size() == 1
+              ? "opened at both ends by " + makers[0]
+              : end(piece.leftCut, "start") + " to " + end(piece.rightCut, "end");
+      out.Write(Wrapped(std::string(row) + ends, kColumns, 12));
+    }
+  }
+
+  void WritePicture(OutputStream& out, const std::vector<EnzymeHits>& hits, std::size_t size,
+                    bool circular) {
+    // 14 columns of name, then the sequence on 66 columns: a mark where an enzyme cuts.
+    constexpr std::size_t kNameWidth = 14, kWidth = 66;
+    const auto column = [&](std::size_t position) {
+      return size <= 1 ? 0 : (position - 1) * (kWidth - 1) / (size - 1);
+    };
+    std::string ruler(kWidth, '-');
+    for (std::size_t k = 0; k <= 10; ++k) ruler[std::min(kWidth - 1, k * (kWidth - 1) / 10)] = '+';
+    std::string numbers = "1";
+    const std::string last = Number(size);
+    numbers.resize(kWidth - last.size(), ' ');
+    numbers += last;
+    out.Write(std::string(kNameWidth, ' ') + numbers + "\n");
+    out.Write(std::string(kNameWidth, ' ') + ruler + (circular ? " (circular)\n" : "\n"));
+    for (std::size_t index = 0; index < enzymes_.size(); ++index) {
+      const EnzymeSite& enzyme = enzymes_[index];
+      const std::size_t count = NumberOfCuts(enzyme, hits[index].hits, size, circular);
+      if (options_.cuts) {
+        if (hits[index].more || count < options_.cuts->first || count > options_.cuts->second) {
+          continue;
+        }
+      } else if (hits[index].hits.empty()) {
+        continue;
+      }
+      std::string line(kWidth, ' ');
+      if (enzyme.cut) {
+        for (std::size_t cut : DistinctCuts(enzyme, hits[index].hits, size, circular)) {
+          line[column(cut)] = '|';
+        }
+      } else {
+        for (const SiteHit& hit : hits[index].hits) line[column(hit.start + 1)] = '*';
+      }
+      std::string name = VisibleText(enzyme.name).substr(0, kNameWidth - 1);
+      name.resize(kNameWidth, ' ');
+      line.erase(line.find_last_not_of(' ') + 1);
+      out.Write(name + line + "\n");
+    }
+  }
+
+  const MapOptions& options_;
+  const std::vector<EnzymeSite>& enzymes_;
+  std::size_t siteWidth_ = 4;
+};
+
+// One line a hit, for scripts: sequence, enzyme, site_start, strand, cut.
+void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
+              const std::vector<EnzymeSite>& enzymes, const std::vector<EnzymeHits>& hits,
+              const MapOptions& options) {
+  const std::size_t size = record.bases.size();
+  char line[512];
+  for (std::size_t index = 0; index < enzymes.size(); ++index) {
+    const EnzymeSite& enzyme = enzymes[index];
+    const EnzymeHits& found = hits[index];
+    if (found.hits.empty()) continue;
+    if (options.cuts) {
+      const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
+      if (found.more || count < options.cuts->first || count > options.cuts->second) continue;
+    }
+    for (const SiteHit& hit : found.hits) {
+      const std::optional<std::size_t> cut = CutOf(enzyme, hit, size, circular);
+      const int n = std::snprintf(line, sizeof line, "%s\t%s\t%u\t%c\t", record.name.c_str(),
+                                  enzyme.name.c_str(), hit.start + 1, hit.bottom ? '-' : '+');
+      std::string_view text(line, static_cast<std::size_t>(std::min<int>(n, sizeof line - 1)));
+      out.Write(text);
+      if (cut) {
+        char number[24];
+        const auto end = std::to_chars(number, number + sizeof number, *cut).ptr;
+        out.Write(std::string_view(number, static_cast<std::size_t>(end - number)));
+        out.Write("\n");
+      } else {
+        out.Write("-\n");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int RunMap(const CommandIo& io, const MapOptions& options) {
+  std::vector<EnzymeSite> enzymes;
+  bool leftOut = false;
+  if (!ReadEnzymes(io, options.catalogue, enzymes, leftOut)) return 2;
+  std::vector<std::size_t> digest;
+  if (!options.digest.empty() && !FindDigestEnzymes(io, options, enzymes, digest)) return 2;
+  const SiteSearch search(enzymes);
+  // With --cuts MIN-MAX, an enzyme is known to cut more than MAX times once it has more than
+  // twice MAX + 1 hits (two hits make one cut at most), and four besides for cuts at the ends of
+  // a linear sequence: no more hits are kept. The lists of enzymes that cut once or never need
+  // MAX of 1 at least.
+  std::size_t cap = std::numeric_limits<std::size_t>::max();
+  if (options.cuts && options.digest.empty() && !options.fragments) {
+    cap = 2 * (std::max<std::size_t>(options.cuts->second, 1) + 1) + 4;
+  }
+  OutputStream out(io.files, io.out);
+  if (options.tsv) out.Write("sequence\tenzyme\tsite_start\tstrand\tcut\n");
+  TextReport report(options, enzymes);
+  std::vector<EnzymeHits> hits;
+  int status = leftOut ? 1 : 0;
+  for (const std::string& path : options.sequences) {
+    const SequenceFailure failure = ReadSequenceFile(io.files, path, [&](SequenceRecord& record) {
+      bool circular = record.circular;
+      if (options.topology == MapOptions::Topology::Circular) circular = true;
+      if (options.topology == MapOptions::Topology::Linear) circular = false;
+      if (record.bases.size() > std::numeric_limits<std::uint32_t>::max()) {
+        ReportProblem(io, path + ": " + VisibleText(record.name) +
+                              ": longer than 4,294,967,295 bases: not mapped");
+        status = 2;
+        return;
+      }
+      const std::size_t others = search.Find(record.bases, circular, cap, hits);
+      if (options.tsv) {
+        WriteTsv(out, record, circular, enzymes, hits, options);
+      } else {
+        report.Write(out, record, circular, others, hits, digest);
+      }
+    });
+    if (failure) {
+      if (const int error = out.Finish()) {
+        ReportOutputFailure(io, error);
+        return 2;
+      }
+      if (failure.errorNumber != 0) {
+        ReportSystemError(io, path, failure.errorNumber);
+      } else {
+        ReportProblem(io, path + ": " + failure.problem);
+      }
+      status = 2;
+    }
+  }
+  if (const int error = out.Finish()) {
+    ReportOutputFailure(io, error);
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,228 @@
+// enzcat map: where a catalogue's enzymes cut, hit by hit, as the TSV output gives it; the
+// sequence layouts and compressions; the counts, lists and fragments a person reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "enzcat/enzcat_command.h"
+#include "sitesearch/cuts.h"
+#include "tests/support/command_fixture.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+constexpr const char* kHeader = "sequence\tenzyme\tsite_start\tstrand\tcut\n";
+
+// A catalogue line: the name in columns 1-24, the site from column 25.
+std::string Line(std::string name, const std::string& site) {
+  name.resize(24, ' ');
+  return name + site + "\r\n";
+}
+
+class Map : public CommandTest {
+ protected:
+  int Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "map");
+    return RunEnzcat(Io(), arguments);
+  }
+  void SetFixture(const std::string& name) {
+    files_.SetFile(name, testing::ReadFile(std::string(ENZSPLIT_FIXTURES "/sequences/") + name));
+  }
+};
+
+struct HitCase {
+  const char* name;
+  std::string site;      // the catalogue's site, as it writes it
+  std::string sequence;  // a FASTA record's bases
+  bool circular;
+  std::string hits;  // the TSV lines after the header, sequence and enzyme left out
+};
+
+class Hits : public Map, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(Hits, AreFoundAndCutAsTheCatalogueSays) {
+  const HitCase& c = GetParam();
+  files_.SetFile("lab.enz", Line("Enz", c.site));
+  files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
+  EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}), 0)
+      << Err();
+  std::string expected = kHeader;
+  std::size_t start = 0;
+  while (start < c.hits.size()) {
+    const std::size_t end = c.hits.find('\n', start);
+    expected += "s\tEnz\t" + c.hits.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  EXPECT_EQ(Out(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hits,
+    ::testing::Values(
+        // GACGC is read on the top strand; on the bottom strand as GCGTC, cut where its slash
+        // falls on that strand.
+        HitCase{"TopStrand", "GACGC/", "AAGACGCAA", false, "3\t+\t7\n"},
+        HitCase{"BottomStrand", "GACGC/", "AAGCGTCAA", false, "3\t-\t2\n"},
+        HitCase{"BottomStrandCutInside", "GA/CGC", "AAGCGTCAA", false, "3\t-\t5\n"},
+        // A palindromic site is one hit, read on the top strand.
+        HitCase{"Palindrome", "G/AATTC", "CCGAATTCGG", false, "3\t+\t3\n"},
+        HitCase{"CutBeforeTheSite", "/CCPGG", "ACCAGGA", false, "2\t+\t1\n"},
+        HitCase{"CutAfterTheSite", "CATG/", "ACATGA", false, "2\t+\t5\n"},
+        // A cut at an end of a linear sequence cuts nothing.
+        HitCase{"CutAtTheStart", "/CCPGG", "CCAGGTT", false, "1\t+\t-\n"},
+        HitCase{"CutAtTheEnd", "CATG/", "AACATG", false, "3\t+\t-\n"},
+        HitCase{"NoCutGiven", "GGATC", "AGGATCA", false, "2\t+\t-\n"},
+        // Across the origin of a circular sequence, on either strand; not in a linear one.
+        HitCase{"AcrossTheOrigin", "G/AATTC", "AATTCTTTTG", true, "10\t+\t10\n"},
+        HitCase{"AcrossTheOriginLinear", "G/AATTC", "AATTCTTTTG", false, ""},
+        HitCase{"BottomStrandAcrossTheOrigin", "GACGC/", "GTCAAAAAGC", true, "9\t-\t8\n"},
+        HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true, "5\t+\t8\n"},
+        // This catalogue's codes in the site; any letter but A, C, G, T in the sequence
+        // matches nothing, N included.
+        HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false, "2\t+\t2\n8\t+\t8\n"},
+        HitCase{"AmbiguousSequence", "G/GNCC", "AGGNCCAGGACC", false, "8\t+\t8\n"},
+        HitCase{"PandQ", "G/GPQCC", "GGACCCGGGTCC", false, "1\t+\t1\n7\t+\t7\n"},
+        HitCase{"SmallLetters", "g/aattc", "ccgaattcgg", false, "3\t+\t3\n"},
+        HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\n"},
+        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Map, ReadsEachLayoutCompressedOrNotWithItsNamesAndTopology) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BspX", "GACGC/"));
+  const std::string tiny = "\tEcoRI\t30\t+\t30\n";
+  struct LayoutCase {
+    std::string file;
+    std::string hits;
+  } cases[] = {
+      {"editor.gb", "pTiny" + tiny + "pTiny\tBspX\t11\t+\t15\n"},
+      {"editor.gb.bz2", "pTiny" + tiny + "pTiny\tBspX\t11\t+\t15\n"},
+      {"tiny.embl", "pTinyE" + tiny + "pTinyE\tBspX\t11\t+\t15\n"},
+      {"two.fa", "one\tEcoRI\t3\t+\t3\ntwo\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n"},
+      {"two.fa.gz", "one\tEcoRI\t3\t+\t3\ntwo\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n"},
+      {"plain.txt", "plain.txt\tEcoRI\t3\t+\t3\nplain.txt\tEcoRI\t13\t+\t13\n"},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    SetFixture(c.file);
+    EXPECT_EQ(Run({"--format", "tsv", "lab.enz", c.file}), 0) << Err();
+    EXPECT_EQ(Out(), kHeader + c.hits);
+  }
+  // --linear overrides the LOCUS line: the site across the origin is not there.
+  EXPECT_EQ(Run({"--format", "tsv", "--linear", "lab.enz", "editor.gb"}), 0);
+  EXPECT_EQ(Out(), std::string(kHeader) + "pTiny\tBspX\t11\t+\t15\n");
+}
+
+TEST_F(Map, OneHeaderForAllFilesAndLinesLeftOutGiveStatusOne) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("Odd", "G^AATTC") + Line("Empty", ""));
+  SetFixture("two.fa");
+  SetFixture("plain.txt");
+  EXPECT_EQ(Run({"--format", "tsv", "--cuts", "2", "lab.enz", "two.fa", "plain.txt"}), 1);
+  EXPECT_EQ(Out(), std::string(kHeader) + "two\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n" +
+                       "plain.txt\tEcoRI\t3\t+\t3\nplain.txt\tEcoRI\t13\t+\t13\n");
+  EXPECT_EQ(Err(),
+            "lab.enz:2: Odd left out: '^' is no base or ambiguity code of this catalogue\n"
+            "lab.enz:3: Empty left out: no site\n");
+}
+
+TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BspX", "GACGC/") +
+                                Line("NotI", "GC/GGCCGC") + Line("Bare", "GGATC"));
+  SetFixture("editor.gb");
+  files_.SetFile("more.fa", ">m\nGGATCAAGGATCAAGAATTCAA\n");
+  EXPECT_EQ(Run({"--fragments", "lab.enz", "editor.gb", "more.fa"}), 0) << Err();
+  EXPECT_EQ(Out(),
+            "pTiny: 30 bp, circular, 0 ambiguous bases\n"
+            "EcoRI                    G/AATTC       1  30\n"
+            "                               fragments  30\n"
+            "BspX                     GACGC/        1  15\n"
+            "                               fragments  30\n"
+            "Cut once (2): EcoRI, BspX\n"
+            "No cut (2): NotI, Bare\n"
+            "\n"
+            "m: 22 bp, linear, 0 ambiguous bases\n"
+            "EcoRI                    G/AATTC       1  15\n"
+            "                               fragments  15 7\n"
+            "Bare                     GGATC         2  sites 1 8\n"
+            "                               fragments  22\n"
+            "Cut once (1): EcoRI\n"
+            "No cut (2): BspX, NotI\n"
+            "\n");
+}
+
+TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAAAAGGATCCAAAA\n");
+  EXPECT_EQ(Run({"--digest", "EcoRI,BamHI", "lab.enz", "s.fa"}), 0) << Err();
+  const std::string out = Out();
+  EXPECT_NE(out.find("Digest with EcoRI, BamHI: 3 fragments\n"
+                     "        10 bp  bases 4-13, EcoRI to BamHI\n"
+                     "         9 bp  bases 14-22, BamHI to end\n"
+                     "         3 bp  bases 1-3, start to EcoRI\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(Run({"--digest", "EcoRI,BamH1", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Run({"--digest", "EcoRI,BanHI", "lab.enz", "s.fa"}), 2);
+  EXPECT_EQ(Err(), "enzcat: --digest: BanHI is not in lab.enz; did you mean BamHI?\n");
+  EXPECT_EQ(Out(), "");
+}
+
+TEST_F(Map, DrawsAPictureWithinEightyColumns) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nGAATTC" + std::string(88, 'A') + "GAATTC\n");
+  EXPECT_EQ(Run({"--picture", "lab.enz", "s.fa"}), 0) << Err();
+  const std::string out = Out();
+  // Base 1 at the first of the 66 columns, base 95 of 100 at column 94 * 65 / 99 = 61.
+  EXPECT_NE(out.find("\nEcoRI         |" + std::string(60, ' ') + "|\n"), std::string::npos) << out;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    EXPECT_LE(end - start, 80u) << out.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+TEST_F(Map, RefusesWhatItCannotRead) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  files_.SetFile("cut.fa.gz",
+                 testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/two.fa.gz").substr(0, 30));
+  EXPECT_EQ(Run({"lab.enz", "picture.png"}), 2);
+  EXPECT_EQ(Err(), "enzcat: picture.png: binary data (a NUL byte): not a sequence file\n");
+  EXPECT_EQ(Run({"lab.enz", "cut.fa.gz"}), 2);
+  EXPECT_NE(Err().find("cut.fa.gz: Bad message"), std::string::npos) << Err();
+  EXPECT_EQ(Run({"lab.enz", "missing.fa"}), 2);
+  EXPECT_EQ(Err(), "enzcat: missing.fa: No such file or directory\n");
+}
+
+struct FragmentCase {
+  const char* name;
+  std::vector<std::size_t> cuts;
+  std::size_t size;
+  bool circular;
+  std::vector<std::size_t> lengths;  // in sequence order
+};
+
+class Fragments : public ::testing::TestWithParam<FragmentCase> {};
+
+TEST_P(Fragments, AreThePiecesBetweenTheCuts) {
+  const FragmentCase& c = GetParam();
+  std::vector<std::size_t> lengths;
+  for (const Fragment& piece : FragmentsOf(c.cuts, c.size, c.circular)) {
+    lengths.push_back(piece.length);
+  }
+  EXPECT_EQ(lengths, c.lengths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Fragments,
+    ::testing::Values(FragmentCase{"LinearUncut", {}, 100, false, {100}},
+                      FragmentCase{"CircularUncut", {}, 100, true, {100}},
+                      FragmentCase{"LinearOnce", {30}, 100, false, {30, 70}},
+                      FragmentCase{"CircularOnce", {30}, 100, true, {100}},
+                      FragmentCase{"CircularTwice", {30, 80}, 100, true, {50, 50}},
+                      FragmentCase{"CircularAtTheOrigin", {40, 100}, 100, true, {60, 40}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace enzsplit::enzcat
