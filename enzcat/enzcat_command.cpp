@@ -144,7 +144,7 @@ constexpr CommandHelp kMapHelp = {
     "\n",
     kMapOptions,
     "\n"
-    "Example: enzcat map examples/enzymes.enz examples/pexample.gb\n"
+    "Example: enzcat map --cuts 1 examples/enzymes.enz examples/pexample.gb\n"
     "\n"
     "Exit status: 0 mapped, 1 mapped but catalogue lines without a site were left\n"
     "out, 2 a file cannot be read, a --digest name is not in CATALOGUE, or the command\n"

@@ -40,6 +40,22 @@ class Enzcat : public ::testing::Test {
   TempDirectory directory_;
 };
 
+TEST_F(Enzcat, MapsTheExampleSequenceAndACompressedOneOnStandardInput) {
+  const EnzcatResult shown = Run({"map", "--cuts", "1", (kExamples / "enzymes.enz").string(),
+                                  (kExamples / "pexample.gb").string()});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_TRUE(shown.out.starts_with("pExample: 3000 bp, circular, 0 ambiguous bases\n"))
+      << shown.out;
+  EXPECT_NE(shown.out.find("\nNot1                     GC/GGCCGC            1  2102\n"),
+            std::string::npos)
+      << shown.out;
+  const ProcessResult piped = RunProcess(
+      {kEnzcatBinary, "map", "--format", "tsv", (kExamples / "enzymes.enz").string(), "-"},
+      directory_.path(), ReadFile(kFixtures / "sequences" / "two.fa.gz"));
+  EXPECT_EQ(piped.exitStatus, 0);
+  EXPECT_NE(piped.out.find("two\tEcoR1\t9\t+\t9\n"), std::string::npos) << piped.out;
+}
+
 TEST_F(Enzcat, CheckReportsEverySurpriseWithItsLineAndColumn) {
   Copy(kFixtures / "check" / "flawed.enz", "flawed.enz");
   const EnzcatResult result = Run({"check", "flawed.enz"});

@@ -20,13 +20,13 @@ if grep -Eq '^[EW]: |hardening-' <<<"$tags"; then
   exit 1
 fi
 
-# One runtime for both programs: the C library, libtinfo and zlib, and nothing else (the README's
-# list).
+# One runtime for both programs: the C library, libtinfo, zlib and libbz2, and nothing else (the
+# README's list).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | paste -sd ' ')
-[ "$names" = "libc6 libtinfo6 zlib1g" ] || { echo "declared dependencies: $names"; exit 1; }
-grep -q 'libc6, libtinfo6 and zlib1g' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
+[ "$names" = "libbz2-1.0 libc6 libtinfo6 zlib1g" ] || { echo "declared dependencies: $names"; exit 1; }
+grep -q 'libc6, libtinfo6, zlib1g and libbz2-1.0' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = science ]
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
@@ -34,7 +34,7 @@ for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
   ./usr/share/doc/enzsplit/copyright ./usr/share/doc/enzsplit/changelog.gz \
   ./usr/share/bash-completion/completions/enzsplit ./usr/share/bash-completion/completions/enzcat \
   ./usr/share/doc/enzsplit/examples/enzymes.enz ./usr/share/doc/enzsplit/examples/freezer.txt \
-  ./usr/share/doc/enzsplit/examples/sample.withrefm; do
+  ./usr/share/doc/enzsplit/examples/sample.withrefm ./usr/share/doc/enzsplit/examples/pexample.gb; do
   grep -q " $file\$" <<<"$contents" || { echo "missing $file"; exit 1; }
 done
 
@@ -52,6 +52,8 @@ examples="$scratch/root/usr/share/doc/enzsplit/examples"
 "$scratch/root/usr/bin/enzcat" import --names "$examples/freezer.txt" -o freezer.enz \
   "$examples/sample.withrefm"
 "$scratch/root/usr/bin/enzcat" check freezer.enz | tr -s '\n ' '  ' | grep -q ', 0 findings *$'
+"$scratch/root/usr/bin/enzcat" map --cuts 1 "$examples/enzymes.enz" "$examples/pexample.gb" |
+  grep -q '^pExample: 3000 bp, circular, 0 ambiguous bases$'
 "$(dirname "$0")/check_completion.sh" "$scratch/root/usr/share/bash-completion/completions"
 # Bit for bit reproducible: a second build in another folder gives the same package.
 wait "$again_pid" || { cat "$scratch/again.err"; echo "the second build failed"; exit 1; }

@@ -9,7 +9,7 @@ test -x "$prefix/bin/enzsplit"
 test -x "$prefix/bin/enzcat"
 for file in share/bash-completion/completions/enzsplit share/bash-completion/completions/enzcat \
   share/doc/enzsplit/examples/enzymes.enz share/doc/enzsplit/examples/freezer.txt \
-  share/doc/enzsplit/examples/sample.withrefm; do
+  share/doc/enzsplit/examples/sample.withrefm share/doc/enzsplit/examples/pexample.gb; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/enzcat.1")
