@@ -37,7 +37,7 @@ expect '--help --version' _enzsplit enzsplit --
 expect 'enzymes.enz' _enzsplit enzsplit enz
 expect '' _enzsplit enzsplit enzymes.enz ''
 expect 'check' _enzcat enzcat ch
-expect '--help --version check diff import suppliers' _enzcat enzcat ''
+expect '--help --version check diff import map suppliers' _enzcat enzcat ''
 expect '--against --help --table' _enzcat enzcat check --
 expect 'enzymes.enz folder lab.txt' _enzcat enzcat check ''
 expect 'folder withrefm.612' _enzcat enzcat check --against ''
@@ -53,5 +53,8 @@ expect 'enzymes.enz folder lab.txt' _enzcat enzcat diff ''
 expect '--help --reference' _enzcat enzcat suppliers --
 expect 'folder withrefm.612' _enzcat enzcat suppliers ''
 expect '' _enzcat enzcat suppliers withrefm.612 ''
+expect 'enzymes.enz folder lab.txt' _enzcat enzcat map --cuts 1 ''
+expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
+expect 'text tsv' _enzcat enzcat map --format ''
 shopt -q extglob && { echo "extglob left on"; exit 1; }
 echo "completion ok"
