@@ -17,8 +17,18 @@ constexpr std::array<std::uint8_t, 256> kBaseCodes = [] {
   return codes;
 }();
 
+// A sequence letter's base set (BaseSetOfSequenceLetter) by table, for the checks of long sites.
+constexpr std::array<BaseSet, 256> kSequenceSets = [] {
+  std::array<BaseSet, 256> sets{};
+  for (unsigned letter = 0; letter < 256; ++letter) {
+    const std::uint8_t code = kBaseCodes[letter];
+    sets[letter] = code == 4 ? 0 : static_cast<BaseSet>(1u << code);
+  }
+  return sets;
+}();
+
 // Every base string of a window of sets, as numbers of two bits a base, the first base highest.
-void ExpandWindow(const BaseSet* sets, int width, std::uint32_t prefix,
+void ExpandWindow(const BaseSet* sets, std::size_t width, std::uint32_t prefix,
                   std::vector<std::uint32_t>& codes) {
   if (width == 0) {
     codes.push_back(prefix);
@@ -29,127 +39,177 @@ void ExpandWindow(const BaseSet* sets, int width, std::uint32_t prefix,
   }
 }
 
+constexpr BaseSet kAnyBase = 15;
+
 }  // namespace
 
-SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes) : enzymes_(enzymes.size()) {
-  // Per window width: (base string, pattern) pairs, turned into tables below.
-  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> byWidth(kMaxWindow + 1);
+SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
+    : keys_(kWindow + 1), enzymes_(enzymes.size()) {
   for (std::uint32_t index = 0; index < enzymes.size(); ++index) {
     const EnzymeSite& enzyme = enzymes[index];
     std::vector<BaseSet> sets;
     for (char letter : enzyme.bases) sets.push_back(BaseSetOfSiteLetter(letter));
     longest_ = std::max(longest_, sets.size());
+    shortest_ = std::min(shortest_, sets.size());
     std::vector<BaseSet> other(sets.rbegin(), sets.rend());
     for (BaseSet& set : other) set = ComplementSet(set);
-    AddPattern(index, false, std::move(sets), byWidth);
-    if (!enzyme.palindromic) AddPattern(index, true, std::move(other), byWidth);
+    AddPattern(index, false, std::move(sets), keys_);
+    if (!enzyme.palindromic) AddPattern(index, true, std::move(other), keys_);
   }
-  for (int width = 1; width <= kMaxWindow; ++width) {
-    auto& pairs = byWidth[width];
-    if (pairs.empty()) continue;
-    std::sort(pairs.begin(), pairs.end());
-    Table table;
-    table.width = width;
-    table.firsts.assign((std::size_t{1} << (2 * width)) + 1, 0);
-    for (const auto& [code, pattern] : pairs) {
-      ++table.firsts[code + 1];
-      table.entries.push_back(pattern);
+  for (Keys& keys : keys_) std::sort(keys.begin(), keys.end());
+  tables_ = MakeTables(nullptr);
+}
+
+SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped) const {
+  Tables tables;
+  for (int width = 1; width <= kWindow; ++width) {
+    Table& table = width == kWindow ? tables.window : tables.shortSites[width];
+    const std::size_t strings = std::size_t{1} << (2 * width);
+    table.firsts.assign(strings + 1, 0);
+    table.used.assign((strings + 63) / 64, 0);
+    for (const auto& [key, index] : keys_[width]) {
+      const Pattern& pattern = patterns_[index];
+      if (capped != nullptr && (*capped)[pattern.enzyme].more) continue;
+      ++table.firsts[key + 1];
+      table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
+      table.entries.push_back(
+          {index, pattern.enzyme, pattern.shift, pattern.bottom, pattern.whole});
     }
     for (std::size_t k = 1; k < table.firsts.size(); ++k) table.firsts[k] += table.firsts[k - 1];
-    tables_.push_back(std::move(table));
   }
+  return tables;
 }
 
-void SiteSearch::AddPattern(
-    std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>& byWidth) {
-  const int width = static_cast<int>(std::min<std::size_t>(sets.size(), kMaxWindow));
-  // The window whose base strings are fewest: the most specific stretch of the site.
-  std::size_t bestOffset = 0;
-  double fewest = 0;
-  for (std::size_t offset = 0; offset + width <= sets.size(); ++offset) {
-    double strings = 1;
-    for (int k = 0; k < width; ++k) strings *= std::popcount(sets[offset + k]);
-    if (offset == 0 || strings < fewest) {
-      fewest = strings;
-      bestOffset = offset;
-    }
-  }
+void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
+                            std::vector<Keys>& keys) {
   const auto index = static_cast<std::uint32_t>(patterns_.size());
   std::vector<std::uint32_t> codes;
-  ExpandWindow(sets.data() + bestOffset, width, 0, codes);
-  for (std::uint32_t code : codes) byWidth[width].emplace_back(code, index);
-  const bool whole = static_cast<std::size_t>(width) == sets.size();
-  patterns_.push_back(
-      {enzyme, bottom, static_cast<std::uint8_t>(bestOffset), whole, std::move(sets)});
+  std::uint32_t shift;
+  if (sets.size() <= static_cast<std::size_t>(kWindow)) {
+    // A short site is the end of its window: any bases before it.
+    std::vector<BaseSet> padded(kWindow - sets.size(), kAnyBase);
+    padded.insert(padded.end(), sets.begin(), sets.end());
+    ExpandWindow(padded.data(), kWindow, 0, codes);
+    shift = static_cast<std::uint32_t>(sets.size() - 1);
+    if (sets.size() < static_cast<std::size_t>(kWindow)) {
+      std::vector<std::uint32_t> own;
+      ExpandWindow(sets.data(), sets.size(), 0, own);
+      for (std::uint32_t code : own) keys[sets.size()].emplace_back(code, index);
+    }
+  } else {
+    // The eight bases whose strings are fewest: the most specific stretch of the site.
+    std::size_t best = 0;
+    double fewest = 0;
+    for (std::size_t offset = 0; offset + kWindow <= sets.size(); ++offset) {
+      double strings = 1;
+      for (int k = 0; k < kWindow; ++k) strings *= std::popcount(sets[offset + k]);
+      if (offset == 0 || strings < fewest) {
+        fewest = strings;
+        best = offset;
+      }
+    }
+    ExpandWindow(sets.data() + best, kWindow, 0, codes);
+    shift = static_cast<std::uint32_t>(best + kWindow - 1);
+  }
+  for (std::uint32_t code : codes) keys[kWindow].emplace_back(code, index);
+  const bool whole = sets.size() <= static_cast<std::size_t>(kWindow);
+  patterns_.push_back({enzyme, bottom, whole, shift, std::move(sets)});
 }
 
-bool SiteSearch::Matches(const Pattern& pattern, std::string_view bases, std::size_t start) const {
-  const std::size_t length = pattern.sets.size();
-  const std::size_t size = bases.size();
-  if (start + length <= size) {
-    const char* at = bases.data() + start;
-    for (std::size_t k = 0; k < length; ++k) {
-      if ((BaseSetOfSequenceLetter(at[k]) & pattern.sets[k]) == 0) return false;
+inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
+                             std::size_t position) const {
+  const std::size_t size = pass.bases.size();
+  const Entry* const last = table.entries.data() + table.firsts[key + 1];
+  for (const Entry* entry = table.entries.data() + table.firsts[key]; entry < last; ++entry) {
+    if (position < entry->shift) continue;
+    const std::size_t start = position - entry->shift;
+    if (start >= size) continue;  // found again past the origin: it was taken at its start
+    if (!entry->whole) {
+      const Pattern& pattern = patterns_[entry->pattern];
+      const std::size_t length = pattern.sets.size();
+      if (!pass.circular && start + length > size) continue;
+      bool matches = true;
+      for (std::size_t k = 0; k < length && matches; ++k) {
+        const std::size_t at = start + k < size ? start + k : (start + k) % size;
+        matches =
+            (kSequenceSets[static_cast<unsigned char>(pass.bases[at])] & pattern.sets[k]) != 0;
+      }
+      if (!matches) continue;
     }
-    return true;
+    EnzymeHits& found = pass.hits[entry->enzyme];
+    if (found.hits.size() < pass.cap) {
+      found.hits.push_back({static_cast<std::uint32_t>(start), entry->bottom});
+    } else if (!found.more) {
+      found.more = true;
+      ++pass.capped;
+    }
   }
-  // Across the origin of a circular sequence.
-  for (std::size_t k = 0; k < length; ++k) {
-    if ((BaseSetOfSequenceLetter(bases[(start + k) % size]) & pattern.sets[k]) == 0) return false;
+}
+
+template <bool kAcrossOrigin>
+void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
+  const std::string_view bases = pass.bases;
+  const std::size_t size = bases.size();
+  const Tables& tables = *pass.tables;
+  std::uint32_t window = pass.window;
+  std::size_t known = pass.known;
+  for (std::size_t position = from; position < to; ++position) {
+    const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
+    const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
+    if (code == 4) {
+      if (!kAcrossOrigin) ++pass.others;
+      known = 0;
+      continue;
+    }
+    ++known;
+    window = (window << 2 | code) & 0xFFFF;
+    if (known >= static_cast<std::size_t>(kWindow)) {
+      if (tables.window.Has(window)) Take(pass, tables.window, window, position);
+      continue;
+    }
+    // Fewer than eight bases since a letter that is no base: the short sites that fit.
+    for (std::size_t width = shortest_; width <= known; ++width) {
+      const Table& table = tables.shortSites[width];
+      const std::uint32_t key = window & ((1u << (2 * width)) - 1);
+      if (!table.empty() && table.Has(key)) Take(pass, table, key, position);
+    }
   }
-  return true;
+  pass.window = window;
+  pass.known = known;
 }
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
                              std::vector<EnzymeHits>& hits) const {
   hits.assign(enzymes_, EnzymeHits{});
   const std::size_t size = bases.size();
-  if (size == 0) return 0;
-  std::size_t others = 0;
-  // A circular sequence is read on past its end by the longest site less one base, so that the
-  // sites that start before the origin and end after it are found; a hit starts within it.
-  const std::size_t end = circular ? size + longest_ - 1 : size;
-  std::uint32_t window = 0;    // the last eight bases, two bits each
-  std::size_t sinceOther = 0;  // bases read since the last that is not A, C, G or T
-  for (std::size_t position = 0; position < end; ++position) {
-    const char letter = position < size ? bases[position] : bases[position % size];
-    const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
-    if (code == 4) {
-      if (position < size) ++others;
-      sinceOther = 0;
-      continue;
-    }
-    ++sinceOther;
-    window = (window << 2 | code) & 0xFFFF;
-    for (const Table& table : tables_) {
-      if (sinceOther < static_cast<std::size_t>(table.width)) break;
-      const std::uint32_t key = window & ((1u << (2 * table.width)) - 1);
-      const std::uint32_t first = table.firsts[key];
-      const std::uint32_t last = table.firsts[key + 1];
-      for (std::uint32_t entry = first; entry < last; ++entry) {
-        const Pattern& pattern = patterns_[table.entries[entry]];
-        const std::size_t windowStart = position + 1 - table.width;
-        if (windowStart < pattern.offset) continue;
-        const std::size_t start = windowStart - pattern.offset;
-        if (start >= size) continue;  // found again past the origin: counted at its start
-        if (!circular && start + pattern.sets.size() > size) continue;
-        if (!pattern.whole && !Matches(pattern, bases, start)) continue;
-        EnzymeHits& found = hits[pattern.enzyme];
-        if (found.hits.size() < cap) {
-          found.hits.push_back({static_cast<std::uint32_t>(start), pattern.bottom});
-        } else {
-          found.more = true;
-        }
-      }
+  if (size == 0 || patterns_.empty()) {
+    return static_cast<std::size_t>(std::count_if(bases.begin(), bases.end(), [](char letter) {
+      return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
+    }));
+  }
+  Pass pass{bases, circular, cap, hits, &tables_};
+  // The sequence a stretch at a time: once enzymes have as many hits as are kept, the tables are
+  // made again without them, so that the rest of a genome costs the enzymes still counted only.
+  constexpr std::size_t kStretch = std::size_t{1} << 20;
+  Tables pruned;
+  std::size_t cappedInTables = 0;
+  for (std::size_t from = 0; from < size; from += kStretch) {
+    Scan<false>(pass, from, std::min(size, from + kStretch));
+    if (pass.capped > cappedInTables && from + kStretch < size) {
+      pruned = MakeTables(&hits);
+      pass.tables = &pruned;
+      cappedInTables = pass.capped;
     }
   }
+  // A circular sequence is read on past its end by the longest site less one base, so that the
+  // sites that start before the origin and end after it are found; a hit starts within it.
+  if (circular) Scan<true>(pass, size, size + longest_ - 1);
   for (EnzymeHits& found : hits) {
     std::sort(found.hits.begin(), found.hits.end(), [](const SiteHit& a, const SiteHit& b) {
       return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
     });
   }
-  return others;
+  return pass.others;
 }
 
 }  // namespace enzsplit

@@ -25,9 +25,11 @@ struct EnzymeHits {
 };
 
 // Finds the sites of every enzyme of a catalogue, on both strands, in one pass over a sequence.
-// Each site's most specific stretch of up to eight bases, every concrete base string it stands
-// for, is an entry of a table indexed by those bases; the pass keeps the last eight bases as a
-// number and looks them up, and checks only the entries found against the whole site.
+// The pass keeps the last eight bases as a number and looks them up in one table: each site has
+// an entry under every base string its most specific eight bases stand for (a shorter site, its
+// bases after any four), so that a lookup finds the sites whose window ends there, and only
+// sites longer than eight are checked further. Just after a letter other than A, C, G or T
+// fewer than eight bases are known: there, tables of the short sites' own lengths serve.
 class SiteSearch {
  public:
   explicit SiteSearch(const std::vector<EnzymeSite>& enzymes);
@@ -41,26 +43,63 @@ class SiteSearch {
   std::size_t longestSite() const { return longest_; }
 
  private:
-  static constexpr int kMaxWindow = 8;
+  static constexpr int kWindow = 8;
   struct Pattern {
     std::uint32_t enzyme;
     bool bottom;
-    std::uint8_t offset;  // where the window starts in the site
-    bool whole;           // the window is the whole site: a table entry is a hit
+    bool whole;           // the site lies within its window: an entry found is a hit
+    std::uint32_t shift;  // the site starts this many bases before its window's last base
     std::vector<BaseSet> sets;
   };
+  // A pattern as a table holds it: what a hit of a whole site needs, without a look at the
+  // pattern itself.
+  struct Entry {
+    std::uint32_t pattern;
+    std::uint32_t enzyme;
+    std::uint32_t shift;
+    bool bottom;
+    bool whole;
+  };
+  // Patterns by the base string of a window, two bits a base: entries[firsts[k]..firsts[k+1]);
+  // a bit per base string says whether it has any, which spares most lookups a cache miss.
   struct Table {
-    int width = 0;
-    std::vector<std::uint32_t> firsts;   // 4^width + 1 offsets into `entries`
-    std::vector<std::uint32_t> entries;  // pattern indices
+    std::vector<std::uint32_t> firsts;
+    std::vector<Entry> entries;
+    std::vector<std::uint64_t> used;
+    bool empty() const { return entries.empty(); }
+    bool Has(std::uint32_t key) const { return (used[key >> 6] >> (key & 63)) & 1; }
+  };
+  // Every table of a search: the one of eight bases, and those of the sites of 1-7 bases.
+  struct Tables {
+    Table window;
+    std::array<Table, kWindow> shortSites;
+  };
+  using Keys = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // base string, pattern
+  // What a pass carries from one stretch of the sequence to the next.
+  struct Pass {
+    std::string_view bases;
+    bool circular;
+    std::size_t cap;
+    std::vector<EnzymeHits>& hits;
+    const Tables* tables;
+    std::uint32_t window = 0;  // the last eight bases, two bits each
+    std::size_t known = 0;     // bases read since the last letter that is no base
+    std::size_t others = 0;    // letters that are no base
+    std::size_t capped = 0;    // enzymes whose hits reached the cap
   };
   void AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
-                  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>& byWidth);
-  bool Matches(const Pattern& pattern, std::string_view bases, std::size_t start) const;
+                  std::vector<Keys>& keys);
+  // The tables of the patterns of the enzymes not yet `capped` (all, when none is given).
+  Tables MakeTables(const std::vector<EnzymeHits>* capped) const;
+  template <bool kAcrossOrigin>
+  void Scan(Pass& pass, std::size_t from, std::size_t to) const;
+  void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position) const;
 
   std::vector<Pattern> patterns_;
-  std::vector<Table> tables_;  // one per window width in use
+  std::vector<Keys> keys_;  // by window width: kWindow for every site, 1-7 for the short ones
+  Tables tables_;
   std::size_t longest_ = 0;
+  std::size_t shortest_ = kWindow;
   std::size_t enzymes_ = 0;
 };
 
