@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "enzcat/catalogue_file.h"
@@ -256,12 +257,13 @@ class TextReport {
   std::size_t siteWidth_ = 4;
 };
 
-// One line a hit, for scripts: sequence, enzyme, site_start, strand, cut.
+// One line a hit, for scripts: sequence, enzyme, site_start, strand, cut. Genomes give millions
+// of lines: each is put together in a fixed buffer, without a format string.
 void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
               const std::vector<EnzymeSite>& enzymes, const std::vector<EnzymeHits>& hits,
               const MapOptions& options) {
   const std::size_t size = record.bases.size();
-  char line[512];
+  char line[1024];
   for (std::size_t index = 0; index < enzymes.size(); ++index) {
     const EnzymeSite& enzyme = enzymes[index];
     const EnzymeHits& found = hits[index];
@@ -270,20 +272,27 @@ void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
       const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
       if (found.more || count < options.cuts->first || count > options.cuts->second) continue;
     }
+    // "sequence<TAB>enzyme<TAB>", the same for every hit of the enzyme.
+    const std::size_t nameLength = std::min(record.name.size(), sizeof line / 2);
+    std::memcpy(line, record.name.data(), nameLength);
+    std::size_t prefix = nameLength;
+    line[prefix++] = '\t';
+    std::memcpy(line + prefix, enzyme.name.data(), enzyme.name.size());
+    prefix += enzyme.name.size();
+    line[prefix++] = '\t';
+    char* const end = line + sizeof line;
     for (const SiteHit& hit : found.hits) {
-      const std::optional<std::size_t> cut = CutOf(enzyme, hit, size, circular);
-      const int n = std::snprintf(line, sizeof line, "%s\t%s\t%u\t%c\t", record.name.c_str(),
-                                  enzyme.name.c_str(), hit.start + 1, hit.bottom ? '-' : '+');
-      std::string_view text(line, static_cast<std::size_t>(std::min<int>(n, sizeof line - 1)));
-      out.Write(text);
-      if (cut) {
-        char number[24];
-        const auto end = std::to_chars(number, number + sizeof number, *cut).ptr;
-        out.Write(std::string_view(number, static_cast<std::size_t>(end - number)));
-        out.Write("\n");
+      char* at = std::to_chars(line + prefix, end, hit.start + 1).ptr;
+      *at++ = '\t';
+      *at++ = hit.bottom ? '-' : '+';
+      *at++ = '\t';
+      if (const std::optional<std::size_t> cut = CutOf(enzyme, hit, size, circular)) {
+        at = std::to_chars(at, end, *cut).ptr;
       } else {
-        out.Write("-\n");
+        *at++ = '-';
       }
+      *at++ = '\n';
+      out.Write(std::string_view(line, static_cast<std::size_t>(at - line)));
     }
   }
 }

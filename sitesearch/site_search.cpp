@@ -28,14 +28,17 @@ constexpr std::array<BaseSet, 256> kSequenceSets = [] {
 }();
 
 // Every base string of a window of sets, as numbers of two bits a base, the first base highest.
-void ExpandWindow(const BaseSet* sets, std::size_t width, std::uint32_t prefix,
-                  std::vector<std::uint32_t>& codes) {
-  if (width == 0) {
-    codes.push_back(prefix);
-    return;
-  }
-  for (std::uint32_t base = 0; base < 4; ++base) {
-    if (sets[0] & (1u << base)) ExpandWindow(sets + 1, width - 1, prefix << 2 | base, codes);
+void ExpandWindow(const BaseSet* sets, std::size_t width, std::vector<std::uint32_t>& codes) {
+  codes.assign(1, 0);
+  std::vector<std::uint32_t> longer;
+  for (std::size_t k = 0; k < width; ++k) {
+    longer.clear();
+    for (std::uint32_t code : codes) {
+      for (std::uint32_t base = 0; base < 4; ++base) {
+        if (sets[k] & (1u << base)) longer.push_back(code << 2 | base);
+      }
+    }
+    codes.swap(longer);
   }
 }
 
@@ -56,7 +59,6 @@ SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
     AddPattern(index, false, std::move(sets), keys_);
     if (!enzyme.palindromic) AddPattern(index, true, std::move(other), keys_);
   }
-  for (Keys& keys : keys_) std::sort(keys.begin(), keys.end());
   tables_ = MakeTables(nullptr);
 }
 
@@ -67,15 +69,23 @@ SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped)
     const std::size_t strings = std::size_t{1} << (2 * width);
     table.firsts.assign(strings + 1, 0);
     table.used.assign((strings + 63) / 64, 0);
+    // Counted by base string, then placed: the entries grouped by base string without a sort.
+    const auto live = [&](std::uint32_t index) {
+      return capped == nullptr || !(*capped)[patterns_[index].enzyme].more;
+    };
     for (const auto& [key, index] : keys_[width]) {
-      const Pattern& pattern = patterns_[index];
-      if (capped != nullptr && (*capped)[pattern.enzyme].more) continue;
-      ++table.firsts[key + 1];
-      table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
-      table.entries.push_back(
-          {index, pattern.enzyme, pattern.shift, pattern.bottom, pattern.whole});
+      if (live(index)) ++table.firsts[key + 1];
     }
     for (std::size_t k = 1; k < table.firsts.size(); ++k) table.firsts[k] += table.firsts[k - 1];
+    table.entries.resize(table.firsts[strings]);
+    std::vector<std::uint32_t> next(table.firsts.begin(), table.firsts.end() - 1);
+    for (const auto& [key, index] : keys_[width]) {
+      if (!live(index)) continue;
+      const Pattern& pattern = patterns_[index];
+      table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
+      table.entries[next[key]++] = {index,         pattern.enzyme, pattern.shift, pattern.bottom,
+                                    pattern.whole, pattern.care,   pattern.bases};
+    }
   }
   return tables;
 }
@@ -89,11 +99,11 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
     // A short site is the end of its window: any bases before it.
     std::vector<BaseSet> padded(kWindow - sets.size(), kAnyBase);
     padded.insert(padded.end(), sets.begin(), sets.end());
-    ExpandWindow(padded.data(), kWindow, 0, codes);
+    ExpandWindow(padded.data(), kWindow, codes);
     shift = static_cast<std::uint32_t>(sets.size() - 1);
     if (sets.size() < static_cast<std::size_t>(kWindow)) {
       std::vector<std::uint32_t> own;
-      ExpandWindow(sets.data(), sets.size(), 0, own);
+      ExpandWindow(sets.data(), sets.size(), own);
       for (std::uint32_t code : own) keys[sets.size()].emplace_back(code, index);
     }
   } else {
@@ -108,16 +118,23 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
         best = offset;
       }
     }
-    ExpandWindow(sets.data() + best, kWindow, 0, codes);
+    ExpandWindow(sets.data() + best, kWindow, codes);
     shift = static_cast<std::uint32_t>(best + kWindow - 1);
   }
   for (std::uint32_t code : codes) keys[kWindow].emplace_back(code, index);
   const bool whole = sets.size() <= static_cast<std::size_t>(kWindow);
-  patterns_.push_back({enzyme, bottom, whole, shift, std::move(sets)});
+  std::uint64_t care = 0, single = 0;
+  for (std::size_t k = 0; k <= shift && k < sets.size(); ++k) {
+    const std::size_t back = shift - k;  // bases before the window's last
+    if (back >= 32 || std::popcount(sets[k]) != 1) continue;
+    care |= std::uint64_t{3} << (2 * back);
+    single |= static_cast<std::uint64_t>(std::countr_zero(sets[k])) << (2 * back);
+  }
+  patterns_.push_back({enzyme, bottom, whole, shift, std::move(sets), care, single});
 }
 
 inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
-                             std::size_t position) const {
+                             std::size_t position, std::uint64_t window) const {
   const std::size_t size = pass.bases.size();
   const Entry* const last = table.entries.data() + table.firsts[key + 1];
   for (const Entry* entry = table.entries.data() + table.firsts[key]; entry < last; ++entry) {
@@ -125,6 +142,7 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
     const std::size_t start = position - entry->shift;
     if (start >= size) continue;  // found again past the origin: it was taken at its start
     if (!entry->whole) {
+      if ((window & entry->care) != entry->bases) continue;
       const Pattern& pattern = patterns_[entry->pattern];
       const std::size_t length = pattern.sets.size();
       if (!pass.circular && start + length > size) continue;
@@ -151,7 +169,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::string_view bases = pass.bases;
   const std::size_t size = bases.size();
   const Tables& tables = *pass.tables;
-  std::uint32_t window = pass.window;
+  std::uint64_t window = pass.window;
   std::size_t known = pass.known;
   for (std::size_t position = from; position < to; ++position) {
     const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
@@ -162,16 +180,17 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       continue;
     }
     ++known;
-    window = (window << 2 | code) & 0xFFFF;
+    window = window << 2 | code;
+    const auto last8 = static_cast<std::uint32_t>(window & 0xFFFF);
     if (known >= static_cast<std::size_t>(kWindow)) {
-      if (tables.window.Has(window)) Take(pass, tables.window, window, position);
+      if (tables.window.Has(last8)) Take(pass, tables.window, last8, position, window);
       continue;
     }
     // Fewer than eight bases since a letter that is no base: the short sites that fit.
     for (std::size_t width = shortest_; width <= known; ++width) {
       const Table& table = tables.shortSites[width];
-      const std::uint32_t key = window & ((1u << (2 * width)) - 1);
-      if (!table.empty() && table.Has(key)) Take(pass, table, key, position);
+      const std::uint32_t key = last8 & ((1u << (2 * width)) - 1);
+      if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window);
     }
   }
   pass.window = window;

@@ -50,6 +50,10 @@ class SiteSearch {
     bool whole;           // the site lies within its window: an entry found is a hit
     std::uint32_t shift;  // the site starts this many bases before its window's last base
     std::vector<BaseSet> sets;
+    // The site's single bases read up to its window's last base, as the last 32 bases are kept
+    // (two bits each): a candidate whose bases there differ is no hit, told with one comparison.
+    std::uint64_t care = 0;
+    std::uint64_t bases = 0;
   };
   // A pattern as a table holds it: what a hit of a whole site needs, without a look at the
   // pattern itself.
@@ -59,6 +63,8 @@ class SiteSearch {
     std::uint32_t shift;
     bool bottom;
     bool whole;
+    std::uint64_t care;
+    std::uint64_t bases;
   };
   // Patterns by the base string of a window, two bits a base: entries[firsts[k]..firsts[k+1]);
   // a bit per base string says whether it has any, which spares most lookups a cache miss.
@@ -82,7 +88,7 @@ class SiteSearch {
     std::size_t cap;
     std::vector<EnzymeHits>& hits;
     const Tables* tables;
-    std::uint32_t window = 0;  // the last eight bases, two bits each
+    std::uint64_t window = 0;  // the last 32 bases, two bits each
     std::size_t known = 0;     // bases read since the last letter that is no base
     std::size_t others = 0;    // letters that are no base
     std::size_t capped = 0;    // enzymes whose hits reached the cap
@@ -93,7 +99,8 @@ class SiteSearch {
   Tables MakeTables(const std::vector<EnzymeHits>* capped) const;
   template <bool kAcrossOrigin>
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
-  void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position) const;
+  void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
+            std::uint64_t window) const;
 
   std::vector<Pattern> patterns_;
   std::vector<Keys> keys_;  // by window width: kWindow for every site, 1-7 for the short ones

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Times `enzcat map` on generated genomes against the floor, `wc -l` of the same file (one pass
+# over its bytes), and against EMBOSS restrict where it is installed; prints the ratios and the
+# peak memory. A benchmark, not a test: the figures go into the README by hand.
+#   bench/map_bench.sh ENZCAT ENZSPLIT PEAK INPUTS
+# The catalogue is the first 300 enzymes of one REBASE release (Biopython's, written in EMBOSS's
+# layout by scripts/crosscheck and read by enzcat import) when Biopython is installed, else
+# bench/catalogue-300.enz.
+set -euo pipefail
+enzcat="$1" enzsplit="$2" peak="$3" inputs="$4"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+mkdir -p "$inputs/map"
+cd "$inputs/map"
+
+catalogue="$root/bench/catalogue-300.enz"
+if /usr/bin/python3 -c 'import Bio.Restriction' 2>/dev/null; then
+  [ -f release/part0.enz ] || "$root/scripts/crosscheck" --enzcat "$enzcat" --work release \
+    --release-only
+  catalogue="$inputs/map/release/part0.enz"
+fi
+
+# Random bases, 60 a line, the same every time.
+genome() {
+  [ -f "$2" ] || /usr/bin/python3 - "$1" "$2" <<'PY'
+import random, sys
+size, path = int(sys.argv[1]), sys.argv[2]
+rng = random.Random(size)
+with open(path, "w") as out:
+    out.write(">generated %d bases\n" % size)
+    for start in range(0, size, 6_000_000):
+        chunk = "".join(rng.choices("ACGT", k=min(6_000_000, size - start)))
+        out.write("\n".join(chunk[k:k + 60] for k in range(0, len(chunk), 60)) + "\n")
+PY
+}
+genome 1000000 1mb.fa
+genome 20000000 20mb.fa
+genome 100000000 100mb.fa
+
+# The median of five runs of a command, in seconds, its output to /dev/null.
+median() {
+  local times=() k start
+  for k in 1 2 3 4 5; do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    times+=($(( $(date +%s%N) - start )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p | awk '{ printf "%.3f", $1 / 1e9 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+
+echo "enzcat map, $(grep -c '' "$catalogue")-entry catalogue ($catalogue):"
+for size in 20mb 100mb; do
+  map=$(median "$enzcat" map --cuts 1 --format tsv "$catalogue" "$size.fa")
+  floor=$(median wc -l "$size.fa")
+  echo "  $size.fa  map --cuts 1 --format tsv ${map} s, wc -l ${floor} s: $(ratio "$map" "$floor") times"
+  "$peak" "  $size.fa  peak memory" "$enzcat" map --cuts 1 --format tsv "$catalogue" "$size.fa"
+done
+
+# The catalogue's enzymes of six bases or more: enzsplit's 6BASE.ENZ.
+mkdir -p six && (cd six && printf '\r' | "$enzsplit" "$catalogue" >/dev/null)
+six="$inputs/map/six/6BASE.ENZ"
+map=$(median "$enzcat" map --format tsv "$six" 1mb.fa)
+echo "  1mb.fa  map --format tsv, $(grep -c '' "$six") enzymes of 6BASE.ENZ: ${map} s"
+if command -v restrict >/dev/null && [ -f release/embossre.enz ]; then
+  cut -c 1-24 "$six" | sed 's/ *$//' >six.list
+  start=$(date +%s%N)
+  restrict -sequence 1mb.fa -datafile release/embossre.enz -enzymes @six.list -sitelen 6 \
+    -nocommercial -nolimit -outfile restrict.out -auto >/dev/null 2>&1
+  took=$(awk -v ns=$(( $(date +%s%N) - start )) 'BEGIN { printf "%.3f", ns / 1e9 }')
+  echo "  1mb.fa  restrict -sitelen 6, the same enzymes: ${took} s: enzcat $(ratio "$took" "$map") times faster"
+  "$peak" "  1mb.fa  restrict peak memory" "$(command -v restrict)" -sequence 1mb.fa \
+    -datafile release/embossre.enz -enzymes @six.list -sitelen 6 -nocommercial -nolimit \
+    -outfile restrict.out -auto
+else
+  echo "  (EMBOSS restrict not installed: no comparison)"
+fi
