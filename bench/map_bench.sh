@@ -56,20 +56,28 @@ for size in 20mb 100mb; do
   "$peak" "  $size.fa  peak memory" "$enzcat" map --cuts 1 --format tsv "$catalogue" "$size.fa"
 done
 
-# The catalogue's enzymes of six bases or more: enzsplit's 6BASE.ENZ.
+# The catalogue's enzymes of six bases or more (enzsplit's 6BASE.ENZ), all hits as TSV, against
+# restrict -sitelen 6 -enzymes all on the same release; then the same enzymes on both sides: the
+# release's every enzyme with a site of six bases or more, given to restrict by name.
 mkdir -p six && (cd six && printf '\r' | "$enzsplit" "$catalogue" >/dev/null)
 six="$inputs/map/six/6BASE.ENZ"
 map=$(median "$enzcat" map --format tsv "$six" 1mb.fa)
-echo "  1mb.fa  map --format tsv, $(grep -c '' "$six") enzymes of 6BASE.ENZ: ${map} s"
+echo "  1mb.fa  map --format tsv, the $(grep -c '' "$six") enzymes of its 6BASE.ENZ: ${map} s"
 if command -v restrict >/dev/null && [ -f release/embossre.enz ]; then
-  cut -c 1-24 "$six" | sed 's/ *$//' >six.list
-  start=$(date +%s%N)
-  restrict -sequence 1mb.fa -datafile release/embossre.enz -enzymes @six.list -sitelen 6 \
-    -nocommercial -nolimit -outfile restrict.out -auto >/dev/null 2>&1
-  took=$(awk -v ns=$(( $(date +%s%N) - start )) 'BEGIN { printf "%.3f", ns / 1e9 }')
-  echo "  1mb.fa  restrict -sitelen 6, the same enzymes: ${took} s: enzcat $(ratio "$took" "$map") times faster"
+  took=$(median restrict -sequence 1mb.fa -datafile release/embossre.enz -enzymes all \
+    -sitelen 6 -outfile restrict.out -auto)
+  echo "  1mb.fa  restrict -sitelen 6 -enzymes all: ${took} s: map $(ratio "$took" "$map") times faster"
+  cat release/part*.enz | awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site)
+    gsub("/", "", site); if (length(site) >= 6) print }' >six-all.enz
+  cut -c 1-24 six-all.enz | sed 's/ *$//' >six-all.list
+  map=$(median "$enzcat" map --format tsv six-all.enz 1mb.fa)
+  took=$(median restrict -sequence 1mb.fa -datafile release/embossre.enz -enzymes @six-all.list \
+    -sitelen 6 -nocommercial -nolimit -outfile restrict.out -auto)
+  echo "  1mb.fa  the release's $(grep -c '' six-all.enz) enzymes of six bases or more, all hits:" \
+    "map ${map} s, restrict ${took} s: map $(ratio "$took" "$map") times faster"
+  "$peak" "  1mb.fa  map peak memory" "$enzcat" map --format tsv six-all.enz 1mb.fa
   "$peak" "  1mb.fa  restrict peak memory" "$(command -v restrict)" -sequence 1mb.fa \
-    -datafile release/embossre.enz -enzymes @six.list -sitelen 6 -nocommercial -nolimit \
+    -datafile release/embossre.enz -enzymes @six-all.list -sitelen 6 -nocommercial -nolimit \
     -outfile restrict.out -auto
 else
   echo "  (EMBOSS restrict not installed: no comparison)"

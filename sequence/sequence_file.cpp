@@ -1,10 +1,12 @@
 #include "sequence/sequence_file.h"
 
 #include <htslib/kseq.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -73,9 +75,24 @@ std::size_t KeepBasesOnly(char* bases, std::size_t length) {
   return static_cast<std::size_t>(std::remove_if(bases, bases + length, other) - bases);
 }
 
-SequenceFailure ReadFasta(PeekedInput& input,
+// `sizeHint`: the file's size when its bytes are the text itself, else 0. The reader's buffer
+// for the bases is made that large at once: a genome is then read without the buffer being
+// copied as it grows, and the pages it never fills are never touched.
+SequenceFailure ReadFasta(PeekedInput& input, std::size_t sizeHint,
                           const std::function<void(SequenceRecord&)>& onRecord) {
   kseq_t* reader = kseq_init(&input);
+  if (sizeHint > 256) {
+    // In huge pages where the system gives them on request: a genome's buffer is then filled
+    // with a fault every 2 MiB rather than every 4 KiB.
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const std::size_t rounded = (sizeHint + kHugePage - 1) / kHugePage * kHugePage;
+    reader->seq.s = static_cast<char*>(
+        sizeHint >= kHugePage ? std::aligned_alloc(kHugePage, rounded) : std::malloc(sizeHint));
+    if (reader->seq.s != nullptr) {
+      reader->seq.m = sizeHint >= kHugePage ? rounded : sizeHint;
+      if (sizeHint >= kHugePage) ::madvise(reader->seq.s, rounded, MADV_HUGEPAGE);
+    }
+  }
   SequenceRecord record;
   int length;
   while ((length = kseq_read(reader)) >= 0) {
@@ -144,9 +161,13 @@ SequenceFailure ReadSequenceFile(FileSystem& files, const std::string& path,
   }
   SequenceFailure failure;
   switch (LayoutOf(input.ahead)) {
-    case Layout::Fasta:
-      failure = ReadFasta(input, onRecord);
+    case Layout::Fasta: {
+      FileStatus status;
+      const bool plain = !gzip.compressed() && !bzip2.compressed() &&
+                         files.StatusOf(fd, status) == 0 && status.kind == FileKind::Regular;
+      failure = ReadFasta(input, plain ? static_cast<std::size_t>(status.size) : 0, onRecord);
       break;
+    }
     case Layout::Plain:
       failure = ReadPlain(input, path, onRecord);
       break;
