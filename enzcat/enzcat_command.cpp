@@ -144,11 +144,13 @@ constexpr CommandHelp kMapHelp = {
     "\n",
     kMapOptions,
     "\n"
-    "Example: enzcat map --cuts 1 examples/enzymes.enz examples/pexample.gb\n"
+    "The unique cutters of the example plasmid, with the sample catalogue:\n"
+    "  enzcat map --cuts 1 " ENZSPLIT_EXAMPLES "/enzymes.enz \\\n"
+    "    " ENZSPLIT_EXAMPLES "/pexample.gb\n"
     "\n"
     "Exit status: 0 mapped, 1 mapped but catalogue lines without a site were left\n"
-    "out, 2 a file cannot be read, a --digest name is not in CATALOGUE, or the command\n"
-    "line is wrong.\n"};
+    "out, 2 a file cannot be read, a --digest name is not in CATALOGUE, or the\n"
+    "command line is wrong.\n"};
 
 // A command line that cannot be run: one line saying why, one saying where help is.
 int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {

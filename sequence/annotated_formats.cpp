@@ -52,13 +52,14 @@ bool SameWord(std::string_view word, std::string_view wanted) {
 
 void ReadHeaderLine(std::string_view line, SequenceRecord& record) {
   line = line.substr(0, line.find('\n'));
-  // The keyword (LOCUS or ID), then words divided by blanks or, in EMBL, semicolons.
+  // The keyword (LOCUS or ID), then words divided by blanks or, in EMBL, semicolons; a CR LF
+  // line end's CR is no part of the last word.
   std::size_t at = line.find_first_of(" \t");
   bool first = true;
   while (at != std::string_view::npos && at < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t;", at);
+    const std::size_t start = line.find_first_not_of(" \t;\r", at);
     if (start == std::string_view::npos) break;
-    const std::size_t end = line.find_first_of(" \t;", start);
+    const std::size_t end = line.find_first_of(" \t;\r", start);
     const std::string_view word = line.substr(start, end - start);
     if (first) record.name = std::string(word);
     first = false;

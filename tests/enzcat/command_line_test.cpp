@@ -117,7 +117,31 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SuppliersOfTwo",
                   {"suppliers", "a.withrefm", "b.withrefm"},
                   "one withrefm file is needed",
-                  "suppliers"}),
+                  "suppliers"},
+        UsageCase{"MapWithoutASequence",
+                  {"map", "lab.enz"},
+                  "a catalogue and a sequence file are needed",
+                  "map"},
+        UsageCase{"CutsNotANumber",
+                  {"map", "--cuts", "one", "lab.enz", "s.fa"},
+                  "--cuts takes a number or MIN-MAX, not 'one'",
+                  "map"},
+        UsageCase{"CutsBackwards",
+                  {"map", "--cuts", "3-1", "lab.enz", "s.fa"},
+                  "--cuts takes a number or MIN-MAX, not '3-1'",
+                  "map"},
+        UsageCase{"DigestWithAnEmptyName",
+                  {"map", "--digest", "EcoRI,", "lab.enz", "s.fa"},
+                  "--digest takes names divided by commas",
+                  "map"},
+        UsageCase{"TsvWithAPicture",
+                  {"map", "--format", "tsv", "--picture", "lab.enz", "s.fa"},
+                  "--fragments, --digest and --picture go with the text output",
+                  "map"},
+        UsageCase{"CircularAndLinear",
+                  {"map", "--circular", "--linear", "lab.enz", "s.fa"},
+                  "--circular and --linear: one of them, once",
+                  "map"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using CommandLine = CommandTest;
@@ -128,7 +152,8 @@ TEST_F(CommandLine, EachCommandHasItsOwnHelpWithinEightyColumns) {
                                              {"check", "--help"},
                                              {"import", "lab.enz", "--help"},
                                              {"diff", "--help"},
-                                             {"suppliers", "--help"}}) {
+                                             {"suppliers", "--help"},
+                                             {"map", "--help"}}) {
     EXPECT_EQ(RunEnzcat(Io(), arguments), 0) << arguments[0];
     const std::string help = Out();
     const std::string usage =

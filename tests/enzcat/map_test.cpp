@@ -108,6 +108,14 @@ TEST_F(Map, ReadsEachLayoutCompressedOrNotWithItsNamesAndTopology) {
     EXPECT_EQ(Run({"--format", "tsv", "lab.enz", c.file}), 0) << Err();
     EXPECT_EQ(Out(), kHeader + c.hits);
   }
+  // CR LF line ends, as a file from Windows has them.
+  std::string crlf = testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb");
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) {
+    crlf.insert(at, "\r");
+  }
+  files_.SetFile("windows.gb", crlf);
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "windows.gb"}), 0) << Err();
+  EXPECT_EQ(Out(), kHeader + cases[0].hits);
   // --linear overrides the LOCUS line: the site across the origin is not there.
   EXPECT_EQ(Run({"--format", "tsv", "--linear", "lab.enz", "editor.gb"}), 0);
   EXPECT_EQ(Out(), std::string(kHeader) + "pTiny\tBspX\t11\t+\t15\n");
