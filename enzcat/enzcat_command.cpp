@@ -145,8 +145,10 @@ constexpr CommandHelp kMapHelp = {
     kMapOptions,
     "\n"
     "The unique cutters of the example plasmid, with the sample catalogue:\n"
-    "  enzcat map --cuts 1 " ENZSPLIT_EXAMPLES "/enzymes.enz \\\n"
-    "    " ENZSPLIT_EXAMPLES "/pexample.gb\n"
+    "  enzcat map --cuts 1 " ENZSPLIT_EXAMPLES
+    "/enzymes.enz \\\n"
+    "    " ENZSPLIT_EXAMPLES
+    "/pexample.gb\n"
     "\n"
     "Exit status: 0 mapped, 1 mapped but catalogue lines without a site were left\n"
     "out, 2 a file cannot be read, a --digest name is not in CATALOGUE, or the\n"
