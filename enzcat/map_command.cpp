@@ -123,7 +123,7 @@ class TextReport {
     if (enzyme.cut) {
       for (std::size_t cut : DistinctCuts(enzyme, hits, size, circular))
         positions.push_back(Number(cut));
-    } else {
+    } else if (!hits.empty()) {
       positions.push_back("sites");
       for (const SiteHit& hit : hits) positions.push_back(Number(hit.start + 1));
     }
@@ -154,6 +154,7 @@ class TextReport {
       line += (first ? "" : " ") + word;
       first = false;
     }
+    line.erase(line.find_last_not_of(' ') + 1);
     out.Write(line + "\n");
   }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "compression/gzip_input.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
-#include "rebase/gzip_input.h"
 #include "rebase/record_names.h"
 #include "text/source_reader.h"
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "rebase/gzip_input.h"
+#include "compression/bzip2_input.h"
+#include "compression/gzip_input.h"
 #include "sequence/annotated_formats.h"
-#include "sequence/bzip2_input.h"
 
 namespace enzsplit {
 namespace {

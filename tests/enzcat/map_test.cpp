@@ -156,6 +156,15 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
             "Cut once (1): EcoRI\n"
             "No cut (2): BspX, NotI\n"
             "\n");
+  // --cuts 0: the enzymes that do not cut, each on a line of its own without positions.
+  EXPECT_EQ(Run({"--cuts", "0", "lab.enz", "more.fa"}), 0) << Err();
+  EXPECT_EQ(Out(),
+            "m: 22 bp, linear, 0 ambiguous bases\n"
+            "BspX                     GACGC/        0\n"
+            "NotI                     GC/GGCCGC     0\n"
+            "Cut once (1): EcoRI\n"
+            "No cut (2): BspX, NotI\n"
+            "\n");
 }
 
 TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {

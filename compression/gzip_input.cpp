@@ -1,4 +1,4 @@
-#include "rebase/gzip_input.h"
+#include "compression/gzip_input.h"
 
 #include <cerrno>
 #include <cstring>

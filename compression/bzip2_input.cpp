@@ -1,4 +1,4 @@
-#include "sequence/bzip2_input.h"
+#include "compression/bzip2_input.h"
 
 #include <cerrno>
 #include <cstring>
