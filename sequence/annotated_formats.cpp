@@ -3,6 +3,7 @@
 #include <cctype>
 #include <seqan3/io/sequence_file/input.hpp>
 #include <sstream>
+#include <stdexcept>
 
 namespace enzsplit {
 namespace {
@@ -16,8 +17,10 @@ struct CharacterTraits : seqan3::sequence_file_input_default_traits_dna {
   using sequence_container = std::basic_string<Alphabet>;
 };
 
+// What SeqAn's reader said, with the layout it was reading, which its texts do not name. Its
+// faults are runtime errors; running out of memory goes on up to the command.
 template <typename Format>
-std::string ReadWith(const std::string& text,
+std::string ReadWith(const std::string& text, std::string_view layout,
                      const std::function<void(SequenceRecord&)>& onRecord) {
   std::istringstream stream(text);
   using File = seqan3::sequence_file_input<CharacterTraits,
@@ -34,8 +37,8 @@ std::string ReadWith(const std::string& text,
       read.bases = read.storage;
       onRecord(read);
     }
-  } catch (const std::exception& problem) {
-    return problem.what();
+  } catch (const std::runtime_error& problem) {
+    return "not readable as " + std::string(layout) + " (" + problem.what() + ")";
   }
   return "";
 }
@@ -70,8 +73,10 @@ void ReadHeaderLine(std::string_view line, SequenceRecord& record) {
 
 std::string ReadAnnotatedRecords(const std::string& text, AnnotatedFormat format,
                                  const std::function<void(SequenceRecord&)>& onRecord) {
-  if (format == AnnotatedFormat::GenBank) return ReadWith<seqan3::format_genbank>(text, onRecord);
-  return ReadWith<seqan3::format_embl>(text, onRecord);
+  if (format == AnnotatedFormat::GenBank) {
+    return ReadWith<seqan3::format_genbank>(text, "GenBank", onRecord);
+  }
+  return ReadWith<seqan3::format_embl>(text, "EMBL", onRecord);
 }
 
 }  // namespace enzsplit

@@ -208,6 +208,9 @@ TEST_F(Map, RefusesWhatItCannotRead) {
   EXPECT_EQ(Err(), "enzcat: picture.png: binary data (a NUL byte): not a sequence file\n");
   EXPECT_EQ(Run({"lab.enz", "cut.fa.gz"}), 2);
   EXPECT_NE(Err().find("cut.fa.gz: Bad message"), std::string::npos) << Err();
+  files_.SetFile("no-origin.gb", "LOCUS       x 10 bp DNA linear\nFEATURES\n");
+  EXPECT_EQ(Run({"lab.enz", "no-origin.gb"}), 2);
+  EXPECT_TRUE(Err().starts_with("enzcat: no-origin.gb: not readable as GenBank (")) << Err();
   EXPECT_EQ(Run({"lab.enz", "missing.fa"}), 2);
   EXPECT_EQ(Err(), "enzcat: missing.fa: No such file or directory\n");
 }
