@@ -167,6 +167,16 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
             "\n");
 }
 
+TEST_F(Map, TwoHitsThatMakeOneCutAreOneCut) {
+  // CAG on the top strand and on the bottom (CTG) both cut after base 4.
+  files_.SetFile("lab.enz", Line("CagX", "CAG/"));
+  files_.SetFile("s.fa", ">s\nACAGCTGA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "s\tCagX\t2\t+\t4\ns\tCagX\t5\t-\t4\n");
+  EXPECT_EQ(Run({"--cuts", "1", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_NE(Out().find("\nCagX                     CAG/     1  4\n"), std::string::npos) << Out();
+}
+
 TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC"));
   files_.SetFile("s.fa", ">s\nAAGAATTCAAAAGGATCCAAAA\n");
