@@ -258,6 +258,9 @@ class TextReport {
   std::size_t siteWidth_ = 4;
 };
 
+// A sequence name in a TSV line is cut to this many bytes.
+constexpr std::size_t kLongestTsvName = 512;
+
 // One line a hit, for scripts: sequence, enzyme, site_start, strand, cut. Genomes give millions
 // of lines: each is put together in a fixed buffer, without a format string.
 void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
@@ -273,14 +276,12 @@ void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
       const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
       if (found.more || count < options.cuts->first || count > options.cuts->second) continue;
     }
-    // "sequence<TAB>enzyme<TAB>", the same for every hit of the enzyme.
-    const std::size_t nameLength = std::min(record.name.size(), sizeof line / 2);
-    std::memcpy(line, record.name.data(), nameLength);
-    std::size_t prefix = nameLength;
-    line[prefix++] = '\t';
-    std::memcpy(line + prefix, enzyme.name.data(), enzyme.name.size());
-    prefix += enzyme.name.size();
-    line[prefix++] = '\t';
+    // "sequence<TAB>enzyme<TAB>", the same for every hit of the enzyme; a control character of
+    // either name made visible, so that it can neither split a column nor drive a terminal.
+    const std::string start = VisibleText(record.name).substr(0, kLongestTsvName) + '\t' +
+                              VisibleText(enzyme.name) + '\t';
+    std::memcpy(line, start.data(), start.size());
+    const std::size_t prefix = start.size();
     char* const end = line + sizeof line;
     for (const SiteHit& hit : found.hits) {
       char* at = std::to_chars(line + prefix, end, hit.start + 1).ptr;

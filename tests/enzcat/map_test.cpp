@@ -167,6 +167,13 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
             "\n");
 }
 
+TEST_F(Map, TsvShowsControlCharactersOfNamesVisibly) {
+  files_.SetFile("lab.enz", Line("Eco\tR\x1bI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\x1b[2J\nGAATTC\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "s^[[2J\tEco^IR^[I\t1\t+\t1\n");
+}
+
 TEST_F(Map, TwoHitsThatMakeOneCutAreOneCut) {
   // CAG on the top strand and on the bottom (CTG) both cut after base 4.
   files_.SetFile("lab.enz", Line("CagX", "CAG/"));
