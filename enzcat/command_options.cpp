@@ -6,10 +6,19 @@ namespace enzsplit::enzcat {
 
 std::string HelpText(const CommandHelp& help) {
   const auto label = [](const CommandOption& entry) {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "-" + ... chains.
     std::string text;
-    if (entry.shortName != 0) text = std::string("-") + entry.shortName + ", ";
-    text += "--" + std::string(entry.longName);
-    if (!entry.value.empty()) text += " " + std::string(entry.value);
+    if (entry.shortName != 0) {
+      text += '-';
+      text += entry.shortName;
+      text += ", ";
+    }
+    text += "--";
+    text += entry.longName;
+    if (!entry.value.empty()) {
+      text += ' ';
+      text += entry.value;
+    }
     return text;
   };
   std::size_t width = 0;
