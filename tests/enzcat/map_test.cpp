@@ -82,9 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         // matches nothing, N included.
         HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false, "2\t+\t2\n8\t+\t8\n"},
         HitCase{"AmbiguousSequence", "G/GNCC", "AGGNCCAGGACC", false, "8\t+\t8\n"},
+        HitCase{"JustAfterAnN", "G/AATTC", "NGAATTCA", false, "2\t+\t2\n"},
         HitCase{"PandQ", "G/GPQCC", "GGACCCGGGTCC", false, "1\t+\t1\n7\t+\t7\n"},
         HitCase{"SmallLetters", "g/aattc", "ccgaattcgg", false, "3\t+\t3\n"},
         HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\n"},
+        // Its first eight bases alone are no site.
+        HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
         HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,6 +168,27 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
             "Cut once (1): EcoRI\n"
             "No cut (2): BspX, NotI\n"
             "\n");
+}
+
+TEST_F(Map, CountsPastTheFirstMegabaseOnceEnzymesThatCutOftenAreDropped) {
+  // EcoRI cuts 20 times in the first megabase and is then no longer looked for; BamHI's one site
+  // and HindIII's second lie past it and must still count.
+  std::string bases(1100000, 'A');
+  const auto plant = [&](std::size_t at, std::string_view site) {
+    bases.replace(at, site.size(), site);
+  };
+  for (std::size_t k = 0; k < 20; ++k) plant(1000 + k * 1000, "GAATTC");
+  plant(100, "AAGCTT");
+  plant(1050000, "GGATCC");
+  plant(1050100, "AAGCTT");
+  files_.SetFile("lab.enz",
+                 Line("EcoRI", "G/AATTC") + Line("HindIII", "A/AGCTT") + Line("BamHI", "G/GATCC"));
+  files_.SetFile("long.fa", ">long\n" + bases + "\n");
+  EXPECT_EQ(Run({"--cuts", "1", "--format", "tsv", "lab.enz", "long.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "long\tBamHI\t1050001\t+\t1050001\n");
+  EXPECT_EQ(Run({"--cuts", "2", "--format", "tsv", "lab.enz", "long.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "long\tHindIII\t101\t+\t101\n" +
+                       "long\tHindIII\t1050101\t+\t1050101\n");
 }
 
 TEST_F(Map, TsvShowsControlCharactersOfNamesVisibly) {
