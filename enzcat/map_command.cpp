@@ -22,6 +22,13 @@ std::string Number(std::size_t value) {
   return std::to_string(value);
 }
 
+// Whether an enzyme is shown: with --cuts, when it cuts that many times (an enzyme whose hits
+// passed the cap cuts more); else when it has a site. `count` is NumberOfCuts of its hits.
+bool Shown(const MapOptions& options, const EnzymeHits& found, std::size_t count) {
+  if (!options.cuts) return !found.hits.empty();
+  return !found.more && count >= options.cuts->first && count <= options.cuts->second;
+}
+
 // Reads the catalogue's enzymes; a line that gives no site is told and left out. False when the
 // file cannot be read (told).
 bool ReadEnzymes(const CommandIo& io, const std::string& path, std::vector<EnzymeSite>& enzymes,
@@ -94,11 +101,7 @@ class TextReport {
       const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
       if (!found.more && count == 0) none.push_back(enzyme.name);
       if (!found.more && count == 1) once.push_back(enzyme.name);
-      if (options_.cuts) {
-        if (found.more || count < options_.cuts->first || count > options_.cuts->second) continue;
-      } else if (found.hits.empty()) {
-        continue;
-      }
+      if (!Shown(options_, found, count)) continue;
       WriteEnzyme(out, enzyme, found.hits, count, size, circular);
     }
     WriteList(out, "Cut once", once);
@@ -231,13 +234,7 @@ class TextReport {
     for (std::size_t index = 0; index < enzymes_.size(); ++index) {
       const EnzymeSite& enzyme = enzymes_[index];
       const std::size_t count = NumberOfCuts(enzyme, hits[index].hits, size, circular);
-      if (options_.cuts) {
-        if (hits[index].more || count < options_.cuts->first || count > options_.cuts->second) {
-          continue;
-        }
-      } else if (hits[index].hits.empty()) {
-        continue;
-      }
+      if (!Shown(options_, hits[index], count)) continue;
       std::string line(kWidth, ' ');
       if (enzyme.cut) {
         for (std::size_t cut : DistinctCuts(enzyme, hits[index].hits, size, circular)) {
@@ -272,9 +269,8 @@ void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
     const EnzymeSite& enzyme = enzymes[index];
     const EnzymeHits& found = hits[index];
     if (found.hits.empty()) continue;
-    if (options.cuts) {
-      const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
-      if (found.more || count < options.cuts->first || count > options.cuts->second) continue;
+    if (options.cuts && !Shown(options, found, NumberOfCuts(enzyme, found.hits, size, circular))) {
+      continue;
     }
     // "sequence<TAB>enzyme<TAB>", the same for every hit of the enzyme; a control character of
     // either name made visible, so that it can neither split a column nor drive a terminal.
