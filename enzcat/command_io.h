@@ -53,6 +53,8 @@ class OutputStream {
   void Write(std::string_view text);
   // Writes what is buffered; 0, or the errno of the first failed write.
   int Finish();
+  // A write has failed: what follows is dropped, so a caller may stop producing it.
+  bool failed() const { return error_ != 0; }
 
  private:
   void Flush();

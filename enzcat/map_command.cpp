@@ -319,6 +319,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   int status = leftOut ? 1 : 0;
   for (const std::string& path : options.sequences) {
     const SequenceFailure failure = ReadSequenceFile(io.files, path, [&](SequenceRecord& record) {
+      if (out.failed()) return;  // the reader has gone (`| head`): the rest is not searched
       bool circular = record.circular;
       if (options.topology == MapOptions::Topology::Circular) circular = true;
       if (options.topology == MapOptions::Topology::Linear) circular = false;
