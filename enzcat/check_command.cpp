@@ -13,6 +13,7 @@
 #include "enzcat/catalogue_file.h"
 #include "enzcat/catalogue_sources.h"
 #include "enzcat/command_io.h"
+#include "enzcat/command_line.h"
 #include "enzcat/line_findings.h"
 #include "enzcat/withrefm_report.h"
 #include "text/line_reader.h"
@@ -299,6 +300,68 @@ int RunTable(const CommandIo& io, const std::string& path) {
     return 2;
   }
   return 0;
+}
+
+namespace {
+
+enum CheckOption { kTable = 1000, kAgainst };
+constexpr CommandOption kCheckOptions[] = {
+    {"against", 0, "WITHREFM", kAgainst,
+     "compare every entry with its record in REBASE's withrefm\n"
+     "file too (the first 10,000 entries of all the files)"},
+    {"table", 0, "", kTable,
+     "list every entry instead: its site, whether it is\n"
+     "palindromic, its effective length and its subfiles"},
+    kHelpOption};
+constexpr CommandHelp kCheckHelp = {
+    "Usage: enzcat check [--against WITHREFM] FILE...\n"
+    "       enzcat check --table FILE\n"
+    "\n"
+    "Reports, as FILE:LINE:COLUMN: TEXT, what in each catalogue enzsplit would read\n"
+    "otherwise than its owner may think, then a summary per file. A FILE of - is\n"
+    "standard input.\n"
+    "\n",
+    kCheckOptions,
+    "\n"
+    "Exit status: 0 nothing found, 1 findings, 2 a file cannot be read, is binary\n"
+    "or past a bound, or the command line is wrong.\n"};
+
+}  // namespace
+
+int CheckCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions options("check", arguments, kCheckOptions);
+  bool table = false;
+  std::optional<std::string> against;
+  std::string value;
+  while (const auto code = options.Next(value)) {
+    if (*code == kHelp) return Help(io, HelpText(kCheckHelp));
+    if (*code == kTable) {
+      if (table) return UsageError(io, "check", "--table given twice");
+      table = true;
+    }
+    if (*code == kAgainst) {
+      if (value.empty()) return UsageError(io, "check", "--against needs a withrefm file");
+      if (against) return UsageError(io, "check", "--against given twice");
+      against = value;
+    }
+  }
+  if (!options.problem().empty()) return UsageError(io, "check", options.problem());
+  const std::vector<std::string> files = options.Operands();
+  if (files.empty()) return UsageError(io, "check", "a catalogue to check is needed");
+  std::vector<std::string_view> inputs(files.begin(), files.end());
+  if (against) inputs.push_back(*against);
+  if (StandardInputTwice(inputs)) {
+    return UsageError(io, "check", "standard input (-) can be read only once");
+  }
+  if (table) {
+    if (against) return UsageError(io, "check", "--table and --against do not go together");
+    if (files.size() != 1) return UsageError(io, "check", "--table takes one catalogue");
+  }
+  if (const int status = RefuseClosedOutput(io)) return status;
+  if (table) {
+    return RunTable(io, files[0]);
+  }
+  return RunCheck(io, files, against ? &*against : nullptr);
 }
 
 }  // namespace enzsplit::enzcat

@@ -20,4 +20,7 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
 // is palindromic, its effective length and the subfiles that will hold it.
 int RunTable(const CommandIo& io, const std::string& path);
 
+// `enzcat check [OPTION]... FILE...`: its command line, then RunCheck or RunTable; the exit status.
+int CheckCommand(const CommandIo& io, const std::vector<std::string>& arguments);
+
 }  // namespace enzsplit::enzcat

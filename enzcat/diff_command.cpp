@@ -11,6 +11,7 @@
 #include "catalogue/subfile_writer.h"
 #include "enzcat/catalogue_file.h"
 #include "enzcat/command_io.h"
+#include "enzcat/command_line.h"
 #include "enzcat/name_lookup.h"
 #include "text/listed.h"
 #include "text/text_input.h"
@@ -277,6 +278,39 @@ int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& 
     return 2;
   }
   return report.Differ() ? 1 : 0;
+}
+
+namespace {
+
+constexpr CommandOption kDiffOptions[] = {kHelpOption};
+constexpr CommandHelp kDiffHelp = {
+    "Usage: enzcat diff OLD NEW\n"
+    "\n"
+    "Lists the enzymes only in catalogue OLD, only in NEW, renamed, and those whose\n"
+    "site or cut changed, with the subfiles each enters or leaves, then a summary.\n"
+    "\n",
+    kDiffOptions,
+    "\n"
+    "Exit status: 0 the same enzymes with the same sites and cuts, 1 they differ, 2\n"
+    "a file cannot be read, is binary or past a bound (10,000 entries), or the\n"
+    "command line is wrong.\n"};
+
+}  // namespace
+
+int DiffCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions options("diff", arguments, kDiffOptions);
+  std::string value;
+  while (const auto code = options.Next(value)) {
+    if (*code == kHelp) return Help(io, HelpText(kDiffHelp));
+  }
+  if (!options.problem().empty()) return UsageError(io, "diff", options.problem());
+  const std::vector<std::string> files = options.Operands();
+  if (files.size() != 2) return UsageError(io, "diff", "two catalogues are needed, OLD and NEW");
+  if (StandardInputTwice({files[0], files[1]})) {
+    return UsageError(io, "diff", "standard input (-) can be read only once");
+  }
+  if (const int status = RefuseClosedOutput(io)) return status;
+  return RunDiff(io, files[0], files[1]);
 }
 
 }  // namespace enzsplit::enzcat

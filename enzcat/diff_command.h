@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "enzcat/command_io.h"
 
@@ -16,5 +17,8 @@ inline constexpr long kMaxDiffEntries = 10000;
 // a summary. Returns the exit status: 0 the same enzymes with the same sites and
 // cuts, 1 they differ, 2 a file cannot be read or standard output cannot be written.
 int RunDiff(const CommandIo& io, const std::string& oldPath, const std::string& newPath);
+
+// `enzcat diff OLD NEW`: its command line, then RunDiff; the exit status.
+int DiffCommand(const CommandIo& io, const std::vector<std::string>& arguments);
 
 }  // namespace enzsplit::enzcat

@@ -7,6 +7,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "enzcat/command_io.h"
+#include "enzcat/command_line.h"
 #include "enzcat/name_list.h"
 #include "enzcat/name_lookup.h"
 #include "enzcat/output_target.h"
@@ -352,6 +353,90 @@ int RunImport(const CommandIo& io, const ImportOptions& options) {
   selection.TellCutsLeftOut();
   if (!leftOut.empty()) ReportList(io, LeftOutSummary(leftOut, listed.size(), options.withrefm));
   return complete ? kImportWritten : kImportWrittenWithGaps;
+}
+
+namespace {
+
+enum ImportOption { kNames = 1000, kCommercial, kSupplier, kReference, kOutput = 'o' };
+constexpr CommandOption kImportOptions[] = {
+    {"names", 0, "FILE", kNames,
+     "keep the enzymes listed in FILE, one a line (EcoR1,\n"
+     "BamHI-HF, ECORI and Kpn I are understood; a catalogue\n"
+     "is a list of its names); 10,000 names at most"},
+    {"commercial", 0, "", kCommercial, "keep the enzymes some supplier sells"},
+    {"supplier", 0, "LETTERS", kSupplier, "keep the enzymes one of these suppliers sells"},
+    {"reference", 0, "FILE", kReference,
+     "EMBOSS's reference file with the supplier letters,\n"
+     "when the pattern file's name does not tell it"},
+    {"output", 'o', "OUT", kOutput, "write OUT, replaced only by a complete catalogue"},
+    kHelpOption};
+constexpr CommandHelp kImportHelp = {
+    "Usage: enzcat import [OPTION]... WITHREFM\n"
+    "\n"
+    "Writes a catalogue of the enzymes of REBASE's withrefm file WITHREFM (format\n"
+    "#31) or EMBOSS's pattern file (embossre.enz, emboss_e.NNN), told apart by\n"
+    "their content, IUPAC codes translated and sorted as enzsplit sorts, to\n"
+    "standard output or OUT. A WITHREFM of - is standard input (zcat\n"
+    "withrefm.NNN.gz | enzcat import -o lab.enz -).\n"
+    "\n",
+    kImportOptions,
+    "\n"
+    "Exit status: 0 written; 1 written, but listed enzymes missing, listed twice or\n"
+    "skipped; 2 malformed input, a file or usage error; 3 more than 300 or no\n"
+    "enzyme selected. Nothing is written for 2 and 3.\n"};
+
+}  // namespace
+
+int ImportCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions parsed("import", arguments, kImportOptions);
+  ImportOptions options;
+  std::string value;
+  while (const auto code = parsed.Next(value)) {
+    switch (*code) {
+      case kHelp:
+        return Help(io, HelpText(kImportHelp));
+      case kNames:
+        if (value.empty()) return UsageError(io, "import", "--names needs a file name");
+        if (options.namesFile) return UsageError(io, "import", "--names given twice");
+        options.namesFile = value;
+        break;
+      case kCommercial:
+        if (options.commercialOnly) return UsageError(io, "import", "--commercial given twice");
+        options.commercialOnly = true;
+        break;
+      case kSupplier:
+        if (value.empty()) return UsageError(io, "import", "--supplier needs supplier letters");
+        if (!options.suppliers.empty()) {
+          return UsageError(io, "import", "--supplier given twice (give all letters at once)");
+        }
+        options.suppliers = value;
+        break;
+      case kReference:
+        if (value.empty()) return UsageError(io, "import", "--reference needs a file name");
+        if (!options.reference.empty()) {
+          return UsageError(io, "import", "--reference given twice");
+        }
+        options.reference = value;
+        break;
+      case kOutput:
+        if (value.empty()) return UsageError(io, "import", "-o needs a file name");
+        if (options.output) return UsageError(io, "import", "-o given twice");
+        options.output = value;
+        break;
+    }
+  }
+  if (!parsed.problem().empty()) return UsageError(io, "import", parsed.problem());
+  const std::vector<std::string> files = parsed.Operands();
+  if (files.size() != 1) return UsageError(io, "import", "one withrefm file is needed");
+  if (files[0].empty()) return UsageError(io, "import", "the withrefm file's name is empty");
+  options.withrefm = files[0];
+  if (StandardInputTwice({options.withrefm, options.namesFile.value_or("")})) {
+    return UsageError(io, "import", "standard input (-) can be read only once");
+  }
+  if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {
+    if (const int status = RefuseClosedOutput(io)) return status;
+  }
+  return RunImport(io, options);
 }
 
 }  // namespace enzsplit::enzcat

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "enzcat/command_io.h"
 
@@ -29,5 +30,8 @@ enum ImportStatus {
 // or OUT (see OutputTarget). Skipped enzymes, listed names not found and names taken by a
 // looser rule are told on standard error. Returns an ImportStatus.
 int RunImport(const CommandIo& io, const ImportOptions& options);
+
+// `enzcat import [OPTION]... WITHREFM`: its command line, then RunImport; the exit status.
+int ImportCommand(const CommandIo& io, const std::vector<std::string>& arguments);
 
 }  // namespace enzsplit::enzcat

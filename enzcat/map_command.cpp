@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "enzcat/catalogue_file.h"
+#include "enzcat/command_line.h"
 #include "enzcat/name_lookup.h"
 #include "sequence/sequence_file.h"
 #include "sitesearch/cuts.h"
@@ -354,6 +355,139 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     return 2;
   }
   return status;
+}
+
+namespace {
+
+enum MapOption { kCuts = 1000, kFragments, kDigest, kPicture, kFormat, kCircular, kLinear };
+constexpr CommandOption kMapOptions[] = {
+    {"cuts", 0, "N|MIN-MAX", kCuts,
+     "only the enzymes that cut N times (1: once, 0: not),\n"
+     "or MIN to MAX times"},
+    {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
+    {"digest", 0, "A,B,...", kDigest, "the fragments of these enzymes together"},
+    {"picture", 0, "", kPicture, "a text map: a ruler and a line of cuts per enzyme"},
+    {"format", 0, "tsv", kFormat,
+     "one tab-separated line per site for scripts:\n"
+     "sequence, enzyme, site_start, strand, cut"},
+    {"circular", 0, "", kCircular, "read every sequence as circular"},
+    {"linear", 0, "", kLinear, "read every sequence as linear"},
+    kHelpOption};
+constexpr CommandHelp kMapHelp = {
+    "Usage: enzcat map [OPTION]... CATALOGUE SEQUENCE...\n"
+    "\n"
+    "Finds the sites of CATALOGUE's enzymes on both strands of each sequence: FASTA,\n"
+    "GenBank, EMBL or plain bases, gzip- or bzip2-compressed too (- is standard\n"
+    "input). A sequence is circular when its LOCUS or ID line says so. Positions are\n"
+    "1-based; a cut is the base to its left on the top strand (\"cuts after base N\").\n"
+    "Shows, for each sequence, every enzyme with a site: its number of cuts and where\n"
+    "it cuts; then the enzymes that cut once and those that do not cut.\n"
+    "\n",
+    kMapOptions,
+    "\n"
+    "The unique cutters of the example plasmid, with the sample catalogue:\n"
+    "  enzcat map --cuts 1 " ENZSPLIT_EXAMPLES
+    "/enzymes.enz \\\n"
+    "    " ENZSPLIT_EXAMPLES
+    "/pexample.gb\n"
+    "\n"
+    "Exit status: 0 mapped, 1 mapped but catalogue lines without a site were left\n"
+    "out, 2 a file cannot be read, a --digest name is not in CATALOGUE, or the\n"
+    "command line is wrong.\n"};
+
+// "N" or "MIN-MAX", each a whole number; nothing when the text is neither.
+std::optional<std::pair<std::size_t, std::size_t>> CutsRange(const std::string& text) {
+  const auto number = [](std::string_view digits, std::size_t& value) {
+    if (digits.empty() || digits.size() > 9) return false;
+    value = 0;
+    for (char digit : digits) {
+      if (digit < '0' || digit > '9') return false;
+      value = value * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return true;
+  };
+  const std::size_t dash = text.find('-');
+  std::size_t low = 0, high = 0;
+  if (dash == std::string::npos) {
+    if (!number(text, low)) return std::nullopt;
+    return std::pair{low, low};
+  }
+  const std::string_view view = text;
+  if (!number(view.substr(0, dash), low) || !number(view.substr(dash + 1), high) || high < low) {
+    return std::nullopt;
+  }
+  return std::pair{low, high};
+}
+
+}  // namespace
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions parsed("map", arguments, kMapOptions);
+  MapOptions options;
+  bool formatGiven = false;
+  std::string value;
+  while (const auto code = parsed.Next(value)) {
+    switch (*code) {
+      case kHelp:
+        return Help(io, HelpText(kMapHelp));
+      case kCuts:
+        if (options.cuts) return UsageError(io, "map", "--cuts given twice");
+        options.cuts = CutsRange(value);
+        if (!options.cuts) {
+          return UsageError(io, "map", "--cuts takes a number or MIN-MAX, not '" + value + "'");
+        }
+        break;
+      case kFragments:
+        options.fragments = true;
+        break;
+      case kPicture:
+        options.picture = true;
+        break;
+      case kDigest: {
+        if (!options.digest.empty()) return UsageError(io, "map", "--digest given twice");
+        std::size_t start = 0;
+        while (start <= value.size()) {
+          const std::size_t comma = std::min(value.find(',', start), value.size());
+          const std::string name = value.substr(start, comma - start);
+          if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
+          options.digest.push_back(name);
+          start = comma + 1;
+        }
+        break;
+      }
+      case kFormat:
+        if (formatGiven) return UsageError(io, "map", "--format given twice");
+        formatGiven = true;
+        if (value != "tsv" && value != "text") {
+          return UsageError(io, "map", "--format takes tsv or text, not '" + value + "'");
+        }
+        options.tsv = value == "tsv";
+        break;
+      case kCircular:
+      case kLinear: {
+        const auto topology =
+            *code == kCircular ? MapOptions::Topology::Circular : MapOptions::Topology::Linear;
+        if (options.topology != MapOptions::Topology::AsTheFileSays) {
+          return UsageError(io, "map", "--circular and --linear: one of them, once");
+        }
+        options.topology = topology;
+        break;
+      }
+    }
+  }
+  if (!parsed.problem().empty()) return UsageError(io, "map", parsed.problem());
+  std::vector<std::string> files = parsed.Operands();
+  if (files.size() < 2) return UsageError(io, "map", "a catalogue and a sequence file are needed");
+  if (options.tsv && (options.fragments || options.picture || !options.digest.empty())) {
+    return UsageError(io, "map", "--fragments, --digest and --picture go with the text output");
+  }
+  std::vector<std::string_view> inputs(files.begin(), files.end());
+  if (StandardInputTwice(inputs))
+    return UsageError(io, "map", "standard input (-) can be read only once");
+  options.catalogue = files[0];
+  options.sequences.assign(files.begin() + 1, files.end());
+  if (const int status = RefuseClosedOutput(io)) return status;
+  return RunMap(io, options);
 }
 
 }  // namespace enzsplit::enzcat

@@ -27,4 +27,7 @@ struct MapOptions {
 // cannot be written.
 int RunMap(const CommandIo& io, const MapOptions& options);
 
+// `enzcat map [OPTION]... CATALOGUE SEQUENCE...`: its command line, then RunMap; the exit status.
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments);
+
 }  // namespace enzsplit::enzcat

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "enzcat/command_line.h"
 #include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
 #include "rebase/rebase_site.h"
@@ -47,6 +48,51 @@ int RunSuppliers(const CommandIo& io, const std::string& withrefm, const std::st
     return 2;
   }
   return 0;
+}
+
+namespace {
+
+enum SuppliersOption { kReference = 1000 };
+constexpr CommandOption kSuppliersOptions[] = {
+    {"reference", 0, "FILE", kReference,
+     "EMBOSS's reference file with the supplier letters,\n"
+     "when the pattern file's name does not tell it"},
+    kHelpOption};
+constexpr CommandHelp kSuppliersHelp = {
+    "Usage: enzcat suppliers [--reference FILE] WITHREFM\n"
+    "\n"
+    "Lists the supplier letters of REBASE's withrefm file WITHREFM or of EMBOSS's\n"
+    "pattern file, each with the number of enzymes 'enzcat import --supplier LETTER'\n"
+    "alone would write and the supplier's name, then the number --commercial would\n"
+    "write. A WITHREFM of - is standard input.\n"
+    "\n",
+    kSuppliersOptions,
+    "\n"
+    "Exit status: 0 listed, 2 malformed input, a file or usage error.\n"};
+
+}  // namespace
+
+int SuppliersCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions options("suppliers", arguments, kSuppliersOptions);
+  std::string reference;
+  std::string value;
+  while (const auto code = options.Next(value)) {
+    if (*code == kHelp) return Help(io, HelpText(kSuppliersHelp));
+    if (*code == kReference) {
+      if (value.empty()) return UsageError(io, "suppliers", "--reference needs a file name");
+      if (!reference.empty()) return UsageError(io, "suppliers", "--reference given twice");
+      reference = value;
+    }
+  }
+  if (!options.problem().empty()) return UsageError(io, "suppliers", options.problem());
+  const std::vector<std::string> files = options.Operands();
+  if (files.size() != 1) return UsageError(io, "suppliers", "one withrefm file is needed");
+  if (files[0].empty()) return UsageError(io, "suppliers", "the withrefm file's name is empty");
+  if (StandardInputTwice({files[0], reference})) {
+    return UsageError(io, "suppliers", "standard input (-) can be read only once");
+  }
+  if (const int status = RefuseClosedOutput(io)) return status;
+  return RunSuppliers(io, files[0], reference);
 }
 
 }  // namespace enzsplit::enzcat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "enzcat/command_io.h"
 
@@ -12,5 +13,9 @@ namespace enzsplit::enzcat {
 // Returns the exit status: 0 listed, 2 the file cannot be read or is malformed, or standard
 // output cannot be written.
 int RunSuppliers(const CommandIo& io, const std::string& withrefm, const std::string& reference);
+
+// `enzcat suppliers [--reference FILE] WITHREFM`: its command line, then RunSuppliers; the exit
+// status.
+int SuppliersCommand(const CommandIo& io, const std::vector<std::string>& arguments);
 
 }  // namespace enzsplit::enzcat

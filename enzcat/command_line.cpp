@@ -1,0 +1,33 @@
+#include "enzcat/command_line.h"
+
+#include <algorithm>
+#include <string>
+
+namespace enzsplit::enzcat {
+
+int UsageError(const CommandIo& io, std::string_view command, std::string_view problem) {
+  const std::string where = command.empty() ? "enzcat" : "enzcat " + std::string(command);
+  TellOnStandardError(io, where + ": " + std::string(problem));
+  TellOnStandardError(io, "Try '" + where + " --help'.");
+  return 2;
+}
+
+int RefuseClosedOutput(const CommandIo& io) {
+  if (!io.outClosed) return 0;
+  ReportProblem(io, "standard output is closed");
+  return 2;
+}
+
+int Help(const CommandIo& io, std::string_view usage) {
+  if (int error = WriteAll(io.files, io.out, usage)) {
+    ReportOutputFailure(io, error);
+    return 2;
+  }
+  return 0;
+}
+
+bool StandardInputTwice(std::vector<std::string_view> operands) {
+  return std::count(operands.begin(), operands.end(), "-") > 1;
+}
+
+}  // namespace enzsplit::enzcat
