@@ -314,40 +314,58 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     cap = 2 * (std::max<std::size_t>(options.cuts->second, 1) + 1) + 4;
   }
   OutputStream out(io.files, io.out);
-  if (options.tsv) out.Write("sequence\tenzyme\tsite_start\tstrand\tcut\n");
   TextReport report(options, enzymes);
   std::vector<EnzymeHits> hits;
   int status = leftOut ? 1 : 0;
+  // The TSV header goes out with the first sequence read whole: a run that reads none writes
+  // nothing on standard output.
+  bool headerWritten = false;
+  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+    if (failure.errorNumber != 0) {
+      ReportSystemError(io, path, failure.errorNumber);
+    } else {
+      ReportProblem(io, path + ": " + failure.problem);
+    }
+    status = 2;
+  };
+  const std::size_t bound = BaseBoundOfThisMachine();
   for (const std::string& path : options.sequences) {
-    const SequenceFailure failure = ReadSequenceFile(io.files, path, [&](SequenceRecord& record) {
-      if (out.failed()) return;  // the reader has gone (`| head`): the rest is not searched
+    // Once the reader of standard output has gone (`| head`), the rest is neither read nor
+    // searched.
+    if (out.failed()) break;
+    SequenceInput input(io.files, path, bound);
+    SequenceFailure failure;
+    if (!input.Open(failure)) {
+      refuse(path, failure);
+      continue;
+    }
+    SequenceRecord record;
+    for (;;) {
+      const SequenceInput::Step step = input.Next(record, failure);
+      if (step == SequenceInput::Step::End) break;
+      if (step != SequenceInput::Step::Record) {
+        // Whatever the standard output holds so far goes out before the message about what
+        // follows it.
+        if (const int error = out.Finish()) {
+          ReportOutputFailure(io, error);
+          return 2;
+        }
+        refuse(path, failure);
+        if (step == SequenceInput::Step::Failed) break;
+        continue;
+      }
       bool circular = record.circular;
       if (options.topology == MapOptions::Topology::Circular) circular = true;
       if (options.topology == MapOptions::Topology::Linear) circular = false;
-      if (record.bases.size() > std::numeric_limits<std::uint32_t>::max()) {
-        ReportProblem(io, path + ": " + VisibleText(record.name) +
-                              ": longer than 4,294,967,295 bases: not mapped");
-        status = 2;
-        return;
-      }
       const std::size_t others = search.Find(record.bases, circular, cap, hits);
       if (options.tsv) {
+        if (!headerWritten) out.Write("sequence\tenzyme\tsite_start\tstrand\tcut\n");
+        headerWritten = true;
         WriteTsv(out, record, circular, enzymes, hits, options);
       } else {
         report.Write(out, record, circular, others, hits, digest);
       }
-    });
-    if (failure) {
-      if (const int error = out.Finish()) {
-        ReportOutputFailure(io, error);
-        return 2;
-      }
-      if (failure.errorNumber != 0) {
-        ReportSystemError(io, path, failure.errorNumber);
-      } else {
-        ReportProblem(io, path + ": " + failure.problem);
-      }
-      status = 2;
+      if (out.failed()) break;
     }
   }
   if (const int error = out.Finish()) {

@@ -18,9 +18,10 @@ void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const W
                            std::string_view consequence) {
   if (pass.status == WithrefmPass::Status::Failed) {
     const std::string& failed = pass.failedPath.empty() ? path : pass.failedPath;
-    if (pass.errorNumber == EBADMSG) {
-      // What the gzip reader says of a file it cannot inflate to its end.
-      ReportProblem(io, failed + ": a damaged or cut-short gzip file" + std::string(consequence));
+    if (pass.failedPath.empty() && pass.compression != Compression::None &&
+        (pass.errorNumber == EBADMSG || pass.errorNumber == ENOTSUP)) {
+      ReportProblem(io, failed + ": " + CompressedFileProblem(pass.compression, pass.damage) +
+                            std::string(consequence));
     } else {
       ReportSystemError(io, failed, pass.errorNumber);
     }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "compression/gzip_input.h"
+#include "compression/input_text.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
 #include "rebase/record_names.h"
@@ -96,17 +96,24 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
     pass.errorNumber = errno;
     return pass;
   }
-  GzipInput input(files, fd);
-  source.OpenSource(input);
+  InputText input(files, fd);
+  const auto unread = [&](int error) {
+    pass.status = WithrefmPass::Status::Failed;
+    pass.errorNumber = error;
+    pass.damage = input.damage();
+    return pass;
+  };
+  if (const int error = input.Start()) return unread(error);
+  pass.compression = input.compression();
+  if (!input.readable()) return unread(ENOTSUP);
   // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts
   // with its '#' comments, a withrefm file with REBASE's text header. A byte order mark and
   // blank lines in front do not count.
-  int first;
-  if (!source.Peek(first)) return failed();
-  std::string_view start = source.ReadAhead();
-  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
-  const std::size_t text = start.find_first_not_of(" \t\r\n");
-  pass.emboss = text != std::string_view::npos && start[text] == '#';
+  std::string_view start;
+  if (!input.Peek(4096, start)) return unread(errno);
+  start = TextStart(start);
+  pass.emboss = start.starts_with('#');
+  source.OpenSource(input);
   if (pass.emboss) {
     EmbossReference reference;
     if (!ReadCompanions(files, path, namedReference, pass, reference)) return pass;
@@ -125,7 +132,11 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
     pass.status = HandOutRecords(reader, pass, onRecord, onRepeat);
     if (pass.status == WithrefmPass::Status::Read) pass.suppliers = reader.suppliers();
   }
-  if (pass.status == WithrefmPass::Status::Failed) return failed();
+  if (pass.status == WithrefmPass::Status::Failed) {
+    failed();
+    pass.damage = input.damage();
+    return pass;
+  }
   if (pass.status == WithrefmPass::Status::Read && input.Close() != 0) {
     pass.status = WithrefmPass::Status::Failed;
     pass.errorNumber = errno;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "compression/compression_kind.h"
 #include "files/file_system.h"
 #include "rebase/withrefm_reader.h"
 
@@ -27,8 +28,10 @@ struct WithrefmPass {
   std::string referenceProblem;  // EMBOSS: why not, when the file is named but was not read
   WithrefmError error{0, {}};    // when Malformed
   int errorNumber = 0;           // when Failed: the errno of the file call
-  std::string failedPath;        // when Failed on a file beside it, that file
-  std::string mismatchFile;      // when ReferenceMismatch: the reference or the pattern file
+  Compression compression = Compression::None;  // how the file is compressed
+  std::string_view damage;          // when Failed with EBADMSG: "cut short" or "damaged"
+  std::string failedPath;           // when Failed on a file beside it, that file
+  std::string mismatchFile;         // when ReferenceMismatch: the reference or the pattern file
   std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
   bool namesUntracked = false;      // when Read: records past RecordNames::kCapacity were
                                     // not checked for a repeated name

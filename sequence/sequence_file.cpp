@@ -1,195 +1,157 @@
 #include "sequence/sequence_file.h"
 
-#include <htslib/kseq.h>
-#include <sys/mman.h>
-
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
 
-#include "compression/bzip2_input.h"
-#include "compression/gzip_input.h"
-#include "sequence/annotated_formats.h"
+#include "sequence/record_reader.h"
+#include "text/text_input.h"
 
 namespace enzsplit {
 namespace {
 
-// The decompressed bytes of a file, the first of them read ahead to tell its format, and the
-// first failure of a read kept: kseq takes a failed read for the end of the file.
-struct PeekedInput {
-  ByteSource* source;
-  std::string ahead;
-  std::size_t aheadUsed = 0;
-  int error = 0;
+// How much of a file's text is looked at to tell its layout: enough for the header of NCBI's
+// release files before their first LOCUS line.
+constexpr std::size_t kLookedAt = 65536;
 
-  long Read(char* buffer, std::size_t size) {
-    if (aheadUsed < ahead.size()) {
-      const std::size_t n = std::min(size, ahead.size() - aheadUsed);
-      std::memcpy(buffer, ahead.data() + aheadUsed, n);
-      aheadUsed += n;
-      return static_cast<long>(n);
-    }
-    if (error != 0) return 0;
-    const long n = source->Read(buffer, size);
-    if (n < 0) {
-      error = errno;
-      return 0;
-    }
-    return n;
-  }
-};
-
-int ReadForKseq(PeekedInput* input, void* buffer, int size) {
-  return static_cast<int>(input->Read(static_cast<char*>(buffer), static_cast<std::size_t>(size)));
-}
-
-// kseq: the FASTA reader of htslib, the fastest there is for the large files mapping reads.
-KSEQ_INIT(PeekedInput*, ReadForKseq)
-
-enum class Layout { Fasta, GenBank, Embl, Plain, Unknown };
-
-Layout LayoutOf(std::string_view start) {
-  const std::size_t first = start.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return Layout::Plain;
-  start.remove_prefix(first);
-  if (start[0] == '>') return Layout::Fasta;
-  if (start.starts_with("LOCUS")) return Layout::GenBank;
-  if (start.starts_with("ID ")) return Layout::Embl;
-  for (char c : start.substr(0, 4096)) {
-    if (!std::isalpha(static_cast<unsigned char>(c)) &&
-        !std::isspace(static_cast<unsigned char>(c)) &&
-        !std::isdigit(static_cast<unsigned char>(c)) && c != '*' && c != '-') {
-      return Layout::Unknown;
-    }
-  }
-  return Layout::Plain;
-}
-
-// Removes what a sequence line may carry besides bases, a CR of a CR LF line end or blanks, in
-// place; the new length.
-std::size_t KeepBasesOnly(char* bases, std::size_t length) {
-  const auto other = [](char c) { return c == '\r' || c == ' ' || c == '\t'; };
-  return static_cast<std::size_t>(std::remove_if(bases, bases + length, other) - bases);
-}
-
-// `sizeHint`: the file's size when its bytes are the text itself, else 0. The reader's buffer
-// for the bases is made that large at once: a genome is then read without the buffer being
-// copied as it grows, and the pages it never fills are never touched.
-SequenceFailure ReadFasta(PeekedInput& input, std::size_t sizeHint,
-                          const std::function<void(SequenceRecord&)>& onRecord) {
-  kseq_t* reader = kseq_init(&input);
-  if (sizeHint > 256) {
-    // In huge pages where the system gives them on request: a genome's buffer is then filled
-    // with a fault every 2 MiB rather than every 4 KiB.
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    const std::size_t rounded = (sizeHint + kHugePage - 1) / kHugePage * kHugePage;
-    reader->seq.s = static_cast<char*>(
-        sizeHint >= kHugePage ? std::aligned_alloc(kHugePage, rounded) : std::malloc(sizeHint));
-    if (reader->seq.s != nullptr) {
-      reader->seq.m = sizeHint >= kHugePage ? rounded : sizeHint;
-      if (sizeHint >= kHugePage) ::madvise(reader->seq.s, rounded, MADV_HUGEPAGE);
-    }
-  }
-  SequenceRecord record;
-  int length;
-  while ((length = kseq_read(reader)) >= 0) {
-    record.name.assign(reader->name.s, reader->name.l);
-    // The bases are used where the reader put them: a genome is held once.
-    record.bases = std::string_view(reader->seq.s, KeepBasesOnly(reader->seq.s, reader->seq.l));
-    record.circular = false;
-    onRecord(record);
-  }
-  kseq_destroy(reader);
-  if (input.error != 0) return {input.error, ""};
-  if (length < -1) return {0, "a record is malformed"};
-  return {};
-}
-
-SequenceFailure ReadAll(PeekedInput& input, std::string& text) {
-  text = std::move(input.ahead);
-  input.ahead.clear();
-  char buffer[65536];
-  for (;;) {
-    const long n = input.Read(buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  if (input.error != 0) return {input.error, ""};
-  return {};
-}
-
-SequenceFailure ReadPlain(PeekedInput& input, const std::string& path,
-                          const std::function<void(SequenceRecord&)>& onRecord) {
-  SequenceRecord record;
-  const std::size_t slash = path.rfind('/');
-  record.name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (const SequenceFailure failure = ReadAll(input, record.storage)) return failure;
-  record.storage.erase(std::remove_if(record.storage.begin(), record.storage.end(),
-                                      [](char c) {
-                                        return std::isspace(static_cast<unsigned char>(c)) ||
-                                               std::isdigit(static_cast<unsigned char>(c));
-                                      }),
-                       record.storage.end());
-  record.bases = record.storage;
-  onRecord(record);
-  return {};
+bool IsPlainByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+         c == '\t' || c == '\r' || c == '\n' || c == '*' || c == '\x1a';
 }
 
 }  // namespace
 
-SequenceFailure ReadSequenceFile(FileSystem& files, const std::string& path,
-                                 const std::function<void(SequenceRecord&)>& onRecord) {
-  const int fd = path == "-" ? files.OpenStandardInput() : files.OpenForReading(path.c_str());
-  if (fd < 0) return {errno, ""};
-  GzipInput gzip(files, fd);
-  Bzip2Input bzip2(gzip);
-  PeekedInput input{&bzip2, std::string(8192, '\0')};
-  // Enough of the text to tell its layout.
-  std::size_t got = 0;
-  while (got < input.ahead.size()) {
-    const long n = bzip2.Read(input.ahead.data() + got, input.ahead.size() - got);
-    if (n < 0) return {errno, ""};
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+SequenceLayout SequenceLayoutOf(std::string_view start) {
+  if (start.find('\0') != std::string_view::npos) return SequenceLayout::Binary;
+  start = TextStart(start);
+  start = start.substr(0, start.find('\x1a'));  // a Ctrl-Z ends the text
+  if (start.find_first_not_of(" \t\r\n") == std::string_view::npos) return SequenceLayout::Empty;
+  if (start.starts_with('>')) return SequenceLayout::Fasta;
+  if (start.starts_with('@')) return SequenceLayout::Fastq;
+  if (start.starts_with("LOCUS ") || start.starts_with("LOCUS\t")) return SequenceLayout::GenBank;
+  if (start.starts_with("ID ") || start.starts_with("ID\t")) return SequenceLayout::Embl;
+  // NCBI's release files: a header of the division, then the first LOCUS line.
+  for (std::size_t at = start.find("\nLOCUS "); at != std::string_view::npos;
+       at = start.find("\nLOCUS ", at + 1)) {
+    if (start.substr(0, at).find("\n>") == std::string_view::npos) return SequenceLayout::GenBank;
   }
-  input.ahead.resize(got);
-  if (input.ahead.find('\0') != std::string::npos) {
-    return {0, "binary data (a NUL byte): not a sequence file"};
+  for (char c : start) {
+    if (!IsPlainByte(c)) return SequenceLayout::Unknown;
   }
-  SequenceFailure failure;
-  switch (LayoutOf(input.ahead)) {
-    case Layout::Fasta: {
-      FileStatus status;
-      const bool plain = !gzip.compressed() && !bzip2.compressed() &&
-                         files.StatusOf(fd, status) == 0 && status.kind == FileKind::Regular;
-      failure = ReadFasta(input, plain ? static_cast<std::size_t>(status.size) : 0, onRecord);
+  return SequenceLayout::Plain;
+}
+
+SequenceInput::SequenceInput(FileSystem& files, std::string path, std::size_t bound)
+    : files_(files), path_(std::move(path)), bases_(bound) {}
+
+SequenceInput::~SequenceInput() = default;
+
+bool SequenceInput::Open(SequenceFailure& failure) {
+  const int fd = OpenInput(files_, path_);
+  if (fd < 0) {
+    failure = {errno, ""};
+    return false;
+  }
+  input_ = std::make_unique<InputText>(files_, fd);
+  if (const int error = input_->Start()) {
+    failure = {error, ""};
+    return false;
+  }
+  if (!input_->readable()) {
+    failure = {0, CompressedFileProblem(input_->compression(), "")};
+    return false;
+  }
+  // A read that fails after the first bytes fails again where reading reaches it, after the
+  // records before it.
+  std::string_view start;
+  if (!input_->Peek(kLookedAt, start) && start.empty()) {
+    Fail(failure);
+    return false;
+  }
+  layout_ = SequenceLayoutOf(start);
+  const bool bom = start.starts_with("\xEF\xBB\xBF");
+  switch (layout_) {
+    case SequenceLayout::Binary:
+      failure = {0, "binary data (a NUL byte): not a sequence file"};
+      return false;
+    case SequenceLayout::Empty:
+      failure = {0, "no sequence: the file is empty"};
+      return false;
+    case SequenceLayout::Unknown:
+      failure = {0, "not a sequence file (FASTA, FASTQ, GenBank, EMBL or plain bases)"};
+      return false;
+    default:
+      break;
+  }
+  if (bom) {
+    char mark[3];
+    input_->Read(mark, sizeof mark);
+  }
+  // An uncompressed file's size is about its bases: the buffer is made that large at once.
+  FileStatus status;
+  if (input_->compression() == Compression::None &&
+      files_.StatusOf(input_->descriptor(), status) == 0 && status.kind == FileKind::Regular &&
+      layout_ != SequenceLayout::Fastq) {
+    bases_.Expect(static_cast<std::size_t>(status.size));
+  }
+  lines_ = std::make_unique<LineSource>(*input_);
+  switch (layout_) {
+    case SequenceLayout::Fasta:
+      reader_ = MakeFastaReader(*lines_, bases_);
+      break;
+    case SequenceLayout::Fastq:
+      reader_ = MakeFastqReader(*lines_, bases_);
+      break;
+    case SequenceLayout::GenBank:
+      reader_ = MakeGenBankReader(*lines_, bases_);
+      break;
+    case SequenceLayout::Embl:
+      reader_ = MakeEmblReader(*lines_, bases_);
+      break;
+    default: {
+      const std::size_t slash = path_.rfind('/');
+      reader_ = MakePlainReader(*lines_, bases_,
+                                slash == std::string::npos ? path_ : path_.substr(slash + 1));
       break;
     }
-    case Layout::Plain:
-      failure = ReadPlain(input, path, onRecord);
-      break;
-    case Layout::GenBank:
-    case Layout::Embl: {
-      const AnnotatedFormat format = LayoutOf(input.ahead) == Layout::GenBank
-                                         ? AnnotatedFormat::GenBank
-                                         : AnnotatedFormat::Embl;
-      std::string text;
-      failure = ReadAll(input, text);
-      if (!failure) {
-        std::string problem = ReadAnnotatedRecords(text, format, onRecord);
-        if (!problem.empty()) failure = {0, std::move(problem)};
-      }
-      break;
-    }
-    case Layout::Unknown:
-      failure = {0, "not a sequence file (FASTA, GenBank, EMBL or plain bases)"};
-      break;
   }
-  if (gzip.Close() != 0 && !failure) return {errno, ""};
-  return failure;
+  return true;
+}
+
+SequenceInput::Step SequenceInput::Fail(SequenceFailure& failure) {
+  done_ = true;
+  if (errno == EBADMSG && input_->compression() != Compression::None) {
+    failure = {0, CompressedFileProblem(input_->compression(), input_->damage())};
+  } else {
+    failure = {errno, ""};
+  }
+  return Step::Failed;
+}
+
+SequenceInput::Step SequenceInput::Next(SequenceRecord& record, SequenceFailure& failure) {
+  if (done_ || !reader_) return Step::End;
+  const Step step = reader_->Next(record, failure);
+  if (step == Step::Failed) {
+    done_ = true;
+    if (failure.errorNumber != 0) {
+      errno = failure.errorNumber;
+      return Fail(failure);
+    }
+    return step;
+  }
+  if (step == Step::End) {
+    done_ = true;
+    if (!records_) {
+      failure = {0, "no sequence"};
+      records_ = true;
+      return Step::Refused;
+    }
+    if (input_->Close() != 0) {
+      failure = {errno, ""};
+      return Step::Failed;
+    }
+    return step;
+  }
+  records_ = true;
+  return step;
 }
 
 }  // namespace enzsplit

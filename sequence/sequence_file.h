@@ -1,37 +1,80 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "compression/input_text.h"
 #include "files/file_system.h"
+#include "sequence/base_buffer.h"
+#include "sequence/line_source.h"
 
 namespace enzsplit {
 
 // One sequence of a file, as mapping needs it.
 struct SequenceRecord {
-  std::string name;  // FASTA: the header's first word; GenBank: the LOCUS name; EMBL: the ID
-                     // name; a plain file of bases: the file's name
-  // The bases as the file writes them, upper or lower case, blanks and digits removed; valid
-  // while the record is handed on (the FASTA reader's own buffer, or `storage`).
+  // FASTA and FASTQ: the header's first word; GenBank: the LOCUS name; EMBL: the ID name; a
+  // plain file of bases: the file's name.
+  std::string name;
+  // The bases as the file writes them, letters only; valid until the next record is read.
   std::string_view bases;
   bool circular = false;  // the LOCUS or ID line says "circular"
-  std::string storage;
 };
 
-// Why a sequence file was not read whole: a failed file call (`errorNumber`), or what is wrong
-// with its content (`problem`, with errorNumber 0).
+// Why a sequence file, or one record of it, was not read: a failed file call (`errorNumber`),
+// or what is wrong with the content (`problem`, with errorNumber 0).
 struct SequenceFailure {
   int errorNumber = 0;
   std::string problem;
   explicit operator bool() const { return errorNumber != 0 || !problem.empty(); }
 };
 
-// Reads every sequence of the file at `path` ("-": standard input) and hands each to `onRecord`
-// as it is read: FASTA (one record or many), GenBank, EMBL, or a plain file of bases, told apart
-// by their content, and each of them gzip- or bzip2-compressed.
-SequenceFailure ReadSequenceFile(FileSystem& files, const std::string& path,
-                                 const std::function<void(SequenceRecord&)>& onRecord);
+enum class SequenceLayout { Fasta, Fastq, GenBank, Embl, Plain, Empty, Binary, Unknown };
+
+// The layout a sequence file's first bytes (after a byte order mark and blank lines) show.
+SequenceLayout SequenceLayoutOf(std::string_view start);
+
+// The records of a sequence file, read one at a time as the caller asks for them, so a caller
+// can stop (once its own output has failed, say). Every record is handed out only when it has
+// been read whole and found sound: a file cut short or a broken record gives none of that
+// record's bases. FASTA (one record or many), FASTQ, GenBank, EMBL, or a plain file of bases,
+// told apart by their content, each of them gzip- or bzip2-compressed or not.
+class SequenceInput {
+ public:
+  enum class Step {
+    Record,   // `record` holds the next record
+    Refused,  // this record cannot be mapped (`failure` says why); the next may follow
+    End,      // the file is read whole
+    Failed    // the file cannot be read further (`failure` says why)
+  };
+
+  // `path`: "-" is standard input. `bound`: the most bases a record may have.
+  SequenceInput(FileSystem& files, std::string path, std::size_t bound = kMostBases);
+  ~SequenceInput();
+  SequenceInput(const SequenceInput&) = delete;
+  SequenceInput& operator=(const SequenceInput&) = delete;
+
+  // Opens the file and tells its layout: false, with `failure`, when it cannot be read as a
+  // sequence file at all.
+  bool Open(SequenceFailure& failure);
+  Step Next(SequenceRecord& record, SequenceFailure& failure);
+  SequenceLayout layout() const { return layout_; }
+
+  class Reader;
+
+ private:
+  Step Fail(SequenceFailure& failure);
+
+  FileSystem& files_;
+  std::string path_;
+  std::unique_ptr<InputText> input_;
+  std::unique_ptr<LineSource> lines_;
+  BaseBuffer bases_;
+  std::unique_ptr<Reader> reader_;
+  SequenceLayout layout_ = SequenceLayout::Unknown;
+  bool records_ = false;  // a record has been handed out or refused
+  bool done_ = false;
+};
 
 }  // namespace enzsplit

@@ -179,9 +179,23 @@ TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
   EXPECT_NE(result.out.find("against REBASE: 2 agree"), std::string::npos) << result.out;
   result = Shell("head -c 700 w.gz >cut.gz; exec \"$0\" import -o lab.enz cut.gz");
   EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_EQ(Errors(), "enzcat: cut.gz: a damaged or cut-short gzip file; nothing written\n");
+  EXPECT_EQ(Errors(), "enzcat: cut.gz: the gzip file is cut short; nothing written\n");
   EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
             "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
+  // A pipe that gives the first byte alone, and a gzip file padded with zeros as `gzip -t`
+  // accepts it, are read as the file; an xz file is named, not taken for binary data.
+  result = Shell(
+      "{ head -c 1 w.gz; sleep 0.3; tail -c +2 w.gz; } | \"$0\" import --names list.txt "
+      "-o late.enz - && { cat w.gz; head -c 1000 /dev/zero; } >padded.gz && "
+      "\"$0\" import --names list.txt -o padded.enz padded.gz");
+  EXPECT_EQ(result.exitStatus, 0) << Errors();
+  EXPECT_EQ(ReadFile(directory_ / "late.enz"), ReadFile(directory_ / "lab.enz"));
+  EXPECT_EQ(ReadFile(directory_ / "padded.enz"), ReadFile(directory_ / "lab.enz"));
+  result = Shell("printf '\\375\\067zXZ\\000\\000\\004' >w.xz; exec \"$0\" import -o lab.enz w.xz");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(Errors(),
+            "enzcat: w.xz: compressed with xz, which is not read here: decompress it first "
+            "(xz -d); nothing written\n");
 }
 
 // Every exit status of import, each with what it leaves in OUT.

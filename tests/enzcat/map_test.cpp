@@ -2,6 +2,8 @@
 // sequence layouts and compressions; the counts, lists and fragments a person reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -240,20 +242,55 @@ TEST_F(Map, DrawsAPictureWithinEightyColumns) {
   }
 }
 
-TEST_F(Map, RefusesWhatItCannotRead) {
+TEST_F(Map, RefusesWhatItCannotReadAndWritesNoHeaderBeforeASequenceIsRead) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   files_.SetFile("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
-  files_.SetFile("cut.fa.gz",
-                 testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/two.fa.gz").substr(0, 30));
-  EXPECT_EQ(Run({"lab.enz", "picture.png"}), 2);
-  EXPECT_EQ(Err(), "enzcat: picture.png: binary data (a NUL byte): not a sequence file\n");
-  EXPECT_EQ(Run({"lab.enz", "cut.fa.gz"}), 2);
-  EXPECT_NE(Err().find("cut.fa.gz: Bad message"), std::string::npos) << Err();
+  files_.SetFile("empty.fa", "");
   files_.SetFile("no-origin.gb", "LOCUS       x 10 bp DNA linear\nFEATURES\n");
-  EXPECT_EQ(Run({"lab.enz", "no-origin.gb"}), 2);
-  EXPECT_TRUE(Err().starts_with("enzcat: no-origin.gb: not readable as GenBank (")) << Err();
-  EXPECT_EQ(Run({"lab.enz", "missing.fa"}), 2);
-  EXPECT_EQ(Err(), "enzcat: missing.fa: No such file or directory\n");
+  struct Refusal {
+    const char* file;
+    const char* message;
+  } refusals[] = {
+      {"picture.png", "enzcat: picture.png: binary data (a NUL byte): not a sequence file\n"},
+      {"empty.fa", "enzcat: empty.fa: no sequence: the file is empty\n"},
+      {"no-origin.gb", "enzcat: no-origin.gb: the record x (line 1) ends without '//'\n"},
+      {"missing.fa", "enzcat: missing.fa: No such file or directory\n"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.file);
+    EXPECT_EQ(Run({"--format", "tsv", "lab.enz", refusal.file}), 2);
+    EXPECT_EQ(Err(), refusal.message);
+    EXPECT_EQ(Out(), "");
+  }
+}
+
+TEST_F(Map, PrintsNoRowOfARecordCutShortAndKeepsTheRecordsBeforeIt) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  // A GenBank record without its "//": its bases and the next record's header are not mapped.
+  files_.SetFile("two.gb",
+                 "LOCUS       pA 6 bp DNA linear\nORIGIN\n        1 gaattc\n//\n"
+                 "LOCUS       pB 6 bp DNA linear\nORIGIN\n        1 gaattc\n"
+                 "LOCUS       pC 6 bp DNA linear\nORIGIN\n        1 gaattc\n//\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "two.gb"}), 2);
+  EXPECT_EQ(Out(), std::string(kHeader) + "pA\tEcoRI\t1\t+\t1\n");
+  EXPECT_EQ(Err(),
+            "enzcat: two.gb: line 8: a LOCUS line inside the record pB (line 5), which has no "
+            "'//' before it\n");
+}
+
+TEST_F(Map, ReadsNoFurtherFileOnceStandardOutputHasFailed) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  // More rows than the output's buffer holds, so that a write is made, and fails, in a.fa.
+  std::string bases;
+  for (int k = 0; k < 3000; ++k) bases += "GAATTC";
+  files_.SetFile("a.fa", ">a\n" + bases + "\n>b\nGAATTC\n");
+  files_.SetFile("b.fa", ">c\nGAATTC\n");
+  CommandIo io = Io();
+  files_.FailCall(MemoryFileSystem::Call::Write, EPIPE);
+  EXPECT_EQ(RunEnzcat(io, {"map", "--format", "tsv", "lab.enz", "a.fa", "b.fa"}), 2);
+  const auto& calls = files_.Calls();
+  // The catalogue and a.fa are opened; b.fa never is.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), MemoryFileSystem::Call::OpenForReading), 2);
 }
 
 struct FragmentCase {

@@ -1,0 +1,54 @@
+#include "compression/compression_kind.h"
+
+namespace enzsplit {
+
+Compression CompressionOf(std::string_view first) {
+  if (first.starts_with("\x1f\x8b")) return Compression::Gzip;
+  if (first.starts_with("BZh")) return Compression::Bzip2;
+  if (first.starts_with(std::string_view("\xFD"
+                                         "7zXZ\0",
+                                         6)))
+    return Compression::Xz;
+  if (first.starts_with("\x28\xB5\x2F\xFD")) return Compression::Zstd;
+  return Compression::None;
+}
+
+std::string_view CompressionName(Compression compression) {
+  switch (compression) {
+    case Compression::Gzip:
+      return "gzip";
+    case Compression::Bzip2:
+      return "bzip2";
+    case Compression::Xz:
+      return "xz";
+    case Compression::Zstd:
+      return "zstd";
+    case Compression::None:
+      break;
+  }
+  return "";
+}
+
+std::string CompressedFileProblem(Compression compression, std::string_view damage) {
+  const std::string name(CompressionName(compression));
+  if (compression == Compression::Xz || compression == Compression::Zstd) {
+    return "compressed with " + name + ", which is not read here: decompress it first (" + name +
+           " -d)";
+  }
+  if (damage == "cut short") return "the " + name + " file is cut short";
+  return "the " + name + " file is damaged";
+}
+
+std::string_view TextStart(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  for (;;) {
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos || line.find_first_not_of(" \t") != std::string_view::npos) {
+      return text;
+    }
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace enzsplit

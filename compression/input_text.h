@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "compression/compression_kind.h"
+#include "compression/decoder.h"
+#include "compression/peeked_source.h"
+#include "files/file_system.h"
+
+namespace enzsplit {
+
+// The text a compressed stream holds, stream after stream as `cat a.gz b.gz` joins them, and
+// the zeros `gzip` itself reads past after the last. A damaged stream, or one cut short, fails
+// with EBADMSG; `damage()` then says which.
+class DecompressedSource final : public ByteSource {
+ public:
+  DecompressedSource(ByteSource& inner, std::unique_ptr<Decoder> decoder)
+      : inner_(inner), decoder_(std::move(decoder)) {}
+  long Read(char* buffer, std::size_t size) override;
+  std::string_view damage() const { return damage_; }
+
+ private:
+  long Damaged(std::string_view what);
+
+  ByteSource& inner_;
+  std::unique_ptr<Decoder> decoder_;
+  char compressed_[65536];
+  const char* in_ = compressed_;
+  std::size_t inLeft_ = 0;
+  bool innerEnded_ = false;
+  bool streamEnded_ = false;
+  bool padding_ = false;  // zeros have followed the last stream
+  std::string_view damage_;
+};
+
+// The text of an input file or of standard input: its own bytes, or, when its first bytes say it
+// is gzip or bzip2, the text it holds. Every program reads its inputs through this one path;
+// what the text is (FASTA, a withrefm file...) is told from Peek.
+class InputText final : public ByteSource {
+ public:
+  // Reads the open descriptor `fd`, which it then owns.
+  InputText(FileSystem& files, int fd);
+
+  // Reads the first bytes and chooses how to read the rest: 0, or the errno of a failed read.
+  // An xz or zstd file is not read: compression() tells it, and every Read fails (ENOTSUP).
+  int Start();
+  Compression compression() const { return compression_; }
+  bool readable() const { return compression_ == Compression::None || decompressed_ != nullptr; }
+  // After a read failed with EBADMSG: "cut short" or "damaged".
+  std::string_view damage() const { return decompressed_ ? decompressed_->damage() : ""; }
+  // Up to `size` bytes of the text from where reading stands (see PeekedSource::Peek).
+  bool Peek(std::size_t size, std::string_view& bytes) { return text_->Peek(size, bytes); }
+  long Read(char* buffer, std::size_t size) override;
+  int descriptor() const { return raw_.descriptor(); }
+  // Closes the file: 0, or -1 with errno set.
+  int Close() { return raw_.Close(); }
+
+ private:
+  DescriptorSource raw_;
+  PeekedSource rawPeeked_;
+  std::unique_ptr<DecompressedSource> decompressed_;
+  std::unique_ptr<PeekedSource> text_;
+  Compression compression_ = Compression::None;
+};
+
+}  // namespace enzsplit

@@ -1,0 +1,115 @@
+#include "sequence/base_buffer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace enzsplit {
+namespace {
+
+// What each byte is in a sequence line.
+enum : std::uint8_t { kBase = 1, kSkipped = 2, kStar = 4, kOther = 8, kProteinOnly = 16 };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (auto& c : classes) c = kOther;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = classes[c + 32] = kBase;
+  for (char c : std::string_view("EFIJLOPQZ")) classes[c] = classes[c + 32] = kBase | kProteinOnly;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kSkipped;
+  classes[' '] = classes['\t'] = classes['\v'] = classes['\f'] = kSkipped;
+  classes['*'] = kStar;
+  return classes;
+}
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+BaseBuffer::~BaseBuffer() {
+  std::free(data_);
+}
+
+std::size_t BaseBoundOfThisMachine() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return kMostBases;
+  return std::min(kMostBases,
+                  static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize) / 2);
+}
+
+bool BaseBuffer::Reserve(std::size_t size) {
+  if (size <= capacity_) return true;
+  std::size_t capacity = std::max(size, capacity_ + capacity_ / 2);
+  capacity = std::max<std::size_t>(capacity, 65536);
+  if (capacity >= kHugePage) capacity = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+  // realloc moves a large block by remapping its pages, not by copying them.
+  char* grown = static_cast<char*>(std::realloc(data_, capacity));
+  if (grown == nullptr) return false;
+  // In huge pages where the system gives them on request: a genome's buffer is then filled with
+  // a fault every 2 MiB rather than every 4 KiB.
+  if (capacity >= kHugePage) ::madvise(grown, capacity, MADV_HUGEPAGE);
+  data_ = grown;
+  capacity_ = capacity;
+  return true;
+}
+
+void BaseBuffer::Expect(std::size_t bases) {
+  Reserve(std::min(bases, bound_));
+}
+
+void BaseBuffer::Clear() {
+  size_ = 0;
+  closed_ = false;
+  protein_ = false;
+}
+
+BaseBuffer::Added BaseBuffer::Append(std::string_view piece) {
+  if (size_ + piece.size() > capacity_ && !Reserve(size_ + piece.size())) {
+    return size_ + piece.size() > bound_ ? Added::TooMany : Added::NoMemory;
+  }
+  // Every byte is copied and the count moves on for bases only: no branch a byte.
+  char* out = data_ + size_;
+  std::size_t kept = 0;
+  std::uint8_t seen = 0;
+  for (char c : piece) {
+    const std::uint8_t kind = kClasses[static_cast<unsigned char>(c)];
+    seen |= kind;
+    out[kept] = c;
+    kept += kind & kBase;
+  }
+  if (seen & (kStar | kOther)) {
+    // The rare piece: find what is wrong, or a closing star.
+    kept = 0;
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+      const std::uint8_t kind = kClasses[static_cast<unsigned char>(piece[k])];
+      if ((kind & kOther) || (kind & (kStar | kBase) && closed_)) {
+        // A base after a star: the star was no closing one.
+        offending_ = kind & kOther ? piece[k] : '*';
+        offendingAt_ = k;
+        return Added::NotABase;
+      }
+      if (kind & kStar) closed_ = true;
+      if (kind & kBase) out[kept++] = piece[k];
+    }
+  } else if (closed_ && kept > 0) {
+    offending_ = '*';
+    offendingAt_ = 0;
+    return Added::NotABase;
+  }
+  protein_ = protein_ || (seen & kProteinOnly);
+  size_ += kept;
+  if (size_ > bound_) return Added::TooMany;
+  return Added::Ok;
+}
+
+std::size_t BaseBuffer::FirstProteinLetter() const {
+  for (std::size_t k = 0; k < size_; ++k) {
+    if (kClasses[static_cast<unsigned char>(data_[k])] & kProteinOnly) return k + 1;
+  }
+  return 0;
+}
+
+}  // namespace enzsplit

@@ -1,0 +1,181 @@
+// FASTA and FASTQ, read as FASTA and FASTQ: a FASTA record is its '>' line and the lines up to
+// the next; a FASTQ record its '@' line, its bases up to the '+' line, and as many quality
+// values as bases.
+#include <cerrno>
+
+#include "sequence/record_reader.h"
+#include "text/visible_text.h"
+
+namespace enzsplit {
+namespace {
+
+// The header's first word, after its mark ('>' or '@').
+std::string FirstWord(std::string_view header) {
+  header.remove_prefix(1);
+  return std::string(header.substr(0, header.find_first_of(" \t")));
+}
+
+bool Blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+class FastaReader final : public SequenceInput::Reader {
+ public:
+  using Reader::Reader;
+
+  SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
+    using Step = SequenceInput::Step;
+    if (!started_) {
+      started_ = true;
+      // The layout was told from the first line that is not blank: its '>'.
+      bool cut = false;
+      do {
+        const LineSource::Status status = lines_.NextLine(header_, kLongestHeaderLine, cut);
+        if (status == LineSource::Status::Failed) return LineFailed(failure);
+        if (status == LineSource::Status::End) return Step::End;
+      } while (Blank(header_));
+      if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
+      haveHeader_ = true;
+    }
+    if (!haveHeader_) return Step::End;
+    record.name = FirstWord(header_);
+    record.circular = false;
+    bases_.Clear();
+    bool lineStart = true;
+    for (;;) {
+      std::string_view piece;
+      bool ended = false;
+      const LineSource::Status status = lines_.Next(piece, ended);
+      if (status == LineSource::Status::Failed) return LineFailed(failure);
+      if (status == LineSource::Status::End) {
+        haveHeader_ = false;
+        return Finish(record, failure);
+      }
+      if (lineStart && piece.starts_with('>')) {
+        header_.assign(piece);
+        while (!ended) {
+          if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);
+          header_.append(piece);
+          if (header_.size() > kLongestHeaderLine) {
+            return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
+          }
+        }
+        return Finish(record, failure);
+      }
+      if (!TakeBases(piece, lineStart, record.name, failure)) return Step::Failed;
+      lineStart = ended;
+    }
+  }
+
+ private:
+  std::string header_;
+  bool started_ = false;
+  bool haveHeader_ = false;
+};
+
+class FastqReader final : public SequenceInput::Reader {
+ public:
+  using Reader::Reader;
+
+  SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
+    using Step = SequenceInput::Step;
+    std::string header;
+    bool cut = false;
+    do {
+      const LineSource::Status status = lines_.NextLine(header, kLongestHeaderLine, cut);
+      if (status == LineSource::Status::Failed) return LineFailed(failure);
+      if (status == LineSource::Status::End) return Step::End;
+    } while (Blank(header));
+    if (!header.starts_with('@')) {
+      return Broken(failure, AtLine() + "a FASTQ record must start with an '@' line");
+    }
+    if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
+    record.name = FirstWord(header);
+    record.circular = false;
+    bases_.Clear();
+    const long headerLine = lines_.lineNumber();
+    const auto cutShort = [&] {
+      return Broken(failure, "the read " + VisibleText(record.name) + " of line " +
+                                 std::to_string(headerLine) + " is cut short");
+    };
+    bool lineStart = true;
+    for (;;) {
+      std::string_view piece;
+      bool ended = false;
+      const LineSource::Status status = lines_.Next(piece, ended);
+      if (status == LineSource::Status::Failed) return LineFailed(failure);
+      if (status == LineSource::Status::End) return cutShort();
+      if (lineStart && piece.starts_with('+')) {
+        while (!ended) {
+          if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);
+        }
+        break;
+      }
+      if (!TakeBases(piece, lineStart, record.name, failure)) return Step::Failed;
+      lineStart = ended;
+    }
+    // As many quality values as bases, on one line or several (a quality line may start with
+    // '@' or '+': it is counted, not judged).
+    const std::size_t bases = bases_.bases().size();
+    std::size_t quality = 0;
+    while (quality < bases) {
+      std::string_view piece;
+      bool ended = false;
+      const LineSource::Status status = lines_.Next(piece, ended);
+      if (status == LineSource::Status::Failed) return LineFailed(failure);
+      if (status == LineSource::Status::End) return cutShort();
+      quality += piece.size();
+    }
+    if (quality != bases) {
+      return Broken(failure, AtLine() + "the read " + VisibleText(record.name) + " has " +
+                                 std::to_string(bases) + " bases and " + std::to_string(quality) +
+                                 " quality values");
+    }
+    return Finish(record, failure);
+  }
+};
+
+class PlainReader final : public SequenceInput::Reader {
+ public:
+  PlainReader(LineSource& lines, BaseBuffer& bases, std::string name)
+      : Reader(lines, bases), name_(std::move(name)) {}
+
+  SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
+    if (done_) return SequenceInput::Step::End;
+    done_ = true;
+    record.name = name_;
+    record.circular = false;
+    bases_.Clear();
+    bool lineStart = true;
+    for (;;) {
+      std::string_view piece;
+      bool ended = false;
+      const LineSource::Status status = lines_.Next(piece, ended);
+      if (status == LineSource::Status::Failed) return LineFailed(failure);
+      if (status == LineSource::Status::End) return Finish(record, failure);
+      if (!TakeBases(piece, lineStart, record.name, failure)) return SequenceInput::Step::Failed;
+      lineStart = ended;
+    }
+  }
+
+ private:
+  std::string name_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SequenceInput::Reader> MakeFastaReader(LineSource& lines, BaseBuffer& bases) {
+  return std::make_unique<FastaReader>(lines, bases);
+}
+
+std::unique_ptr<SequenceInput::Reader> MakeFastqReader(LineSource& lines, BaseBuffer& bases) {
+  return std::make_unique<FastqReader>(lines, bases);
+}
+
+std::unique_ptr<SequenceInput::Reader> MakePlainReader(LineSource& lines, BaseBuffer& bases,
+                                                       std::string name) {
+  return std::make_unique<PlainReader>(lines, bases, std::move(name));
+}
+
+}  // namespace enzsplit

@@ -1,0 +1,107 @@
+#include "sequence/record_reader.h"
+
+#include <cerrno>
+
+#include "text/visible_text.h"
+
+namespace enzsplit {
+namespace {
+
+// 4294967295 as "4,294,967,295".
+std::string WithCommas(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string Shown(char c) {
+  return "'" + VisibleText(std::string_view(&c, 1)) + "'";
+}
+
+}  // namespace
+
+SequenceInput::Step SequenceInput::Reader::Broken(SequenceFailure& failure, std::string problem) {
+  failure = {0, std::move(problem)};
+  return Step::Failed;
+}
+
+SequenceInput::Step SequenceInput::Reader::LineFailed(SequenceFailure& failure) {
+  failure = {errno, ""};
+  return Step::Failed;
+}
+
+bool SequenceInput::Reader::TakeBases(std::string_view piece, bool lineStart,
+                                      const std::string& name, SequenceFailure& failure) {
+  switch (bases_.Append(piece)) {
+    case BaseBuffer::Added::Ok:
+      return true;
+    case BaseBuffer::Added::TooMany:
+      failure = {0, VisibleText(name) + ": more than " + WithCommas(bases_.bound()) +
+                        " bases, the most a sequence may have here: not read further"};
+      return false;
+    case BaseBuffer::Added::NoMemory:
+      failure = {0, VisibleText(name) + ": out of memory after " +
+                        WithCommas(bases_.bases().size()) + " bases: not read further"};
+      return false;
+    case BaseBuffer::Added::NotABase:
+      break;
+  }
+  const char c = bases_.offending();
+  std::string problem = AtLine() + Shown(c) + " is no base";
+  if (c == '*') {
+    problem = AtLine() + "'*' inside the sequence: only a closing '*' is read (as no base)";
+  } else if ((c == '+' || c == '@') && bases_.offendingAt() == 0 && lineStart) {
+    problem += " (a FASTQ file's mark: FASTQ is read only as a file of its own)";
+  }
+  failure = {0, problem + " in " + VisibleText(name)};
+  return false;
+}
+
+SequenceInput::Step SequenceInput::Reader::Finish(SequenceRecord& record,
+                                                  SequenceFailure& failure) {
+  record.bases = bases_.bases();
+  if (record.bases.empty()) {
+    failure = {0, VisibleText(record.name) + ": no sequence"};
+    return Step::Refused;
+  }
+  if (bases_.proteinLetters()) {
+    const std::size_t at = bases_.FirstProteinLetter();
+    failure = {0, VisibleText(record.name) + ": protein, not DNA (" + Shown(record.bases[at - 1]) +
+                      " at position " + std::to_string(at) + ")"};
+    return Step::Refused;
+  }
+  return Step::Record;
+}
+
+namespace {
+
+bool SameWord(std::string_view word, std::string_view wanted) {
+  if (word.size() != wanted.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const char c = word[k] >= 'A' && word[k] <= 'Z' ? static_cast<char>(word[k] + 32) : word[k];
+    if (c != wanted[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadHeaderLine(std::string_view line, SequenceRecord& record) {
+  record.name.clear();
+  record.circular = false;
+  // The keyword (LOCUS or ID), then words divided by blanks or, in EMBL, semicolons.
+  std::size_t at = line.find_first_of(" \t");
+  bool first = true;
+  while (at != std::string_view::npos && at < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t;", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = line.find_first_of(" \t;", start);
+    const std::string_view word = line.substr(start, end - start);
+    if (first) record.name = std::string(word);
+    first = false;
+    if (SameWord(word, "circular")) record.circular = true;
+    at = end;
+  }
+}
+
+}  // namespace enzsplit

@@ -1,0 +1,280 @@
+// The sequence readers, one table a layout: each row a small file and what reading it gives,
+// record by record (name, topology, bases), or the message of a record refused or of the
+// reading stopped.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+
+#include "sequence/sequence_file.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit {
+namespace {
+
+// What reading `path` gives: "name bases" a record ("name circular bases" when circular),
+// "refused: ..." or "failed: ..." for the rest.
+std::string ReadAll(MemoryFileSystem& files, const std::string& path, std::size_t bound) {
+  SequenceInput input(files, path, bound);
+  SequenceFailure failure;
+  if (!input.Open(failure)) {
+    return "unread: " +
+           (failure.errorNumber != 0 ? std::string(std::strerror(failure.errorNumber))
+                                     : failure.problem) +
+           "\n";
+  }
+  std::string read;
+  SequenceRecord record;
+  for (;;) {
+    switch (input.Next(record, failure)) {
+      case SequenceInput::Step::Record:
+        read +=
+            record.name + (record.circular ? " circular " : " ") + std::string(record.bases) + "\n";
+        continue;
+      case SequenceInput::Step::Refused:
+        read += "refused: " + failure.problem + "\n";
+        continue;
+      case SequenceInput::Step::Failed:
+        read += "failed: " +
+                (failure.errorNumber != 0 ? std::strerror(failure.errorNumber) : failure.problem) +
+                "\n";
+        return read;
+      case SequenceInput::Step::End:
+        return read;
+    }
+  }
+}
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  std::string read;
+  std::size_t bound = kMostBases;
+};
+
+class Reading : public ::testing::TestWithParam<ReadCase> {};
+
+// Each file is read whole at once and, again, one byte a read (a pipe may give it so).
+TEST_P(Reading, GivesTheRecordsAsTheLayoutMeansThem) {
+  const ReadCase& c = GetParam();
+  for (std::size_t limit : {0, 1}) {
+    MemoryFileSystem files;
+    files.SetFile("in", c.file);
+    files.SetReadLimit(limit);
+    EXPECT_EQ(ReadAll(files, "in", c.bound), c.read) << "read limit " << limit;
+    EXPECT_EQ(files.OpenCount(), 0);
+  }
+}
+
+std::string Fasta(const std::string& bases) {
+  return ">s\n" + bases + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fasta, Reading,
+    ::testing::Values(
+        ReadCase{"TwoRecords", ">one first\nACGT\nAC\n>two\nGG\n", "one ACGTAC\ntwo GG\n"},
+        ReadCase{"CrOnlyLineEnds", ">one\rACGT\rAC\r>two\rGG\r", "one ACGTAC\ntwo GG\n"},
+        ReadCase{"CrLfLineEnds", ">one\r\nACGT\r\nAC\r\n", "one ACGTAC\n"},
+        ReadCase{"NoFinalLineEnd", ">one\nACGT", "one ACGT\n"},
+        ReadCase{"NumberedLinesAndBlanks", Fasta("1 ACGT acgt 8\n9\tGG  10"), "s ACGTacgtGG\n"},
+        ReadCase{"ClosingStar", Fasta("AATTCAAAAAAAAAAG*"), "s AATTCAAAAAAAAAAG\n"},
+        ReadCase{"StarInside", Fasta("AATT*CC"),
+                 "failed: line 2: '*' inside the sequence: only a closing '*' is read (as no "
+                 "base) in s\n"},
+        ReadCase{"BaseAfterClosingStar", Fasta("AATT*\nCC"),
+                 "failed: line 3: '*' inside the sequence: only a closing '*' is read (as no "
+                 "base) in s\n"},
+        ReadCase{"CtrlZEndsTheText", ">s\nACGT\n\x1a", "s ACGT\n"},
+        ReadCase{"FastqQualityLine", ">s\nACGT\n+\nIIII\n",
+                 "failed: line 3: '+' is no base (a FASTQ file's mark: FASTQ is read only as a "
+                 "file of its own) in s\n"},
+        ReadCase{"FastqHeaderLine", ">s\nACGT\n@r\nACGT\n",
+                 "failed: line 3: '@' is no base (a FASTQ file's mark: FASTQ is read only as a "
+                 "file of its own) in s\n"},
+        ReadCase{"Gap", Fasta("AC-GT"), "failed: line 2: '-' is no base in s\n"},
+        ReadCase{"Protein", ">p\nMKVLAAGIEF\n>d\nACGT\n",
+                 "refused: p: protein, not DNA ('L' at position 4)\nd ACGT\n"},
+        ReadCase{"RecordWithoutBases", ">a\n>b\nAC\n", "refused: a: no sequence\nb AC\n"},
+        ReadCase{"ByteOrderMarkAndBlankLines", "\xEF\xBB\xBF\n  \n>s\nAC\n", "s AC\n"},
+        ReadCase{"EmptyFile", "", "unread: no sequence: the file is empty\n"},
+        ReadCase{"BlankLinesOnly", "\n \r\n", "unread: no sequence: the file is empty\n"},
+        ReadCase{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                 "unread: binary data (a NUL byte): not a sequence file\n"},
+        ReadCase{"NotASequenceFile", "{\"json\": 1}\n",
+                 "unread: not a sequence file (FASTA, FASTQ, GenBank, EMBL or plain bases)\n"},
+        // The bound is checked as the record grows: a record past it is never handed out.
+        ReadCase{"PastTheBound", ">big\n" + std::string(150, 'A') + "\n",
+                 "failed: big: more than 100 bases, the most a sequence may have here: not read "
+                 "further\n",
+                 100},
+        ReadCase{"AtTheBound", ">s\n" + std::string(100, 'A') + "\n",
+                 "s " + std::string(100, 'A') + "\n", 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Fastq, Reading,
+    ::testing::Values(
+        ReadCase{"TwoReads", "@r1 x\nACGT\n+\nIIII\n@r2\nGG\n+r2\n##\n", "r1 ACGT\nr2 GG\n"},
+        // A quality line may start with '@' or '+': it is counted, not judged.
+        ReadCase{"QualityStartingWithMarks", "@r1\nACG\n+\n@+I\n@r2\nA\n+\n+\n", "r1 ACG\nr2 A\n"},
+        ReadCase{"ManyLines", "@r\nAC\nGT\n+\nII\nII\n", "r ACGT\n"},
+        ReadCase{"QualityOfAnotherLength", "@r\nACGT\n+\nIIIII\n",
+                 "failed: line 4: the read r has 4 bases and 5 quality values\n"},
+        ReadCase{"CutShort", "@r1\nAC\n+\nII\n@r2\nACGT\n+\nII",
+                 "r1 AC\nfailed: the read r2 of line 5 is cut short\n"},
+        ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kLocus = "LOCUS       pX                        12 bp    DNA     circular SYN\n";
+const std::string kOrigin =
+    "ORIGIN\n"
+    "        1 gaattcaaac gt\n"
+    "//\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    GenBank, Reading,
+    ::testing::Values(
+        ReadCase{"NumberedBasesAndTopology",
+                 kLocus + "FEATURES             Location/Qualifiers\n" + kOrigin,
+                 "pX circular gaattcaaacgt\n"},
+        ReadCase{
+            "TwoRecordsAfterABlankFirstLine",
+            "\n" + kLocus + kOrigin + "LOCUS       pY 3 bp DNA linear\nORIGIN\n        1 acg\n//\n",
+            "pX circular gaattcaaacgt\npY acg\n"},
+        ReadCase{"ReleaseFileHeader",
+                 "GBVRL1.SEQ          Genetic Sequence Data Bank\n"
+                 "                          December 15 2022\n\n" +
+                     kLocus + kOrigin,
+                 "pX circular gaattcaaacgt\n"},
+        ReadCase{"CrLfLineEnds",
+                 "LOCUS       pZ 4 bp DNA circular\r\nORIGIN\r\n        1 acgt\r\n//\r\n",
+                 "pZ circular acgt\n"},
+        ReadCase{"NoEndAtTheEnd", kLocus + "ORIGIN\n        1 gaattc\n",
+                 "failed: the record pX (line 1) ends without '//'\n"},
+        // Its bases are never taken for the next record's header, nor the other way round.
+        ReadCase{"NoEndBeforeTheNextRecord",
+                 "LOCUS       pA 3 bp DNA linear\nORIGIN\n        1 acg\n" + kLocus + kOrigin,
+                 "failed: line 4: a LOCUS line inside the record pA (line 1), which has no '//' "
+                 "before it\n"},
+        ReadCase{
+            "ContigRecord",
+            "LOCUS       pC 500 bp DNA linear\nCONTIG      join(A:1..500)\n//\n" + kLocus + kOrigin,
+            "refused: pC: has no sequence (a CONTIG record)\npX circular gaattcaaacgt\n"},
+        ReadCase{"WgsMasterRecord",
+                 "LOCUS       pW 0 bp DNA linear\nWGS         AAAA01-AAAA09\n//\n",
+                 "refused: pW: has no sequence (a WGS master record)\n"},
+        ReadCase{"NoOrigin", "LOCUS       pN 10 bp DNA linear\nFEATURES\n//\n",
+                 "refused: pN: has no sequence (no ORIGIN line)\n"},
+        ReadCase{"OriginWithoutBases", "LOCUS       pE 0 bp DNA linear\nORIGIN\n//\n",
+                 "refused: pE: no sequence\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const std::string kEmblEnd =
+    "SQ   Sequence 12 BP; 5 A; 3 C; 2 G; 2 T; 0 other;\n"
+    "     gaattcaaac gt                                                      12\n"
+    "//\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Embl, Reading,
+    ::testing::Values(
+        // "SQ" in the ID name, a DE line and a protein translation starts nothing.
+        ReadCase{"SqOnlyOnItsOwnLine",
+                 "ID   pSQ1; SV 1; circular; genomic DNA; STD; SYN; 12 BP.\n"
+                 "DE   SQUID vector, SQ region\n"
+                 "FT   CDS             1..12\n"
+                 "FT                   /translation=\"MASQKLLE\"\n" +
+                     kEmblEnd,
+                 "pSQ1 circular gaattcaaacgt\n"},
+        ReadCase{"BlankLinesBetweenEntriesAndCrLf",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 12 BP.\r\n" + std::string("SQ   x\r\n") +
+                     "     acgt 4\r\n//\r\n\r\n\r\nID   e2; SV 1; linear; DNA; STD; SYN; 2 BP.\r\n"
+                     "SQ   y\r\n     gg 2\r\n//\r\n\r\n",
+                 "e1 acgt\ne2 gg\n"},
+        ReadCase{"ContigRecord",
+                 "ID   eC; SV 1; linear; DNA; CON; SYN; 500 BP.\nCO   join(A:1..500)\n//\n",
+                 "refused: eC: has no sequence (a CONTIG record)\n"},
+        ReadCase{"NoEnd", "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nSQ   x\n     acgt 4\n",
+                 "failed: the record e1 (line 1) ends without '//'\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Plain, Reading,
+    ::testing::Values(ReadCase{"BasesAndNumbers", "1 gaattc 6\n7 ACGT\n", "in gaattcACGT\n"},
+                      ReadCase{"OtherCharacters", "ACGT-ACGT\n",
+                               "unread: not a sequence file (FASTA, FASTQ, GenBank, EMBL or "
+                               "plain bases)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// `text` gzip-compressed.
+std::string Gzipped(const std::string& text) {
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, text.size()) + 64, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// Bases that do not compress away, so that a cut in the compressed file falls where it is put.
+std::string Scattered(std::size_t size) {
+  std::string bases(size, 'A');
+  unsigned state = 12345;
+  for (char& base : bases) {
+    state = state * 1103515245 + 12345;
+    base = "ACGT"[(state >> 16) & 3];
+  }
+  return bases;
+}
+
+TEST(CompressedReading, ReadsGzipBzip2AndPaddingAndRefusesWhatItCannotRead) {
+  const std::string second = Scattered(20000);
+  const std::string text = ">one\nGAATTC\n>two\n" + second + "\n";
+  const std::string gz = Gzipped(text);
+  const std::string bz2 = testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2");
+  struct CompressedCase {
+    const char* name;
+    std::string file;
+    std::string read;
+  } cases[] = {
+      {"Gzip", gz, "one GAATTC\ntwo " + second + "\n"},
+      {"GzipMembersJoined", Gzipped(">a\nAC") + Gzipped("GT\n"), "a ACGT\n"},
+      {"GzipPaddedWithZeros", gz + std::string(512, '\0'), "one GAATTC\ntwo " + second + "\n"},
+      // The record the cut falls in gives nothing; the one before it stands.
+      {"GzipCutShort", gz.substr(0, gz.size() * 3 / 4),
+       "one GAATTC\nfailed: the gzip file is cut short\n"},
+      {"GzipWithGarbageAfterIt", gz + "garbage", "one GAATTC\nfailed: the gzip file is damaged\n"},
+      {"Bzip2", bz2, "pTiny circular "},
+      {"Xz",
+       std::string("\xFD"
+                   "7zXZ\0\0\4",
+                   8),
+       "unread: compressed with xz, which is not read here: decompress it first (xz -d)\n"},
+      {"Zstd", "\x28\xB5\x2F\xFD\x20\x05",
+       "unread: compressed with zstd, which is not read here: decompress it first (zstd -d)\n"},
+  };
+  for (const CompressedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t limit : {0, 1, 7}) {
+      MemoryFileSystem files;
+      files.SetFile("in", c.file);
+      files.SetReadLimit(limit);
+      const std::string read = ReadAll(files, "in", kMostBases);
+      if (std::string_view(c.name) == "Bzip2") {
+        EXPECT_TRUE(read.starts_with(c.read)) << read;
+      } else {
+        EXPECT_EQ(read, c.read) << "read limit " << limit;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace enzsplit
