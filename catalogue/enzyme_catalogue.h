@@ -15,6 +15,9 @@ inline constexpr std::size_t kSequenceColumn = 25;
 using EntryLine = BoundedText<80>;  // an entry's line as stored and written out
 using EntrySite = BoundedText<25>;  // columns 25-49 of the line, first slash removed
 
+// The last column of the site: a site with its slash ends here too.
+inline constexpr std::size_t kLastSiteColumn = kSequenceColumn + EntrySite::kCapacity - 1;  // 49
+
 // The one in-memory store of a run. Entry k (1-based) lives at index k-1 of both tables;
 // a line and its site are always moved together.
 struct EnzymeCatalogue {

@@ -1,28 +1,17 @@
 #include "catalogue/load_catalogue.h"
 
+#include "catalogue/catalogue_line.h"
 #include "text/line_reader.h"
 #include "text/source_reader.h"
 
 namespace enzsplit {
 namespace {
 
-// Column 25 onward, at most 50 characters taken; the site keeps the first 25 of them.
-constexpr std::size_t kSiteColumnsTaken = 50;
-
 LoadResult Failed(const SourceReader& reader) {
   return {LoadResult::Status::Failed, reader.failure()};
 }
 
 }  // namespace
-
-EntrySite SiteOfLine(std::string_view line) {
-  EntrySite site;
-  if (line.size() >= kSequenceColumn) {
-    site.Assign(line.substr(kSequenceColumn - 1, kSiteColumnsTaken));
-  }
-  if (auto slash = site.view().find('/'); slash != std::string_view::npos) site.Delete(slash + 1);
-  return site;
-}
 
 LoadResult LoadCatalogue(SourcePath path, EnzymeCatalogue& catalogue, FileSystem& files) {
   catalogue.count = 0;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "catalogue/catalogue_line.h"
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/source_path.h"
 #include "files/file_failure.h"
@@ -19,8 +20,5 @@ struct LoadResult {
 // file with more than kMaxEntries entries is refused without storing past the tables. The file is
 // closed before returning.
 LoadResult LoadCatalogue(SourcePath path, EnzymeCatalogue& catalogue, FileSystem& files);
-
-// The entry's site: columns 25-49 of the line as read, with its first slash removed.
-EntrySite SiteOfLine(std::string_view line);
 
 }  // namespace enzsplit

@@ -16,15 +16,4 @@ InputFailure ReadCatalogue(FileSystem& files, const std::string& path,
       &ctrlZ);
 }
 
-std::string_view NameOf(std::string_view line) {
-  std::string_view name = line.substr(0, kSequenceColumn - 1);
-  const std::size_t last = name.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
-}
-
-std::string_view SiteColumns(std::string_view line) {
-  if (line.size() < kSequenceColumn) return {};
-  return line.substr(kSequenceColumn - 1, EntrySite::kCapacity);
-}
-
 }  // namespace enzsplit::enzcat

@@ -15,8 +15,7 @@
 namespace enzsplit::enzcat {
 namespace {
 
-constexpr std::size_t kLineKept = EntryLine::kCapacity;                              // 80
-constexpr std::size_t kLastSiteColumn = kSequenceColumn + EntrySite::kCapacity - 1;  // 49
+constexpr std::size_t kLineKept = EntryLine::kCapacity;  // 80
 
 // The bases and codes of this catalogue: those that weigh something, and N.
 bool IsCatalogueBase(char c) {
@@ -142,8 +141,14 @@ class LineChecker {
   LineChecker(long lineNumber, std::vector<Finding>& findings)
       : lineNumber_(lineNumber), findings_(findings) {}
 
+  // A finding within the site's columns leaves the site unread whole unless told otherwise.
   void Add(std::size_t column, std::string text) {
-    findings_.push_back({lineNumber_, column, std::move(text)});
+    const bool inSite = column >= kSequenceColumn && column <= kLastSiteColumn + 1;
+    Add(column, std::move(text),
+        inSite ? Finding::Effect::SiteNotReadWhole : Finding::Effect::Note);
+  }
+  void Add(std::size_t column, std::string text, Finding::Effect effect) {
+    findings_.push_back({lineNumber_, column, std::move(text), effect});
   }
 
   void CheckSequence(std::string_view line);
@@ -164,10 +169,11 @@ void LineChecker::CheckSequence(std::string_view line) {
     return;
   }
   if (const std::size_t early = EarlyStart(line); early != 0) {
-    Add(early, "the sequence seems to start at column " + std::to_string(early) +
-                   ", before 25: the name takes its first " +
-                   std::to_string(kSequenceColumn - early) +
-                   " character(s) and the site is cut short");
+    Add(early,
+        "the sequence seems to start at column " + std::to_string(early) +
+            ", before 25: the name takes its first " + std::to_string(kSequenceColumn - early) +
+            " character(s) and the site is cut short",
+        Finding::Effect::SiteNotReadWhole);
   }
   if (start > kSequenceColumn - 1) {
     Add(kSequenceColumn, "the sequence starts at column " + std::to_string(start + 1) +
@@ -230,7 +236,8 @@ void LineChecker::CheckSiteCharacters(std::string_view line, std::size_t start) 
       if (site.find_first_not_of(' ', i) == std::string_view::npos) {
         Add(column,
             "blanks after the sequence up to column 49 are part of the site: it is not "
-            "palindromic");
+            "palindromic",
+            Finding::Effect::Note);
       } else {
         Add(column,
             "a blank inside the site: the text after it, up to column 49, counts as sequence");
@@ -252,7 +259,9 @@ void LineChecker::CheckSiteCharacters(std::string_view line, std::size_t start) 
   }
   const std::size_t end = std::min(line.find(' ', start), kLastSiteColumn);
   FindIupacSite(line.substr(start, std::min(end, line.size()) - start), start,
-                [this](std::size_t column, std::string text) { Add(column, std::move(text)); });
+                [this](std::size_t column, std::string text) {
+                  Add(column, std::move(text), Finding::Effect::SiteDoubtful);
+                });
   if (smallCount > 0) {
     Add(smallColumn, std::to_string(smallCount) +
                          " small letter(s) in the site: they weigh nothing and are never "
@@ -266,7 +275,8 @@ void FindInLine(std::string_view line, std::size_t fullLength, long lineNumber,
                 std::vector<Finding>& findings) {
   LineChecker checker(lineNumber, findings);
   if (line.empty()) {
-    checker.Add(1, "empty line: enzsplit makes it an enzyme with no name and no site");
+    checker.Add(1, "empty line: enzsplit makes it an enzyme with no name and no site",
+                Finding::Effect::SiteNotReadWhole);
     return;
   }
   // One control character is enough to point at the line.
@@ -286,7 +296,8 @@ void FindInLine(std::string_view line, std::size_t fullLength, long lineNumber,
                                    "): the subfiles keep the first 80");
   }
   if (line.size() < kSequenceColumn) {
-    checker.Add(line.size() + 1, "no recognition sequence: the line ends before column 25");
+    checker.Add(line.size() + 1, "no recognition sequence: the line ends before column 25",
+                Finding::Effect::SiteNotReadWhole);
     return;
   }
   checker.CheckSequence(line);

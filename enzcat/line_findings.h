@@ -9,9 +9,14 @@ namespace enzsplit::enzcat {
 
 // Something in a catalogue that would surprise its owner, at a 1-based line and column.
 struct Finding {
+  // What the finding means for mapping the line's site: nothing (a note on the line), the site
+  // is not read whole (it cannot be mapped as written), or it may be read otherwise than meant
+  // (it looks typed in IUPAC's code).
+  enum class Effect { Note, SiteNotReadWhole, SiteDoubtful };
   long line;
   std::size_t column;
   std::string text;
+  Effect effect = Effect::Note;
 };
 
 // The findings of one line as enzsplit reads it (`line`, its first 255 characters; `fullLength`,

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "enzcat/catalogue_file.h"
 #include "enzcat/command_line.h"
+#include "enzcat/line_findings.h"
 #include "enzcat/name_lookup.h"
 #include "sequence/sequence_file.h"
 #include "sitesearch/cuts.h"
@@ -30,25 +32,50 @@ bool Shown(const MapOptions& options, const EnzymeHits& found, std::size_t count
   return !found.more && count >= options.cuts->first && count <= options.cuts->second;
 }
 
-// Reads the catalogue's enzymes; a line that gives no site is told and left out. False when the
-// file cannot be read (told).
+// Reads the catalogue's enzymes as enzsplit and check read its lines. A line whose site is not
+// read whole (a blank or a note inside it, small letters, a letter of no code here, a site past
+// column 49), or whose name came before, is told in check's words and left out; a site that
+// looks typed in IUPAC's code is told and mapped as this catalogue's code reads it. False when
+// the file cannot be read (told).
 bool ReadEnzymes(const CommandIo& io, const std::string& path, std::vector<EnzymeSite>& enzymes,
-                 bool& leftOut) {
+                 bool& told) {
   CtrlZStop ctrlZ;
+  std::unordered_map<std::string, long> firstLines;
+  std::vector<Finding> findings;
   const auto visit = [&](const LineReader& reader, std::string_view line) {
-    SiteOfLineResult read = MapSiteOfLine(line);
-    if (!read.site) {
-      const std::string name = VisibleText(NameOf(line));
-      TellOnStandardError(io, path + ":" + std::to_string(reader.lineNumber()) + ": " +
-                                  (name.empty() ? std::string("the line") : name) +
-                                  " left out: " + read.reason);
-      leftOut = true;
-      return;
+    const long number = reader.lineNumber();
+    const std::string name = VisibleText(NameOf(line));
+    const std::string where = path + ":" + std::to_string(number) + ": " +
+                              (name.empty() ? std::string("the line") : name);
+    const auto leaveOut = [&](const std::string& reason) {
+      TellOnStandardError(io, where + " left out: " + reason);
+      told = true;
+    };
+    findings.clear();
+    FindInLine(line, reader.fullLength(), number, findings);
+    for (const Finding& finding : findings) {
+      if (finding.effect == Finding::Effect::SiteNotReadWhole) return leaveOut(finding.text);
+    }
+    SiteOfLineResult read = SiteOfText(NameOf(line), SiteColumns(line));
+    if (!read.site) return leaveOut(read.reason);
+    const auto [first, isNew] = firstLines.emplace(read.site->name, number);
+    if (!isNew) {
+      return leaveOut("the name appears again (line " + std::to_string(first->second) +
+                      " is used)");
+    }
+    for (const Finding& finding : findings) {
+      if (finding.effect != Finding::Effect::SiteDoubtful) continue;
+      TellOnStandardError(io, where + ": " + finding.text);
+      told = true;
     }
     enzymes.push_back(std::move(*read.site));
   };
   if (const InputFailure failure = ReadCatalogue(io.files, path, visit, ctrlZ)) {
     ReportInputFailure(io, path, failure);
+    return false;
+  }
+  if (enzymes.empty()) {
+    ReportProblem(io, path + ": no enzyme to map");
     return false;
   }
   return true;

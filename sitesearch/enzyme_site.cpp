@@ -7,10 +7,6 @@ namespace {
 
 constexpr BaseSet kA = 1, kC = 2, kG = 4, kT = 8;
 
-// The site columns hold 25 bases; a slash among them makes the 26th column part of the site.
-constexpr std::size_t kSiteBases = 25;
-constexpr std::size_t kNameColumns = 24;
-
 }  // namespace
 
 BaseSet BaseSetOfSiteLetter(char letter) {
@@ -66,31 +62,26 @@ BaseSet ComplementSet(BaseSet set) {
                               ((set & kC) ? kG : 0) | ((set & kG) ? kC : 0));
 }
 
-SiteOfLineResult MapSiteOfLine(std::string_view line) {
-  std::string_view name = line.substr(0, std::min(line.size(), kNameColumns));
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+SiteOfLineResult SiteOfText(std::string_view name, std::string_view columns) {
   EnzymeSite site;
   site.name = std::string(name);
-  const std::string_view columns =
-      line.size() > kNameColumns ? line.substr(kNameColumns) : std::string_view{};
+  const std::size_t end = columns.find_last_not_of(' ');
+  columns = end == std::string_view::npos ? std::string_view() : columns.substr(0, end + 1);
   for (char letter : columns) {
-    if (letter == ' ' || letter == '\t') break;
     if (letter == '/' && !site.cut) {
       site.cut = site.bases.size();
       site.shown += letter;
       continue;
     }
-    if (site.bases.size() == kSiteBases) break;
-    if (BaseSetOfSiteLetter(letter) == 0) {
-      std::string shown(1, letter);
+    if (BaseSetOfSiteLetter(letter) == 0 || (letter >= 'a' && letter <= 'z')) {
+      std::string shown = "'" + std::string(1, letter) + "'";
+      if (letter == ' ') shown = "a blank";
       if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7f)
         shown = "a control character";
-      else
-        shown = "'" + shown + "'";
       return {std::nullopt, shown + " is no base or ambiguity code of this catalogue"};
     }
     site.shown += letter;
-    site.bases += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    site.bases += letter;
   }
   if (site.bases.empty()) return {std::nullopt, "no site"};
   site.palindromic = true;

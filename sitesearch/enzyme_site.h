@@ -37,8 +37,8 @@ struct SiteOfLineResult {
   std::string reason;  // when there is no site: "no site", "'X' is no base or ambiguity code ..."
 };
 
-// Reads a catalogue line as enzsplit does: the name in columns 1-24, the site from column 25
-// up to the first blank (25 columns of bases, a slash besides), the first slash the cut.
-SiteOfLineResult MapSiteOfLine(std::string_view line);
+// The enzyme `name` whose site columns (25-49, as a catalogue line holds them) are `columns`:
+// this catalogue's letters in capitals, the first slash the cut, blanks after it only.
+SiteOfLineResult SiteOfText(std::string_view name, std::string_view columns);
 
 }  // namespace enzsplit

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_line.h"
 #include "enzcat/enzcat_command.h"
 #include "sitesearch/cuts.h"
 #include "tests/support/command_fixture.h"
@@ -86,12 +87,82 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"AmbiguousSequence", "G/GNCC", "AGGNCCAGGACC", false, "8\t+\t8\n"},
         HitCase{"JustAfterAnN", "G/AATTC", "NGAATTCA", false, "2\t+\t2\n"},
         HitCase{"PandQ", "G/GPQCC", "GGACCCGGGTCC", false, "1\t+\t1\n7\t+\t7\n"},
-        HitCase{"SmallLetters", "g/aattc", "ccgaattcgg", false, "3\t+\t3\n"},
         HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\n"},
         // Its first eight bases alone are no site.
         HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
         HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A catalogue line as enzsplit keeps its site and as map reads it: a site map cannot read whole
+// is left out, in check's words, rather than searched as a part of it.
+struct CatalogueLineCase {
+  const char* name;
+  std::string site;          // columns 25 on
+  std::string enzsplitSite;  // what enzsplit keeps: columns 25-49, the slash taken out
+  std::string told;          // what map says of the line on standard error ("" for nothing)
+  int status;
+};
+
+class CatalogueLines : public Map, public ::testing::WithParamInterface<CatalogueLineCase> {};
+
+TEST_P(CatalogueLines, AreReadAsEnzsplitReadsThemOrLeftOut) {
+  const CatalogueLineCase& c = GetParam();
+  const std::string line = Line("Enz", c.site);
+  EXPECT_EQ(SiteOfLine(line.substr(0, line.size() - 2)).view(), c.enzsplitSite);
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + line);
+  files_.SetFile("s.fa", ">s\nGAATTC\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), c.status);
+  EXPECT_EQ(Err(), c.told.empty() ? "" : "lab.enz:2: Enz" + c.told + "\n");
+}
+
+const std::string kLongSite(25, 'G');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueLines,
+    ::testing::Values(
+        CatalogueLineCase{"Whole", "GGATCC", "GGATCC", "", 0},
+        CatalogueLineCase{"BlanksAfterIt", "GGATCC    ", "GGATCC    ", "", 0},
+        CatalogueLineCase{"BlankInside", "GGA TCC", "GGA TCC",
+                          " left out: a blank inside the site: the text after it, up to column "
+                          "49, counts as sequence",
+                          1},
+        CatalogueLineCase{"NoteAfterIt", "GGATCC   comment", "GGATCC   comment",
+                          " left out: a blank inside the site: the text after it, up to column "
+                          "49, counts as sequence",
+                          1},
+        CatalogueLineCase{"Tab", "GGA\tTCC", "GGA\tTCC",
+                          " left out: a tab: columns count characters, so it does not move the "
+                          "sequence to column 25; use blanks",
+                          1},
+        CatalogueLineCase{"SmallLetters", "g/gatcc", "ggatcc",
+                          " left out: 6 small letter(s) in the site: they weigh nothing and are "
+                          "never complemented; write them in capitals",
+                          1},
+        CatalogueLineCase{"TwentyFiveBases", kLongSite, kLongSite, "", 0},
+        // With its slash, a site of 25 bases runs to column 50: enzsplit keeps 24 of them.
+        CatalogueLineCase{"TwentyFiveBasesAndASlash", "G/" + kLongSite.substr(1),
+                          kLongSite.substr(1),
+                          " left out: the sequence runs past column 49: what follows does not "
+                          "count",
+                          1},
+        // Typed in IUPAC (BstNI): told, and searched as this catalogue's code reads it.
+        CatalogueLineCase{"LooksLikeIupac", "CC/WGG", "CCWGG",
+                          ": read as IUPAC, CC/WGG is palindromic, in this code it is not (W means "
+                          "other bases here); if it comes from IUPAC, write CC/RGG",
+                          1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Map, LeavesOutANameThatCameBeforeAndRefusesACatalogueWithoutEnzymes) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("EcoRI", "GATATC"));
+  files_.SetFile("s.fa", ">s\nGAATTCGATATC\n");
+  EXPECT_EQ(Run({"--digest", "EcoRI", "lab.enz", "s.fa"}), 1);
+  EXPECT_EQ(Err(), "lab.enz:2: EcoRI left out: the name appears again (line 1 is used)\n");
+  EXPECT_NE(Out().find("Digest with EcoRI: 2 fragments\n"), std::string::npos) << Out();
+  files_.SetFile("empty.enz", "");
+  EXPECT_EQ(Run({"--format", "tsv", "empty.enz", "s.fa"}), 2);
+  EXPECT_EQ(Err(), "enzcat: empty.enz: no enzyme to map\n");
+  EXPECT_EQ(Out(), "");
+}
 
 TEST_F(Map, ReadsEachLayoutCompressedOrNotWithItsNamesAndTopology) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BspX", "GACGC/"));
@@ -127,15 +198,16 @@ TEST_F(Map, ReadsEachLayoutCompressedOrNotWithItsNamesAndTopology) {
 }
 
 TEST_F(Map, OneHeaderForAllFilesAndLinesLeftOutGiveStatusOne) {
-  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("Odd", "G^AATTC") + Line("Empty", ""));
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("Odd", "G^AATTC") + "Empty\r\n");
   SetFixture("two.fa");
   SetFixture("plain.txt");
   EXPECT_EQ(Run({"--format", "tsv", "--cuts", "2", "lab.enz", "two.fa", "plain.txt"}), 1);
   EXPECT_EQ(Out(), std::string(kHeader) + "two\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n" +
                        "plain.txt\tEcoRI\t3\t+\t3\nplain.txt\tEcoRI\t13\t+\t13\n");
   EXPECT_EQ(Err(),
-            "lab.enz:2: Odd left out: '^' is no base or ambiguity code of this catalogue\n"
-            "lab.enz:3: Empty left out: no site\n");
+            "lab.enz:2: Odd left out: REBASE's cut notation, which this format does not read: "
+            "write G/AATTC\n"
+            "lab.enz:3: Empty left out: no recognition sequence: the line ends before column 25\n");
 }
 
 TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
