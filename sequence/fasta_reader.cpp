@@ -40,6 +40,7 @@ class FastaReader final : public SequenceInput::Reader {
     if (!haveHeader_) return Step::End;
     record.name = FirstWord(header_);
     record.circular = false;
+    record.protein = false;
     bases_.Clear();
     bool lineStart = true;
     for (;;) {
@@ -92,6 +93,7 @@ class FastqReader final : public SequenceInput::Reader {
     if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
     record.name = FirstWord(header);
     record.circular = false;
+    record.protein = false;
     bases_.Clear();
     const long headerLine = lines_.lineNumber();
     const auto cutShort = [&] {
@@ -145,6 +147,7 @@ class PlainReader final : public SequenceInput::Reader {
     done_ = true;
     record.name = name_;
     record.circular = false;
+    record.protein = false;
     bases_.Clear();
     bool lineStart = true;
     for (;;) {

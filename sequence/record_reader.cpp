@@ -64,6 +64,10 @@ SequenceInput::Step SequenceInput::Reader::Finish(SequenceRecord& record,
     failure = {0, VisibleText(record.name) + ": no sequence"};
     return Step::Refused;
   }
+  if (record.protein) {
+    failure = {0, VisibleText(record.name) + ": protein, not DNA (so its first line says)"};
+    return Step::Refused;
+  }
   if (bases_.proteinLetters()) {
     const std::size_t at = bases_.FirstProteinLetter();
     failure = {0, VisibleText(record.name) + ": protein, not DNA (" + Shown(record.bases[at - 1]) +
@@ -89,6 +93,7 @@ bool SameWord(std::string_view word, std::string_view wanted) {
 void ReadHeaderLine(std::string_view line, SequenceRecord& record) {
   record.name.clear();
   record.circular = false;
+  record.protein = false;
   // The keyword (LOCUS or ID), then words divided by blanks or, in EMBL, semicolons.
   std::size_t at = line.find_first_of(" \t");
   bool first = true;
@@ -100,6 +105,8 @@ void ReadHeaderLine(std::string_view line, SequenceRecord& record) {
     if (first) record.name = std::string(word);
     first = false;
     if (SameWord(word, "circular")) record.circular = true;
+    // GenBank counts a protein's length in "aa", EMBL names its kind "PRT" or counts "AA.".
+    if (SameWord(word, "aa") || SameWord(word, "aa.") || word == "PRT") record.protein = true;
     at = end;
   }
 }

@@ -20,6 +20,7 @@ struct SequenceRecord {
   // The bases as the file writes them, letters only; valid until the next record is read.
   std::string_view bases;
   bool circular = false;  // the LOCUS or ID line says "circular"
+  bool protein = false;   // the LOCUS or ID line says the record is a protein ("aa", "PRT")
 };
 
 // Why a sequence file, or one record of it, was not read: a failed file call (`errorNumber`),
