@@ -90,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\n"},
         // Its first eight bases alone are no site.
         HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
-        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"}),
+        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"},
+        // A long site that ends at the last base of a linear sequence is there.
+        HitCase{"LongSiteEndingAtTheLastBase", "GCCNNNN/NGGC", "TTGCCAAAAAGGC", false,
+                "3\t+\t9\n"},
+        // Hits on both strands at one start: the top strand's first.
+        HitCase{"BothStrandsAtOneStart", "S/N", "ACCA", false,
+                "1\t-\t1\n2\t+\t2\n2\t-\t2\n3\t+\t3\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A catalogue line as enzsplit keeps its site and as map reads it: a site map cannot read whole
@@ -265,6 +271,21 @@ TEST_F(Map, CountsPastTheFirstMegabaseOnceEnzymesThatCutOftenAreDropped) {
                        "long\tHindIII\t1050101\t+\t1050101\n");
 }
 
+TEST_F(Map, FindsASiteAtTheFirstBaseOfACircularSequenceOnce) {
+  // The long site makes the search look past the origin far enough to meet EcoRI's site again.
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BglI", "GCCNNNN/NGGC"));
+  files_.SetFile("s.fa", ">s\nGAATTCAAAAAAAAAAAA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "--circular", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "s\tEcoRI\t1\t+\t1\n");
+}
+
+TEST_F(Map, CountsAnAmbiguousBaseOnceInACircularSequence) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nNAAAAGAATTC\n");
+  EXPECT_EQ(Run({"--circular", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_TRUE(Out().starts_with("s: 11 bp, circular, 1 ambiguous base\n")) << Out();
+}
+
 TEST_F(Map, TsvShowsControlCharactersOfNamesVisibly) {
   files_.SetFile("lab.enz", Line("Eco\tR\x1bI", "G/AATTC"));
   files_.SetFile("s.fa", ">s\x1b[2J\nGAATTC\n");
@@ -370,28 +391,30 @@ struct FragmentCase {
   std::vector<std::size_t> cuts;
   std::size_t size;
   bool circular;
-  std::vector<std::size_t> lengths;  // in sequence order
+  std::vector<std::string> pieces;  // "length:first-last", in sequence order
 };
 
 class Fragments : public ::testing::TestWithParam<FragmentCase> {};
 
 TEST_P(Fragments, AreThePiecesBetweenTheCuts) {
   const FragmentCase& c = GetParam();
-  std::vector<std::size_t> lengths;
+  std::vector<std::string> pieces;
   for (const Fragment& piece : FragmentsOf(c.cuts, c.size, c.circular)) {
-    lengths.push_back(piece.length);
+    pieces.push_back(std::to_string(piece.length) + ":" + std::to_string(piece.first) + "-" +
+                     std::to_string(piece.last));
   }
-  EXPECT_EQ(lengths, c.lengths);
+  EXPECT_EQ(pieces, c.pieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fragments,
-    ::testing::Values(FragmentCase{"LinearUncut", {}, 100, false, {100}},
-                      FragmentCase{"CircularUncut", {}, 100, true, {100}},
-                      FragmentCase{"LinearOnce", {30}, 100, false, {30, 70}},
-                      FragmentCase{"CircularOnce", {30}, 100, true, {100}},
-                      FragmentCase{"CircularTwice", {30, 80}, 100, true, {50, 50}},
-                      FragmentCase{"CircularAtTheOrigin", {40, 100}, 100, true, {60, 40}}),
+    ::testing::Values(
+        FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
+        FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
+        FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
+        FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
+        FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
+        FragmentCase{"CircularAtTheOrigin", {40, 100}, 100, true, {"60:41-100", "40:1-40"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

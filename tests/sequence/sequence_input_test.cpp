@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TwoRecords", ">one first\nACGT\nAC\n>two\nGG\n", "one ACGTAC\ntwo GG\n"},
         ReadCase{"CrOnlyLineEnds", ">one\rACGT\rAC\r>two\rGG\r", "one ACGTAC\ntwo GG\n"},
         ReadCase{"CrLfLineEnds", ">one\r\nACGT\r\nAC\r\n", "one ACGTAC\n"},
+        // A CR LF is one line end: the lines are counted as a person counts them.
+        ReadCase{"CrLfLineNumbers", ">s\r\nAC\r\nA-C\r\n", "failed: line 3: '-' is no base in s\n"},
         ReadCase{"NoFinalLineEnd", ">one\nACGT", "one ACGT\n"},
         ReadCase{"NumberedLinesAndBlanks", Fasta("1 ACGT acgt 8\n9\tGG  10"), "s ACGTacgtGG\n"},
         ReadCase{"ClosingStar", Fasta("AATTCAAAAAAAAAAG*"), "s AATTCAAAAAAAAAAG\n"},
