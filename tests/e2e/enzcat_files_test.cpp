@@ -198,6 +198,24 @@ TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
             "(xz -d); nothing written\n");
 }
 
+// A compression bomb (a small file that expands far past the memory the program may have) is
+// refused in words when the record's buffer cannot grow: never a signal, never all of memory.
+TEST_F(EnzcatFiles, MapRefusesACompressionBombWithinItsMemory) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizer runtime reserves address space of its own";
+  WriteFile(directory_ / "lab.enz", "EcoRI                   G/AATTC\r\n");
+  // 40 gzip members of 16 MiB of bases each, after the record's header: 640 MiB of bases from
+  // a file of some 600 KB.
+  const ProcessResult result = Shell(
+      "printf '>bomb\\n' | gzip -c >bomb.fa.gz && head -c 16777216 /dev/zero | tr '\\0' A | "
+      "gzip -c >member.gz && for k in $(seq 40); do cat member.gz; done >>bomb.fa.gz && "
+      "prlimit --as=400000000 \"$0\" map lab.enz bomb.fa.gz");
+  EXPECT_EQ(result.exitStatus, 2) << Errors();
+  const std::string errors = Errors();
+  EXPECT_TRUE(errors.starts_with("enzcat: bomb.fa.gz: bomb: out of memory after ")) << errors;
+  EXPECT_TRUE(errors.ends_with(" bases: not read further\n")) << errors;
+  EXPECT_EQ(result.out, "");
+}
+
 // Every exit status of import, each with what it leaves in OUT.
 struct StatusCase {
   const char* name;
