@@ -422,11 +422,18 @@ constexpr CommandHelp kMapHelp = {
     "Usage: enzcat map [OPTION]... CATALOGUE SEQUENCE...\n"
     "\n"
     "Finds the sites of CATALOGUE's enzymes on both strands of each sequence: FASTA,\n"
-    "GenBank, EMBL or plain bases, gzip- or bzip2-compressed too (- is standard\n"
-    "input). A sequence is circular when its LOCUS or ID line says so. Positions are\n"
-    "1-based; a cut is the base to its left on the top strand (\"cuts after base N\").\n"
+    "FASTQ, GenBank, EMBL or plain bases, gzip- or bzip2-compressed too (- is\n"
+    "standard input). A sequence is circular when its LOCUS or ID line says so.\n"
+    "Positions are 1-based; a cut is the base to its left on the top strand (\"cuts\n"
+    "after base N\").\n"
     "Shows, for each sequence, every enzyme with a site: its number of cuts and where\n"
     "it cuts; then the enzymes that cut once and those that do not cut.\n"
+    "\n"
+    "CATALOGUE is read as enzsplit reads it: a line whose site is not read whole in\n"
+    "columns 25-49 (a blank or note inside, small letters) or whose name came before\n"
+    "is named and left out. A record is mapped only once read whole: a file cut short\n"
+    "or a broken record gives none of its rows. Digits and blanks among the bases are\n"
+    "left out; any other character that is no letter stops the file, named.\n"
     "\n",
     kMapOptions,
     "\n"
@@ -436,9 +443,10 @@ constexpr CommandHelp kMapHelp = {
     "    " ENZSPLIT_EXAMPLES
     "/pexample.gb\n"
     "\n"
-    "Exit status: 0 mapped, 1 mapped but catalogue lines without a site were left\n"
-    "out, 2 a file cannot be read, a --digest name is not in CATALOGUE, or the\n"
-    "command line is wrong.\n"};
+    "Exit status: 0 mapped, 1 mapped but catalogue lines were left out or named,\n"
+    "2 a file or a record cannot be read or mapped (a protein, no bases, past\n"
+    "4,294,967,295 bases), a --digest name is not in CATALOGUE, or the command line\n"
+    "is wrong.\n"};
 
 // "N" or "MIN-MAX", each a whole number; nothing when the text is neither.
 std::optional<std::pair<std::size_t, std::size_t>> CutsRange(const std::string& text) {

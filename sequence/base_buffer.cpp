@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace enzsplit {
 namespace {
@@ -26,6 +27,8 @@ constexpr std::array<std::uint8_t, 256> MakeClasses() {
 constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// How many of a record's first bases are looked at to tell a protein.
+constexpr std::size_t kProteinLooked = 65536;
 
 }  // namespace
 
@@ -45,8 +48,11 @@ bool BaseBuffer::Reserve(std::size_t size) {
   std::size_t capacity = std::max(size, capacity_ + capacity_ / 2);
   capacity = std::max<std::size_t>(capacity, 65536);
   if (capacity >= kHugePage) capacity = (capacity + kHugePage - 1) / kHugePage * kHugePage;
-  // realloc moves a large block by remapping its pages, not by copying them.
-  char* grown = static_cast<char*>(std::realloc(data_, capacity));
+  // A first large buffer starts on a huge page's bound, so that it can be given huge pages; a
+  // buffer that grows is moved by realloc, which remaps a large block's pages, not copying them.
+  char* grown = data_ == nullptr && capacity >= kHugePage
+                    ? static_cast<char*>(std::aligned_alloc(kHugePage, capacity))
+                    : static_cast<char*>(std::realloc(data_, capacity));
   if (grown == nullptr) return false;
   // In huge pages where the system gives them on request: a genome's buffer is then filled with
   // a fault every 2 MiB rather than every 4 KiB.
@@ -70,36 +76,54 @@ BaseBuffer::Added BaseBuffer::Append(std::string_view piece) {
   if (size_ + piece.size() > capacity_ && !Reserve(size_ + piece.size())) {
     return size_ + piece.size() > bound_ ? Added::TooMany : Added::NoMemory;
   }
-  // Every byte is copied and the count moves on for bases only: no branch a byte.
   char* out = data_ + size_;
   std::size_t kept = 0;
-  std::uint8_t seen = 0;
+  // The common piece, letters only: one pass the compiler turns into vector instructions, and
+  // a copy.
+  unsigned notLetters = 0;
   for (char c : piece) {
-    const std::uint8_t kind = kClasses[static_cast<unsigned char>(c)];
-    seen |= kind;
-    out[kept] = c;
-    kept += kind & kBase;
+    notLetters |= static_cast<unsigned char>((static_cast<unsigned char>(c) | 0x20) - 'a') > 25;
   }
-  if (seen & (kStar | kOther)) {
-    // The rare piece: find what is wrong, or a closing star.
-    kept = 0;
-    for (std::size_t k = 0; k < piece.size(); ++k) {
-      const std::uint8_t kind = kClasses[static_cast<unsigned char>(piece[k])];
-      if ((kind & kOther) || (kind & (kStar | kBase) && closed_)) {
-        // A base after a star: the star was no closing one.
-        offending_ = kind & kOther ? piece[k] : '*';
-        offendingAt_ = k;
-        return Added::NotABase;
-      }
-      if (kind & kStar) closed_ = true;
-      if (kind & kBase) out[kept++] = piece[k];
+  if (notLetters == 0 && !closed_) {
+    std::memcpy(out, piece.data(), piece.size());
+    kept = piece.size();
+  } else {
+    // Every byte is copied and the count moves on for bases only: no branch a byte.
+    std::uint8_t seen = 0;
+    for (char c : piece) {
+      const std::uint8_t kind = kClasses[static_cast<unsigned char>(c)];
+      seen |= kind;
+      out[kept] = c;
+      kept += kind & kBase;
     }
-  } else if (closed_ && kept > 0) {
-    offending_ = '*';
-    offendingAt_ = 0;
-    return Added::NotABase;
+    if (seen & (kStar | kOther)) {
+      // The rare piece: find what is wrong, or a closing star.
+      kept = 0;
+      for (std::size_t k = 0; k < piece.size(); ++k) {
+        const std::uint8_t kind = kClasses[static_cast<unsigned char>(piece[k])];
+        if ((kind & kOther) || (kind & (kStar | kBase) && closed_)) {
+          // A base after a star: the star was no closing one.
+          offending_ = kind & kOther ? piece[k] : '*';
+          offendingAt_ = k;
+          return Added::NotABase;
+        }
+        if (kind & kStar) closed_ = true;
+        if (kind & kBase) out[kept++] = piece[k];
+      }
+    } else if (closed_ && kept > 0) {
+      offending_ = '*';
+      offendingAt_ = 0;
+      return Added::NotABase;
+    }
   }
-  protein_ = protein_ || (seen & kProteinOnly);
+  // A protein is told by its first letters: only they are looked at, so a genome is not read
+  // twice.
+  if (size_ < kProteinLooked) {
+    const std::size_t looked = std::min(kept, kProteinLooked - size_);
+    for (std::size_t k = 0; k < looked; ++k) {
+      if (kClasses[static_cast<unsigned char>(out[k])] & kProteinOnly) protein_ = true;
+    }
+  }
   size_ += kept;
   if (size_ > bound_) return Added::TooMany;
   return Added::Ok;

@@ -36,7 +36,7 @@ class BaseBuffer {
   std::size_t bound() const { return bound_; }
   char offending() const { return offending_; }
   std::size_t offendingAt() const { return offendingAt_; }
-  // A letter only proteins have (E, F, I, J, L, O, P, Q, Z) is among the bases.
+  // A letter only proteins have (E, F, I, J, L, O, P, Q, Z) is among the first 65,536 bases.
   bool proteinLetters() const { return protein_; }
   // The first such letter's base number, 1-based (looked up when asked).
   std::size_t FirstProteinLetter() const;
