@@ -362,27 +362,46 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   FileStatus oldStatus;
   if (files_.StatusOf(target.get(), oldStatus) != 0) return Failed(ReplaceStep::KeepCopy);
   const long long oldLength = oldStatus.size;
-  oldByteCount_ = std::min(newLength, static_cast<std::size_t>(oldLength));
+  // The whole old text is held, so that a signal at any moment, the final cut included, can
+  // put it back; the files written in place are small (a catalogue is at most 300 lines).
+  if (oldLength > static_cast<long long>(oldBytes_.size())) {
+    errno = EFBIG;
+    return Failed(ReplaceStep::KeepCopy);
+  }
+  oldByteCount_ = static_cast<std::size_t>(oldLength);
   if (const int error = ReadFromStart(files_, target.get(), oldBytes_.data(), oldByteCount_)) {
     errno = error;
     return Failed(ReplaceStep::KeepCopy);
   }
-  if (copyAside) {
-    if (keptCopy_.empty()) {
-      errno = ENAMETOOLONG;
-      return Failed(ReplaceStep::KeepCopy);
-    }
-    if (const int error = WriteKeptCopy(target.get())) {
-      errno = error;
-      return Failed(ReplaceStep::KeepCopy);
-    }
+  if (copyAside && keptCopy_.empty()) {
+    errno = ENAMETOOLONG;
+    return Failed(ReplaceStep::KeepCopy);
   }
 
-  // From here a signal puts the old bytes back before the program ends.
+  // From here a signal puts the old text back and removes the kept copy before the program
+  // ends. Armed before the copy is made, so that a signal while it is written or synced leaves
+  // none behind: until the first new byte the restore writes the same bytes again.
   watch_.Hold();
   watch_.WatchInPlace({target.get(), oldBytes_.data(), oldByteCount_, oldLength,
                        copyAside ? keptCopy_.c_str() : nullptr});
   watch_.Release();
+  // Disarms the restore, signals held, watching the staged temporary file again; the copy goes
+  // when the file is whole (it stays when the file could not be made whole: it is then the
+  // only one).
+  const auto disarm = [&](bool whole) {
+    watch_.Forget();
+    if (!temporary_.empty()) watch_.Watch(temporary_.c_str());
+    if (copyAside && whole) files_.Remove(keptCopy_.c_str());
+  };
+  if (copyAside) {
+    if (const int error = WriteKeptCopy(target.get())) {
+      watch_.Hold();
+      disarm(false);  // a copy not made whole is removed by WriteKeptCopy itself
+      watch_.Release();
+      errno = error;
+      return Failed(ReplaceStep::KeepCopy);
+    }
+  }
 
   int error = 0;
   if (files_.Seek(staged, 0) != 0 || files_.Seek(target.get(), 0) != 0) {
@@ -390,36 +409,33 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   } else {
     error = CopyContents(files_, staged, target.get());
   }
-  // Put on the disk while the old bytes can still be put back; a cut to a shorter length
-  // cannot be undone from memory, so it comes last.
   ReplaceStep failedStep = ReplaceStep::Overwrite;
   if (error == 0 && options_.sync && files_.Sync(target.get()) != 0) {
     error = errno;
     failedStep = ReplaceStep::Sync;
   }
+  // The cut to the new length, its sync and the disarm go together, signals held: no signal
+  // finds the file cut and the restore still armed, or the restore gone before the file is
+  // whole on the disk.
+  files_.SetCleaningUp(true);
+  watch_.Hold();
   if (error == 0 && files_.Truncate(target.get(), static_cast<long long>(newLength)) != 0) {
     error = errno;
   }
-
+  if (error == 0 && options_.sync && newLength < static_cast<std::size_t>(oldLength) &&
+      files_.Sync(target.get()) != 0) {
+    error = errno;
+    failedStep = ReplaceStep::Sync;
+  }
   // Now the file holds either the new contents whole or, put back here, the old ones; what a
   // stop interrupted is put right even though the user asked to stop.
-  files_.SetCleaningUp(true);
   const bool whole = error == 0 || PutOldBytesBack(target.get(), oldLength) == 0;
-  watch_.Hold();
-  watch_.Forget();
-  if (!temporary_.empty()) watch_.Watch(temporary_.c_str());
-  // The copy stays when the file could not be made whole: it is then the only one.
-  if (copyAside && whole) files_.Remove(keptCopy_.c_str());
+  disarm(whole);
   watch_.Release();
   files_.SetCleaningUp(false);
   if (error != 0) {
     errno = error;
     return Failed(failedStep);
-  }
-  // The new length on the disk too; the old bytes can no longer be put back.
-  if (options_.sync && newLength < static_cast<std::size_t>(oldLength) &&
-      files_.Sync(target.get()) != 0) {
-    return Failed(ReplaceStep::Sync);
   }
   if (files_.Close(target.Release()) != 0) return Failed(ReplaceStep::Close);
   Abandon();  // the staged contents and their temporary file are no longer needed

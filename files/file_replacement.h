@@ -31,8 +31,8 @@ struct ReplaceFailure {
   friend bool operator==(const ReplaceFailure&, const ReplaceFailure&) = default;
 };
 
-// The most a file written in place may hold: its old bytes, as far as the new ones reach, wait
-// in memory while it is written, and both programs write files of at most 300 lines.
+// The most a file written in place may hold, before and after: its whole old text waits in
+// memory while it is written, and both programs write files of at most 300 lines.
 inline constexpr std::size_t kInPlaceLimit = 65536;
 
 struct ReplaceOptions {
@@ -104,11 +104,11 @@ class FileReplacement {
   // contents beside it: the user is to see it before the file is written again.
   std::optional<ReplaceFailure> LookForEarlierCopy();
   std::optional<ReplaceFailure> CommitRenamed();
-  // Writes the staged contents over the file itself: with the file locked, its old bytes as
-  // far as the new ones reach are kept in memory (and the whole old file in a synced copy
-  // beside it when `copyAside`), the new bytes written over them from the start and the file
-  // cut to its new length last; a failure, or a signal, writes the old bytes back and cuts the
-  // file to its old length. The file is never emptied first.
+  // Writes the staged contents over the file itself: with the file locked, its whole old text
+  // is kept in memory (and in a synced copy beside it when `copyAside`), the new bytes written
+  // over it from the start and the file cut to its new length last, with signals held from the
+  // cut until the restore is disarmed; a failure, or a signal at any moment before, writes the
+  // old text back and cuts the file to its old length. The file is never emptied first.
   std::optional<ReplaceFailure> CommitInPlace(int staged, bool copyAside);
   // The file's old bytes written back and its old length set again: 0, or an errno.
   int PutOldBytesBack(int fd, long long oldLength);
@@ -134,7 +134,7 @@ class FileReplacement {
   FileStatus made_;  // the temporary file, when one replaces a file that existed
   int fd_ = -1;
   PathBuffer keptCopy_;  // the copy of the old contents beside a file written in place
-  // The old bytes of a file written in place, as far as the new ones reach.
+  // The whole old text of a file written in place.
   std::array<char, kInPlaceLimit> oldBytes_;
   std::size_t oldByteCount_ = 0;
 };

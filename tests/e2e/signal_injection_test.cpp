@@ -1,0 +1,103 @@
+// SIGTERM delivered as a chosen system call of a write in place returns (strace's fault
+// injection), for enzcat and enzsplit: the file and its hard link are left old or new, whole,
+// and neither a kept copy nor a temporary file stays behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/e2e_paths.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temp_directory.h"
+
+namespace enzsplit::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SignalCase {
+  const char* program;  // "enzcat" or "enzsplit"
+  const char* call;
+  int when;          // the signal comes as the call returns for the when-th time
+  bool newIsLonger;  // the new text is longer than the old one (else shorter)
+};
+
+class SignalInjection : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalInjection, LeavesTheFileAndItsLinkOldOrNewAndNoCopy) {
+  const SignalCase& c = GetParam();
+  TempDirectory directory;
+  const fs::path withrefm = kFixtures / "rebase" / "test.withrefm";
+  std::string file, oldText, newText;
+  std::vector<std::string> run;
+  if (std::string_view(c.program) == "enzcat") {
+    file = "OUT";
+    WriteFile(directory / "few.txt", "EcoRI\nPstI\n");
+    ASSERT_EQ(
+        RunProcess({kEnzcatBinary, "import", "-o", "all.enz", withrefm.string()}, directory.path())
+            .exitStatus,
+        0);
+    ASSERT_EQ(RunProcess({kEnzcatBinary, "import", "--names", "few.txt", "-o", "few.enz",
+                          withrefm.string()},
+                         directory.path())
+                  .exitStatus,
+              0);
+    oldText = ReadFile(directory / (c.newIsLonger ? "few.enz" : "all.enz"));
+    newText = ReadFile(directory / (c.newIsLonger ? "all.enz" : "few.enz"));
+    run = {kEnzcatBinary, "import", "-o", file, withrefm.string()};
+    if (!c.newIsLonger)
+      run = {kEnzcatBinary, "import", "--names", "few.txt", "-o", file, withrefm.string()};
+    fs::remove(directory / "all.enz");
+    fs::remove(directory / "few.enz");
+  } else {
+    file = "ALL.ENZ";
+    fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+    const ProcessResult converted = RunProcess({kBinary, "source.enz"}, directory.path(), "\r");
+    ASSERT_EQ(converted.exitStatus, 0);
+    newText = ReadFile(directory / "ALL.ENZ");
+    oldText = c.newIsLonger ? std::string("old\r\n") : newText + newText + "old\r\n";
+    run = {kBinary, "source.enz"};
+  }
+  WriteFile(directory / file, oldText);
+  fs::create_hard_link(directory / file, directory / "link");
+  run.insert(run.begin(),
+             {"/usr/bin/strace", "-o", "/dev/null", "-e",
+              std::string("inject=") + c.call + ":signal=SIGTERM:when=" + std::to_string(c.when)});
+  const ProcessResult result = RunProcess(run, directory.path(), "\r");
+  // Ended by the signal (strace dies of it as its program did), or done before it came.
+  EXPECT_TRUE(result.exitStatus == 0 || result.signal == SIGTERM)
+      << result.exitStatus << " " << result.signal;
+  const std::string left = ReadFile(directory / file);
+  EXPECT_TRUE(left == oldText || left == newText)
+      << "neither old nor new (" << left.size() << " bytes; old " << oldText.size() << ", new "
+      << newText.size() << ")";
+  EXPECT_EQ(ReadFile(directory / "link"), left);
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.starts_with("enz-kept.") || name.starts_with("enz.")) << "left: " << name;
+  }
+}
+
+std::vector<SignalCase> Cases() {
+  std::vector<SignalCase> cases;
+  for (const char* program : {"enzcat", "enzsplit"}) {
+    for (const char* call : {"openat", "read", "write", "fsync", "ftruncate", "flock", "lseek",
+                             "unlink", "rename", "close"}) {
+      for (int when : {1, 2, 3}) {
+        for (bool longer : {false, true}) cases.push_back({program, call, when, longer});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SignalInjection, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                           return std::string(info.param.program) + "_" + info.param.call + "_" +
+                                  std::to_string(info.param.when) +
+                                  (info.param.newIsLonger ? "_Longer" : "_Shorter");
+                         });
+
+}  // namespace
+}  // namespace enzsplit::testing
