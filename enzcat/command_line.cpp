@@ -19,6 +19,8 @@ int RefuseClosedOutput(const CommandIo& io) {
 }
 
 int Help(const CommandIo& io, std::string_view usage) {
+  // Help for a standard output closed at start would be lost.
+  if (const int status = RefuseClosedOutput(io)) return status;
   if (int error = WriteAll(io.files, io.out, usage)) {
     ReportOutputFailure(io, error);
     return 2;

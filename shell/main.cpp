@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,8 +48,15 @@ bool PathNeedsTheLocale(int argc, char** argv) {
 }
 
 // The help or version text. A standard output that cannot take it is an error with status 2,
-// as in enzcat; a reader that stopped reading (EPIPE) is told by the status alone.
-int PrintInfo(enzsplit::FileSystem& files, std::string_view text) {
+// as in enzcat: one closed at start (the text would be lost), one that fails, and a reader that
+// stopped reading (EPIPE, told by the status alone: SIGPIPE is ignored here as it is for the
+// rest of the run, so the program does not die of it).
+int PrintInfo(enzsplit::FileSystem& files, std::string_view text, bool outputClosed) {
+  if (outputClosed) {
+    enzsplit::WriteAll(files, STDERR_FILENO, "enzsplit: standard output is closed\n");
+    return 2;
+  }
+  ::signal(SIGPIPE, SIG_IGN);
   const int error = enzsplit::WriteAll(files, STDOUT_FILENO, text);
   if (error == 0) return 0;
   if (error != EPIPE) {
@@ -61,13 +69,13 @@ int PrintInfo(enzsplit::FileSystem& files, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enzsplit::EnsureStandardDescriptors();
+  const bool outputClosed = (enzsplit::EnsureStandardDescriptors() & (1u << STDOUT_FILENO)) != 0;
   enzsplit::PosixFileSystem files(enzsplit::BreakRequested);
   switch (enzsplit::InfoRequestFromArguments(argc, argv, files)) {
     case enzsplit::InfoRequest::Help:
-      return PrintInfo(files, enzsplit::HelpText());
+      return PrintInfo(files, enzsplit::HelpText(), outputClosed);
     case enzsplit::InfoRequest::Version:
-      return PrintInfo(files, enzsplit::VersionText());
+      return PrintInfo(files, enzsplit::VersionText(), outputClosed);
     case enzsplit::InfoRequest::None:
       break;
   }

@@ -321,17 +321,34 @@ TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
   }
 }
 
-// Both programs tell the same failure the same way, with the same status.
+// Both programs tell the same failure the same way, with the same status: a full device, a
+// standard output closed at start (the text would be lost), and a reader that has gone (no
+// death by SIGPIPE).
 TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnErrorInBothPrograms) {
+  struct Output {
+    const char* redirection;
+    const char* told;  // after "NAME: "
+  } outputs[] = {
+      {">/dev/full", "standard output: No space left on device\n"},
+      {">&-", "standard output is closed\n"},
+      // The reader has ended before anything is written: the text meets a closed pipe.
+      {"| (exec 0<&-; sleep 0.3)", ""},
+  };
   for (const auto& [binary, name] :
        {std::pair{kBinary, "enzsplit"}, std::pair{kEnzcatBinary, "enzcat"}}) {
     for (const char* option : {"--help", "--version"}) {
-      const ProcessResult result = RunProcess(
-          {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", binary, option}, directory_.path());
-      EXPECT_EQ(result.exitStatus, 2) << name << " " << option;
-      EXPECT_EQ(result.err, std::string(name) + ": standard output: No space left on device\n")
-          << name << " " << option;
-      EXPECT_EQ(result.out, "") << option;
+      for (const Output& output : outputs) {
+        SCOPED_TRACE(std::string(name) + " " + option + " " + output.redirection);
+        const ProcessResult result = RunProcess(
+            {"/bin/sh", "-c",
+             std::string("{ sleep 0.1; \"$0\" \"$1\"; echo $? >status; } ") + output.redirection,
+             binary, option},
+            directory_.path());
+        EXPECT_EQ(ReadFile(directory_ / "status"), "2\n");
+        EXPECT_EQ(result.err,
+                  std::string(*output.told ? name : "") + (*output.told ? ": " : "") + output.told);
+        EXPECT_EQ(result.out, "");
+      }
     }
   }
 }
