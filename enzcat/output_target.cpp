@@ -53,7 +53,15 @@ int OutputTarget::Prepare(const std::string& path, const std::vector<std::string
     if (IsAnInput(out, path, inputs, problem)) return kOutRefused;
   }
   const auto failure = replacement_.Begin(path.c_str());
-  if (!failure) return 0;
+  if (!failure) {
+    if (replacement_.way() == FileReplacement::Way::InPlace) {
+      TellOnStandardError(io_, "enzcat: " + path +
+                                   ": its directory takes no new file: written in place, with no "
+                                   "copy of its old text beside it (only kill -9 while it is "
+                                   "written can leave it torn)");
+    }
+    return 0;
+  }
   if (failure->step == ReplaceStep::EarlierCopy) {
     problem = path +
               ": an earlier run was stopped while writing it in place; its old contents "

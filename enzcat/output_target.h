@@ -21,11 +21,13 @@ inline constexpr int kOutRefused = -1;
 class OutputTarget {
  public:
   explicit OutputTarget(const CommandIo& io)
-      : io_(io), replacement_(io.files, io.watch, {.sync = true}) {}
+      : io_(io), replacement_(io.files, io.watch, {.sync = true, .inPlaceWhenNoTemporary = true}) {}
 
   // Looks at OUT and opens what the catalogue goes into (for a file, the temporary file beside
-  // it). 0, kOutRefused, or an errno; `problem` then says what failed. An input named "-" is
-  // standard input.
+  // it; where its directory takes no new file but OUT may be written, memory: OUT is then
+  // written in place, as enzsplit writes a subfile there, and standard error says beforehand
+  // that no copy of its old text can be kept). 0, kOutRefused, or an errno; `problem` then says
+  // what failed. An input named "-" is standard input.
   int Prepare(const std::string& path, const std::vector<std::string>& inputs,
               std::string& problem);
   // Writes `text` to OUT. 0, or an errno; `problem` says what failed. Nothing was replaced then.

@@ -2,6 +2,8 @@
 // status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "enzcat/check_command.h"
@@ -111,6 +113,28 @@ TEST_F(Commands, ImportOnAFullDiskSaysSoAndLeavesOutAsItWas) {
   EXPECT_NE(Err().find("enzcat: lab.enz: "), std::string::npos) << Err();
   EXPECT_EQ(files_.Paths(),
             (std::vector<std::string>{"lab.enz", "list.txt", "stderr", "stdout", "test.withrefm"}));
+}
+
+// OUT may be written but its directory takes no new file: written in place, as enzsplit writes
+// a subfile there, saying beforehand that no copy of the old text can be kept.
+TEST_F(Commands, ImportWritesInPlaceWhereTheDirectoryTakesNoNewFile) {
+  files_.SetFile("list.txt", "EcoRI\n");
+  files_.AddDirectory("locked", false);
+  files_.SetFile("locked/lab.enz", "an old catalogue, longer than the new one\r\n");
+  ImportOptions options;
+  options.withrefm = "test.withrefm";
+  options.namesFile = "list.txt";
+  options.output = "locked/lab.enz";
+  EXPECT_EQ(RunImport(Io(), options), kImportWritten) << Err();
+  EXPECT_EQ(*files_.File("locked/lab.enz"), EnzymeLine("EcoRI", "G/AATTC") + "\r\n");
+  EXPECT_TRUE(Err().starts_with(
+      "enzcat: locked/lab.enz: its directory takes no new file: written in place, with no "
+      "copy of its old text beside it (only kill -9 while it is written can leave it torn)\n"))
+      << Err();
+  const std::vector<std::string> paths = files_.Paths();
+  EXPECT_EQ(std::count_if(paths.begin(), paths.end(),
+                          [](const std::string& path) { return path.starts_with("locked/"); }),
+            1);
 }
 
 TEST_F(Commands, ImportToALinkIntoAMissingDirectoryNamesThatDirectory) {
