@@ -32,6 +32,12 @@ void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const W
                           MissingReferenceText(path, pass) + std::string(consequence));
     return;
   }
+  if (pass.status == WithrefmPass::Status::SupplierFileBroken) {
+    ReportProblem(io, pass.mismatchFile + ":" + std::to_string(pass.error.line) +
+                          ": not EMBOSS's supplier file for " + path + ": " + pass.error.message +
+                          std::string(consequence));
+    return;
+  }
   if (pass.status == WithrefmPass::Status::ReferenceMismatch) {
     ReportProblem(io, pass.reference + " does not match " + path + ": " + pass.mismatchFile + ":" +
                           std::to_string(pass.error.line) + ": " + pass.error.message +

@@ -101,13 +101,18 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
 }
 
 InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,
-                                 std::vector<Supplier>& suppliers) {
-  return ReadTextLines(files, path, [&](const LineReader&, std::string_view line) {
+                                 std::vector<Supplier>& suppliers, long& badLine) {
+  badLine = 0;
+  return ReadTextLines(files, path, [&](const LineReader& lines, std::string_view line) {
     const std::string_view text = Trimmed(line);
+    if (text.empty() || text.starts_with('#')) return true;
     // A supplier code is one letter, then blanks and the name.
-    if (!text.starts_with('#') && text.find_first_of(" \t") == 1) {
-      suppliers.push_back({text[0], std::string(Trimmed(text.substr(1)))});
+    const bool letter = (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z');
+    if (!letter || text.find_first_of(" \t") != 1) {
+      badLine = lines.lineNumber();
+      return false;
     }
+    suppliers.push_back({text[0], std::string(Trimmed(text.substr(1)))});
     // A supplier is one byte's letter: more than 256 lines can only repeat letters, and the
     // reading stops there so that a long file costs nothing.
     return suppliers.size() < 256;

@@ -42,8 +42,9 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
                                  const std::vector<Supplier>& suppliers,
                                  EmbossReference& reference);
 
-// The suppliers of a supplier file: after '#' comments, a letter and a name a line.
+// The suppliers of a supplier file: after '#' comments, a letter and a name a line. A line of
+// anything else stops the reading there: `badLine` is then its number (0 when none was).
 InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,
-                                 std::vector<Supplier>& suppliers);
+                                 std::vector<Supplier>& suppliers, long& badLine);
 
 }  // namespace enzsplit

@@ -51,7 +51,26 @@ bool ReadCompanions(FileSystem& files, const std::string& path, const std::strin
   pass.reference = companions.reference;
   FileStatus status;
   if (!companions.suppliers.empty() && files.Status(companions.suppliers.c_str(), status) == 0) {
-    ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers);
+    // A supplier file that cannot be read, or is not one, is told: its letters decide what
+    // --supplier selects and which letters the reference file may use.
+    long badLine = 0;
+    const InputFailure failure =
+        ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers, badLine);
+    if (failure.errorNumber != 0) {
+      pass.status = WithrefmPass::Status::Failed;
+      pass.errorNumber = failure.errorNumber;
+      pass.failedPath = companions.suppliers;
+      return false;
+    }
+    if (failure.notText || badLine != 0) {
+      pass.status = WithrefmPass::Status::SupplierFileBroken;
+      pass.error = failure.notText ? WithrefmError{failure.line, NotTextReason(failure.reason)}
+                                   : WithrefmError{badLine,
+                                                   "not a supplier line (a letter, a blank, the "
+                                                   "supplier's name)"};
+      pass.mismatchFile = companions.suppliers;
+      return false;
+    }
   }
   if (companions.reference.empty()) return true;
   if (files.Status(companions.reference.c_str(), status) != 0) {

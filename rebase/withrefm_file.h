@@ -20,7 +20,8 @@ struct WithrefmPass {
     Malformed,
     Failed,
     NoReference,
-    ReferenceMismatch
+    ReferenceMismatch,
+    SupplierFileBroken  // EMBOSS's supplier file beside it is not one (`error`, `mismatchFile`)
   } status = Status::Read;
   bool emboss = false;           // the file was EMBOSS's pattern file
   std::string reference;         // EMBOSS: the reference file beside it ("" when none can be told)

@@ -64,7 +64,9 @@ TEST_P(SignalInjection, LeavesTheFileAndItsLinkOldOrNewAndNoCopy) {
   run.insert(run.begin(),
              {"/usr/bin/strace", "-o", "/dev/null", "-e",
               std::string("inject=") + c.call + ":signal=SIGTERM:when=" + std::to_string(c.when)});
-  const ProcessResult result = RunProcess(run, directory.path(), "\r");
+  // LeakSanitizer's check at the end traces the process itself, which it cannot under strace.
+  const ProcessResult result =
+      RunProcess(run, directory.path(), "\r", {"ASAN_OPTIONS=detect_leaks=0"});
   // Ended by the signal (strace dies of it as its program did), or done before it came.
   EXPECT_TRUE(result.exitStatus == 0 || result.signal == SIGTERM)
       << result.exitStatus << " " << result.signal;

@@ -305,5 +305,35 @@ INSTANTIATE_TEST_SUITE_P(
                       "embossre.ref:20: binary data (Ctrl-Z before the end)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A supplier file that is not one is refused, as its letters decide what --supplier selects and
+// which letters the reference file may name.
+class BrokenSupplierFile : public EmbossLayout,
+                           public ::testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(BrokenSupplierFile, IsRefusedWithItsLine) {
+  files_.SetFile("embossre.sup", GetParam().reference);
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{}, {"--supplier", "B"}}) {
+    std::vector<std::string> arguments = options;
+    arguments.push_back("embossre.enz");
+    EXPECT_EQ(Imported(arguments), (std::pair<std::string, int>{"", kImportFailed}));
+    EXPECT_EQ(Err(),
+              std::string("enzcat: embossre.sup:") + GetParam().message + "; nothing written\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSupplierFile,
+    ::testing::Values(
+        ReferenceCase{"NulByte", std::string("# x\nB One\nN T\0wo\n", 17),
+                      "3: not EMBOSS's supplier file for embossre.enz: binary data (a NUL byte)"},
+        ReferenceCase{"CtrlZBeforeTheEnd", "# x\nB One\n\x1aN Two\n",
+                      "3: not EMBOSS's supplier file for embossre.enz: binary data (Ctrl-Z "
+                      "before the end)"},
+        ReferenceCase{"NoSupplierLine", "# x\nB One\nthis is no supplier file\n",
+                      "3: not EMBOSS's supplier file for embossre.enz: not a supplier line (a "
+                      "letter, a blank, the supplier's name)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace enzsplit::enzcat
