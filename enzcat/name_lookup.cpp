@@ -207,25 +207,30 @@ void NameLookup::Consider(State& state, MatchKind kind, const RebaseRecord& reco
   }
   if (kind == MatchKind::CaseAndBlanks && kind == match.kind) {
     state.ambiguous = true;
-    NoteClose(state, "", record.name);
+    NoteClose(state, "", record);
   }
 }
 
-void NameLookup::NoteClose(State& state, std::string_view folded, const std::string& name) {
-  auto& close = state.close;  // by rank: twice the distance, one more for letters not left out
+void NameLookup::NoteClose(State& state, std::string_view folded, const RebaseRecord& record) {
+  // By rank: four times the distance, two more for letters not left out, one more for an enzyme
+  // no supplier sells (among names as close, what a lab can buy is what it means: BamHI before
+  // BamFI and BamGI for Bam1).
+  auto& close = state.close;
+  const std::string& name = record.name;
   if (close.size() == kSuggestions && close.back().first == 0) return;
   // Once three are kept, only a name as close or closer can enter: that bounds the distance
   // worth computing.
   const std::size_t limit = close.size() == kSuggestions
-                                ? std::min(kCloseDistance, close.back().first / 2)
+                                ? std::min(kCloseDistance, close.back().first / 4)
                                 : kCloseDistance;
   const std::size_t distance = folded.empty() ? 0 : EditDistance(state.folded, folded, limit);
   if (distance > limit) return;
   if (std::any_of(close.begin(), close.end(), [&](const auto& c) { return c.second == name; })) {
     return;
   }
-  const std::size_t rank =
-      2 * distance + (folded.empty() || IsLeftOutOf(state.folded, folded) ? 0 : 1);
+  const std::size_t rank = 4 * distance +
+                           (folded.empty() || IsLeftOutOf(state.folded, folded) ? 0 : 2) +
+                           (record.commercialSources.empty() ? 1 : 0);
   const auto position = std::upper_bound(
       close.begin(), close.end(), rank,
       [](std::size_t r, const std::pair<std::size_t, std::string>& c) { return r < c.first; });
@@ -262,7 +267,7 @@ void NameLookup::Offer(const RebaseRecord& record) {
       state.lastOffered = offered_;
       if (state.folded[0] != lookAlike[0]) continue;
       if (!state.match.found || state.match.kind == MatchKind::CaseAndBlanks) {
-        NoteClose(state, lookAlike, record.name);
+        NoteClose(state, lookAlike, record);
       }
     }
   });
@@ -276,10 +281,11 @@ NameMatch NameLookup::Result(std::size_t index) const {
   const bool ambiguous = match.found && match.kind == MatchKind::CaseAndBlanks && state.ambiguous;
   if (ambiguous) match.found = false;
   if (!match.found) {
-    // A name that reads the same (Hindlll, Bam H1) is the one meant: it stands alone.
-    const bool lookAlike = !state.close.empty() && state.close.front().first == 0;
+    // A name that reads the same (Hindlll, Bam H1) is the one meant: it stands alone (ranks 0
+    // and 1: sold or not).
+    const bool lookAlike = !state.close.empty() && state.close.front().first <= 1;
     for (const auto& [rank, name] : state.close) {
-      if ((!ambiguous && !lookAlike) || rank == 0) match.suggestions.push_back(name);
+      if ((!ambiguous && !lookAlike) || rank <= 1) match.suggestions.push_back(name);
     }
   }
   return match;

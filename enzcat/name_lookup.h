@@ -66,7 +66,7 @@ class NameLookup {
     std::uint64_t lastOffered = 0;  // the record that last compared this name
   };
   void Consider(State& state, MatchKind kind, const RebaseRecord& record);
-  void NoteClose(State& state, std::string_view folded, const std::string& name);
+  void NoteClose(State& state, std::string_view folded, const RebaseRecord& record);
 
   std::vector<State> states_;
   std::unordered_map<std::string, std::vector<Candidate>> forms_;

@@ -111,9 +111,12 @@ TEST_F(Enzcat, TheInstalledExamplesWorkAsTheManualShows) {
   std::string summary = checked.out;
   for (std::size_t at; (at = summary.find("\n  ")) != std::string::npos;)
     summary.replace(at, 3, " ");
-  EXPECT_EQ(summary, (kExamples / "enzymes.enz").string() +
-                         ": 121 entries, 115 palindromic, 76 in 6BASE.ENZ, 93 in 5BASE.ENZ, 0 "
-                         "findings; against REBASE: 121 agree, 0 differ, 0 not in REBASE\n");
+  // Put together piece by piece: GCC 12's -Wrestrict misjudges a path + a literal at -O3.
+  std::string expected = (kExamples / "enzymes.enz").string();
+  expected +=
+      ": 121 entries, 115 palindromic, 76 in 6BASE.ENZ, 93 in 5BASE.ENZ, 0 findings; "
+      "against REBASE: 121 agree, 0 differ, 0 not in REBASE\n";
+  EXPECT_EQ(summary, expected);
   const EnzcatResult imported = Run({"import", "--names", (kExamples / "freezer.txt").string(),
                                      "-o", "freezer.enz", demonstration});
   EXPECT_EQ(imported.status, 0) << imported.err;

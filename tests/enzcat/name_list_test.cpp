@@ -123,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Xyz-HF2", false, "", MatchKind::Exact}),
     [](const auto& info) { return testing::CaseNameOf(info.param.listed); });
 
+// A release lists BamFI and BamGI, which no supplier sells, before BamHI: among names as close,
+// the one a lab can buy comes first.
+TEST(NameLookupOnARelease, SuggestsWhatIsSoldBeforeWhatIsNot) {
+  NameLookup lookup({"Bam1", "Hindlll"});
+  for (const auto& [name, sources] :
+       {std::pair{"BamFI", ""}, std::pair{"BamGI", ""}, std::pair{"BamHI", "BFJKMNOQRSX"},
+        std::pair{"HindII", "N"}, std::pair{"HindIII", "BFJKMNOQRSX"}}) {
+    lookup.Offer({name, 1, "GATC", 2, sources});
+  }
+  EXPECT_EQ(lookup.Result(0).suggestions, (std::vector<std::string>{"BamHI", "BamFI", "BamGI"}));
+  EXPECT_EQ(lookup.Result(1).suggestions, (std::vector<std::string>{"HindIII"}));
+}
+
 TEST(EditDistance, CountsEditsUpToALimit) {
   EXPECT_EQ(EditDistance("ncol", "ncoi", 2), 1u);
   EXPECT_EQ(EditDistance("ecori", "ecoriv", 2), 1u);

@@ -44,10 +44,11 @@ TEST_F(Suppliers, EachCountIsWhatImportWritesForThatLetterAlone) {
       EXPECT_EQ(count, Imported(file, {"--supplier", letter})) << letter;
     }
     const long commercial = Imported(file, {"--commercial"});
-    EXPECT_NE(listed.find("\n" + std::to_string(commercial) +
-                          " enzymes sold by some supplier (--commercial)\n"),
-              std::string::npos)
-        << listed;
+    // Put together piece by piece: GCC 12's -Wrestrict misjudges "\n" + a temporary at -O3.
+    std::string commercialRow = "\n";
+    commercialRow += std::to_string(commercial);
+    commercialRow += " enzymes sold by some supplier (--commercial)\n";
+    EXPECT_NE(listed.find(commercialRow), std::string::npos) << listed;
   }
 }
 
