@@ -61,8 +61,6 @@ FileFailure SubfileFailure(const ReplaceFailure& failure) {
       return {failure.errorNumber, FileOperation::RenameSubfile};
     case ReplaceStep::Overwrite:
       return {failure.errorNumber, FileOperation::WriteSubfile};
-    case ReplaceStep::EarlierCopy:
-      return {failure.errorNumber, FileOperation::EarlierSubfileCopy};
   }
   return {failure.errorNumber, FileOperation::CreateSubfile};
 }
@@ -84,7 +82,7 @@ bool FiveBaseEntry(const EntrySite& site) {
 
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
                                         const EnzymeCatalogue& catalogue, FileSystem& files,
-                                        TemporaryFileWatch& watch) {
+                                        TemporaryFileWatch& watch, EarlierCopyNotice* notice) {
   // Subfiles are made again from the catalogue at any time, so they are not synced; a directory
   // the user may not add files to still has its subfiles written, in place.
   FileReplacement subfile(files, watch, {.sync = false, .inPlaceWhenNoTemporary = true});
@@ -96,14 +94,18 @@ std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
     if (auto failure = output.WriteLine(catalogue.lines[k].view())) return failure;
   }
   if (auto failure = output.Flush()) return failure;
-  if (auto failure = subfile.Commit()) return SubfileFailure(*failure);
+  const auto failure = subfile.Commit();
+  if (notice != nullptr && !subfile.earlierCopy().empty()) {
+    notice->Tell(name, subfile.earlierCopy().view());
+  }
+  if (failure) return SubfileFailure(*failure);
   return std::nullopt;
 }
 
 std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files,
-                                         TemporaryFileWatch& watch) {
+                                         TemporaryFileWatch& watch, EarlierCopyNotice* notice) {
   for (const SubfileDefinition& subfile : kSubfiles) {
-    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue, files, watch)) {
+    if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue, files, watch, notice)) {
       return failure;
     }
   }

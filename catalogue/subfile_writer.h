@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "catalogue/enzyme_catalogue.h"
 #include "files/file_failure.h"
@@ -8,6 +9,14 @@
 #include "files/temporary_file_guard.h"
 
 namespace enzsplit {
+
+// Told of a copy of a subfile's old text that a killed run left beside it: the run goes on and
+// keeps a copy of its own under another name, so where the earlier one is must be said.
+class EarlierCopyNotice {
+ public:
+  virtual ~EarlierCopyNotice() = default;
+  virtual void Tell(const char* subfile, std::string_view copy) = 0;
+};
 
 // Decides whether an entry with this site goes into a subfile.
 using SubfileRule = bool (*)(const EntrySite& site);
@@ -40,11 +49,13 @@ inline constexpr SubfileDefinition kSubfiles[4] = {kAllSubfile, kPalindromicSubf
 // 101).
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
                                         const EnzymeCatalogue& catalogue, FileSystem& files,
-                                        TemporaryFileWatch& watch);
+                                        TemporaryFileWatch& watch,
+                                        EarlierCopyNotice* notice = nullptr);
 
 // Writes the four subfiles in order, one at a time; stops at the first failure, leaving the
 // subfiles written before it new and those not yet reached untouched.
 std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files,
-                                         TemporaryFileWatch& watch);
+                                         TemporaryFileWatch& watch,
+                                         EarlierCopyNotice* notice = nullptr);
 
 }  // namespace enzsplit

@@ -62,14 +62,6 @@ int OutputTarget::Prepare(const std::string& path, const std::vector<std::string
     }
     return 0;
   }
-  if (failure->step == ReplaceStep::EarlierCopy) {
-    problem = path +
-              ": an earlier run was stopped while writing it in place; its old contents "
-              "are kept in " +
-              std::string(replacement_.keptCopy().view()) +
-              ": put them back, or remove that file, before writing it again";
-    return kOutRefused;
-  }
   if (failure->errorNumber == ENOTBLK) {
     problem = path + " is a block device: a catalogue is not written over a disk";
     return kOutRefused;
@@ -91,7 +83,12 @@ int OutputTarget::Commit(std::string_view text, std::string& problem) {
     replacement_.Abandon();
     return error;
   }
-  if (const auto failure = replacement_.Commit()) return failure->errorNumber;
+  const auto failure = replacement_.Commit();
+  if (!replacement_.earlierCopy().empty()) {
+    TellOnStandardError(
+        io_, "enzcat: " + shown_ + ": " + EarlierCopyText(replacement_.earlierCopy().view()));
+  }
+  if (failure) return failure->errorNumber;
   return 0;
 }
 

@@ -15,7 +15,6 @@ enum class FileOperation : std::uint8_t {
   CopySubfileAttributes,  // the replaced subfile's owner, mode, ACL and attributes
   RenameSubfile,          // the new subfile put in the old one's place
   KeepSubfileCopy,        // the old contents of a subfile written in place kept
-  EarlierSubfileCopy,     // a killed run's copy of a subfile's old contents is beside it
 };
 
 // Error number of a write that stored fewer bytes than it was given (a full disk).

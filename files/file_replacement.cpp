@@ -67,6 +67,13 @@ int ReadFromStart(FileSystem& files, int fd, char* into, std::size_t size) {
 
 }  // namespace
 
+std::string EarlierCopyText(std::string_view copy) {
+  const std::string shown(copy);
+  return "an earlier run was stopped while writing it in place; the old text it had is in " +
+         shown + ", after that file's first line (tail -n +2 " + shown +
+         " puts it back); this run keeps a copy of its own";
+}
+
 std::optional<ReplaceFailure> FileReplacement::Failed(ReplaceStep step) {
   const int errorNumber = errno;
   Abandon();
@@ -123,6 +130,7 @@ void FileReplacement::BeginOnDescriptor(int fd) {
 std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
   Abandon();
   keptCopy_.Assign("");
+  earlierCopy_.Assign("");
   if (auto failure = FollowLinks(path)) return failure;
   if (existed_ && old_.kind == FileKind::Directory) {
     errno = EISDIR;
@@ -139,9 +147,7 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
     if (fd_ < 0) return Failed(ReplaceStep::Create);
     return std::nullopt;
   }
-  if (existed_) {
-    if (auto failure = LookForEarlierCopy()) return failure;
-  }
+  if (existed_) LookForEarlierCopy();
   // A new file is made as any new file in that directory would be (its default ACL, or the
   // umask); one that replaces a file is the user's alone until it has the old one's mode.
   if (auto failure = OpenTemporary(existed_ ? 0600 : 0666)) {
@@ -163,23 +169,69 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
   return std::nullopt;
 }
 
-std::optional<ReplaceFailure> FileReplacement::LookForEarlierCopy() {
+void FileReplacement::KeptCopyMark(PathBuffer& mark) const {
+  const std::string_view path = target_.view();
+  const std::size_t slash = path.rfind('/');
+  char inode[64];
+  std::snprintf(inode, sizeof inode, " (inode %llu)", old_.inode);
+  mark.Assign(kKeptCopyMark);
+  if (!mark.Append(slash == std::string_view::npos ? path : path.substr(slash + 1)) ||
+      !mark.Append(inode) || !mark.Append(", before a run wrote it in place; it follows\n")) {
+    mark.Assign("");
+  }
+}
+
+void FileReplacement::LookForEarlierCopy() {
+  earlierCopy_.Assign("");
   char name[32];
   std::snprintf(name, sizeof name, "/enz-kept.%llu", old_.inode);
   keptCopy_.Assign(target_.Directory());
   if (!keptCopy_.Append(name)) {
     keptCopy_.Assign("");
-    return std::nullopt;  // no copy can have been made there either
+    return;  // no copy can be made there either
   }
+  // A copy is this program's for this file when it is the file's owner's or the user's and its
+  // first line says so; any other file of that name (one another user made, say) is passed by.
   FileStatus status;
-  if (files_.LinkStatus(keptCopy_.c_str(), status) == 0) {
-    const int kept = errno = EEXIST;
-    const PathBuffer copy = keptCopy_;
-    Abandon();
-    keptCopy_ = copy;
-    return ReplaceFailure{kept, ReplaceStep::EarlierCopy};
+  if (files_.LinkStatus(keptCopy_.c_str(), status) != 0 || status.kind != FileKind::Regular) {
+    return;
   }
-  return std::nullopt;
+  if (status.owner != old_.owner && status.owner != files_.UserId()) return;
+  // Its first line names the file by one of its names, which a file of several links has
+  // several of: the inode tells the file.
+  char inode[96];
+  std::snprintf(inode, sizeof inode, " (inode %llu), before a run wrote it in place; it follows\n",
+                old_.inode);
+  OwnedDescriptor copy(files_, files_.OpenForReading(keptCopy_.c_str()));
+  if (copy.get() < 0) return;
+  std::array<char, PathBuffer::kCapacity + 128> first;
+  std::size_t got = 0;
+  while (got < first.size()) {
+    const long n = files_.Read(copy.get(), first.data() + got, first.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  std::string_view line(first.data(), got);
+  line = line.substr(0, line.find('\n') + 1);
+  if (line.starts_with(kKeptCopyMark) && line.ends_with(inode)) earlierCopy_ = keptCopy_;
+}
+
+int FileReplacement::CreateKeptCopy() {
+  const PathBuffer base = keptCopy_;
+  for (int suffix = 0; suffix < 100; ++suffix) {
+    if (suffix > 0) {
+      char tail[8];
+      std::snprintf(tail, sizeof tail, ".%d", suffix);
+      keptCopy_ = base;
+      if (!keptCopy_.Append(tail)) {
+        errno = ENAMETOOLONG;
+        return -1;
+      }
+    }
+    const int copy = files_.CreateNew(keptCopy_.c_str());
+    if (copy >= 0 || errno != EEXIST) return copy;
+  }
+  return -1;
 }
 
 std::optional<ReplaceFailure> FileReplacement::OpenTemporary(unsigned mode) {
@@ -331,13 +383,13 @@ std::optional<ReplaceFailure> FileReplacement::CommitRenamed() {
   return std::nullopt;
 }
 
-int FileReplacement::WriteKeptCopy(int from) {
-  const int copy = files_.CreateNew(keptCopy_.c_str());
-  if (copy < 0) return errno;
-  int error = files_.Seek(from, 0) != 0 ? errno : CopyContents(files_, from, copy);
+int FileReplacement::WriteKeptCopy(int copy) {
+  PathBuffer mark;
+  KeptCopyMark(mark);
+  int error = WriteAll(files_, copy, mark.view());
+  if (error == 0) error = WriteAll(files_, copy, {oldBytes_.data(), oldByteCount_});
   if (error == 0 && files_.Sync(copy) != 0) error = errno;
   if (files_.Close(copy) != 0 && error == 0) error = errno;
-  if (error != 0) files_.Remove(keptCopy_.c_str());
   return error;
 }
 
@@ -359,6 +411,9 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   if (target.get() < 0) return Failed(ReplaceStep::Create);
   // Another run writing the same file in place waits here until this one has finished.
   if (files_.Lock(target.get()) != 0) return Failed(ReplaceStep::Create);
+  // Looked for again with the file locked: a copy found now is no running writer's (each
+  // removes its copy before it lets the lock go), but a killed one's.
+  LookForEarlierCopy();
   FileStatus oldStatus;
   if (files_.StatusOf(target.get(), oldStatus) != 0) return Failed(ReplaceStep::KeepCopy);
   const long long oldLength = oldStatus.size;
@@ -379,12 +434,21 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   }
 
   // From here a signal puts the old text back and removes the kept copy before the program
-  // ends. Armed before the copy is made, so that a signal while it is written or synced leaves
-  // none behind: until the first new byte the restore writes the same bytes again.
+  // ends. The copy is made and the restore armed together, signals held, so that a signal while
+  // the copy is written or synced leaves none behind: until the first new byte the restore
+  // writes the same bytes again.
   watch_.Hold();
-  watch_.WatchInPlace({target.get(), oldBytes_.data(), oldByteCount_, oldLength,
-                       copyAside ? keptCopy_.c_str() : nullptr});
+  const int copy = copyAside ? CreateKeptCopy() : -1;
+  const int copyError = errno;
+  if (!copyAside || copy >= 0) {
+    watch_.WatchInPlace({target.get(), oldBytes_.data(), oldByteCount_, oldLength,
+                         copyAside ? keptCopy_.c_str() : nullptr});
+  }
   watch_.Release();
+  if (copyAside && copy < 0) {
+    errno = copyError;
+    return Failed(ReplaceStep::KeepCopy);
+  }
   // Disarms the restore, signals held, watching the staged temporary file again; the copy goes
   // when the file is whole (it stays when the file could not be made whole: it is then the
   // only one).
@@ -394,9 +458,9 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
     if (copyAside && whole) files_.Remove(keptCopy_.c_str());
   };
   if (copyAside) {
-    if (const int error = WriteKeptCopy(target.get())) {
+    if (const int error = WriteKeptCopy(copy)) {
       watch_.Hold();
-      disarm(false);  // a copy not made whole is removed by WriteKeptCopy itself
+      disarm(true);  // the file is as it was: the copy, not made whole, goes
       watch_.Release();
       errno = error;
       return Failed(ReplaceStep::KeepCopy);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "files/file_system.h"
 #include "files/path_buffer.h"
@@ -20,9 +22,16 @@ enum class ReplaceStep : std::uint8_t {
   Sync,
   Close,
   Rename,
-  Overwrite,    // the new contents written over the old ones of a file written in place
-  EarlierCopy,  // a copy of the old contents that a killed run kept beside the file is there
+  Overwrite,  // the new contents written over the old ones of a file written in place
 };
+
+// What the first line of a kept copy starts with; the file's name and inode follow, then the
+// old text on the lines after it.
+inline constexpr std::string_view kKeptCopyMark = "enz-kept: the old text of ";
+
+// What to tell the user of a copy a killed run left beside a file (FileReplacement::earlierCopy):
+// where it is and how to put it back.
+std::string EarlierCopyText(std::string_view copy);
 
 struct ReplaceFailure {
   int errorNumber;
@@ -89,9 +98,12 @@ class FileReplacement {
   Way way() const { return way_; }
   // The file replaced, its links followed.
   const PathBuffer& target() const { return target_; }
-  // Where a killed run's copy of the old contents of the file would be, after a Begin that
-  // failed at ReplaceStep::EarlierCopy.
-  const PathBuffer& keptCopy() const { return keptCopy_; }
+  // After Commit: a copy of the file's old text that a killed run of this program kept beside
+  // it (its first line, kKeptCopyMark and the file's name and inode, says so; its owner is the
+  // file's or the user's), or empty; a file written in place is looked at with it locked, so a
+  // running writer's copy is not taken for one. The copy is left alone: this run keeps a copy
+  // of its own, under another name; the caller tells the user where the earlier one is.
+  const PathBuffer& earlierCopy() const { return earlierCopy_; }
 
  private:
   std::optional<ReplaceFailure> FollowLinks(const char* path);
@@ -100,9 +112,13 @@ class FileReplacement {
   [[gnu::noinline]] bool StepAlongLink();
   std::optional<ReplaceFailure> OpenTemporary(unsigned mode);
   std::optional<ReplaceFailure> StageInMemory();
-  // Fails at ReplaceStep::EarlierCopy when a killed run left its copy of the file's old
-  // contents beside it: the user is to see it before the file is written again.
-  std::optional<ReplaceFailure> LookForEarlierCopy();
+  // Notes in earlierCopy_ a copy a killed run of this program left beside the file.
+  void LookForEarlierCopy();
+  // The first line of a kept copy of this file.
+  void KeptCopyMark(PathBuffer& mark) const;
+  // Makes the copy beside the file under a name no file has (enz-kept.INODE, or with .1 to .99
+  // after it): its descriptor, or -1 with errno.
+  int CreateKeptCopy();
   std::optional<ReplaceFailure> CommitRenamed();
   // Writes the staged contents over the file itself: with the file locked, its whole old text
   // is kept in memory (and in a synced copy beside it when `copyAside`), the new bytes written
@@ -112,8 +128,9 @@ class FileReplacement {
   std::optional<ReplaceFailure> CommitInPlace(int staged, bool copyAside);
   // The file's old bytes written back and its old length set again: 0, or an errno.
   int PutOldBytesBack(int fd, long long oldLength);
-  // A copy of the whole old file beside it, synced: 0, or an errno.
-  int WriteKeptCopy(int from);
+  // The mark and the whole old text into the copy `copy` made beside it, synced and closed: 0,
+  // or an errno.
+  int WriteKeptCopy(int copy);
   // Whether the user may write the file replaced (else errno says why).
   bool MayWriteOld();
   // Owner, mode and attributes of the replaced file onto the temporary one: 0, or an errno.
@@ -133,7 +150,8 @@ class FileReplacement {
   FileStatus old_;   // what was there, when it existed
   FileStatus made_;  // the temporary file, when one replaces a file that existed
   int fd_ = -1;
-  PathBuffer keptCopy_;  // the copy of the old contents beside a file written in place
+  PathBuffer keptCopy_;     // the copy of the old contents beside a file written in place
+  PathBuffer earlierCopy_;  // a killed run's copy found beside it
   // The whole old text of a file written in place.
   std::array<char, kInPlaceLimit> oldBytes_;
   std::size_t oldByteCount_ = 0;

@@ -240,6 +240,10 @@ int PosixFileSystem::CheckAccess(const char* path, Access access) {
   return ::faccessat(AT_FDCWD, path, access == Access::Read ? R_OK : W_OK, AT_EACCESS);
 }
 
+unsigned PosixFileSystem::UserId() {
+  return ::geteuid();
+}
+
 int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
   if (mode == 0600) return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
   // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as

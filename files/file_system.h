@@ -87,6 +87,8 @@ class FileSystem {
   virtual int ReadLink(const char* path, PathBuffer& target) = 0;
   // Whether the program may read or write `path`, as its effective user.
   virtual int CheckAccess(const char* path, Access access) = 0;
+  // The program's effective user.
+  virtual unsigned UserId() = 0;
 
   // Makes a new empty file at `path` with its last six characters replaced to make the name
   // unique; `path` then names it. A descriptor for reading and writing. `mode` is asked as a
@@ -150,6 +152,7 @@ class PosixFileSystem final : public FileSystem {
   int StatusOf(int fd, FileStatus& status) override;
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
+  unsigned UserId() override;
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;

@@ -13,6 +13,7 @@
 #include "console/signals.h"
 #include "console/teletype_console.h"
 #include "console/terminal_console.h"
+#include "files/file_replacement.h"
 #include "files/file_system.h"
 #include "files/standard_descriptors.h"
 #include "files/temporary_file_guard.h"
@@ -66,6 +67,22 @@ int PrintInfo(enzsplit::FileSystem& files, std::string_view text, bool outputClo
   return 2;
 }
 
+// A copy a killed run left beside a subfile, said on standard error where that is not the
+// terminal the screen is drawn on (a log, a pipe): the screen's texts stay as they are.
+class StandardErrorNotice final : public enzsplit::EarlierCopyNotice {
+ public:
+  explicit StandardErrorNotice(enzsplit::FileSystem& files) : files_(files) {}
+  void Tell(const char* subfile, std::string_view copy) override {
+    if (::isatty(STDERR_FILENO)) return;
+    enzsplit::WriteAll(
+        files_, STDERR_FILENO,
+        "enzsplit: " + std::string(subfile) + ": " + enzsplit::EarlierCopyText(copy) + "\n");
+  }
+
+ private:
+  enzsplit::FileSystem& files_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +106,9 @@ int main(int argc, char** argv) {
   static enzsplit::EnzymeCatalogue catalogue;
   enzsplit::SignalTemporaryFileWatch watch;
 
+  StandardErrorNotice notice(files);
   const enzsplit::RunOutcome outcome = enzsplit::RunSequence(
-      *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files, watch);
+      *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files, watch, &notice);
 
   // The one way out: what ends the run is written here, the terminal given back, the status
   // returned. A break noted after the last key or file operation still counts as one.

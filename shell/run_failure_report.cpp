@@ -36,8 +36,6 @@ constexpr FailureLocation LocationOf(FileOperation operation) {
       return {0x0002, 0x0050};
     case FileOperation::KeepSubfileCopy:
       return {0x0002, 0x0060};
-    case FileOperation::EarlierSubfileCopy:
-      return {0x0002, 0x0070};
   }
   return {0xFFFF, 0xFFFF};
 }

@@ -21,7 +21,8 @@ RunOutcome FailedWith(const FileFailure& failure) {
 }  // namespace
 
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
-                       EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch) {
+                       EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch,
+                       EarlierCopyNotice* notice) {
   if (!path) {
     console.PutLine("Please enter the source enzyme file as a parameter.");
     return {};
@@ -56,7 +57,7 @@ RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
       break;
   }
   SortCatalogue(catalogue);
-  if (auto failure = WriteSubfiles(catalogue, files, watch)) return FailedWith(*failure);
+  if (auto failure = WriteSubfiles(catalogue, files, watch, notice)) return FailedWith(*failure);
   ResetScreen(console);
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/source_path.h"
+#include "catalogue/subfile_writer.h"
 #include "console/text_console.h"
 #include "files/file_failure.h"
 #include "files/file_system.h"
@@ -26,7 +27,9 @@ struct RunOutcome {
 // then loading, ordering and writing the subfiles, and a cleared screen. A break at a key or
 // during a file operation ends it with `interrupted` set.
 // Every file operation goes through `files`; `watch` looks after a subfile's temporary file.
+// `notice`, when given, is told of a copy a killed run left beside a subfile.
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
-                       EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch);
+                       EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch,
+                       EarlierCopyNotice* notice = nullptr);
 
 }  // namespace enzsplit

@@ -291,6 +291,31 @@ TEST_F(TeletypeRun, HelpAndVersionUnlessAFileOfThatNameExists) {
   EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
 }
 
+// A copy of a subfile's old text that a killed run left beside it (its first line says so)
+// never stops a run: standard error, not the terminal here, says where it is; the subfile is
+// written, and the copy left for the user.
+TEST_F(TeletypeRun, ACopyAKilledRunLeftIsToldOnStandardErrorAndTheRunGoesOn) {
+  WriteFile(directory_ / "ALL.ENZ", "old\r\n");
+  fs::create_hard_link(directory_ / "ALL.ENZ", directory_ / "twin.enz");
+  struct stat status {};
+  ASSERT_EQ(::stat((directory_ / "ALL.ENZ").c_str(), &status), 0);
+  const std::string kept = "enz-kept." + std::to_string(status.st_ino);
+  const std::string copy = "enz-kept: the old text of ALL.ENZ (inode " +
+                           std::to_string(status.st_ino) +
+                           "), before a run wrote it in place; it follows\nolder\r\n";
+  WriteFile(directory_ / kept, copy);
+  const ProcessResult result = Run({"source.enz"}, kEnter);
+  EXPECT_EQ(result.exitStatus, 0) << result.out;
+  EXPECT_EQ(ReadFile(directory_ / "ALL.ENZ"), Expected("ALL.ENZ"));
+  EXPECT_EQ(ReadFile(directory_ / "twin.enz"), Expected("ALL.ENZ"));
+  EXPECT_EQ(ReadFile(directory_ / kept), copy);
+  EXPECT_EQ(result.err,
+            "enzsplit: ALL.ENZ: an earlier run was stopped while writing it in place; "
+            "the old text it had is in ./" +
+                kept + ", after that file's first line (tail -n +2 ./" + kept +
+                " puts it back); this run keeps a copy of its own\n");
+}
+
 // A file-size limit is EFBIG whether it falls on a write's boundary or inside one (a short
 // write, then EFBIG), and the old subfile stays whole, also where it is written in place (a
 // subfile with another hard link, which may be the user's catalogue).

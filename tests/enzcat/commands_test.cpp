@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
 
 #include "enzcat/check_command.h"
 #include "enzcat/diff_command.h"
 #include "enzcat/import_command.h"
+#include "files/file_replacement.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"
 #include "tests/support/memory_file_system.h"
@@ -137,6 +137,28 @@ TEST_F(Commands, ImportWritesInPlaceWhereTheDirectoryTakesNoNewFile) {
             1);
 }
 
+// A copy of OUT's old text that a killed run left is told, and OUT written all the same.
+TEST_F(Commands, ImportTellsACopyAKilledRunLeftAndWritesOut) {
+  files_.SetFile("list.txt", "EcoRI\n");
+  files_.SetFile("lab.enz", "old\r\n");
+  files_.AddHardLink("lab.enz", "twin.enz");
+  const std::string inode = std::to_string(files_.StatusAt("lab.enz")->inode);
+  files_.SetFile("enz-kept." + inode, std::string(kKeptCopyMark) + "lab.enz (inode " + inode +
+                                          "), before a run wrote it in place; it follows\nold\r\n");
+  ImportOptions options;
+  options.withrefm = "test.withrefm";
+  options.namesFile = "list.txt";
+  options.output = "twin.enz";
+  EXPECT_EQ(RunImport(Io(), options), kImportWritten) << Err();
+  EXPECT_EQ(*files_.File("lab.enz"), EnzymeLine("EcoRI", "G/AATTC") + "\r\n");
+  EXPECT_NE(Err().find("enzcat: twin.enz: an earlier run was stopped while writing it in place; "
+                       "the old text it had is in ./enz-kept." +
+                       inode + ", after that file's first line (tail -n +2 ./enz-kept." + inode +
+                       " puts it back); this run keeps a copy of its own\n"),
+            std::string::npos)
+      << Err();
+}
+
 TEST_F(Commands, ImportToALinkIntoAMissingDirectoryNamesThatDirectory) {
   files_.AddLink("dang", "nodir/x");
   ImportOptions options;
@@ -152,7 +174,7 @@ struct OutCase {
   const char* name;
   const char* output;
   int status;
-  const char* err;        // standard error, whole, KEPT naming the kept copy; null: not looked at
+  const char* err;        // standard error, whole; null: not looked at
   const char* writtenTo;  // where the catalogue goes ("" where nothing is written)
 };
 
@@ -167,8 +189,6 @@ TEST_P(OutThatIsNoPlainFile, IsWrittenIntoOrRefusedWithItsReason) {
   files_.SetFile("log", "earlier\n");
   files_.SetFile("lab.enz", "old\r\n");
   files_.AddHardLink("lab.enz", "twin.enz");
-  const std::string kept = "enz-kept." + std::to_string(files_.StatusAt("lab.enz")->inode);
-  files_.SetFile(kept, "older\r\n");
   files_.AddDevice("sda", MemoryFileSystem::Device::Disk);
   const std::vector<std::string> before = files_.Paths();
   ImportOptions options;
@@ -178,9 +198,7 @@ TEST_P(OutThatIsNoPlainFile, IsWrittenIntoOrRefusedWithItsReason) {
   const CommandIo io = Io();
   EXPECT_EQ(RunImport(io, options), c.status) << Err();
   if (c.err != nullptr) {
-    std::string err = c.err;
-    if (const auto at = err.find("KEPT"); at != std::string::npos) err.replace(at, 4, kept);
-    EXPECT_EQ(Err(), err);
+    EXPECT_EQ(Err(), c.err);
   }
   if (*c.writtenTo != '\0') {
     EXPECT_NE(files_.File(c.writtenTo)->find("EcoRI"), std::string::npos);
@@ -209,11 +227,6 @@ INSTANTIATE_TEST_SUITE_P(
         OutCase{"ABlockDevice", "sda", kImportFailed,
                 "enzcat: sda is a block device: a catalogue is not written over a disk; nothing "
                 "written\n",
-                ""},
-        OutCase{"AFileAKilledRunLeftACopyOf", "twin.enz", kImportFailed,
-                "enzcat: twin.enz: an earlier run was stopped while writing it in place; its old "
-                "contents are kept in ./KEPT: put them back, or remove that file, before "
-                "writing it again; nothing written\n",
                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

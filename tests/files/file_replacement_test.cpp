@@ -308,9 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"KeepOldBytes", true, Call::Read, 0, {EIO, ReplaceStep::KeepCopy}},
         FailureCase{"KeepCopyCreate", true, Call::CreateNew, 0, {ENOSPC, ReplaceStep::KeepCopy}},
         FailureCase{"KeepCopyWrite", true, Call::Write, 1, {ENOSPC, ReplaceStep::KeepCopy}},
+        FailureCase{
+            "KeepCopyWriteOfTheOldText", true, Call::Write, 2, {ENOSPC, ReplaceStep::KeepCopy}},
         FailureCase{"KeepCopySync", true, Call::Sync, 0, {EIO, ReplaceStep::KeepCopy}},
         FailureCase{"OverwriteSeek", true, Call::Seek, 2, {EIO, ReplaceStep::Overwrite}},
-        FailureCase{"OverwriteWrite", true, Call::Write, 2, {EFBIG, ReplaceStep::Overwrite}},
+        FailureCase{"OverwriteWrite", true, Call::Write, 3, {EFBIG, ReplaceStep::Overwrite}},
         FailureCase{"OverwriteTruncate", true, Call::Truncate, 0, {EIO, ReplaceStep::Overwrite}},
         FailureCase{"InPlaceSync", true, Call::Sync, 1, {EIO, ReplaceStep::Sync}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -378,21 +380,48 @@ TEST(FileReplacement, InPlaceTheFileIsNeitherEmptiedNorCutBeforeItIsWritten) {
   EXPECT_LT(at(Call::Write, at(Call::Sync)), at(Call::Truncate)) << "written, then cut";
 }
 
-// A killed run may leave its copy of the old contents beside the file: the next run says so
-// and leaves the file alone, so the copy is not forgotten.
-TEST(FileReplacement, ACopyAKilledRunKeptIsToldAndTheFileLeftAlone) {
+// A killed run may leave its copy of the old contents beside the file. A copy is this
+// program's for this file only when its first line says so and it is the file's owner's or the
+// user's: the run then tells where it is (earlierCopy) and, recognised or not, leaves it as it
+// is and keeps a copy of its own under another name, removed once the file is written.
+struct EarlierCopyCase {
+  const char* name;
+  bool marked;     // its first line is the mark of this file
+  unsigned owner;  // the file's owner is 1234, the user root
+  bool recognised;
+};
+
+class EarlierCopy : public ::testing::TestWithParam<EarlierCopyCase> {};
+
+TEST_P(EarlierCopy, IsToldWhenItIsThisProgramsAndNeverStopsTheRun) {
+  const EarlierCopyCase& c = GetParam();
   MemoryFileSystem files;
-  files.SetFile("lab.enz", std::string(kOld));
+  files.SetFile("lab.enz", std::string(kOld), 0644, 1234, 1234);
   files.AddHardLink("lab.enz", "other.enz");
-  const std::string kept = "enz-kept." + std::to_string(files.StatusAt("lab.enz")->inode);
-  files.SetFile(kept, "older\r\n");
+  const std::string inode = std::to_string(files.StatusAt("lab.enz")->inode);
+  const std::string kept = "enz-kept." + inode;
+  const std::string earlier = (c.marked ? std::string(kKeptCopyMark) + "lab.enz (inode " + inode +
+                                              "), before a run wrote it in place; it follows\n"
+                                        : std::string()) +
+                              "older\r\n";
+  files.SetFile(kept, earlier, 0600, c.owner, c.owner);
   NoTemporaryFileWatch watch;
   FileReplacement replacement(files, watch);
-  EXPECT_EQ(replacement.Begin("lab.enz"), (ReplaceFailure{EEXIST, ReplaceStep::EarlierCopy}));
-  EXPECT_EQ(replacement.keptCopy().view(), "./" + kept);
-  EXPECT_EQ(*files.File("lab.enz"), kOld);
+  ASSERT_EQ(replacement.Begin("lab.enz"), std::nullopt);
+  ASSERT_EQ(files.Write(replacement.fd(), kNew), static_cast<long>(kNew.size()));
+  EXPECT_EQ(replacement.Commit(), std::nullopt);
+  EXPECT_EQ(replacement.earlierCopy().view(), c.recognised ? "./" + kept : "");
+  EXPECT_EQ(*files.File("other.enz"), kNew);
+  EXPECT_EQ(*files.File(kept), earlier);
   EXPECT_EQ(files.Paths(), (std::vector<std::string>{kept, "lab.enz", "other.enz"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EarlierCopy,
+                         ::testing::Values(EarlierCopyCase{"OfTheFilesOwner", true, 1234, true},
+                                           EarlierCopyCase{"OfTheUser", true, 0, true},
+                                           EarlierCopyCase{"OfAnotherUser", true, 777, false},
+                                           EarlierCopyCase{"WithoutTheMark", false, 1234, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // When even putting the old bytes back fails, the synced copy beside the file stays: it is
 // then the only whole one.
@@ -405,7 +434,10 @@ TEST(FileReplacement, TheCopyStaysWhenTheOldBytesCannotBePutBack) {
   files.FailCall(Call::Truncate, EIO);
   EXPECT_EQ(Replace(files, "lab.enz"), (ReplaceFailure{EIO, ReplaceStep::Overwrite}));
   ASSERT_NE(files.File(kept), nullptr);
-  EXPECT_EQ(*files.File(kept), kOld);
+  EXPECT_TRUE(files.File(kept)->starts_with(kKeptCopyMark)) << *files.File(kept);
+  EXPECT_TRUE(files.File(kept)->ends_with(", before a run wrote it in place; it follows\n" +
+                                          std::string(kOld)))
+      << *files.File(kept);
 }
 
 TEST(FileReplacement, WritesInPlaceWhereTheDirectoryTakesNoNewFileIfAsked) {

@@ -111,6 +111,7 @@ class MemoryFileSystem : public FileSystem {
   int StatusOf(int fd, FileStatus& status) override;
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
+  unsigned UserId() override { return user_; }
   // A directory's "system.posix_acl_default" attribute becomes the new file's access ACL, and
   // the umask is then not applied, as Linux does.
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
