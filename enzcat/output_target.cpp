@@ -10,7 +10,12 @@ namespace enzsplit::enzcat {
 int OutputTarget::DescriptorNamed(std::string_view path) const {
   if (path == "-" || path == "/dev/stdout") return io_.out;
   if (path == "/dev/stderr") return io_.err;
-  for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+  // The program's own descriptors, by every name Linux gives them: /proc/PID/fd/ with its own
+  // process number too.
+  const std::string ownFolder = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (std::string_view folder :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+        std::string_view("/proc/thread-self/fd/"), std::string_view(ownFolder)}) {
     if (!path.starts_with(folder)) continue;
     const std::string_view digits = path.substr(folder.size());
     int fd = -1;

@@ -1,6 +1,7 @@
 // enzcat's commands as functions on the memory file system: what they write, where, and their
 // status.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -194,7 +195,12 @@ TEST_P(OutThatIsNoPlainFile, IsWrittenIntoOrRefusedWithItsReason) {
   ImportOptions options;
   options.withrefm = "embossre.enz";
   options.suppliers = "N";
-  options.output = c.output;
+  // "PID" stands for the process's own number.
+  std::string output = c.output;
+  if (const auto at = output.find("PID"); at != std::string::npos) {
+    output.replace(at, 3, std::to_string(::getpid()));
+  }
+  options.output = output;
   const CommandIo io = Io();
   EXPECT_EQ(RunImport(io, options), c.status) << Err();
   if (c.err != nullptr) {
@@ -216,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutCase{"DashIsStandardOutput", "-", kImportWritten, nullptr, "stdout"},
         OutCase{"DevStdoutIsStandardOutput", "/dev/stdout", kImportWritten, nullptr, "stdout"},
         OutCase{"DevFdOneIsStandardOutput", "/proc/self/fd/1", kImportWritten, nullptr, "stdout"},
+        OutCase{"ThreadSelfFdOneIsStandardOutput", "/proc/thread-self/fd/1", kImportWritten,
+                nullptr, "stdout"},
+        OutCase{"OwnProcessFdOneIsStandardOutput", "/proc/PID/fd/1", kImportWritten, nullptr,
+                "stdout"},
         OutCase{"TheReferenceFileReadBeside", "embossre.ref", kImportFailed,
                 "enzcat: embossre.ref is embossre.ref itself: refusing to write over an input; "
                 "nothing written\n",
