@@ -207,6 +207,10 @@ bool SelectListed(const CommandIo& io, const std::vector<ListedName>& listed,
 int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* lookup,
                 Selection& selection, std::vector<Supplier>& suppliers,
                 std::string& lettersMissing) {
+  // The first repeated names are told one by one, the rest counted: a file of one record
+  // repeated (a broken download, a bomb) would fill standard error with them.
+  constexpr long kRepeatsTold = 10;
+  long repeats = 0;
   const WithrefmPass pass = ReadWithrefmFile(
       io.files, options.withrefm,
       [&](const RebaseRecord& record) {
@@ -218,11 +222,17 @@ int ReadRecords(const CommandIo& io, const ImportOptions& options, NameLookup* l
         if (selection.Wanted(record)) selection.Add(record.name, record);
       },
       [&](const RebaseRecord& record, long firstLine) {
+        if (++repeats > kRepeatsTold) return;
         TellOnStandardError(io, FileLine(options.withrefm, record.nameLine) + record.name +
                                     " skipped: the name appears again (the record on line " +
                                     std::to_string(firstLine) + " is kept)");
       },
       options.commercialOnly || !options.suppliers.empty(), options.reference);
+  if (repeats > kRepeatsTold) {
+    TellOnStandardError(io, options.withrefm + ": " + std::to_string(repeats - kRepeatsTold) +
+                                " more records skipped, as their names appear again (the first " +
+                                std::to_string(kRepeatsTold) + " are told above)");
+  }
   if (pass.status != WithrefmPass::Status::Read) {
     ReportWithrefmFailure(io, options.withrefm, pass, "; nothing written");
     return kImportFailed;

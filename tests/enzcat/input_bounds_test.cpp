@@ -201,7 +201,7 @@ struct RepeatCase {
   const char* name;
   std::function<int(MemoryFileSystem&, const CommandIo&)> run;
   int status;
-  const char* told;  // on standard output for diff, standard error for import
+  std::string told;  // on standard output for diff, standard error for import
 };
 
 class RepeatedName : public CommandTest, public ::testing::WithParamInterface<RepeatCase> {};
@@ -215,6 +215,18 @@ TEST_P(RepeatedName, IsTold) {
 const std::string kTwoEcoRI = "h\n" + WithrefmRecord("EcoRI", "G^AATTC", "B") + "\n" +
                               WithrefmRecord("EcoRI", "GAATTC", "N") + "\n" +
                               WithrefmRecord("PstI", "CTGCA^G", "N") + "\n";
+
+// Ten "appears again" lines of many.withrefm (records of 9 lines from line 2), then the count.
+std::string TenRepeatsAndTheCount() {
+  std::string told;
+  for (int k = 1; k <= 10; ++k) {
+    told += "many.withrefm:" + std::to_string(2 + 9 * k) +
+            ": EcoRI skipped: the name appears again (the record on line 2 is kept)\n";
+  }
+  return told +
+         "many.withrefm: 989 more records skipped, as their names appear again (the first "
+         "10 are told above)\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepeatedName,
@@ -243,6 +255,19 @@ INSTANTIATE_TEST_SUITE_P(
                    kImportWritten,
                    "two.withrefm:11: EcoRI skipped: the name appears again (the record on line "
                    "2 is kept)\n"},
+        // A file of one record repeated: the first ten repeats told, the rest counted.
+        RepeatCase{"ManyRepeatsAreCountedAfterTheFirstTen",
+                   [](MemoryFileSystem& files, const CommandIo& io) {
+                     std::string text = "h\n";
+                     for (int k = 0; k < 1000; ++k) {
+                       text += WithrefmRecord("EcoRI", "G^AATTC", "N") + "\n";
+                     }
+                     files.SetFile("many.withrefm", text);
+                     ImportOptions options;
+                     options.withrefm = "many.withrefm";
+                     return RunImport(io, options);
+                   },
+                   kImportWritten, TenRepeatsAndTheCount()},
         RepeatCase{"AListedNameListedAgainIsToldLikeAnAlias",
                    [](MemoryFileSystem& files, const CommandIo& io) {
                      files.SetFile("list.txt", "EcoRI\nPstI\nEcoRI\n");
