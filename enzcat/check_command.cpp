@@ -358,6 +358,7 @@ int CheckCommand(const CommandIo& io, const std::vector<std::string>& arguments)
     if (files.size() != 1) return UsageError(io, "check", "--table takes one catalogue");
   }
   if (const int status = RefuseClosedOutput(io)) return status;
+  if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
   if (table) {
     return RunTable(io, files[0]);
   }

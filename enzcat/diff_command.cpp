@@ -310,6 +310,7 @@ int DiffCommand(const CommandIo& io, const std::vector<std::string>& arguments) 
     return UsageError(io, "diff", "standard input (-) can be read only once");
   }
   if (const int status = RefuseClosedOutput(io)) return status;
+  if (const int status = RefuseOutputOntoAnInput(io, {files[0], files[1]})) return status;
   return RunDiff(io, files[0], files[1]);
 }
 

@@ -540,6 +540,7 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   options.catalogue = files[0];
   options.sequences.assign(files.begin() + 1, files.end());
   if (const int status = RefuseClosedOutput(io)) return status;
+  if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
   return RunMap(io, options);
 }
 

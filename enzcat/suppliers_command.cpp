@@ -92,6 +92,7 @@ int SuppliersCommand(const CommandIo& io, const std::vector<std::string>& argume
     return UsageError(io, "suppliers", "standard input (-) can be read only once");
   }
   if (const int status = RefuseClosedOutput(io)) return status;
+  if (const int status = RefuseOutputOntoAnInput(io, {files[0]})) return status;
   return RunSuppliers(io, files[0], reference);
 }
 

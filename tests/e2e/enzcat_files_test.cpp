@@ -198,6 +198,35 @@ TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
             "(xz -d); nothing written\n");
 }
 
+// Standard output opened onto a file the command reads (`1<>`, `>>`) is refused before anything
+// is read, so the command never writes over its own input.
+TEST_F(EnzcatFiles, StandardOutputOntoAnInputIsRefused) {
+  fs::copy_file(kTestWithrefm, directory_ / "w.withrefm");
+  WriteFile(directory_ / "lab.enz", "EcoRI                   G/AATTC\r\n");
+  const std::string withrefm = ReadFile(directory_ / "w.withrefm");
+  struct Case {
+    const char* command;
+    const char* told;
+  } cases[] = {
+      {"check --against w.withrefm - <lab.enz 1<>w.withrefm",
+       "enzcat: standard output is w.withrefm itself: refusing to write over an input\n"},
+      {"check lab.enz >>lab.enz",
+       "enzcat: standard output is lab.enz itself: refusing to write over an input\n"},
+      {"check - <lab.enz >>lab.enz",
+       "enzcat: standard output is standard input itself: refusing to write over an input\n"},
+      {"suppliers w.withrefm >>w.withrefm",
+       "enzcat: standard output is w.withrefm itself: refusing to write over an input\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const ProcessResult result = Shell(std::string("exec \"$0\" ") + c.command);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(Errors(), c.told);
+    EXPECT_EQ(ReadFile(directory_ / "w.withrefm"), withrefm);
+    EXPECT_EQ(ReadFile(directory_ / "lab.enz"), "EcoRI                   G/AATTC\r\n");
+  }
+}
+
 // A compression bomb (a small file that expands far past the memory the program may have) is
 // refused in words when the record's buffer cannot grow: never a signal, never all of memory.
 TEST_F(EnzcatFiles, MapRefusesACompressionBombWithinItsMemory) {
