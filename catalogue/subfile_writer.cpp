@@ -82,11 +82,14 @@ bool FiveBaseEntry(const EntrySite& site) {
 
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
                                         const EnzymeCatalogue& catalogue, FileSystem& files,
-                                        TemporaryFileWatch& watch, EarlierCopyNotice* notice) {
+                                        TemporaryFileWatch& watch, SubfileNotices* notice) {
   // Subfiles are made again from the catalogue at any time, so they are not synced; a directory
   // the user may not add files to still has its subfiles written, in place.
   FileReplacement subfile(files, watch, {.sync = false, .inPlaceWhenNoTemporary = true});
   if (auto failure = subfile.Begin(name)) return SubfileFailure(*failure);
+  if (notice != nullptr && subfile.way() == FileReplacement::Way::InPlace) {
+    notice->TellInPlaceWithoutCopy(name);
+  }
 
   SubfileOutput output(files, subfile.fd());
   for (int k = 0; k < catalogue.count; ++k) {
@@ -103,7 +106,7 @@ std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
 }
 
 std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files,
-                                         TemporaryFileWatch& watch, EarlierCopyNotice* notice) {
+                                         TemporaryFileWatch& watch, SubfileNotices* notice) {
   for (const SubfileDefinition& subfile : kSubfiles) {
     if (auto failure = WriteSubfile(subfile.name, subfile.rule, catalogue, files, watch, notice)) {
       return failure;

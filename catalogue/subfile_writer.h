@@ -10,12 +10,16 @@
 
 namespace enzsplit {
 
-// Told of a copy of a subfile's old text that a killed run left beside it: the run goes on and
-// keeps a copy of its own under another name, so where the earlier one is must be said.
-class EarlierCopyNotice {
+// What the user is to know of a subfile as it is written, though the run goes on.
+class SubfileNotices {
  public:
-  virtual ~EarlierCopyNotice() = default;
+  virtual ~SubfileNotices() = default;
+  // A copy of its old text that a killed run left beside it: this run keeps a copy of its own
+  // under another name, so where the earlier one is must be said.
   virtual void Tell(const char* subfile, std::string_view copy) = 0;
+  // Its directory takes no new file: it is written in place with no copy of its old text
+  // beside it, so a kill -9 while it is written would leave it torn. Said beforehand.
+  virtual void TellInPlaceWithoutCopy(const char* subfile) = 0;
 };
 
 // Decides whether an entry with this site goes into a subfile.
@@ -50,12 +54,12 @@ inline constexpr SubfileDefinition kSubfiles[4] = {kAllSubfile, kPalindromicSubf
 std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
                                         const EnzymeCatalogue& catalogue, FileSystem& files,
                                         TemporaryFileWatch& watch,
-                                        EarlierCopyNotice* notice = nullptr);
+                                        SubfileNotices* notice = nullptr);
 
 // Writes the four subfiles in order, one at a time; stops at the first failure, leaving the
 // subfiles written before it new and those not yet reached untouched.
 std::optional<FileFailure> WriteSubfiles(const EnzymeCatalogue& catalogue, FileSystem& files,
                                          TemporaryFileWatch& watch,
-                                         EarlierCopyNotice* notice = nullptr);
+                                         SubfileNotices* notice = nullptr);
 
 }  // namespace enzsplit

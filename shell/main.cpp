@@ -67,19 +67,27 @@ int PrintInfo(enzsplit::FileSystem& files, std::string_view text, bool outputClo
   return 2;
 }
 
-// A copy a killed run left beside a subfile, said on standard error where that is not the
-// terminal the screen is drawn on (a log, a pipe): the screen's texts stay as they are.
-class StandardErrorNotice final : public enzsplit::EarlierCopyNotice {
+// What the user is to know of a subfile, said on standard error where that is not the terminal
+// the screen is drawn on (a log, a pipe): the screen's texts stay as they are.
+class StandardErrorNotices final : public enzsplit::SubfileNotices {
  public:
-  explicit StandardErrorNotice(enzsplit::FileSystem& files) : files_(files) {}
+  explicit StandardErrorNotices(enzsplit::FileSystem& files) : files_(files) {}
   void Tell(const char* subfile, std::string_view copy) override {
-    if (::isatty(STDERR_FILENO)) return;
-    enzsplit::WriteAll(
-        files_, STDERR_FILENO,
-        "enzsplit: " + std::string(subfile) + ": " + enzsplit::EarlierCopyText(copy) + "\n");
+    Say(subfile, enzsplit::EarlierCopyText(copy));
+  }
+  void TellInPlaceWithoutCopy(const char* subfile) override {
+    Say(subfile,
+        "its directory takes no new file: written in place, with no copy of its old text beside "
+        "it (only kill -9 while it is written can leave it torn)");
   }
 
  private:
+  void Say(const char* subfile, const std::string& text) {
+    if (::isatty(STDERR_FILENO)) return;
+    enzsplit::WriteAll(files_, STDERR_FILENO,
+                       "enzsplit: " + std::string(subfile) + ": " + text + "\n");
+  }
+
   enzsplit::FileSystem& files_;
 };
 
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
   static enzsplit::EnzymeCatalogue catalogue;
   enzsplit::SignalTemporaryFileWatch watch;
 
-  StandardErrorNotice notice(files);
+  StandardErrorNotices notice(files);
   const enzsplit::RunOutcome outcome = enzsplit::RunSequence(
       *console, enzsplit::SourcePathFromArguments(argc, argv), catalogue, files, watch, &notice);
 

@@ -22,7 +22,7 @@ RunOutcome FailedWith(const FileFailure& failure) {
 
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
                        EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch,
-                       EarlierCopyNotice* notice) {
+                       SubfileNotices* notice) {
   if (!path) {
     console.PutLine("Please enter the source enzyme file as a parameter.");
     return {};

@@ -30,6 +30,6 @@ struct RunOutcome {
 // `notice`, when given, is told of a copy a killed run left beside a subfile.
 RunOutcome RunSequence(TextConsole& console, std::optional<SourcePath> path,
                        EnzymeCatalogue& catalogue, FileSystem& files, TemporaryFileWatch& watch,
-                       EarlierCopyNotice* notice = nullptr);
+                       SubfileNotices* notice = nullptr);
 
 }  // namespace enzsplit

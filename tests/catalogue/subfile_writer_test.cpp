@@ -6,6 +6,7 @@
 
 #include "catalogue/load_catalogue.h"
 #include "catalogue/sort_catalogue.h"
+#include "files/file_replacement.h"
 #include "tests/support/case_name.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/memory_file_system.h"
@@ -45,6 +46,44 @@ TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
   EXPECT_EQ(ReadFile("ALLSYMM.ENZ"), file({kBlank, kEco, kHinc}));
   EXPECT_EQ(ReadFile("6BASE.ENZ"), file({kBsa, kEco}));
   EXPECT_EQ(ReadFile("5BASE.ENZ"), file({kBsa, kEco, kHinc}));
+}
+
+// What the user is to know of a subfile reaches the notices: a directory that takes no new file
+// (written in place with no copy, said before it is written), and a copy a killed run left.
+class RecordedNotices final : public SubfileNotices {
+ public:
+  void Tell(const char* subfile, std::string_view copy) override {
+    told += std::string(subfile) + " earlier " + std::string(copy) + "\n";
+  }
+  void TellInPlaceWithoutCopy(const char* subfile) override {
+    told += std::string(subfile) + " in place without a copy\n";
+  }
+  std::string told;
+};
+
+TEST(WriteSubfiles, TellsWhatTheUserIsToKnowOfASubfile) {
+  MemoryFileSystem files;
+  files.AddDirectory(".", false);
+  for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+    files.SetFile(name, "old\r\n");
+  }
+  RecordedNotices notices;
+  ASSERT_FALSE(WriteSubfiles(MakeCatalogue({kEco}), files, noWatch, &notices));
+  EXPECT_EQ(notices.told,
+            "ALL.ENZ in place without a copy\nALLSYMM.ENZ in place without a copy\n"
+            "6BASE.ENZ in place without a copy\n5BASE.ENZ in place without a copy\n");
+  EXPECT_EQ(*files.File("ALL.ENZ"), kEco + "\r\n");
+
+  MemoryFileSystem linked;
+  linked.SetFile("ALL.ENZ", "old\r\n");
+  linked.AddHardLink("ALL.ENZ", "twin.enz");
+  const std::string inode = std::to_string(linked.StatusAt("ALL.ENZ")->inode);
+  linked.SetFile("enz-kept." + inode, std::string(kKeptCopyMark) + "ALL.ENZ (inode " + inode +
+                                          "), before a run wrote it in place; it follows\nold\r\n");
+  RecordedNotices earlier;
+  ASSERT_FALSE(WriteSubfiles(MakeCatalogue({kEco}), linked, noWatch, &earlier));
+  EXPECT_EQ(earlier.told, "ALL.ENZ earlier ./enz-kept." + inode + "\n");
+  EXPECT_EQ(*linked.File("twin.enz"), kEco + "\r\n");
 }
 
 TEST(WriteSubfiles, EmptyCatalogueMakesFourEmptyFilesReplacingOldOnes) {
