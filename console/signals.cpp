@@ -171,6 +171,10 @@ void AwaitForeground(int terminalFd) {
   if (awayNoted && emergency.armed) TakeTerminalBack();
 }
 
+void TakeTerminalIfForegroundAgain() {
+  if (awayNoted && emergency.armed && OwnsTerminal()) TakeTerminalBack();
+}
+
 bool BreakRequested() {
   return breakNoted != 0;
 }

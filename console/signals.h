@@ -22,6 +22,11 @@ bool TakeResumeNote();
 // So a job in the background never draws over the shell's screen nor waits for keys that go to
 // the shell.
 void AwaitForeground(int terminalFd);
+// Continued in the background (bg) while it held the terminal, and in the foreground again
+// without a signal (fg of a running job sends none): takes the terminal back now, setting its
+// modes, and notes that the screen is to be drawn again (TakeResumeNote). A program that waits
+// on a file calls it as it looks up now and then.
+void TakeTerminalIfForegroundAgain();
 
 // A descriptor that becomes readable whenever a signal was noted, so a poll() on input wakes.
 int SignalWakeDescriptor();

@@ -178,7 +178,9 @@ std::optional<std::uint8_t> TerminalConsole::NextKey() {
 }
 
 void TerminalConsole::CatchUp() {
-  if (!finished_) HandleSignalNotes();
+  if (finished_) return;
+  TakeTerminalIfForegroundAgain();
+  HandleSignalNotes();
 }
 
 bool TerminalConsole::KeyWaiting() {

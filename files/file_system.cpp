@@ -87,6 +87,10 @@ int PosixFileSystem::Await(int fd, short events, int timeoutMs) const {
   sigemptyset(&acted);
   for (int signal : {SIGINT, SIGWINCH, SIGCONT}) sigaddset(&acted, signal);
   ::pthread_sigmask(SIG_BLOCK, &acted, &previous);
+  // A wait without end looks up every so often: what the program is to catch up with may come
+  // without a signal (fg of a job running in the background sends none).
+  constexpr int kLookUpMs = 100;
+  const int sliceMs = timeoutMs >= 0 ? timeoutMs : kLookUpMs;
   int result;
   for (;;) {
     if (Stopped()) {
@@ -94,9 +98,12 @@ int PosixFileSystem::Await(int fd, short events, int timeoutMs) const {
       break;
     }
     pollfd watched = {fd, events, 0};
-    const timespec limit = {timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-    result = ::ppoll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0,
-                     timeoutMs >= 0 ? &limit : nullptr, &previous);
+    const timespec limit = {sliceMs / 1000, (sliceMs % 1000) * 1000000L};
+    result = ::ppoll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0, &limit, &previous);
+    if (result == 0 && timeoutMs < 0) {
+      if (catchUp_) catchUp_();
+      continue;
+    }
     if (result >= 0 || errno != EINTR) break;
     if (catchUp_) catchUp_();
   }

@@ -560,6 +560,44 @@ TEST(BlockedOpen, InTheBackgroundItConvertsAndTouchesTheScreenOnlyAfterFg) {
   EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
 }
 
+// Ctrl-Z, bg and fg while it still waits for its catalogue: fg gives it the terminal back, so
+// it draws its screen again at once and keys typed while it waits do not echo over it.
+TEST(BlockedOpen, FgOfAJobStillWaitingInTheBackgroundRedrawsAndStopsTheEcho) {
+  TempDirectory directory;
+  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
+  ASSERT_EQ(::mkfifo((directory / "fifo.enz").c_str(), 0600), 0);
+  TmuxSession tmux(directory.path(), "tmux-256color");
+  tmux.Type(kBinary + " fifo.enz");
+  ASSERT_TRUE(tmux.WaitFor(kMainBar));
+  tmux.Settle();
+  tmux.Press("Enter");  // the program now waits for a writer
+  tmux.Settle();
+  tmux.Press("C-z");
+  ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  tmux.Type("bg");
+  tmux.Type("echo shell-is-here");
+  ASSERT_TRUE(tmux.WaitFor("shell-is-here"));
+  tmux.Settle();
+  tmux.Type("fg");
+  const auto wholeScreen = [](const std::vector<std::string>& rows) {
+    return rows[2].find("The restriction enzymes in file fifo.enz") != rows[2].npos &&
+           rows.back() == kMainBar &&
+           std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
+             return row.find("shell-is-here") != row.npos || row.find("fg") == 0;
+           });
+  };
+  ASSERT_TRUE(tmux.WaitUntil(wholeScreen));
+  tmux.Press(std::vector<std::string>{"x", "y", "z"});
+  tmux.Settle();
+  for (const std::string& row : tmux.Rows()) EXPECT_EQ(row.find("xyz"), row.npos) << row;
+  {
+    std::ofstream writer(directory / "fifo.enz", std::ios::binary);
+    writer << ReadFile(directory / "source.enz");
+  }
+  ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "5BASE.ENZ"); }));
+  EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
+}
+
 // vt100's entry asks for delays after most strings; the terminal has flow control (xon), so none
 // are sent, and no NUL bytes go out as padding.
 TEST(PaddedTerminal, GetsNoPaddingBytesWhereItHasFlowControl) {
