@@ -241,11 +241,13 @@ std::optional<ReplaceFailure> FileReplacement::OpenTemporary(unsigned mode) {
     errno = ENAMETOOLONG;
     return Failed(ReplaceStep::Create);
   }
-  // Made and watched in one step, so that no signal comes between.
+  // Made and watched in one step, so that no signal comes between. A file made without a name
+  // needs no watch: nothing of it stays when the program ends, even by kill -9.
   watch_.Hold();
   fd_ = files_.MakeTemporary(temporary_, mode);
   const int errorNumber = errno;
-  if (fd_ >= 0) watch_.Watch(temporary_.c_str());
+  temporaryNamed_ = fd_ >= 0 && !temporary_.view().ends_with("XXXXXX");
+  if (temporaryNamed_) watch_.Watch(temporary_.c_str());
   watch_.Release();
   if (fd_ < 0) {
     temporary_.Assign("");
@@ -363,6 +365,21 @@ std::optional<ReplaceFailure> FileReplacement::CommitRenamed() {
     }
   }
   if (options_.sync && files_.Sync(fd_) != 0) return Failed(ReplaceStep::Sync);
+  // Complete: only now does it get a name, to be renamed over the file.
+  if (!temporaryNamed_) {
+    watch_.Hold();
+    const int named = files_.NameTemporary(fd_, temporary_);
+    const int error = errno;
+    if (named == 0) {
+      temporaryNamed_ = true;
+      watch_.Watch(temporary_.c_str());
+    }
+    watch_.Release();
+    if (named != 0) {
+      errno = error;
+      return Failed(ReplaceStep::Rename);
+    }
+  }
   const int fd = fd_;
   fd_ = -1;
   if (files_.Close(fd) != 0) return Failed(ReplaceStep::Close);
@@ -376,6 +393,7 @@ std::optional<ReplaceFailure> FileReplacement::CommitRenamed() {
   }
   watch_.Forget();
   temporary_.Assign("");
+  temporaryNamed_ = false;
   way_ = Way::None;
   if (options_.sync && files_.SyncDirectory(PathBuffer(target_.Directory()).c_str()) != 0) {
     return ReplaceFailure{errno, ReplaceStep::Sync};
@@ -454,7 +472,7 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   // only one).
   const auto disarm = [&](bool whole) {
     watch_.Forget();
-    if (!temporary_.empty()) watch_.Watch(temporary_.c_str());
+    if (temporaryNamed_) watch_.Watch(temporary_.c_str());
     if (copyAside && whole) files_.Remove(keptCopy_.c_str());
   };
   if (copyAside) {
@@ -514,9 +532,10 @@ void FileReplacement::Abandon() {
   if (fd_ >= 0 && way_ != Way::DeviceStream) files_.Close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) {
-    files_.Remove(temporary_.c_str());
+    if (temporaryNamed_) files_.Remove(temporary_.c_str());
     watch_.Forget();
     temporary_.Assign("");
+    temporaryNamed_ = false;
   }
   watch_.Release();
   files_.SetCleaningUp(false);

@@ -145,7 +145,8 @@ class FileReplacement {
   ReplaceOptions options_;
   Way way_ = Way::None;
   PathBuffer target_;
-  PathBuffer temporary_;  // empty when there is none
+  PathBuffer temporary_;         // empty when there is none
+  bool temporaryNamed_ = false;  // it has a name (else temporary_ is the name it will take)
   bool existed_ = false;
   FileStatus old_;   // what was there, when it existed
   FileStatus made_;  // the temporary file, when one replaces a file that existed

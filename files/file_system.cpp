@@ -251,26 +251,70 @@ unsigned PosixFileSystem::UserId() {
   return ::geteuid();
 }
 
-int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
-  if (mode == 0600) return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
-  // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as
-  // any new file there is made with the mode asked, under a name tried until one is free.
+namespace {
+
+// Replaces the last six characters of `path` with letters: a name to try.
+void PickTemporaryName(PathBuffer& path) {
+  static thread_local unsigned long long seed = 0;
   char* const letters = path.data() + path.view().size() - 6;
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761u ^
-                            reinterpret_cast<std::uintptr_t>(&path);
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  seed =
+      (seed ^ static_cast<unsigned long long>(::getpid()) * 2654435761u) * 6364136223846793005ull +
+      static_cast<unsigned long long>(now.tv_nsec) + 1;
+  for (int k = 0; k < 6; ++k) letters[k] = kLetters[(seed >> (k * 6)) % (sizeof kLetters - 1)];
+}
+
+bool IsTemplate(const PathBuffer& path) {
+  return path.view().ends_with("XXXXXX");
+}
+
+}  // namespace
+
+int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
+  // Without a name where the file system has such files (and /proc lets it be named later).
+  if (IsTemplate(path) && ::access("/proc/self/fd", X_OK) == 0) {
+    const PathBuffer directory(path.Directory());
+    const int fd =
+        Restarted([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  }
+  if (mode == 0600) return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
+  // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as
+  // any new file there is made with the mode asked, under a name tried until one is free.
+  const PathBuffer pattern = path;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    seed = seed * 6364136223846793005ull + static_cast<unsigned long long>(now.tv_nsec) + 1;
-    for (int k = 0; k < 6; ++k) letters[k] = kLetters[(seed >> (k * 6)) % (sizeof kLetters - 1)];
+    path = pattern;
+    PickTemporaryName(path);
     const int fd = Restarted([&] {
       return ::open(path.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     });
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
+  return -1;
+}
+
+int PosixFileSystem::NameTemporary(int fd, PathBuffer& path) {
+  if (!IsTemplate(path)) return 0;
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  const PathBuffer pattern = path;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    path = pattern;
+    PickTemporaryName(path);
+    if (Restarted([&] {
+          return ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        }) == 0) {
+      return 0;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  path = pattern;
+  errno = error;
   return -1;
 }
 

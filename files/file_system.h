@@ -90,10 +90,16 @@ class FileSystem {
   // The program's effective user.
   virtual unsigned UserId() = 0;
 
-  // Makes a new empty file at `path` with its last six characters replaced to make the name
-  // unique; `path` then names it. A descriptor for reading and writing. `mode` is asked as a
-  // new file's mode is: less the umask, or as the directory's default ACL says.
+  // Makes a new empty file in the directory of `path`, whose last six characters are "XXXXXX".
+  // Where the file system allows, the file has no name yet and `path` stays as it is: a program
+  // killed before NameTemporary leaves nothing behind. Elsewhere those characters are replaced
+  // to make a unique name, and `path` names the file at once. A descriptor for reading and
+  // writing. `mode` is asked as a new file's mode is: less the umask, or as the directory's
+  // default ACL says.
   virtual int MakeTemporary(PathBuffer& path, unsigned mode = 0600) = 0;
+  // Gives a file MakeTemporary made without a name a unique name by `path`'s rule; `path` then
+  // names it. Nothing to do for a file named already. 0, or -1 with errno.
+  virtual int NameTemporary(int fd, PathBuffer& path) = 0;
   virtual int SetOwner(int fd, unsigned owner, unsigned group) = 0;
   virtual int SetMode(int fd, unsigned mode) = 0;
   // The names of the extended attributes of `path` (links followed), each ended by a NUL: the
@@ -154,6 +160,7 @@ class PosixFileSystem final : public FileSystem {
   int CheckAccess(const char* path, Access access) override;
   unsigned UserId() override;
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
+  int NameTemporary(int fd, PathBuffer& path) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;
   long ListAttributes(const char* path, char* buffer, std::size_t size) override;

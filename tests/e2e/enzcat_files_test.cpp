@@ -382,9 +382,17 @@ TEST_F(EnzcatFiles, ASignalDuringASlowImportLeavesOutAndNoTemporaryFile) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, withrefm.data(), withrefm.size() / 2),
               static_cast<ssize_t>(withrefm.size() / 2));
+    // The temporary file has no name yet (a file of the directory the process holds open, its
+    // link marked deleted), or, where the file system has no such files, a name of its own.
     const auto temporaryMade = [&] {
       for (const auto& entry : fs::directory_iterator(directory_.path())) {
         if (entry.path().filename().string().starts_with("enz.")) return true;
+      }
+      std::error_code error;
+      const fs::path held = "/proc/" + std::to_string(enzcat.pid()) + "/fd";
+      for (const auto& entry : fs::directory_iterator(held, error)) {
+        const std::string link = fs::read_symlink(entry.path(), error).string();
+        if (link.starts_with(fs::canonical(directory_.path()).string() + "/#")) return true;
       }
       return false;
     };

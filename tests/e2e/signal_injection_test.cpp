@@ -101,5 +101,29 @@ INSTANTIATE_TEST_SUITE_P(Calls, SignalInjection, ::testing::ValuesIn(Cases()),
                                   (info.param.newIsLonger ? "_Longer" : "_Shorter");
                          });
 
+// kill -9 as a call of a replacement by rename returns: OUT is old or new, and no temporary
+// file stays, as it has no name until it is complete and about to be renamed.
+TEST(KillNine, LeavesNoTemporaryFileBehind) {
+  const fs::path withrefm = kFixtures / "rebase" / "test.withrefm";
+  for (const char* call : {"write", "fsync", "close"}) {
+    for (int when : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(call) + " " + std::to_string(when));
+      TempDirectory directory;
+      WriteFile(directory / "OUT", "old\r\n");
+      const ProcessResult result = RunProcess(
+          {"/usr/bin/strace", "-o", "/dev/null", "-e",
+           std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(when),
+           kEnzcatBinary, "import", "-o", "OUT", withrefm.string()},
+          directory.path(), "", {"ASAN_OPTIONS=detect_leaks=0"});
+      const std::string left = ReadFile(directory / "OUT");
+      EXPECT_TRUE(left == "old\r\n" || left.find("EcoRI") != std::string::npos) << left;
+      for (const auto& entry : fs::directory_iterator(directory.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("enz."))
+            << "left: " << entry.path().filename();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace enzsplit::testing

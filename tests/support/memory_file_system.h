@@ -114,7 +114,9 @@ class MemoryFileSystem : public FileSystem {
   unsigned UserId() override { return user_; }
   // A directory's "system.posix_acl_default" attribute becomes the new file's access ACL, and
   // the umask is then not applied, as Linux does.
+  // Names the file at once, as a file system without unnamed files does.
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
+  int NameTemporary(int, PathBuffer&) override { return 0; }
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;
   long ListAttributes(const char* path, char* buffer, std::size_t size) override;
