@@ -7,15 +7,23 @@
 namespace enzsplit {
 namespace {
 
-// 4294967295 as "4,294,967,295".
+// 4294967295 as "4,294,967,295". Put together a character at a time: GCC 12 at -O3 misjudges
+// an insert into a string (-Wrestrict).
 std::string WithCommas(std::size_t number) {
-  std::string digits = std::to_string(number);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+    grouped += digits[k];
+  }
+  return grouped;
 }
 
 std::string Shown(char c) {
-  return "'" + VisibleText(std::string_view(&c, 1)) + "'";
+  std::string shown(1, '\'');
+  shown += VisibleText(std::string_view(&c, 1));
+  shown += '\'';
+  return shown;
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ SiteOfLineResult SiteOfText(std::string_view name, std::string_view columns) {
       continue;
     }
     if (BaseSetOfSiteLetter(letter) == 0 || (letter >= 'a' && letter <= 'z')) {
-      std::string shown = "'" + std::string(1, letter) + "'";
+      std::string shown(1, '\'');
+      shown += letter;
+      shown += '\'';
       if (letter == ' ') shown = "a blank";
       if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7f)
         shown = "a control character";

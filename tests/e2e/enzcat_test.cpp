@@ -108,10 +108,17 @@ TEST_F(Enzcat, TheInstalledExamplesWorkAsTheManualShows) {
       Run({"check", "--against", demonstration, (kExamples / "enzymes.enz").string()});
   EXPECT_EQ(checked.status, 0) << checked.out;
   // The summary wraps at 80 columns, wherever the examples are installed.
-  std::string summary = checked.out;
-  for (std::size_t at; (at = summary.find("\n  ")) != std::string::npos;)
-    summary.replace(at, 3, " ");
-  // Put together piece by piece: GCC 12's -Wrestrict misjudges a path + a literal at -O3.
+  // Put together a character at a time: GCC 12 at -O3 misjudges a replace in a string, and a
+  // path + a literal (-Wrestrict).
+  std::string summary;
+  for (std::size_t k = 0; k < checked.out.size(); ++k) {
+    if (checked.out.compare(k, 3, "\n  ") == 0) {
+      summary += ' ';
+      k += 2;
+    } else {
+      summary += checked.out[k];
+    }
+  }
   std::string expected = (kExamples / "enzymes.enz").string();
   expected +=
       ": 121 entries, 115 palindromic, 76 in 6BASE.ENZ, 93 in 5BASE.ENZ, 0 findings; "
