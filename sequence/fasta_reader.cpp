@@ -38,10 +38,7 @@ class FastaReader final : public SequenceInput::Reader {
       haveHeader_ = true;
     }
     if (!haveHeader_) return Step::End;
-    record.name = FirstWord(header_);
-    record.circular = false;
-    record.protein = false;
-    bases_.Clear();
+    StartRecord(record, FirstWord(header_));
     bool lineStart = true;
     for (;;) {
       std::string_view piece;
@@ -91,10 +88,7 @@ class FastqReader final : public SequenceInput::Reader {
       return Broken(failure, AtLine() + "a FASTQ record must start with an '@' line");
     }
     if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
-    record.name = FirstWord(header);
-    record.circular = false;
-    record.protein = false;
-    bases_.Clear();
+    StartRecord(record, FirstWord(header));
     const long headerLine = lines_.lineNumber();
     const auto cutShort = [&] {
       return Broken(failure, "the read " + VisibleText(record.name) + " of line " +
@@ -145,10 +139,7 @@ class PlainReader final : public SequenceInput::Reader {
   SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
     if (done_) return SequenceInput::Step::End;
     done_ = true;
-    record.name = name_;
-    record.circular = false;
-    record.protein = false;
-    bases_.Clear();
+    StartRecord(record, name_);
     bool lineStart = true;
     for (;;) {
       std::string_view piece;

@@ -17,6 +17,13 @@ class SequenceInput::Reader {
   virtual Step Next(SequenceRecord& record, SequenceFailure& failure) = 0;
 
  protected:
+  // A new record named `name`, linear and of no bases yet.
+  void StartRecord(SequenceRecord& record, std::string name) {
+    record.name = std::move(name);
+    record.circular = false;
+    record.protein = false;
+    bases_.Clear();
+  }
   // Takes a piece of a sequence line into the bases (`lineStart`: the piece starts its line);
   // false with `failure` when it cannot be.
   bool TakeBases(std::string_view piece, bool lineStart, const std::string& name,
