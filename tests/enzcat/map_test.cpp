@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
         HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"},
         // A long site that ends at the last base of a linear sequence is there.
-        HitCase{"LongSiteEndingAtTheLastBase", "GCCNNNN/NGGC", "TTGCCAAAAAGGC", false,
-                "3\t+\t9\n"},
+        HitCase{"LongSiteEndingAtTheLastBase", "GCCNNNN/NGGC", "TTGCCAAAAAGGC", false, "3\t+\t9\n"},
         // Hits on both strands at one start: the top strand's first.
         HitCase{"BothStrandsAtOneStart", "S/N", "ACCA", false,
                 "1\t-\t1\n2\t+\t2\n2\t-\t2\n3\t+\t3\n"}),
@@ -408,13 +407,13 @@ TEST_P(Fragments, AreThePiecesBetweenTheCuts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fragments,
-    ::testing::Values(
-        FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
-        FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
-        FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
-        FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
-        FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
-        FragmentCase{"CircularAtTheOrigin", {40, 100}, 100, true, {"60:41-100", "40:1-40"}}),
+    ::testing::Values(FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
+                      FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
+                      FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
+                      FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
+                      FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
+                      FragmentCase{
+                          "CircularAtTheOrigin", {40, 100}, 100, true, {"60:41-100", "40:1-40"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
