@@ -109,8 +109,10 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
 // The text a person reads, for one sequence.
 class TextReport {
  public:
-  TextReport(const MapOptions& options, const std::vector<EnzymeSite>& enzymes)
-      : options_(options), enzymes_(enzymes) {
+  // `shownNames`: each enzyme's name as it may go to a terminal, made once for every sequence.
+  TextReport(const MapOptions& options, const std::vector<EnzymeSite>& enzymes,
+             const std::vector<std::string>& shownNames)
+      : options_(options), enzymes_(enzymes), shownNames_(shownNames) {
     for (const EnzymeSite& enzyme : enzymes) siteWidth_ = std::max(siteWidth_, enzyme.shown.size());
   }
 
@@ -127,10 +129,10 @@ class TextReport {
       const EnzymeSite& enzyme = enzymes_[index];
       const EnzymeHits& found = hits[index];
       const std::size_t count = NumberOfCuts(enzyme, found.hits, size, circular);
-      if (!found.more && count == 0) none.push_back(enzyme.name);
-      if (!found.more && count == 1) once.push_back(enzyme.name);
+      if (!found.more && count == 0) none.push_back(shownNames_[index]);
+      if (!found.more && count == 1) once.push_back(shownNames_[index]);
       if (!Shown(options_, found, count)) continue;
-      WriteEnzyme(out, enzyme, found.hits, count, size, circular);
+      WriteEnzyme(out, index, found.hits, count, size, circular);
     }
     WriteList(out, "Cut once", once);
     WriteList(out, "No cut", none);
@@ -140,9 +142,10 @@ class TextReport {
   }
 
  private:
-  void WriteEnzyme(OutputStream& out, const EnzymeSite& enzyme, const std::vector<SiteHit>& hits,
+  void WriteEnzyme(OutputStream& out, std::size_t index, const std::vector<SiteHit>& hits,
                    std::size_t count, std::size_t size, bool circular) {
-    std::string line = VisibleText(enzyme.name);
+    const EnzymeSite& enzyme = enzymes_[index];
+    std::string line = shownNames_[index];
     line.resize(std::max<std::size_t>(line.size(), 24), ' ');
     std::string shown = enzyme.shown;
     shown.resize(siteWidth_, ' ');
@@ -192,8 +195,7 @@ class TextReport {
   static void WriteList(OutputStream& out, std::string_view title,
                         const std::vector<std::string>& names) {
     std::string text = std::string(title) + " (" + Number(names.size()) + "):";
-    for (std::size_t k = 0; k < names.size(); ++k)
-      text += (k == 0 ? " " : ", ") + VisibleText(names[k]);
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k == 0 ? " " : ", ") + names[k];
     if (names.empty()) text += " none";
     out.Write(Wrapped(text, kColumns, 2));
   }
@@ -205,9 +207,9 @@ class TextReport {
     std::string names;
     for (std::size_t index : digest) {
       const EnzymeSite& enzyme = enzymes_[index];
-      names += (names.empty() ? "" : ", ") + VisibleText(enzyme.name);
+      names += (names.empty() ? "" : ", ") + shownNames_[index];
       for (std::size_t cut : DistinctCuts(enzyme, hits[index].hits, size, circular)) {
-        cuts.emplace_back(cut, VisibleText(enzyme.name));
+        cuts.emplace_back(cut, shownNames_[index]);
       }
     }
     std::sort(cuts.begin(), cuts.end());
@@ -271,7 +273,7 @@ class TextReport {
       } else {
         for (const SiteHit& hit : hits[index].hits) line[column(hit.start + 1)] = '*';
       }
-      std::string name = VisibleText(enzyme.name).substr(0, kNameWidth - 1);
+      std::string name = shownNames_[index].substr(0, kNameWidth - 1);
       name.resize(kNameWidth, ' ');
       line.erase(line.find_last_not_of(' ') + 1);
       out.Write(name + line + "\n");
@@ -280,6 +282,7 @@ class TextReport {
 
   const MapOptions& options_;
   const std::vector<EnzymeSite>& enzymes_;
+  const std::vector<std::string>& shownNames_;
   std::size_t siteWidth_ = 4;
 };
 
@@ -289,10 +292,13 @@ constexpr std::size_t kLongestTsvName = 512;
 // One line a hit, for scripts: sequence, enzyme, site_start, strand, cut. Genomes give millions
 // of lines: each is put together in a fixed buffer, without a format string.
 void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
-              const std::vector<EnzymeSite>& enzymes, const std::vector<EnzymeHits>& hits,
-              const MapOptions& options) {
+              const std::vector<EnzymeSite>& enzymes, const std::vector<std::string>& shownNames,
+              const std::vector<EnzymeHits>& hits, const MapOptions& options) {
   const std::size_t size = record.bases.size();
   char line[1024];
+  // A control character of either name made visible, so that it can neither split a column nor
+  // drive a terminal; the sequence's name once for all its lines.
+  std::string shownRecord;
   for (std::size_t index = 0; index < enzymes.size(); ++index) {
     const EnzymeSite& enzyme = enzymes[index];
     const EnzymeHits& found = hits[index];
@@ -300,10 +306,10 @@ void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
     if (options.cuts && !Shown(options, found, NumberOfCuts(enzyme, found.hits, size, circular))) {
       continue;
     }
-    // "sequence<TAB>enzyme<TAB>", the same for every hit of the enzyme; a control character of
-    // either name made visible, so that it can neither split a column nor drive a terminal.
-    const std::string start = VisibleText(record.name).substr(0, kLongestTsvName) + '\t' +
-                              VisibleText(enzyme.name) + '\t';
+    // "sequence<TAB>enzyme<TAB>", the same for every hit of the enzyme.
+    if (shownRecord.empty())
+      shownRecord = VisibleText(record.name).substr(0, kLongestTsvName) + '\t';
+    const std::string start = shownRecord + shownNames[index] + '\t';
     std::memcpy(line, start.data(), start.size());
     const std::size_t prefix = start.size();
     char* const end = line + sizeof line;
@@ -340,8 +346,10 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   if (options.cuts && options.digest.empty() && !options.fragments) {
     cap = 2 * (std::max<std::size_t>(options.cuts->second, 1) + 1) + 4;
   }
+  std::vector<std::string> shownNames;
+  for (const EnzymeSite& enzyme : enzymes) shownNames.push_back(VisibleText(enzyme.name));
   OutputStream out(io.files, io.out);
-  TextReport report(options, enzymes);
+  TextReport report(options, enzymes, shownNames);
   std::vector<EnzymeHits> hits;
   int status = leftOut ? 1 : 0;
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
@@ -388,7 +396,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
       if (options.tsv) {
         if (!headerWritten) out.Write("sequence\tenzyme\tsite_start\tstrand\tcut\n");
         headerWritten = true;
-        WriteTsv(out, record, circular, enzymes, hits, options);
+        WriteTsv(out, record, circular, enzymes, shownNames, hits, options);
       } else {
         report.Write(out, record, circular, others, hits, digest);
       }
