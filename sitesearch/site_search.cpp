@@ -199,7 +199,13 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
                              std::vector<EnzymeHits>& hits) const {
-  hits.assign(enzymes_, EnzymeHits{});
+  // Emptied, not made anew: the lists keep what they had room for, so a file of many short
+  // records (reads) costs no allocation a record.
+  hits.resize(enzymes_);
+  for (EnzymeHits& found : hits) {
+    found.hits.clear();
+    found.more = false;
+  }
   const std::size_t size = bases.size();
   if (size == 0 || patterns_.empty()) {
     return static_cast<std::size_t>(std::count_if(bases.begin(), bases.end(), [](char letter) {
@@ -223,10 +229,14 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   // A circular sequence is read on past its end by the longest site less one base, so that the
   // sites that start before the origin and end after it are found; a hit starts within it.
   if (circular) Scan<true>(pass, size, size + longest_ - 1);
+  const auto before = [](const SiteHit& a, const SiteHit& b) {
+    return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
+  };
   for (EnzymeHits& found : hits) {
-    std::sort(found.hits.begin(), found.hits.end(), [](const SiteHit& a, const SiteHit& b) {
-      return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
-    });
+    // Mostly found in order already: sorted only when not.
+    if (!std::is_sorted(found.hits.begin(), found.hits.end(), before)) {
+      std::sort(found.hits.begin(), found.hits.end(), before);
+    }
   }
   return pass.others;
 }
