@@ -56,6 +56,51 @@ for size in 20mb 100mb; do
   "$peak" "  $size.fa  peak memory" "$enzcat" map --cuts 1 --format tsv "$catalogue" "$size.fa"
 done
 
+# CPU time (user + system) of a command, the median of five, its output to /dev/null.
+cpu() {
+  local times=() k
+  for k in 1 2 3 4 5; do
+    /usr/bin/time -f '%U %S' -o cpu.time "$@" >/dev/null 2>&1 || true
+    times+=($(tail -n 1 cpu.time | awk '{ printf "%.3f", $1 + $2 }'))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
+}
+
+# Against the floor of a search (bench/map_floor.c: read, encode, one lookup a position, count),
+# in CPU time: all hits as TSV of the catalogue's enzymes of six bases or more, of four and five
+# bases, and many reads against the same bases as one record.
+mapfloor="$(dirname "$enzcat")/../bench/enzsplit_map_floor"
+if [ -x "$mapfloor" ]; then
+  awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
+         if (length(site) >= 6) print }' "$catalogue" >six-plus.enz
+  awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
+         if (length(site) == 4 || length(site) == 5) print }' "$catalogue" >four-five.enz
+  floor=$(cpu "$mapfloor" six-plus.enz 20mb.fa)
+  for set in six-plus four-five; do
+    map=$(cpu "$enzcat" map --format tsv "$set.enz" 20mb.fa)
+    echo "  20mb.fa  all hits as TSV, $(grep -c '' "$set.enz") enzymes ($set): map ${map} s CPU," \
+      "floor ${floor} s: $(ratio "$map" "$floor") times"
+  done
+  [ -f reads.fq ] || /usr/bin/python3 - <<'PY'
+import random
+rng = random.Random(7)
+with open("reads.fq", "w") as fq, open("reads-one.fa", "w") as fa:
+    joined = []
+    for i in range(50000):
+        bases = "".join(rng.choices("ACGT", k=150))
+        joined.append(bases)
+        fq.write("@r%d\n%s\n+\n%s\n" % (i, bases, "I" * 150))
+    text = "".join(joined)
+    fa.write(">one\n" + "\n".join(text[k:k + 60] for k in range(0, len(text), 60)) + "\n")
+PY
+  for options in "--format tsv" "--cuts 1 --format tsv"; do
+    reads=$(cpu "$enzcat" map $options "$catalogue" reads.fq)
+    one=$(cpu "$enzcat" map $options "$catalogue" reads-one.fa)
+    echo "  50,000 reads of 150 bases, map $options: ${reads} s CPU; as one record ${one} s:" \
+      "$(ratio "$reads" "$one") times"
+  done
+fi
+
 # The catalogue's enzymes of six bases or more (enzsplit's 6BASE.ENZ), all hits as TSV, against
 # restrict -sitelen 6 -enzymes all on the same release; then the same enzymes on both sides: the
 # release's every enzyme with a site of six bases or more, given to restrict by name.
