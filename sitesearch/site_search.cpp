@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
+#include <unordered_map>
 
 namespace enzsplit {
 namespace {
@@ -47,9 +49,18 @@ constexpr BaseSet kAnyBase = 15;
 }  // namespace
 
 SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
-    : keys_(kWindow + 1), enzymes_(enzymes.size()) {
+    : keys_(kWindow + 1), enzymes_(enzymes.size()), searchedAs_(enzymes.size()) {
+  // Enzymes of one site (isoschizomers: most of a REBASE catalogue) are searched once, as the
+  // first of them; the others get its hits.
+  std::unordered_map<std::string, std::uint32_t> firstOfSite;
   for (std::uint32_t index = 0; index < enzymes.size(); ++index) {
     const EnzymeSite& enzyme = enzymes[index];
+    searchedAs_[index] = firstOfSite.emplace(enzyme.bases, index).first->second;
+    if (searchedAs_[index] != index) {
+      longest_ = std::max(longest_, enzyme.bases.size());
+      shortest_ = std::min(shortest_, enzyme.bases.size());
+      continue;
+    }
     std::vector<BaseSet> sets;
     for (char letter : enzyme.bases) sets.push_back(BaseSetOfSiteLetter(letter));
     longest_ = std::max(longest_, sets.size());
@@ -237,6 +248,9 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
     if (!std::is_sorted(found.hits.begin(), found.hits.end(), before)) {
       std::sort(found.hits.begin(), found.hits.end(), before);
     }
+  }
+  for (std::size_t index = 0; index < hits.size(); ++index) {
+    if (searchedAs_[index] != index) hits[index] = hits[searchedAs_[index]];
   }
   return pass.others;
 }

@@ -108,6 +108,7 @@ class SiteSearch {
   std::size_t longest_ = 0;
   std::size_t shortest_ = kWindow;
   std::size_t enzymes_ = 0;
+  std::vector<std::uint32_t> searchedAs_;  // by enzyme: the enzyme of the same site searched
 };
 
 }  // namespace enzsplit
