@@ -106,6 +106,19 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
   return found;
 }
 
+// The hits of each enzyme of the catalogue after a search: an enzyme of a site searched for an
+// enzyme before it has that one's hits, held once.
+class FoundHits {
+ public:
+  FoundHits(const SiteSearch& search, const std::vector<EnzymeHits>& hits)
+      : search_(search), hits_(hits) {}
+  const EnzymeHits& operator[](std::size_t index) const { return search_.HitsOf(hits_, index); }
+
+ private:
+  const SiteSearch& search_;
+  const std::vector<EnzymeHits>& hits_;
+};
+
 // The text a person reads, for one sequence.
 class TextReport {
  public:
@@ -117,7 +130,7 @@ class TextReport {
   }
 
   void Write(OutputStream& out, const SequenceRecord& record, bool circular, std::size_t others,
-             const std::vector<EnzymeHits>& hits, const std::vector<std::size_t>& digest) {
+             const FoundHits& hits, const std::vector<std::size_t>& digest) {
     const std::size_t size = record.bases.size();
     out.Write(
         VisibleText(record.name) + ": " + Number(size) + " bp, " +
@@ -200,8 +213,8 @@ class TextReport {
     out.Write(Wrapped(text, kColumns, 2));
   }
 
-  void WriteDigest(OutputStream& out, const std::vector<std::size_t>& digest,
-                   const std::vector<EnzymeHits>& hits, std::size_t size, bool circular) {
+  void WriteDigest(OutputStream& out, const std::vector<std::size_t>& digest, const FoundHits& hits,
+                   std::size_t size, bool circular) {
     // Every cut of the chosen enzymes, with the enzymes that make it.
     std::vector<std::pair<std::size_t, std::string>> cuts;
     std::string names;
@@ -246,8 +259,7 @@ class TextReport {
     }
   }
 
-  void WritePicture(OutputStream& out, const std::vector<EnzymeHits>& hits, std::size_t size,
-                    bool circular) {
+  void WritePicture(OutputStream& out, const FoundHits& hits, std::size_t size, bool circular) {
     // 14 columns of name, then the sequence on 66 columns: a mark where an enzyme cuts.
     constexpr std::size_t kNameWidth = 14, kWidth = 66;
     const auto column = [&](std::size_t position) {
@@ -293,7 +305,7 @@ constexpr std::size_t kLongestTsvName = 512;
 // of lines: each is put together in a fixed buffer, without a format string.
 void WriteTsv(OutputStream& out, const SequenceRecord& record, bool circular,
               const std::vector<EnzymeSite>& enzymes, const std::vector<std::string>& shownNames,
-              const std::vector<EnzymeHits>& hits, const MapOptions& options) {
+              const FoundHits& hits, const MapOptions& options) {
   const std::size_t size = record.bases.size();
   char line[1024];
   // A control character of either name made visible, so that it can neither split a column nor
@@ -393,12 +405,13 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
       if (options.topology == MapOptions::Topology::Circular) circular = true;
       if (options.topology == MapOptions::Topology::Linear) circular = false;
       const std::size_t others = search.Find(record.bases, circular, cap, hits);
+      const FoundHits found(search, hits);
       if (options.tsv) {
         if (!headerWritten) out.Write("sequence\tenzyme\tsite_start\tstrand\tcut\n");
         headerWritten = true;
-        WriteTsv(out, record, circular, enzymes, shownNames, hits, options);
+        WriteTsv(out, record, circular, enzymes, shownNames, found, options);
       } else {
-        report.Write(out, record, circular, others, hits, digest);
+        report.Write(out, record, circular, others, found, digest);
       }
       if (out.failed()) break;
     }

@@ -249,9 +249,6 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
       std::sort(found.hits.begin(), found.hits.end(), before);
     }
   }
-  for (std::size_t index = 0; index < hits.size(); ++index) {
-    if (searchedAs_[index] != index) hits[index] = hits[searchedAs_[index]];
-  }
   return pass.others;
 }
 

@@ -34,11 +34,16 @@ class SiteSearch {
  public:
   explicit SiteSearch(const std::vector<EnzymeSite>& enzymes);
 
-  // The hits of every enzyme (index as given) in `bases`; a circular sequence's sites across its
-  // origin too. At most `cap` hits are kept for an enzyme. Returns the number of letters of
-  // `bases` other than A, C, G and T (either case).
+  // The hits in `bases` of the enzymes searched (index as given); a circular sequence's sites
+  // across its origin too. At most `cap` hits are kept for an enzyme. An enzyme whose site an
+  // enzyme before it has is not searched again: HitsOf gives its hits. Returns the number of
+  // letters of `bases` other than A, C, G and T (either case).
   std::size_t Find(std::string_view bases, bool circular, std::size_t cap,
                    std::vector<EnzymeHits>& hits) const;
+  // The hits of enzyme `index` after Find filled `hits`.
+  const EnzymeHits& HitsOf(const std::vector<EnzymeHits>& hits, std::size_t index) const {
+    return hits[searchedAs_[index]];
+  }
 
   std::size_t longestSite() const { return longest_; }
 
