@@ -41,6 +41,14 @@ WithrefmPass::Status HandOutRecords(
   }
 }
 
+// A file beside the pattern file that cannot be read: false, with what failed in `pass`.
+bool FailedBeside(WithrefmPass& pass, const std::string& path, int errorNumber) {
+  pass.status = WithrefmPass::Status::Failed;
+  pass.errorNumber = errorNumber;
+  pass.failedPath = path;
+  return false;
+}
+
 // The supplier letters and names EMBOSS keeps beside its pattern file, as far as they are there.
 // False when a file is there but cannot be read (the errno in `pass`), or when the reference file
 // is not in its layout (status ReferenceMismatch).
@@ -57,10 +65,7 @@ bool ReadCompanions(FileSystem& files, const std::string& path, const std::strin
     const InputFailure failure =
         ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers, badLine);
     if (failure.errorNumber != 0) {
-      pass.status = WithrefmPass::Status::Failed;
-      pass.errorNumber = failure.errorNumber;
-      pass.failedPath = companions.suppliers;
-      return false;
+      return FailedBeside(pass, companions.suppliers, failure.errorNumber);
     }
     if (failure.notText || badLine != 0) {
       pass.status = WithrefmPass::Status::SupplierFileBroken;
@@ -79,12 +84,8 @@ bool ReadCompanions(FileSystem& files, const std::string& path, const std::strin
   }
   const InputFailure failure =
       ReadEmbossReference(files, companions.reference, pass.suppliers, reference);
-  if (failure.errorNumber != 0) {
-    pass.status = WithrefmPass::Status::Failed;
-    pass.errorNumber = failure.errorNumber;
-    pass.failedPath = companions.reference;
-    return false;
-  }
+  if (failure.errorNumber != 0)
+    return FailedBeside(pass, companions.reference, failure.errorNumber);
   if (failure.notText) reference.mismatch = {failure.line, NotTextReason(failure.reason)};
   if (reference.mismatch.line != 0) {
     pass.status = WithrefmPass::Status::ReferenceMismatch;

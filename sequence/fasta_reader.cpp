@@ -15,10 +15,6 @@ std::string FirstWord(std::string_view header) {
   return std::string(header.substr(0, header.find_first_of(" \t")));
 }
 
-bool Blank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 class FastaReader final : public SequenceInput::Reader {
  public:
   using Reader::Reader;
@@ -29,11 +25,9 @@ class FastaReader final : public SequenceInput::Reader {
       started_ = true;
       // The layout was told from the first line that is not blank: its '>'.
       bool cut = false;
-      do {
-        const LineSource::Status status = lines_.NextLine(header_, kLongestHeaderLine, cut);
-        if (status == LineSource::Status::Failed) return LineFailed(failure);
-        if (status == LineSource::Status::End) return Step::End;
-      } while (Blank(header_));
+      const LineSource::Status status = NextFilledLine(header_, cut);
+      if (status == LineSource::Status::Failed) return LineFailed(failure);
+      if (status == LineSource::Status::End) return Step::End;
       if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
       haveHeader_ = true;
     }
@@ -79,11 +73,9 @@ class FastqReader final : public SequenceInput::Reader {
     using Step = SequenceInput::Step;
     std::string header;
     bool cut = false;
-    do {
-      const LineSource::Status status = lines_.NextLine(header, kLongestHeaderLine, cut);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) return Step::End;
-    } while (Blank(header));
+    const LineSource::Status status = NextFilledLine(header, cut);
+    if (status == LineSource::Status::Failed) return LineFailed(failure);
+    if (status == LineSource::Status::End) return Step::End;
     if (!header.starts_with('@')) {
       return Broken(failure, AtLine() + "a FASTQ record must start with an '@' line");
     }

@@ -28,6 +28,15 @@ std::string Shown(char c) {
 
 }  // namespace
 
+LineSource::Status SequenceInput::Reader::NextFilledLine(std::string& line, bool& cut) {
+  for (;;) {
+    const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
+    if (status != LineSource::Status::Piece || line.find_first_not_of(" \t") != std::string::npos) {
+      return status;
+    }
+  }
+}
+
 SequenceInput::Step SequenceInput::Reader::Broken(SequenceFailure& failure, std::string problem) {
   failure = {0, std::move(problem)};
   return Step::Failed;

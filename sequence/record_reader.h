@@ -24,6 +24,8 @@ class SequenceInput::Reader {
     record.protein = false;
     bases_.Clear();
   }
+  // The next line that holds more than blanks, or its first kLongestHeaderLine bytes (`cut`).
+  LineSource::Status NextFilledLine(std::string& line, bool& cut);
   // Takes a piece of a sequence line into the bases (`lineStart`: the piece starts its line);
   // false with `failure` when it cannot be.
   bool TakeBases(std::string_view piece, bool lineStart, const std::string& name,
