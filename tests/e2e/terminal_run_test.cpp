@@ -481,10 +481,14 @@ TEST(ImperfectTerm, F1StillShowsTheInformationScreen) {
   EXPECT_FALSE(fs::exists(directory / "ALL.ENZ"));
 }
 
-// Ctrl-Z while the program waits in a blocked open: after fg the keyboard mode is back and the
-// screen drawn again at once, so the shell's lines are gone and keys typed while it waits do
-// not echo over the screen; a resize while it waits redraws at once too.
-TEST(BlockedOpen, CtrlZThenFgAndAResizeRedrawAtOnceWhileStillWaiting) {
+// Ctrl-Z while the program waits in a blocked open, then fg, or bg and fg (which sends no
+// signal to a job running): after fg the keyboard mode is back and the screen drawn again at
+// once, so the shell's lines are gone and keys typed while it waits do not echo over the
+// screen; a resize while it waits redraws at once too.
+class BlockedOpenStopped : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BlockedOpenStopped, FgAndAResizeRedrawAtOnceWhileStillWaiting) {
+  const bool throughBackground = GetParam();
   TempDirectory directory;
   fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
   ASSERT_EQ(::mkfifo((directory / "fifo.enz").c_str(), 0600), 0);
@@ -495,12 +499,19 @@ TEST(BlockedOpen, CtrlZThenFgAndAResizeRedrawAtOnceWhileStillWaiting) {
   tmux.Settle();
   tmux.Press("C-z");
   ASSERT_TRUE(tmux.WaitFor("Stopped"));
+  if (throughBackground) {
+    tmux.Type("bg");
+    tmux.Type("echo shell-is-here");
+    ASSERT_TRUE(tmux.WaitFor("shell-is-here"));
+    tmux.Settle();
+  }
   tmux.Type("fg");
   const auto wholeScreen = [](const std::vector<std::string>& rows) {
     return rows[2].find("The restriction enzymes in file fifo.enz") != rows[2].npos &&
            rows.back() == kMainBar &&
            std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
-             return row.find("Stopped") != row.npos || row.find("fg") == 0;
+             return row.find("Stopped") != row.npos || row.find("shell-is-here") != row.npos ||
+                    row.find("fg") == 0;
            });
   };
   ASSERT_TRUE(tmux.WaitUntil(wholeScreen));
@@ -521,6 +532,11 @@ TEST(BlockedOpen, CtrlZThenFgAndAResizeRedrawAtOnceWhileStillWaiting) {
   ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "5BASE.ENZ"); }));
   EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BlockedOpenStopped, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "BgThenFg" : "Fg");
+                         });
 
 // Sent to the background while it waits for its catalogue, the program converts there, but
 // leaves the shell's screen and modes alone until fg brings it back to end its screen.
@@ -557,44 +573,6 @@ TEST(BlockedOpen, InTheBackgroundItConvertsAndTouchesTheScreenOnlyAfterFg) {
   EXPECT_EQ(ReadFile(directory / "modes.after"), ReadFile(directory / "modes.before"));
   EXPECT_EQ(tmux.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{alternate_on}"),
             "1 0 0 0");
-  EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
-}
-
-// Ctrl-Z, bg and fg while it still waits for its catalogue: fg gives it the terminal back, so
-// it draws its screen again at once and keys typed while it waits do not echo over it.
-TEST(BlockedOpen, FgOfAJobStillWaitingInTheBackgroundRedrawsAndStopsTheEcho) {
-  TempDirectory directory;
-  fs::copy_file(kFixtures / "conversion" / "source.enz", directory / "source.enz");
-  ASSERT_EQ(::mkfifo((directory / "fifo.enz").c_str(), 0600), 0);
-  TmuxSession tmux(directory.path(), "tmux-256color");
-  tmux.Type(kBinary + " fifo.enz");
-  ASSERT_TRUE(tmux.WaitFor(kMainBar));
-  tmux.Settle();
-  tmux.Press("Enter");  // the program now waits for a writer
-  tmux.Settle();
-  tmux.Press("C-z");
-  ASSERT_TRUE(tmux.WaitFor("Stopped"));
-  tmux.Type("bg");
-  tmux.Type("echo shell-is-here");
-  ASSERT_TRUE(tmux.WaitFor("shell-is-here"));
-  tmux.Settle();
-  tmux.Type("fg");
-  const auto wholeScreen = [](const std::vector<std::string>& rows) {
-    return rows[2].find("The restriction enzymes in file fifo.enz") != rows[2].npos &&
-           rows.back() == kMainBar &&
-           std::none_of(rows.begin(), rows.end(), [](const std::string& row) {
-             return row.find("shell-is-here") != row.npos || row.find("fg") == 0;
-           });
-  };
-  ASSERT_TRUE(tmux.WaitUntil(wholeScreen));
-  tmux.Press(std::vector<std::string>{"x", "y", "z"});
-  tmux.Settle();
-  for (const std::string& row : tmux.Rows()) EXPECT_EQ(row.find("xyz"), row.npos) << row;
-  {
-    std::ofstream writer(directory / "fifo.enz", std::ios::binary);
-    writer << ReadFile(directory / "source.enz");
-  }
-  ASSERT_TRUE(tmux.WaitUntil([&](const auto&) { return fs::exists(directory / "5BASE.ENZ"); }));
   EXPECT_EQ(ReadFile(directory / "ALL.ENZ"), ReadFile(kFixtures / "conversion" / "ALL.ENZ"));
 }
 
