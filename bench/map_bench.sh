@@ -93,6 +93,12 @@ with open("reads.fq", "w") as fq, open("reads-one.fa", "w") as fa:
     text = "".join(joined)
     fa.write(">one\n" + "\n".join(text[k:k + 60] for k in range(0, len(text), 60)) + "\n")
 PY
+  # A system that gives no huge pages on request: the same run with them off for the process.
+  without="$(dirname "$mapfloor")/enzsplit_without_huge_pages"
+  with=$(cpu "$enzcat" map --cuts 1 --format tsv "$catalogue" 100mb.fa)
+  off=$(cpu "$without" "$enzcat" map --cuts 1 --format tsv "$catalogue" 100mb.fa)
+  echo "  100mb.fa  map --cuts 1 --format tsv: ${with} s CPU with huge pages, ${off} s without:" \
+    "$(ratio "$off" "$with") times"
   for options in "--format tsv" "--cuts 1 --format tsv"; do
     reads=$(cpu "$enzcat" map $options "$catalogue" reads.fq)
     one=$(cpu "$enzcat" map $options "$catalogue" reads-one.fa)
