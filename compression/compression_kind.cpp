@@ -29,13 +29,13 @@ std::string_view CompressionName(Compression compression) {
   return "";
 }
 
-std::string CompressedFileProblem(Compression compression, std::string_view damage) {
+std::string CompressedFileProblem(Compression compression, Damage damage) {
   const std::string name(CompressionName(compression));
   if (compression == Compression::Xz || compression == Compression::Zstd) {
     return "compressed with " + name + ", which is not read here: decompress it first (" + name +
            " -d)";
   }
-  if (damage == "cut short") return "the " + name + " file is cut short";
+  if (damage == Damage::CutShort) return "the " + name + " file is cut short";
   return "the " + name + " file is damaged";
 }
 

@@ -7,14 +7,17 @@ namespace enzsplit {
 
 enum class Compression { None, Gzip, Bzip2, Xz, Zstd };
 
+// What is wrong with compressed data that failed with EBADMSG.
+enum class Damage { None, CutShort, Damaged };
+
 // The compression a file's first bytes (six are enough) announce.
 Compression CompressionOf(std::string_view first);
 // "gzip", "bzip2", "xz", "zstd"; "" for None.
 std::string_view CompressionName(Compression compression);
 
 // What to say of a compressed file that cannot be read: one in a compression no program here
-// reads (xz, zstd), or, with `damage` ("cut short", "damaged"), one that failed with EBADMSG.
-std::string CompressedFileProblem(Compression compression, std::string_view damage);
+// reads (xz, zstd), or, with its `damage`, one that failed with EBADMSG.
+std::string CompressedFileProblem(Compression compression, Damage damage);
 
 // The text from its first line that holds more than blanks: a UTF-8 byte order mark and blank
 // lines (CR, LF or blanks only) in front of a file's text say nothing of its layout.

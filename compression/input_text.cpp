@@ -4,14 +4,14 @@
 
 namespace enzsplit {
 
-long DecompressedSource::Damaged(std::string_view what) {
+long DecompressedSource::Damaged(Damage what) {
   damage_ = what;
   errno = EBADMSG;
   return -1;
 }
 
 long DecompressedSource::Read(char* buffer, std::size_t size) {
-  if (!damage_.empty()) return Damaged(damage_);
+  if (damage_ != Damage::None) return Damaged(damage_);
   char* out = buffer;
   std::size_t outLeft = size;
   while (outLeft == size) {
@@ -30,7 +30,7 @@ long DecompressedSource::Read(char* buffer, std::size_t size) {
       }
       if (*in_ == 0 || padding_) {
         while (inLeft_ > 0 && *in_ == 0) ++in_, --inLeft_;
-        if (inLeft_ > 0) return Damaged("damaged");  // something other than zeros after them
+        if (inLeft_ > 0) return Damaged(Damage::Damaged);  // something other than zeros after them
         padding_ = true;
         continue;
       }
@@ -40,7 +40,7 @@ long DecompressedSource::Read(char* buffer, std::size_t size) {
       }
       streamEnded_ = false;
     }
-    if (inLeft_ == 0) return Damaged("cut short");  // the input ended inside a stream
+    if (inLeft_ == 0) return Damaged(Damage::CutShort);  // the input ended inside a stream
     switch (decoder_->Decode(in_, inLeft_, out, outLeft)) {
       case Decoder::Step::Going:
         break;
@@ -48,7 +48,7 @@ long DecompressedSource::Read(char* buffer, std::size_t size) {
         streamEnded_ = true;
         break;
       case Decoder::Step::Damaged:
-        return Damaged("damaged");
+        return Damaged(Damage::Damaged);
       case Decoder::Step::NoMemory:
         errno = ENOMEM;
         return -1;

@@ -19,10 +19,10 @@ class DecompressedSource final : public ByteSource {
   DecompressedSource(ByteSource& inner, std::unique_ptr<Decoder> decoder)
       : inner_(inner), decoder_(std::move(decoder)) {}
   long Read(char* buffer, std::size_t size) override;
-  std::string_view damage() const { return damage_; }
+  Damage damage() const { return damage_; }
 
  private:
-  long Damaged(std::string_view what);
+  long Damaged(Damage what);
 
   ByteSource& inner_;
   std::unique_ptr<Decoder> decoder_;
@@ -32,7 +32,7 @@ class DecompressedSource final : public ByteSource {
   bool innerEnded_ = false;
   bool streamEnded_ = false;
   bool padding_ = false;  // zeros have followed the last stream
-  std::string_view damage_;
+  Damage damage_ = Damage::None;
 };
 
 // The text of an input file or of standard input: its own bytes, or, when its first bytes say it
@@ -48,8 +48,8 @@ class InputText final : public ByteSource {
   int Start();
   Compression compression() const { return compression_; }
   bool readable() const { return compression_ == Compression::None || decompressed_ != nullptr; }
-  // After a read failed with EBADMSG: "cut short" or "damaged".
-  std::string_view damage() const { return decompressed_ ? decompressed_->damage() : ""; }
+  // After a read failed with EBADMSG: what is wrong.
+  Damage damage() const { return decompressed_ ? decompressed_->damage() : Damage::None; }
   // Up to `size` bytes of the text from where reading stands (see PeekedSource::Peek).
   bool Peek(std::size_t size, std::string_view& bytes) { return text_->Peek(size, bytes); }
   long Read(char* buffer, std::size_t size) override;

@@ -367,13 +367,20 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
   // nothing on standard output.
   bool headerWritten = false;
+  // A file or record that cannot be mapped: told after whatever standard output holds so far,
+  // which goes out first. False when standard output cannot take it (told).
   const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+    if (const int error = out.Finish()) {
+      ReportOutputFailure(io, error);
+      return false;
+    }
     if (failure.errorNumber != 0) {
       ReportSystemError(io, path, failure.errorNumber);
     } else {
       ReportProblem(io, path + ": " + failure.problem);
     }
     status = 2;
+    return true;
   };
   const std::size_t bound = BaseBoundOfThisMachine();
   for (const std::string& path : options.sequences) {
@@ -383,7 +390,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     SequenceInput input(io.files, path, bound);
     SequenceFailure failure;
     if (!input.Open(failure)) {
-      refuse(path, failure);
+      if (!refuse(path, failure)) return 2;
       continue;
     }
     SequenceRecord record;
@@ -391,13 +398,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
       const SequenceInput::Step step = input.Next(record, failure);
       if (step == SequenceInput::Step::End) break;
       if (step != SequenceInput::Step::Record) {
-        // Whatever the standard output holds so far goes out before the message about what
-        // follows it.
-        if (const int error = out.Finish()) {
-          ReportOutputFailure(io, error);
-          return 2;
-        }
-        refuse(path, failure);
+        if (!refuse(path, failure)) return 2;
         if (step == SequenceInput::Step::Failed) break;
         continue;
       }

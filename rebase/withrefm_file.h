@@ -30,8 +30,8 @@ struct WithrefmPass {
   WithrefmError error{0, {}};    // when Malformed
   int errorNumber = 0;           // when Failed: the errno of the file call
   Compression compression = Compression::None;  // how the file is compressed
-  std::string_view damage;          // when Failed with EBADMSG: "cut short" or "damaged"
-  std::string failedPath;           // when Failed on a file beside it, that file
+  Damage damage = Damage::None;                 // when Failed with EBADMSG: what is wrong
+  std::string failedPath;                       // when Failed on a file beside it, that file
   std::string mismatchFile;         // when ReferenceMismatch: the reference or the pattern file
   std::vector<Supplier> suppliers;  // when Read: the header's supplier letters
   bool namesUntracked = false;      // when Read: records past RecordNames::kCapacity were

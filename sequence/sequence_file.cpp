@@ -14,7 +14,7 @@ constexpr std::size_t kLookedAt = 65536;
 
 bool IsPlainByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-         c == '\t' || c == '\r' || c == '\n' || c == '*' || c == '\x1a';
+         c == '\t' || c == '\r' || c == '\n' || c == '*';
 }
 
 }  // namespace
@@ -29,9 +29,10 @@ SequenceLayout SequenceLayoutOf(std::string_view start) {
   if (start.starts_with("LOCUS ") || start.starts_with("LOCUS\t")) return SequenceLayout::GenBank;
   if (start.starts_with("ID ") || start.starts_with("ID\t")) return SequenceLayout::Embl;
   // NCBI's release files: a header of the division, then the first LOCUS line.
-  for (std::size_t at = start.find("\nLOCUS "); at != std::string_view::npos;
-       at = start.find("\nLOCUS ", at + 1)) {
-    if (start.substr(0, at).find("\n>") == std::string_view::npos) return SequenceLayout::GenBank;
+  if (const std::size_t locus = start.find("\nLOCUS ");
+      locus != std::string_view::npos &&
+      start.substr(0, locus).find("\n>") == std::string_view::npos) {
+    return SequenceLayout::GenBank;
   }
   for (char c : start) {
     if (!IsPlainByte(c)) return SequenceLayout::Unknown;
@@ -56,7 +57,7 @@ bool SequenceInput::Open(SequenceFailure& failure) {
     return false;
   }
   if (!input_->readable()) {
-    failure = {0, CompressedFileProblem(input_->compression(), "")};
+    failure = {0, CompressedFileProblem(input_->compression(), Damage::None)};
     return false;
   }
   // A read that fails after the first bytes fails again where reading reaches it, after the

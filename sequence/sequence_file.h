@@ -60,7 +60,6 @@ class SequenceInput {
   // sequence file at all.
   bool Open(SequenceFailure& failure);
   Step Next(SequenceRecord& record, SequenceFailure& failure);
-  SequenceLayout layout() const { return layout_; }
 
   class Reader;
 

@@ -56,10 +56,11 @@ struct ReadCase {
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
-// Each file is read whole at once and, again, one byte a read (a pipe may give it so).
+// Each file is read whole at once and, again, one byte and seven bytes a read (a pipe may give
+// it so).
 TEST_P(Reading, GivesTheRecordsAsTheLayoutMeansThem) {
   const ReadCase& c = GetParam();
-  for (std::size_t limit : {0, 1}) {
+  for (std::size_t limit : {0, 1, 7}) {
     MemoryFileSystem files;
     files.SetFile("in", c.file);
     files.SetReadLimit(limit);
@@ -236,47 +237,38 @@ std::string Scattered(std::size_t size) {
   return bases;
 }
 
-TEST(CompressedReading, ReadsGzipBzip2AndPaddingAndRefusesWhatItCannotRead) {
-  const std::string second = Scattered(20000);
-  const std::string text = ">one\nGAATTC\n>two\n" + second + "\n";
-  const std::string gz = Gzipped(text);
-  const std::string bz2 = testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2");
-  struct CompressedCase {
-    const char* name;
-    std::string file;
-    std::string read;
-  } cases[] = {
-      {"Gzip", gz, "one GAATTC\ntwo " + second + "\n"},
-      {"GzipMembersJoined", Gzipped(">a\nAC") + Gzipped("GT\n"), "a ACGT\n"},
-      {"GzipPaddedWithZeros", gz + std::string(512, '\0'), "one GAATTC\ntwo " + second + "\n"},
-      // The record the cut falls in gives nothing; the one before it stands.
-      {"GzipCutShort", gz.substr(0, gz.size() * 3 / 4),
-       "one GAATTC\nfailed: the gzip file is cut short\n"},
-      {"GzipWithGarbageAfterIt", gz + "garbage", "one GAATTC\nfailed: the gzip file is damaged\n"},
-      {"Bzip2", bz2, "pTiny circular "},
-      {"Xz",
-       std::string("\xFD"
-                   "7zXZ\0\0\4",
-                   8),
-       "unread: compressed with xz, which is not read here: decompress it first (xz -d)\n"},
-      {"Zstd", "\x28\xB5\x2F\xFD\x20\x05",
-       "unread: compressed with zstd, which is not read here: decompress it first (zstd -d)\n"},
-  };
-  for (const CompressedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (std::size_t limit : {0, 1, 7}) {
-      MemoryFileSystem files;
-      files.SetFile("in", c.file);
-      files.SetReadLimit(limit);
-      const std::string read = ReadAll(files, "in", kMostBases);
-      if (std::string_view(c.name) == "Bzip2") {
-        EXPECT_TRUE(read.starts_with(c.read)) << read;
-      } else {
-        EXPECT_EQ(read, c.read) << "read limit " << limit;
-      }
-    }
-  }
-}
+const std::string kScattered = Scattered(20000);
+const std::string kTwoRecords = ">one\nGAATTC\n>two\n" + kScattered + "\n";
+const std::string kTwoRecordsGzipped = Gzipped(kTwoRecords);
+
+INSTANTIATE_TEST_SUITE_P(
+    Compressed, Reading,
+    ::testing::Values(
+        ReadCase{"Gzip", kTwoRecordsGzipped, "one GAATTC\ntwo " + kScattered + "\n"},
+        ReadCase{"GzipMembersJoined", Gzipped(">a\nAC") + Gzipped("GT\n"), "a ACGT\n"},
+        ReadCase{"GzipPaddedWithZeros", kTwoRecordsGzipped + std::string(512, '\0'),
+                 "one GAATTC\ntwo " + kScattered + "\n"},
+        // The record the cut falls in gives nothing; the one before it stands.
+        ReadCase{"GzipCutShort", kTwoRecordsGzipped.substr(0, kTwoRecordsGzipped.size() * 3 / 4),
+                 "one GAATTC\nfailed: the gzip file is cut short\n"},
+        ReadCase{"GzipWithGarbageAfterIt", kTwoRecordsGzipped + "garbage",
+                 "one GAATTC\nfailed: the gzip file is damaged\n"},
+        ReadCase{"Bzip2", testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2"),
+                 "pTiny circular "
+                 "aattcaaaaa"
+                 "gacgcaaaaa"
+                 "aaaaaaaaag"
+                 "\n"},
+        ReadCase{"Xz",
+                 std::string("\xFD"
+                             "7zXZ\0\0\4",
+                             8),
+                 "unread: compressed with xz, which is not read here: decompress it first (xz "
+                 "-d)\n"},
+        ReadCase{"Zstd", "\x28\xB5\x2F\xFD\x20\x05",
+                 "unread: compressed with zstd, which is not read here: decompress it first (zstd "
+                 "-d)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace enzsplit
