@@ -225,6 +225,9 @@ TEST_F(EnzcatFiles, StandardOutputOntoAnInputIsRefused) {
     EXPECT_EQ(ReadFile(directory_ / "w.withrefm"), withrefm);
     EXPECT_EQ(ReadFile(directory_ / "lab.enz"), "EcoRI                   G/AATTC\r\n");
   }
+  // A device may well be both: /dev/null read and written is no input written over.
+  const ProcessResult null = Shell("exec \"$0\" check - </dev/null >/dev/null");
+  EXPECT_EQ(null.exitStatus, 0) << Errors();
 }
 
 // A compression bomb (a small file that expands far past the memory the program may have) is

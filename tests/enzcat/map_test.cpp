@@ -292,6 +292,17 @@ TEST_F(Map, TsvShowsControlCharactersOfNamesVisibly) {
   EXPECT_EQ(Out(), std::string(kHeader) + "s^[[2J\tEco^IR^[I\t1\t+\t1\n");
 }
 
+// Enzymes of one site (isoschizomers, neoschizomers) are searched once: each still has every
+// site, cut where its own slash says; an enzyme of another site between them has its own.
+TEST_F(Map, EnzymesOfOneSiteEachHaveItsSitesAndTheirOwnCuts) {
+  files_.SetFile("lab.enz",
+                 Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC") + Line("NeoX", "GAATT/C"));
+  files_.SetFile("s.fa", ">s\nAGAATTCAGGATCCAGAATTC\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "s\tEcoRI\t2\t+\t2\ns\tEcoRI\t16\t+\t16\n" +
+                       "s\tBamHI\t9\t+\t9\n" + "s\tNeoX\t2\t+\t6\ns\tNeoX\t16\t+\t20\n");
+}
+
 TEST_F(Map, TwoHitsThatMakeOneCutAreOneCut) {
   // CAG on the top strand and on the bottom (CTG) both cut after base 4.
   files_.SetFile("lab.enz", Line("CagX", "CAG/"));
