@@ -28,60 +28,76 @@ std::string WithoutSlash(std::string_view sequence) {
 // Compares one entry with its REBASE record: a finding when they differ, nothing when they agree.
 void Compare(const ComparedEntry& entry, const NameMatch& match, const std::string& withrefm,
              RebaseComparison::PerFile& file) {
-  const auto add = [&](std::size_t column, std::string text) {
-    file.findings[entry.line].push_back({entry.line, column, std::move(text)});
-  };
-  const std::string name = VisibleText(entry.name);
+  const EntryVerdict verdict = CompareEntry(entry.name, entry.written, match, withrefm);
+  switch (verdict.kind) {
+    case EntryVerdict::Kind::Agree:
+      ++file.agree;
+      break;
+    case EntryVerdict::Kind::Missing:
+      ++file.missing;
+      break;
+    case EntryVerdict::Kind::Unwritable:
+      ++file.unwritable;
+      break;
+    case EntryVerdict::Kind::Differ:
+      ++file.differ;
+      break;
+  }
+  if (!verdict.text.empty()) {
+    auto& where = verdict.kind == EntryVerdict::Kind::Agree ? file.notes : file.findings;
+    where[entry.line].push_back({entry.line, verdict.column, verdict.text});
+  }
+}
+
+}  // namespace
+
+EntryVerdict CompareEntry(std::string_view entryName, std::string_view entryWritten,
+                          const NameMatch& match, const std::string& withrefm) {
+  using Kind = EntryVerdict::Kind;
+  const std::string name = VisibleText(entryName);
   if (!match.found) {
-    ++file.missing;
-    add(1, name + " is not in " + VisibleText(withrefm) + DidYouMean(match.suggestions));
-    return;
+    return {Kind::Missing, 1, name + " is not in " + VisibleText(withrefm) + DidYouMean(match.suggestions)};
   }
   const RebaseRecord& record = match.record;
   const std::string rebase = VisibleText(record.site);
   const TranslatedSite site = TranslateRebaseSite(record.site, record.siteLength);
   if (!site.ok) {
-    ++file.unwritable;
-    add(kSequenceColumn, "REBASE's site " + rebase + " cannot be written in this format (" +
-                             site.reason + "): the line cannot be checked against it");
-    return;
+    return {Kind::Unwritable, kSequenceColumn,
+            "REBASE's site " + rebase + " cannot be written in this format (" + site.reason +
+                "): the line cannot be checked against it"};
   }
   // Blanks in what enzsplit reads as the site would vanish on the screen: then it is quoted.
-  std::string written = VisibleText(entry.written);
-  if (entry.written.find(' ') != std::string::npos) {
+  std::string written = VisibleText(entryWritten);
+  if (entryWritten.find(' ') != std::string::npos) {
     written.insert(written.begin(), '"');
     written.push_back('"');
   }
   const std::string here = site.sequence;
-  if (WithoutSlash(entry.written) != WithoutSlash(here)) {
-    ++file.differ;
-    add(kSequenceColumn, "the site differs from REBASE: REBASE has " + rebase + ", here " + here +
-                             "; this line has " + (written.empty() ? "none" : written));
-    return;
+  if (WithoutSlash(entryWritten) != WithoutSlash(here)) {
+    return {Kind::Differ, kSequenceColumn,
+            "the site differs from REBASE: REBASE has " + rebase + ", here " + here +
+                "; this line has " + (written.empty() ? "none" : written)};
   }
-  const std::size_t lineCut = entry.written.find('/'), rebaseCut = here.find('/');
+  const std::size_t lineCut = entryWritten.find('/'), rebaseCut = here.find('/');
   if (lineCut != rebaseCut) {
-    ++file.differ;
     if (rebaseCut == std::string::npos) {
-      add(kSequenceColumn + lineCut,
-          "this line has a cut REBASE does not give: REBASE has " + rebase + ", here " + here);
-    } else if (lineCut == std::string::npos) {
-      add(kSequenceColumn, "REBASE gives a cut this line lacks: REBASE has " + rebase + ", here " +
-                               here + "; this line has " + written);
-    } else {
-      add(kSequenceColumn + lineCut, "the cut differs from REBASE: REBASE has " + rebase +
-                                         ", here " + here + "; this line has " + written);
+      return {Kind::Differ, kSequenceColumn + lineCut,
+              "this line has a cut REBASE does not give: REBASE has " + rebase + ", here " + here};
     }
-    return;
+    if (lineCut == std::string::npos) {
+      return {Kind::Differ, kSequenceColumn,
+              "REBASE gives a cut this line lacks: REBASE has " + rebase + ", here " + here +
+                  "; this line has " + written};
+    }
+    return {Kind::Differ, kSequenceColumn + lineCut,
+            "the cut differs from REBASE: REBASE has " + rebase + ", here " + here +
+                "; this line has " + written};
   }
-  ++file.agree;
   if (match.kind == MatchKind::VariantSuffix || match.kind == MatchKind::CaseAndBlanks) {
-    file.notes[entry.line].push_back(
-        {entry.line, 1, "note: REBASE lists " + name + " as " + VisibleText(record.name)});
+    return {Kind::Agree, 1, "note: REBASE lists " + name + " as " + VisibleText(record.name)};
   }
+  return {Kind::Agree, 0, {}};
 }
-
-}  // namespace
 
 RebaseComparison CompareWithRebase(FileSystem& files, const CatalogueSources& catalogues,
                                    const std::string& withrefm) {

@@ -6,6 +6,7 @@
 
 #include "enzcat/catalogue_sources.h"
 #include "enzcat/line_findings.h"
+#include "enzcat/name_lookup.h"
 #include "rebase/withrefm_file.h"
 
 namespace enzsplit::enzcat {
@@ -23,6 +24,17 @@ struct RebaseComparison {
   std::vector<PerFile> files;  // in the order of the catalogues given
   WithrefmPass pass;           // how the withrefm file was read
 };
+
+// How a catalogue entry (its name and site columns as written) compares with the REBASE record
+// its name found: a finding's column and text when they differ, a note's when REBASE spells the
+// name otherwise, no text when they agree.
+struct EntryVerdict {
+  enum class Kind { Agree, Missing, Unwritable, Differ } kind = Kind::Agree;
+  std::size_t column = 0;
+  std::string text;
+};
+EntryVerdict CompareEntry(std::string_view name, std::string_view written, const NameMatch& match,
+                          const std::string& withrefm);
 
 // How many entries, of all the catalogues together, are compared: a catalogue holds 300, and
 // the bound keeps a file of any size from costing time and memory without end.

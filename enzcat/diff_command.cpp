@@ -107,7 +107,7 @@ std::map<std::string, std::string> Renames(const EntriesByName& before,
     const std::vector<std::string>& listed = oldFirst ? onlyOld : onlyNew;
     const std::vector<std::string>& records = oldFirst ? onlyNew : onlyOld;
     NameLookup lookup(listed);
-    for (const std::string& name : records) lookup.Offer(RebaseRecord{name, 0, {}, 0, {}});
+    for (const std::string& name : records) lookup.Offer(RebaseRecord{name, 0, {}, 0, {}, 0, {}});
     for (std::size_t index = 0; index < listed.size(); ++index) {
       const NameMatch match = lookup.Result(index);
       if (!match.found) continue;

@@ -33,10 +33,7 @@ class Selection {
   Selection(const CommandIo& io, const ImportOptions& options) : io_(io), options_(options) {}
 
   bool Wanted(const RebaseRecord& record) const {
-    const std::string& sources = record.commercialSources;
-    if (options_.commercialOnly && sources.empty()) return false;
-    return options_.suppliers.empty() ||
-           sources.find_first_of(options_.suppliers) != std::string::npos;
+    return SoldAsAsked(record, options_.commercialOnly, options_.suppliers);
   }
 
   // Counts `record` for each supplier letter it has, whatever the supplier selection: the

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "enzcat/command_io.h"
+#include "enzcat/map_enzymes.h"
+#include "enzcat/map_results.h"
 
 namespace enzsplit::enzcat {
 
 struct MapOptions {
-  std::string catalogue;
+  EnzymeChoice enzymes;
   std::vector<std::string> sequences;
-  // --cuts: only the enzymes that cut this many times (MIN-MAX).
-  std::optional<std::pair<std::size_t, std::size_t>> cuts;
+  ShowFilter filter;  // --cuts, --within
   bool fragments = false;
   bool picture = false;
   bool tsv = false;
@@ -21,13 +22,13 @@ struct MapOptions {
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
 };
 
-// `enzcat map CATALOGUE SEQUENCE...`: where the catalogue's enzymes cut each sequence. Returns
-// the exit status: 0 mapped, 1 mapped but catalogue lines were left out (told on standard
-// error), 2 a file cannot be read, a --digest name is not in the catalogue, or standard output
-// cannot be written.
+// `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit
+// status: 0 mapped, 1 mapped but entries were left out or differ from REBASE (told on standard
+// error), 2 a file or a record cannot be read or mapped, a --digest name is not among the
+// enzymes or its cut is not known, or standard output cannot be written.
 int RunMap(const CommandIo& io, const MapOptions& options);
 
-// `enzcat map [OPTION]... CATALOGUE SEQUENCE...`: its command line, then RunMap; the exit status.
+// `enzcat map [OPTION]... ENZYMES SEQUENCE...`: its command line, then RunMap; the exit status.
 int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments);
 
 }  // namespace enzsplit::enzcat

@@ -32,4 +32,13 @@ class SupplierCounts {
   std::unordered_set<long> countedLines_;
 };
 
+// Whether REBASE's record is sold as --commercial (by anyone) and --supplier LETTERS (by one of
+// them) ask; every record when neither is given.
+inline bool SoldAsAsked(const RebaseRecord& record, bool commercialOnly,
+                        const std::string& suppliers) {
+  const std::string& sources = record.commercialSources;
+  if (commercialOnly && sources.empty()) return false;
+  return suppliers.empty() || sources.find_first_of(suppliers) != std::string::npos;
+}
+
 }  // namespace enzsplit::enzcat

@@ -27,6 +27,7 @@ EmbossCompanions CompanionsOf(std::string_view patternPath) {
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
                                  const std::vector<Supplier>& suppliers,
                                  EmbossReference& reference) {
+  constexpr long kMethylationLine = 5;
   constexpr long kLettersLine = 6;
   constexpr long kReferenceCountLine = 7;
   constexpr long kMostReferences = 10000;
@@ -63,6 +64,11 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
           references = 0;
           if (name.empty()) return mismatch(number, "an entry without a name");
           if (reference.names.size() < kMaxReferenceEntries) reference.names.insert(name);
+        } else if (lineInEntry == kMethylationLine) {
+          const std::string_view methylation = Trimmed(line);
+          if (!methylation.empty() && reference.methylationOf.size() < kMaxReferenceEntries) {
+            reference.methylationOf.try_emplace(name, std::string(methylation));
+          }
         } else if (lineInEntry == kLettersLine) {
           const std::string_view letters = Trimmed(line);
           if (letters.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) {

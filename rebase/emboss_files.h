@@ -31,6 +31,7 @@ inline constexpr std::size_t kMaxReferenceEntries = 100000;
 struct EmbossReference {
   std::unordered_set<std::string> names;
   std::unordered_map<std::string, std::string> lettersOf;
+  std::unordered_map<std::string, std::string> methylationOf;  // of those that give one
   WithrefmError mismatch{0, {}};
 };
 

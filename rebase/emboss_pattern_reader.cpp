@@ -133,7 +133,12 @@ bool EmbossPatternReader::Parse(std::string_view line, long number, RebaseRecord
       fields[1] == "?" ? "?" : RebaseNotation(fields[1], static_cast<int>(cuts), c1, c2, c3, c4);
   record.siteLength = record.site.size();
   record.commercialSources.clear();
+  record.methylation.clear();
   if (reference_ != nullptr) {
+    if (const auto found = reference_->methylationOf.find(record.name);
+        found != reference_->methylationOf.end()) {
+      record.methylation = found->second;
+    }
     if (const auto found = reference_->lettersOf.find(record.name);
         found != reference_->lettersOf.end()) {
       record.commercialSources = found->second;

@@ -21,24 +21,31 @@ TranslatedSite TooLong(std::size_t length) {
   return Refused("site does not fit columns 25-49 (" + std::to_string(length) + " characters)");
 }
 
-// A cut REBASE gives in parentheses, "(x/y)": x bases on the top strand, y on the bottom.
-struct ParenthesizedCut {
-  bool given = false;
-  long top = 0;
-};
+// Where a parenthesized cut puts the slash: the number of bases of a site of `length` before the
+// top-strand cut, or -1 when the cut lies outside the site (or the two cuts of a site that is
+// cut on both sides, which this format cannot hold).
+long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after, long length) {
+  if (before.given == after.given) return -1;
+  const long position = after.given ? length + after.top : -before.top;
+  return position >= 0 && position <= length ? position : -1;
+}
 
-// Splits "(x/y)SEQUENCE(x/y)" into the sequence and its cuts before and after it. False when
-// the parentheses are not of that form.
-bool SplitCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
-               ParenthesizedCut& after) {
+}  // namespace
+
+bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
+                     ParenthesizedCut& after) {
   const auto readCut = [](std::string_view text, ParenthesizedCut& cut) {
     // text is "(x/y)"
     const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos) return false;
-    const std::string top(text.substr(1, slash - 1));
-    char* end = nullptr;
-    cut.top = std::strtol(top.c_str(), &end, 10);
-    cut.given = !top.empty() && *end == '\0';
+    if (slash == std::string_view::npos || !text.ends_with(')')) return false;
+    const auto number = [](std::string_view digits, long& value) {
+      const std::string copy(digits);
+      char* end = nullptr;
+      value = std::strtol(copy.c_str(), &end, 10);
+      return !copy.empty() && *end == '\0';
+    };
+    cut.given = number(text.substr(1, slash - 1), cut.top) &&
+                number(text.substr(slash + 1, text.size() - slash - 2), cut.bottom);
     return cut.given;
   };
   if (rebase.starts_with('(')) {
@@ -57,17 +64,6 @@ bool SplitCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut&
   return true;
 }
 
-// Where a parenthesized cut puts the slash: the number of bases of a site of `length` before the
-// top-strand cut, or -1 when the cut lies outside the site (or the two cuts of a site that is
-// cut on both sides, which this format cannot hold).
-long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after, long length) {
-  if (before.given == after.given) return -1;
-  const long position = after.given ? length + after.top : -before.top;
-  return position >= 0 && position <= length ? position : -1;
-}
-
-}  // namespace
-
 TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {
   if (wholeLength > rebase.size()) return TooLong(wholeLength);
   if (rebase.empty()) return Refused("no recognition sequence");
@@ -75,7 +71,7 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLen
   if (rebase.find(',') != std::string_view::npos) return Refused("more than one site");
   std::string sequence;
   ParenthesizedCut before, after;
-  if (!SplitCuts(rebase, sequence, before, after)) {
+  if (!SplitRebaseCuts(rebase, sequence, before, after)) {
     return Refused("a cut in parentheses that is not (N/N) before or after the site");
   }
 

@@ -7,6 +7,19 @@
 
 namespace enzsplit {
 
+// A cut REBASE gives in parentheses, "(x/y)": x bases on the top strand, y on the bottom,
+// counted away from the site (before it for a cut written in front, after it for one behind).
+struct ParenthesizedCut {
+  bool given = false;
+  long top = 0;
+  long bottom = 0;
+};
+
+// Splits REBASE's "(x/y)SEQUENCE(x/y)" into the sequence and its cuts before and after it, either
+// or both of them absent. False when the parentheses are not of that form.
+bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
+                     ParenthesizedCut& after);
+
 struct TranslatedSite {
   bool ok = false;
   std::string sequence;     // the catalogue's sequence, with '/' at the cut when REBASE marks one

@@ -103,13 +103,7 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
                               const std::function<void(const RebaseRecord&)>& onRecord,
                               const std::function<void(const RebaseRecord&, long)>& onRepeat,
                               bool needSupplierLetters, const std::string& namedReference) {
-  SourceReader source(files);
   WithrefmPass pass;
-  const auto failed = [&] {
-    pass.status = WithrefmPass::Status::Failed;
-    pass.errorNumber = source.failure().errorNumber;
-    return pass;
-  };
   const int fd = OpenInput(files, path);
   if (fd < 0) {
     pass.status = WithrefmPass::Status::Failed;
@@ -117,13 +111,33 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
     return pass;
   }
   InputText input(files, fd);
+  if (const int error = input.Start()) {
+    pass.status = WithrefmPass::Status::Failed;
+    pass.errorNumber = error;
+    pass.damage = input.damage();
+    return pass;
+  }
+  return ReadWithrefmText(files, path, input, onRecord, onRepeat, needSupplierLetters,
+                          namedReference);
+}
+
+WithrefmPass ReadWithrefmText(FileSystem& files, const std::string& path, InputText& input,
+                              const std::function<void(const RebaseRecord&)>& onRecord,
+                              const std::function<void(const RebaseRecord&, long)>& onRepeat,
+                              bool needSupplierLetters, const std::string& namedReference) {
+  SourceReader source(files);
+  WithrefmPass pass;
+  const auto failed = [&] {
+    pass.status = WithrefmPass::Status::Failed;
+    pass.errorNumber = source.failure().errorNumber;
+    return pass;
+  };
   const auto unread = [&](int error) {
     pass.status = WithrefmPass::Status::Failed;
     pass.errorNumber = error;
     pass.damage = input.damage();
     return pass;
   };
-  if (const int error = input.Start()) return unread(error);
   pass.compression = input.compression();
   if (!input.readable()) return unread(ENOTSUP);
   // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts

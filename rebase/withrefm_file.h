@@ -52,4 +52,14 @@ WithrefmPass ReadWithrefmFile(
     const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {},
     bool needSupplierLetters = false, const std::string& reference = {});
 
+class InputText;
+
+// ReadWithrefmFile over a file already opened and started as `input`, whose first bytes may have
+// been peeked; `path` names it and the files beside it.
+WithrefmPass ReadWithrefmText(
+    FileSystem& files, const std::string& path, InputText& input,
+    const std::function<void(const RebaseRecord&)>& onRecord,
+    const std::function<void(const RebaseRecord&, long firstLine)>& onRepeat = {},
+    bool needSupplierLetters = false, const std::string& reference = {});
+
 }  // namespace enzsplit

@@ -92,6 +92,7 @@ std::optional<WithrefmReader::Status> WithrefmReader::TakeTaggedLine(int tag, st
       record.siteLength = 0;
       record.siteLine = 0;
       record.commercialSources.clear();
+      record.methylation.clear();
       break;
     case 3:
       record.site.assign(value);
@@ -101,6 +102,9 @@ std::optional<WithrefmReader::Status> WithrefmReader::TakeTaggedLine(int tag, st
               ? lines_.fullLength() - static_cast<std::size_t>(value.data() - line.data())
               : value.size();
       record.siteLine = number;
+      break;
+    case 4:
+      record.methylation.assign(value);
       break;
     case 7:
       record.commercialSources.assign(value);

@@ -18,6 +18,7 @@ struct RebaseRecord {
   long siteLine = 0;              // where <3> stands
   std::string commercialSources;  // <7>: one letter per supplier
   std::size_t siteLength = 0;     // the whole <3> value's length, kept or not
+  std::string methylation;        // <4>: the bases the enzyme's methylase marks, and how
 };
 
 // A supplier letter of the <7> field, as the file's header lists it.

@@ -1,38 +1,101 @@
 #include "sitesearch/cuts.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace enzsplit {
+namespace {
 
-std::optional<std::size_t> CutOf(const EnzymeSite& enzyme, const SiteHit& hit, std::size_t size,
-                                 bool circular) {
-  if (!enzyme.cut || size == 0) return std::nullopt;
-  const std::size_t length = enzyme.bases.size();
-  // Read on the bottom strand, the site's first base is the top strand's last of the hit.
-  const std::size_t left = hit.bottom ? hit.start + length - *enzyme.cut : hit.start + *enzyme.cut;
+// A cut after base `raw` (0 before the first base, possibly outside the sequence) brought into
+// the sequence: none in a linear one when it falls at or past an end.
+std::optional<std::size_t> Placed(long long raw, std::size_t size, bool circular) {
+  const auto whole = static_cast<long long>(size);
   if (!circular) {
-    if (left == 0 || left >= size) return std::nullopt;
-    return left;
+    if (raw <= 0 || raw >= whole) return std::nullopt;
+    return static_cast<std::size_t>(raw);
   }
-  const std::size_t within = left % size;
-  return within == 0 ? size : within;
+  const long long within = ((raw % whole) + whole) % whole;
+  return static_cast<std::size_t>(within == 0 ? whole : within);
 }
 
-std::vector<std::size_t> DistinctCuts(const EnzymeSite& enzyme, const std::vector<SiteHit>& hits,
-                                      std::size_t size, bool circular) {
-  std::vector<std::size_t> cuts;
-  for (const SiteHit& hit : hits) {
-    if (const auto cut = CutOf(enzyme, hit, size, circular)) cuts.push_back(*cut);
+}  // namespace
+
+std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t size,
+                        bool circular, Break (&out)[2]) {
+  if (size == 0) return 0;
+  const auto start = static_cast<long long>(hit.start);
+  const auto length = static_cast<long long>(site.bases.size());
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < site.pairCount; ++k) {
+    const CutPair& pair = site.pairs[k];
+    // Read on the bottom strand, the site runs from its last top-strand base back: a cut after
+    // k of its bases is after start + length - k on the top strand.
+    const long long top = hit.bottom ? start + length - pair.bottom : start + pair.top;
+    const long long bottom = hit.bottom ? start + length - pair.top : start + pair.bottom;
+    const std::optional<std::size_t> topCut = Placed(top, size, circular);
+    const std::optional<std::size_t> bottomCut = Placed(bottom, size, circular);
+    if (!topCut || !bottomCut) continue;
+    out[count++] = {*topCut, *bottomCut, static_cast<long>(bottom - top)};
   }
+  return count;
+}
+
+void AddBreaks(const EnzymeSite& site, std::uint32_t siteTag, const std::vector<SiteHit>& hits,
+               std::size_t size, bool circular, std::vector<HitBreak>& breaks) {
+  Break made[2];
+  for (std::size_t index = 0; index < hits.size(); ++index) {
+    const std::size_t count = BreaksOfHit(site, hits[index], size, circular, made);
+    for (std::size_t k = 0; k < count; ++k) {
+      breaks.push_back({made[k], siteTag, static_cast<std::uint32_t>(index)});
+    }
+  }
+}
+
+void KeepDistinctBreaks(std::vector<HitBreak>& breaks) {
+  const auto before = [](const HitBreak& a, const HitBreak& b) {
+    if (a.cut.top != b.cut.top) return a.cut.top < b.cut.top;
+    if (a.cut.bottom != b.cut.bottom) return a.cut.bottom < b.cut.bottom;
+    return a.site != b.site ? a.site < b.site : a.hit < b.hit;
+  };
+  // Mostly found in order already: sorted only when not.
+  if (!std::is_sorted(breaks.begin(), breaks.end(), before)) {
+    std::sort(breaks.begin(), breaks.end(), before);
+  }
+  breaks.erase(std::unique(breaks.begin(), breaks.end(),
+                           [](const HitBreak& a, const HitBreak& b) { return a.cut == b.cut; }),
+               breaks.end());
+}
+
+std::string EndsOf(const Break& cut, std::string_view bases) {
+  if (cut.overhang == 0) return "blunt";
+  const std::size_t size = bases.size();
+  std::string ends = cut.overhang > 0 ? "5'" : "3'";
+  // The overhang's bases follow the cut made first along the top strand.
+  const std::size_t from = cut.overhang > 0 ? cut.top : cut.bottom;
+  const auto length = static_cast<std::size_t>(cut.overhang > 0 ? cut.overhang : -cut.overhang);
+  for (std::size_t k = 0; k < length && size > 0; ++k) {
+    ends += static_cast<char>(std::toupper(static_cast<unsigned char>(bases[(from + k) % size])));
+  }
+  return ends;
+}
+
+std::string EndsOfPair(const EnzymeSite& site, const CutPair& pair) {
+  if (pair.top == pair.bottom) return "blunt";
+  std::string ends = pair.top < pair.bottom ? "5'" : "3'";
+  const auto length = static_cast<long>(site.bases.size());
+  for (long at = std::min(pair.top, pair.bottom); at < std::max(pair.top, pair.bottom); ++at) {
+    ends += at >= 0 && at < length ? site.bases[static_cast<std::size_t>(at)] : 'N';
+  }
+  return ends;
+}
+
+std::vector<std::size_t> TopCuts(const std::vector<HitBreak>& breaks) {
+  std::vector<std::size_t> cuts;
+  cuts.reserve(breaks.size());
+  for (const HitBreak& found : breaks) cuts.push_back(found.cut.top);
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   return cuts;
-}
-
-std::size_t NumberOfCuts(const EnzymeSite& enzyme, const std::vector<SiteHit>& hits,
-                         std::size_t size, bool circular) {
-  if (!enzyme.cut) return hits.size();
-  return DistinctCuts(enzyme, hits, size, circular).size();
 }
 
 std::vector<Fragment> FragmentsOf(const std::vector<std::size_t>& cuts, std::size_t size,

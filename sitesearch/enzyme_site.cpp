@@ -2,40 +2,57 @@
 
 #include <cctype>
 
+#include "rebase/iupac_codes.h"
+#include "rebase/rebase_site.h"
+
 namespace enzsplit {
 namespace {
 
 constexpr BaseSet kA = 1, kC = 2, kG = 4, kT = 8;
 
+// IUPAC's letter for a letter of this catalogue's code (capital), or 0 for none.
+char IupacOfCatalogueLetter(char letter) {
+  for (const IupacLetter& row : kIupacLetters) {
+    if (row.here == letter) return row.letter;
+  }
+  return 0;
+}
+
+// The offsets of a site's core: the N's at its ends set aside (the whole site when it is all N).
+std::pair<long, long> CoreOf(std::string_view bases) {
+  const std::size_t first = bases.find_first_not_of('N');
+  if (first == std::string_view::npos) return {0, static_cast<long>(bases.size())};
+  const std::size_t last = bases.find_last_not_of('N');
+  return {static_cast<long>(first), static_cast<long>(last + 1)};
+}
+
+bool Palindromic(std::string_view bases) {
+  const std::size_t length = bases.size();
+  for (std::size_t k = 0; k < length; ++k) {
+    if (BaseSetOfIupacLetter(bases[k]) !=
+        ComplementSet(BaseSetOfIupacLetter(bases[length - 1 - k]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// "'X'", "a blank" or "a control character": a letter named in a reason.
+std::string Named(char letter) {
+  if (letter == ' ') return "a blank";
+  if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7f) return "a control character";
+  return std::string("'") + letter + "'";
+}
+
 }  // namespace
 
-BaseSet BaseSetOfSiteLetter(char letter) {
-  switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'A':
-      return kA;
-    case 'C':
-      return kC;
-    case 'G':
-      return kG;
-    case 'T':
-      return kT;
-    case 'P':
-      return kA | kG;
-    case 'Q':
-      return kC | kT;
-    case 'R':
-      return kA | kT;
-    case 'S':
-      return kC | kG;
-    case 'V':
-      return kA | kC;
-    case 'W':
-      return kG | kT;
-    case 'N':
-      return kA | kC | kG | kT;
-    default:
-      return 0;
-  }
+BaseSet BaseSetOfIupacLetter(char letter) {
+  const IupacLetter* row = FindIupacLetter(static_cast<char>(std::toupper(
+      static_cast<unsigned char>(letter))));
+  if (row == nullptr) return 0;
+  BaseSet set = 0;
+  for (char base : row->bases) set |= BaseSetOfSequenceLetter(base);
+  return set;
 }
 
 BaseSet BaseSetOfSequenceLetter(char letter) {
@@ -62,39 +79,96 @@ BaseSet ComplementSet(BaseSet set) {
                               ((set & kC) ? kG : 0) | ((set & kG) ? kC : 0));
 }
 
+bool CorePalindromic(std::string_view bases) {
+  const auto [first, last] = CoreOf(bases);
+  return Palindromic(bases.substr(static_cast<std::size_t>(first),
+                                  static_cast<std::size_t>(last - first)));
+}
+
+CutPair MirroredPair(std::string_view bases, long top) {
+  if (CorePalindromic(bases)) {
+    const auto [first, last] = CoreOf(bases);
+    return {top, first + last - top};
+  }
+  return {top, static_cast<long>(bases.size()) - top};
+}
+
 SiteOfLineResult SiteOfText(std::string_view name, std::string_view columns) {
   EnzymeSite site;
   site.name = std::string(name);
   const std::size_t end = columns.find_last_not_of(' ');
   columns = end == std::string_view::npos ? std::string_view() : columns.substr(0, end + 1);
+  std::optional<long> slash;
   for (char letter : columns) {
-    if (letter == '/' && !site.cut) {
-      site.cut = site.bases.size();
+    if (letter == '/' && !slash) {
+      slash = static_cast<long>(site.bases.size());
       site.shown += letter;
       continue;
     }
-    if (BaseSetOfSiteLetter(letter) == 0 || (letter >= 'a' && letter <= 'z')) {
-      std::string shown(1, '\'');
-      shown += letter;
-      shown += '\'';
-      if (letter == ' ') shown = "a blank";
-      if (static_cast<unsigned char>(letter) < 0x20 || letter == 0x7f)
-        shown = "a control character";
-      return {std::nullopt, shown + " is no base or ambiguity code of this catalogue"};
+    const char iupac = IupacOfCatalogueLetter(letter);
+    if (iupac == 0) {
+      return {std::nullopt, Named(letter) + " is no base or ambiguity code of this catalogue"};
     }
     site.shown += letter;
-    site.bases += letter;
+    site.bases += iupac;
   }
   if (site.bases.empty()) return {std::nullopt, "no site"};
-  site.palindromic = true;
-  const std::size_t length = site.bases.size();
-  for (std::size_t k = 0; k < length; ++k) {
-    if (BaseSetOfSiteLetter(site.bases[k]) !=
-        ComplementSet(BaseSetOfSiteLetter(site.bases[length - 1 - k]))) {
-      site.palindromic = false;
-    }
+  site.palindromic = CorePalindromic(site.bases);
+  if (slash) {
+    site.pairs[0] = MirroredPair(site.bases, *slash);
+    site.pairCount = 1;
   }
   return {std::move(site), ""};
+}
+
+std::vector<EnzymeSite> SitesOfRebase(std::string_view name, std::string_view notation,
+                                      std::string& reason) {
+  std::vector<EnzymeSite> sites;
+  if (notation.find('?') != std::string_view::npos) {
+    reason = "no site known (?)";
+    return {};
+  }
+  for (std::size_t from = 0; from <= notation.size();) {
+    const std::size_t comma = std::min(notation.find(',', from), notation.size());
+    const std::string_view written = notation.substr(from, comma - from);
+    from = comma + 1;
+    std::string sequence;
+    ParenthesizedCut before, after;
+    if (!SplitRebaseCuts(written, sequence, before, after)) {
+      reason = "a cut in parentheses that is not (N/N) before or after the site";
+      return {};
+    }
+    EnzymeSite site;
+    site.name = std::string(name);
+    site.shown = std::string(written);
+    std::optional<long> caret;
+    for (char letter : sequence) {
+      const char capital = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+      if (letter == '^' && !caret) {
+        caret = static_cast<long>(site.bases.size());
+      } else if (FindIupacLetter(capital) != nullptr) {
+        site.bases += capital;
+      } else {
+        reason = Named(letter) + " in the site is no base";
+        return {};
+      }
+    }
+    if (site.bases.empty()) {
+      reason = "no recognition sequence";
+      return {};
+    }
+    if (caret && (before.given || after.given)) {
+      reason = "both a cut mark (^) and a cut in parentheses";
+      return {};
+    }
+    const long length = static_cast<long>(site.bases.size());
+    site.palindromic = CorePalindromic(site.bases);
+    if (caret) site.pairs[site.pairCount++] = MirroredPair(site.bases, *caret);
+    if (before.given) site.pairs[site.pairCount++] = {-before.top, -before.bottom};
+    if (after.given) site.pairs[site.pairCount++] = {length + after.top, length + after.bottom};
+    sites.push_back(std::move(site));
+  }
+  return sites;
 }
 
 }  // namespace enzsplit

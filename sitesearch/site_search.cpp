@@ -62,7 +62,7 @@ SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
       continue;
     }
     std::vector<BaseSet> sets;
-    for (char letter : enzyme.bases) sets.push_back(BaseSetOfSiteLetter(letter));
+    for (char letter : enzyme.bases) sets.push_back(BaseSetOfIupacLetter(letter));
     longest_ = std::max(longest_, sets.size());
     shortest_ = std::min(shortest_, sets.size());
     std::vector<BaseSet> other(sets.rbegin(), sets.rend());

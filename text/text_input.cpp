@@ -14,10 +14,7 @@ std::string NotTextReason(LineReader::NotText notText) {
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
 }
 
-namespace {
-
-// The lines of an opened `source`, as ReadTextLines reads them.
-InputFailure ReadLines(SourceReader& source,
+InputFailure ReadOpenedTextLines(SourceReader& source,
                        const std::function<bool(const LineReader&, std::string_view)>& visit,
                        CtrlZStop* ctrlZ) {
   const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
@@ -49,14 +46,12 @@ InputFailure ReadLines(SourceReader& source,
   return {};
 }
 
-}  // namespace
-
 InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            const std::function<bool(const LineReader&, std::string_view)>& visit,
                            CtrlZStop* ctrlZ) {
   SourceReader source(files);
   if (!source.Adopt(OpenInput(files, path))) return InputFailure{source.failure().errorNumber};
-  return ReadLines(source, visit, ctrlZ);
+  return ReadOpenedTextLines(source, visit, ctrlZ);
 }
 
 InputFailure ReadHeldTextLines(
@@ -64,7 +59,7 @@ InputFailure ReadHeldTextLines(
     const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZStop* ctrlZ) {
   SourceReader source(files);
   source.OpenHeld(bytes);
-  return ReadLines(source, visit, ctrlZ);
+  return ReadOpenedTextLines(source, visit, ctrlZ);
 }
 
 }  // namespace enzsplit

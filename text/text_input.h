@@ -53,6 +53,13 @@ InputFailure ReadTextLines(FileSystem& files, const std::string& path,
                            const std::function<bool(const LineReader&, std::string_view)>& visit,
                            CtrlZStop* ctrlZ = nullptr);
 
+class SourceReader;
+
+// The same, for a source already opened (a decompressed input, say); closes it at the end.
+InputFailure ReadOpenedTextLines(
+    SourceReader& source, const std::function<bool(const LineReader&, std::string_view)>& visit,
+    CtrlZStop* ctrlZ = nullptr);
+
 // The same, for bytes already read and held in memory.
 InputFailure ReadHeldTextLines(
     FileSystem& files, std::string_view bytes,

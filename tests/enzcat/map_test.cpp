@@ -8,94 +8,112 @@
 #include <vector>
 
 #include "catalogue/catalogue_line.h"
-#include "enzcat/enzcat_command.h"
+#include "tests/enzcat/map_fixture.h"
 #include "sitesearch/cuts.h"
-#include "tests/support/command_fixture.h"
 
 namespace enzsplit::enzcat {
 namespace {
 
-constexpr const char* kHeader = "sequence\tenzyme\tsite_start\tstrand\tcut\n";
+constexpr const char* kHeader = "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n";
 
-// A catalogue line: the name in columns 1-24, the site from column 25.
-std::string Line(std::string name, const std::string& site) {
-  name.resize(24, ' ');
-  return name + site + "\r\n";
+// EcoRI's TSV line for a site at `start`: cut after start on the top strand, after start + 4 on
+// the bottom, leaving AATT.
+std::string EcoRI(const std::string& sequence, std::size_t start, std::size_t bottom = 0) {
+  const std::string at = std::to_string(start);
+  return sequence + "\tEcoRI\t" + at + "\t+\t" + at + "\t" +
+         std::to_string(bottom == 0 ? start + 4 : bottom) + "\t5'AATT\n";
 }
-
-class Map : public CommandTest {
- protected:
-  int Run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "map");
-    return RunEnzcat(Io(), arguments);
-  }
-  void SetFixture(const std::string& name) {
-    files_.SetFile(name, testing::ReadFile(std::string(ENZSPLIT_FIXTURES "/sequences/") + name));
-  }
-};
 
 struct HitCase {
   const char* name;
-  std::string site;      // the catalogue's site, as it writes it
+  std::string site;      // the catalogue's site as it writes it, or REBASE's (rebase)
   std::string sequence;  // a FASTA record's bases
   bool circular;
-  std::string hits;  // the TSV lines after the header, sequence and enzyme left out
+  std::string breaks;  // the TSV lines after the header, sequence and enzyme left out
+  bool rebase = false;
 };
 
 class Hits : public Map, public ::testing::WithParamInterface<HitCase> {};
 
-TEST_P(Hits, AreFoundAndCutAsTheCatalogueSays) {
+TEST_P(Hits, BreakWhereTheirSitesSayOnBothStrands) {
   const HitCase& c = GetParam();
-  files_.SetFile("lab.enz", Line("Enz", c.site));
+  files_.SetFile("lab.enz",
+                 c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
   files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
   EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}), 0)
       << Err();
   std::string expected = kHeader;
   std::size_t start = 0;
-  while (start < c.hits.size()) {
-    const std::size_t end = c.hits.find('\n', start);
-    expected += "s\tEnz\t" + c.hits.substr(start, end - start + 1);
+  while (start < c.breaks.size()) {
+    const std::size_t end = c.breaks.find('\n', start);
+    expected += "s\tEnz\t" + c.breaks.substr(start, end - start + 1);
     start = end + 1;
   }
   EXPECT_EQ(Out(), expected);
 }
 
+// Each line: site_start, strand, cut (top strand), bottom_cut, ends.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Hits,
     ::testing::Values(
-        // GACGC is read on the top strand; on the bottom strand as GCGTC, cut where its slash
-        // falls on that strand.
-        HitCase{"TopStrand", "GACGC/", "AAGACGCAA", false, "3\t+\t7\n"},
-        HitCase{"BottomStrand", "GACGC/", "AAGCGTCAA", false, "3\t-\t2\n"},
-        HitCase{"BottomStrandCutInside", "GA/CGC", "AAGCGTCAA", false, "3\t-\t5\n"},
+        // GACGC/ cuts its own strand after the site and the other at the mirror place, before
+        // it. Read on the bottom strand (GCGTC on the top), the slash's cut is the bottom one.
+        HitCase{"TopStrand", "GACGC/", "AAGACGCAA", false, "3\t+\t7\t2\t3'GACGC\n"},
+        HitCase{"BottomStrand", "GACGC/", "AAGCGTCAA", false, "3\t-\t7\t2\t3'GCGTC\n"},
+        HitCase{"BottomStrandCutInside", "GA/CGC", "AAGCGTCAA", false, "3\t-\t4\t5\t5'G\n"},
         // A palindromic site is one hit, read on the top strand.
-        HitCase{"Palindrome", "G/AATTC", "CCGAATTCGG", false, "3\t+\t3\n"},
-        HitCase{"CutBeforeTheSite", "/CCPGG", "ACCAGGA", false, "2\t+\t1\n"},
-        HitCase{"CutAfterTheSite", "CATG/", "ACATGA", false, "2\t+\t5\n"},
-        // A cut at an end of a linear sequence cuts nothing.
-        HitCase{"CutAtTheStart", "/CCPGG", "CCAGGTT", false, "1\t+\t-\n"},
-        HitCase{"CutAtTheEnd", "CATG/", "AACATG", false, "3\t+\t-\n"},
-        HitCase{"NoCutGiven", "GGATC", "AGGATCA", false, "2\t+\t-\n"},
+        HitCase{"Palindrome", "G/AATTC", "CCGAATTCGG", false, "3\t+\t3\t7\t5'AATT\n"},
+        HitCase{"CutBeforeTheSite", "/CCPGG", "ACCAGGA", false, "2\t+\t1\t6\t5'CCAGG\n"},
+        HitCase{"CutAfterTheSite", "CATG/", "ACATGA", false, "2\t+\t5\t1\t3'CATG\n"},
+        // A break with a cut at an end of a linear sequence is no break: the site is there.
+        HitCase{"CutAtTheStart", "/CCPGG", "CCAGGTT", false, "1\t+\t-\t-\t-\n"},
+        HitCase{"CutAtTheEnd", "CATG/", "AACATG", false, "3\t+\t-\t-\t-\n"},
+        HitCase{"NoCutGiven", "GGATC", "AGGATCA", false, "2\t+\t-\t-\t-\n"},
         // Across the origin of a circular sequence, on either strand; not in a linear one.
-        HitCase{"AcrossTheOrigin", "G/AATTC", "AATTCTTTTG", true, "10\t+\t10\n"},
+        HitCase{"AcrossTheOrigin", "G/AATTC", "AATTCTTTTG", true, "10\t+\t10\t4\t5'AATT\n"},
         HitCase{"AcrossTheOriginLinear", "G/AATTC", "AATTCTTTTG", false, ""},
-        HitCase{"BottomStrandAcrossTheOrigin", "GACGC/", "GTCAAAAAGC", true, "9\t-\t8\n"},
-        HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true, "5\t+\t8\n"},
+        HitCase{"BottomStrandAcrossTheOrigin", "GACGC/", "GTCAAAAAGC", true,
+                "9\t-\t3\t8\t3'GCGTC\n"},
+        HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true, "5\t+\t8\t4\t3'CATG\n"},
         // This catalogue's codes in the site; any letter but A, C, G, T in the sequence
-        // matches nothing, N included.
-        HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false, "2\t+\t2\n8\t+\t8\n"},
-        HitCase{"AmbiguousSequence", "G/GNCC", "AGGNCCAGGACC", false, "8\t+\t8\n"},
-        HitCase{"JustAfterAnN", "G/AATTC", "NGAATTCA", false, "2\t+\t2\n"},
-        HitCase{"PandQ", "G/GPQCC", "GGACCCGGGTCC", false, "1\t+\t1\n7\t+\t7\n"},
-        HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\n"},
+        // matches nothing, N included. The overhang is the sequence's own bases.
+        HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false,
+                "2\t+\t2\t5\t5'GAC\n8\t+\t8\t11\t5'GTC\n"},
+        HitCase{"AmbiguousSequence", "G/GNCC", "AGGNCCAGGACC", false, "8\t+\t8\t11\t5'GAC\n"},
+        HitCase{"JustAfterAnN", "G/AATTC", "NGAATTCA", false, "2\t+\t2\t6\t5'AATT\n"},
+        HitCase{"PandQ", "G/GPQCC", "GGACCCGGGTCC", false,
+                "1\t+\t1\t5\t5'GACC\n7\t+\t7\t11\t5'GGTC\n"},
+        HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\t5\t3'AAA\n"},
         // Its first eight bases alone are no site.
         HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
-        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\n3\t+\t3\n"},
+        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\t3\t5'CG\n3\t+\t3\t5\t5'CG\n"},
         // A long site that ends at the last base of a linear sequence is there.
-        HitCase{"LongSiteEndingAtTheLastBase", "GCCNNNN/NGGC", "TTGCCAAAAAGGC", false, "3\t+\t9\n"},
-        // Hits on both strands at one start: the top strand's first.
-        HitCase{"BothStrandsAtOneStart", "S/N", "ACCA", false,
-                "1\t-\t1\n2\t+\t2\n2\t-\t2\n3\t+\t3\n"}),
+        HitCase{"LongSiteEndingAtTheLastBase", "GCCNNNN/NGGC", "TTGCCAAAAAGGC", false,
+                "3\t+\t9\t6\t3'AAA\n"},
+        // GdiII's site (C/GGCCP) on CGGCCG is found on both strands at one place: one break.
+        HitCase{"BothStrandsOneBreak", "C/GGCCP", "ACGGCCGA", false, "2\t+\t2\t6\t5'GGCC\n"},
+        // TspRI (CASTGNN/): palindromic once the N's are set aside, one hit a place, the bottom
+        // strand cut two bases before CASTG: one break with a 3' overhang of nine bases.
+        HitCase{"PaddedPalindrome", "CASTGNN/", "TTTCAGTGAATT", false,
+                "4\t+\t10\t1\t3'TTCAGTGAA\n"},
+        // REBASE's notation: the caret, IUPAC's three-base codes, cuts outside the site before
+        // and after it, on either strand, and an enzyme that cuts on both sides.
+        HitCase{"RebaseCaret", "G^GATCC", "AGGATCCA", false, "2\t+\t2\t6\t5'GATC\n", true},
+        HitCase{"RebaseIupac", "GDGCH^C", "AGAGCACA", false, "2\t+\t6\t2\t3'AGCA\n", true},
+        HitCase{"RebaseOutsideAfter", "GGTCTC(1/5)", "AAGGTCTCAAAAAAAA", false,
+                "3\t+\t9\t13\t5'AAAA\n", true},
+        HitCase{"RebaseOutsideAfterBottom", "GGTCTC(1/5)", "TTTTTTTTGAGACCAA", false,
+                "9\t-\t3\t7\t5'TTTT\n", true},
+        HitCase{"RebaseOutsideBefore", "(2/4)GACC", "TTTTTGACCTT", false, "6\t+\t3\t1\t3'TT\n",
+                true},
+        HitCase{"RebaseBothSides", "(2/3)GAC(3/2)", "AAAAAGACAAAAA", false,
+                "6\t+\t3\t2\t3'A\n6\t+\t11\t10\t3'A\n", true},
+        // One of the two breaks past the end of a linear sequence: the other stands.
+        HitCase{"RebaseBothSidesAtAnEnd", "(2/3)GAC(3/2)", "AGACAAAAA", false,
+                "2\t+\t7\t6\t3'A\n", true},
+        // BsaI's sites facing each other, 12 bases apart, make the same break.
+        HitCase{"RebaseTwoSitesOneBreak", "GGTCTC(1/5)", "AGGTCTCAAAAAAGAGACCA", false,
+                "2\t+\t8\t12\t5'AAAA\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A catalogue line as enzsplit keeps its site and as map reads it: a site map cannot read whole
@@ -171,17 +189,21 @@ TEST_F(Map, LeavesOutANameThatCameBeforeAndRefusesACatalogueWithoutEnzymes) {
 
 TEST_F(Map, ReadsEachLayoutCompressedOrNotWithItsNamesAndTopology) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BspX", "GACGC/"));
-  const std::string tiny = "\tEcoRI\t30\t+\t30\n";
+  // pTiny is circular: EcoRI's site runs across its origin.
+  const auto tiny = [](const std::string& name) {
+    return EcoRI(name, 30, 4) + name + "\tBspX\t11\t+\t15\t10\t3'GACGC\n";
+  };
+  const std::string two = EcoRI("one", 3) + EcoRI("two", 1) + EcoRI("two", 9);
   struct LayoutCase {
     std::string file;
     std::string hits;
   } cases[] = {
-      {"editor.gb", "pTiny" + tiny + "pTiny\tBspX\t11\t+\t15\n"},
-      {"editor.gb.bz2", "pTiny" + tiny + "pTiny\tBspX\t11\t+\t15\n"},
-      {"tiny.embl", "pTinyE" + tiny + "pTinyE\tBspX\t11\t+\t15\n"},
-      {"two.fa", "one\tEcoRI\t3\t+\t3\ntwo\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n"},
-      {"two.fa.gz", "one\tEcoRI\t3\t+\t3\ntwo\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n"},
-      {"plain.txt", "plain.txt\tEcoRI\t3\t+\t3\nplain.txt\tEcoRI\t13\t+\t13\n"},
+      {"editor.gb", tiny("pTiny")},
+      {"editor.gb.bz2", tiny("pTiny")},
+      {"tiny.embl", tiny("pTinyE")},
+      {"two.fa", two},
+      {"two.fa.gz", two},
+      {"plain.txt", EcoRI("plain.txt", 3) + EcoRI("plain.txt", 13)},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -199,7 +221,7 @@ TEST_F(Map, ReadsEachLayoutCompressedOrNotWithItsNamesAndTopology) {
   EXPECT_EQ(Out(), kHeader + cases[0].hits);
   // --linear overrides the LOCUS line: the site across the origin is not there.
   EXPECT_EQ(Run({"--format", "tsv", "--linear", "lab.enz", "editor.gb"}), 0);
-  EXPECT_EQ(Out(), std::string(kHeader) + "pTiny\tBspX\t11\t+\t15\n");
+  EXPECT_EQ(Out(), std::string(kHeader) + "pTiny\tBspX\t11\t+\t15\t10\t3'GACGC\n");
 }
 
 TEST_F(Map, OneHeaderForAllFilesAndLinesLeftOutGiveStatusOne) {
@@ -207,8 +229,8 @@ TEST_F(Map, OneHeaderForAllFilesAndLinesLeftOutGiveStatusOne) {
   SetFixture("two.fa");
   SetFixture("plain.txt");
   EXPECT_EQ(Run({"--format", "tsv", "--cuts", "2", "lab.enz", "two.fa", "plain.txt"}), 1);
-  EXPECT_EQ(Out(), std::string(kHeader) + "two\tEcoRI\t1\t+\t1\ntwo\tEcoRI\t9\t+\t9\n" +
-                       "plain.txt\tEcoRI\t3\t+\t3\nplain.txt\tEcoRI\t13\t+\t13\n");
+  EXPECT_EQ(Out(), kHeader + EcoRI("two", 1) + EcoRI("two", 9) + EcoRI("plain.txt", 3) +
+                       EcoRI("plain.txt", 13));
   EXPECT_EQ(Err(),
             "lab.enz:2: Odd left out: REBASE's cut notation, which this format does not read: "
             "write G/AATTC\n"
@@ -221,31 +243,36 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
   SetFixture("editor.gb");
   files_.SetFile("more.fa", ">m\nGGATCAAGGATCAAGAATTCAA\n");
   EXPECT_EQ(Run({"--fragments", "lab.enz", "editor.gb", "more.fa"}), 0) << Err();
+  // Columns: the name, the site as written, the ends its cut leaves, the number of cuts, where.
+  // Bare's cut is not known: its sites are shown apart, in neither list.
   EXPECT_EQ(Out(),
             "pTiny: 30 bp, circular, 0 ambiguous bases\n"
-            "EcoRI                    G/AATTC       1  30\n"
-            "                               fragments  30\n"
-            "BspX                     GACGC/        1  15\n"
-            "                               fragments  30\n"
+            "EcoRI                    G/AATTC   5'AATT      1  30\n"
+            "                                       fragments  30\n"
+            "BspX                     GACGC/    3'GACGC     1  15\n"
+            "                                       fragments  30\n"
             "Cut once (2): EcoRI, BspX\n"
-            "No cut (2): NotI, Bare\n"
+            "No cut (1): NotI\n"
+            "Compatible ends (0): none\n"
             "\n"
             "m: 22 bp, linear, 0 ambiguous bases\n"
-            "EcoRI                    G/AATTC       1  15\n"
-            "                               fragments  15 7\n"
-            "Bare                     GGATC         2  sites 1 8\n"
-            "                               fragments  22\n"
+            "EcoRI                    G/AATTC   5'AATT      1  15\n"
+            "                                       fragments  15 7\n"
             "Cut once (1): EcoRI\n"
             "No cut (2): BspX, NotI\n"
+            "Sites, cut not known (1): Bare at 1 8\n"
+            "Compatible ends (0): none\n"
             "\n");
   // --cuts 0: the enzymes that do not cut, each on a line of its own without positions.
   EXPECT_EQ(Run({"--cuts", "0", "lab.enz", "more.fa"}), 0) << Err();
   EXPECT_EQ(Out(),
             "m: 22 bp, linear, 0 ambiguous bases\n"
-            "BspX                     GACGC/        0\n"
-            "NotI                     GC/GGCCGC     0\n"
+            "BspX                     GACGC/    3'GACGC     0\n"
+            "NotI                     GC/GGCCGC 5'GGCC      0\n"
             "Cut once (1): EcoRI\n"
             "No cut (2): BspX, NotI\n"
+            "Sites, cut not known (1): Bare at 1 8\n"
+            "Compatible ends (0): none\n"
             "\n");
 }
 
@@ -264,10 +291,10 @@ TEST_F(Map, CountsPastTheFirstMegabaseOnceEnzymesThatCutOftenAreDropped) {
                  Line("EcoRI", "G/AATTC") + Line("HindIII", "A/AGCTT") + Line("BamHI", "G/GATCC"));
   files_.SetFile("long.fa", ">long\n" + bases + "\n");
   EXPECT_EQ(Run({"--cuts", "1", "--format", "tsv", "lab.enz", "long.fa"}), 0) << Err();
-  EXPECT_EQ(Out(), std::string(kHeader) + "long\tBamHI\t1050001\t+\t1050001\n");
+  EXPECT_EQ(Out(), std::string(kHeader) + "long\tBamHI\t1050001\t+\t1050001\t1050005\t5'GATC\n");
   EXPECT_EQ(Run({"--cuts", "2", "--format", "tsv", "lab.enz", "long.fa"}), 0) << Err();
-  EXPECT_EQ(Out(), std::string(kHeader) + "long\tHindIII\t101\t+\t101\n" +
-                       "long\tHindIII\t1050101\t+\t1050101\n");
+  EXPECT_EQ(Out(), std::string(kHeader) + "long\tHindIII\t101\t+\t101\t105\t5'AGCT\n" +
+                       "long\tHindIII\t1050101\t+\t1050101\t1050105\t5'AGCT\n");
 }
 
 TEST_F(Map, FindsASiteAtTheFirstBaseOfACircularSequenceOnce) {
@@ -275,7 +302,7 @@ TEST_F(Map, FindsASiteAtTheFirstBaseOfACircularSequenceOnce) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BglI", "GCCNNNN/NGGC"));
   files_.SetFile("s.fa", ">s\nGAATTCAAAAAAAAAAAA\n");
   EXPECT_EQ(Run({"--format", "tsv", "--circular", "lab.enz", "s.fa"}), 0) << Err();
-  EXPECT_EQ(Out(), std::string(kHeader) + "s\tEcoRI\t1\t+\t1\n");
+  EXPECT_EQ(Out(), kHeader + EcoRI("s", 1));
 }
 
 TEST_F(Map, CountsAnAmbiguousBaseOnceInACircularSequence) {
@@ -289,7 +316,7 @@ TEST_F(Map, TsvShowsControlCharactersOfNamesVisibly) {
   files_.SetFile("lab.enz", Line("Eco\tR\x1bI", "G/AATTC"));
   files_.SetFile("s.fa", ">s\x1b[2J\nGAATTC\n");
   EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
-  EXPECT_EQ(Out(), std::string(kHeader) + "s^[[2J\tEco^IR^[I\t1\t+\t1\n");
+  EXPECT_EQ(Out(), std::string(kHeader) + "s^[[2J\tEco^IR^[I\t1\t+\t1\t5\t5'AATT\n");
 }
 
 // Enzymes of one site (isoschizomers, neoschizomers) are searched once: each still has every
@@ -299,18 +326,20 @@ TEST_F(Map, EnzymesOfOneSiteEachHaveItsSitesAndTheirOwnCuts) {
                  Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC") + Line("NeoX", "GAATT/C"));
   files_.SetFile("s.fa", ">s\nAGAATTCAGGATCCAGAATTC\n");
   EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
-  EXPECT_EQ(Out(), std::string(kHeader) + "s\tEcoRI\t2\t+\t2\ns\tEcoRI\t16\t+\t16\n" +
-                       "s\tBamHI\t9\t+\t9\n" + "s\tNeoX\t2\t+\t6\ns\tNeoX\t16\t+\t20\n");
+  EXPECT_EQ(Out(), kHeader + EcoRI("s", 2) + EcoRI("s", 16) + "s\tBamHI\t9\t+\t9\t13\t5'GATC\n" +
+                       "s\tNeoX\t2\t+\t6\t2\t3'AATT\ns\tNeoX\t16\t+\t20\t16\t3'AATT\n");
 }
 
-TEST_F(Map, TwoHitsThatMakeOneCutAreOneCut) {
-  // CAG on the top strand and on the bottom (CTG) both cut after base 4.
-  files_.SetFile("lab.enz", Line("CagX", "CAG/"));
-  files_.SetFile("s.fa", ">s\nACAGCTGA\n");
-  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
-  EXPECT_EQ(Out(), std::string(kHeader) + "s\tCagX\t2\t+\t4\ns\tCagX\t5\t-\t4\n");
-  EXPECT_EQ(Run({"--cuts", "1", "lab.enz", "s.fa"}), 0) << Err();
-  EXPECT_NE(Out().find("\nCagX                     CAG/     1  4\n"), std::string::npos) << Out();
+TEST_F(Map, HitsThatMakeOneBreakAreOneCut) {
+  // GdiII's site on both strands at one place; then CAG/ on the top strand and on the bottom
+  // (CTG), whose cuts after base 4 are on different strands: two breaks.
+  files_.SetFile("lab.enz", Line("GdiII", "C/GGCCP") + Line("CagX", "CAG/"));
+  files_.SetFile("s.fa", ">s\nACGGCCGAACAGCTGA\n");
+  EXPECT_EQ(Run({"--cuts", "1-2", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_NE(Out().find("GdiII                    C/GGCCP 5'GGCC     1  2\n"
+                       "CagX                     CAG/    3'CAG      2  12 15\n"),
+            std::string::npos)
+      << Out();
 }
 
 TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {
@@ -375,7 +404,7 @@ TEST_F(Map, PrintsNoRowOfARecordCutShortAndKeepsTheRecordsBeforeIt) {
                  "LOCUS       pB 6 bp DNA linear\nORIGIN\n        1 gaattc\n"
                  "LOCUS       pC 6 bp DNA linear\nORIGIN\n        1 gaattc\n//\n");
   EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "two.gb"}), 2);
-  EXPECT_EQ(Out(), std::string(kHeader) + "pA\tEcoRI\t1\t+\t1\n");
+  EXPECT_EQ(Out(), kHeader + EcoRI("pA", 1));
   EXPECT_EQ(Err(),
             "enzcat: two.gb: line 8: a LOCUS line inside the record pB (line 5), which has no "
             "'//' before it\n");

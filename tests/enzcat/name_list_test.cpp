@@ -82,7 +82,7 @@ TEST_P(NameLookupCases, FindsTheRecordALabMeans) {
   for (const bool reversed : {false, true}) {
     NameLookup lookup({GetParam().listed});
     for (std::size_t k = 0; k < records.size(); ++k) {
-      lookup.Offer({records[reversed ? records.size() - 1 - k : k], 1, "GATC", 2, ""});
+      lookup.Offer({records[reversed ? records.size() - 1 - k : k], 1, "GATC", 2, "", 4, ""});
     }
     const NameMatch match = lookup.Result(0);
     EXPECT_EQ(match.found, GetParam().found) << "reversed " << reversed;
@@ -130,7 +130,7 @@ TEST(NameLookupOnARelease, SuggestsWhatIsSoldBeforeWhatIsNot) {
   for (const auto& [name, sources] :
        {std::pair{"BamFI", ""}, std::pair{"BamGI", ""}, std::pair{"BamHI", "BFJKMNOQRSX"},
         std::pair{"HindII", "N"}, std::pair{"HindIII", "BFJKMNOQRSX"}}) {
-    lookup.Offer({name, 1, "GATC", 2, sources});
+    lookup.Offer({name, 1, "GATC", 2, sources, 4, ""});
   }
   EXPECT_EQ(lookup.Result(0).suggestions, (std::vector<std::string>{"BamHI", "BamFI", "BamGI"}));
   EXPECT_EQ(lookup.Result(1).suggestions, (std::vector<std::string>{"HindIII"}));

@@ -1,0 +1,146 @@
+#include "enzcat/map_tsv.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "sitesearch/cuts.h"
+#include "text/visible_text.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+// A sequence name in a TSV line is cut to this many bytes.
+constexpr std::size_t kLongestTsvName = 512;
+
+void AppendNumber(std::string& line, std::size_t value) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  line.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The sequence's name as a TSV column: a control character made visible, so that it can neither
+// split a column nor drive a terminal.
+std::string TsvName(const SequenceRecord& record) {
+  return VisibleText(record.name).substr(0, kLongestTsvName);
+}
+
+}  // namespace
+
+void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
+                      const ShowFilter& filter) {
+  const std::size_t size = results.size();
+  const bool circular = results.circular();
+  const bool filtered = filter.cuts || filter.within;
+  std::string sequenceName;  // made once, for the first enzyme with a line
+  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
+    if (results.SitesFound(index) == 0) continue;
+    if (filtered && !results.Shown(index, filter)) continue;
+    const MapEnzyme& enzyme = enzymes_.enzymes[index];
+    rows_.clear();
+    std::size_t breakRows = 0;
+    for (const std::uint32_t site : enzyme.sites) {
+      const EnzymeSite& enzymeSite = enzymes_.sites[site];
+      Break made[2];
+      for (const SiteHit& hit : results.HitsOfSite(site).hits) {
+        const std::size_t count = results.CutKnown(index)
+                                      ? BreaksOfHit(enzymeSite, hit, size, circular, made)
+                                      : 0;
+        if (count == 0) rows_.push_back({hit.start, hit.bottom, false, {}});
+        for (std::size_t k = 0; k < count; ++k) {
+          rows_.push_back({hit.start, hit.bottom, true, made[k]});
+          ++breakRows;
+        }
+      }
+    }
+    // Hits that make the same break make one: the lines of the later ones are dropped. Only
+    // when there are such is there anything to look for.
+    if (breakRows > results.NumberOfCuts(index)) {
+      order_.clear();
+      for (std::uint32_t k = 0; k < rows_.size(); ++k) {
+        if (rows_[k].cuts) order_.push_back(k);
+      }
+      std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Break &x = rows_[a].cut, &y = rows_[b].cut;
+        if (x.top != y.top) return x.top < y.top;
+        if (x.bottom != y.bottom) return x.bottom < y.bottom;
+        return a < b;
+      });
+      for (std::size_t k = 1; k < order_.size(); ++k) {
+        if (rows_[order_[k]].cut == rows_[order_[k - 1]].cut) rows_[order_[k]].start = UINT32_MAX;
+      }
+      std::erase_if(rows_, [](const Row& row) { return row.start == UINT32_MAX; });
+    }
+    if (enzyme.sites.size() > 1) {
+      std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+        return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
+      });
+    }
+    if (sequenceName.empty()) sequenceName = TsvName(record) + '\t';
+    for (const Row& row : rows_) {
+      line_.assign(sequenceName);
+      line_ += enzyme.name;
+      line_ += '\t';
+      AppendNumber(line_, std::size_t{row.start} + 1);
+      line_ += row.bottom ? "\t-\t" : "\t+\t";
+      if (!row.cuts) {
+        line_ += "-\t-\t-\n";
+      } else {
+        AppendNumber(line_, row.cut.top);
+        line_ += '\t';
+        AppendNumber(line_, row.cut.bottom);
+        line_ += '\t';
+        if (row.cut.overhang == 0) {
+          line_ += "blunt";
+        } else {
+          line_ += row.cut.overhang > 0 ? "5'" : "3'";
+          const std::size_t from = row.cut.overhang > 0 ? row.cut.top : row.cut.bottom;
+          const auto length =
+              static_cast<std::size_t>(row.cut.overhang > 0 ? row.cut.overhang : -row.cut.overhang);
+          for (std::size_t k = 0; k < length; ++k) {
+            line_ += static_cast<char>(
+                std::toupper(static_cast<unsigned char>(results.bases()[(from + k) % size])));
+          }
+        }
+        line_ += '\n';
+      }
+      out.Write(line_);
+    }
+  }
+}
+
+void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,
+                       const MapResults& results, const ShowFilter& filter, bool eachEnzyme,
+                       const std::vector<std::size_t>& digest) {
+  const std::string sequenceName = TsvName(record);
+  const auto write = [&](const std::string& name, const std::vector<std::size_t>& positions,
+                         const std::vector<std::string>& makers) {
+    for (const Fragment& piece : FragmentsOf(positions, results.size(), results.circular())) {
+      std::string line = sequenceName + '\t' + name + '\t';
+      AppendNumber(line, piece.first);
+      line += '\t';
+      AppendNumber(line, piece.last);
+      line += '\t';
+      AppendNumber(line, piece.length);
+      line += '\t';
+      line += piece.leftCut ? makers[*piece.leftCut] : "-";
+      line += '\t';
+      line += piece.rightCut ? makers[*piece.rightCut] : "-";
+      line += '\n';
+      out.Write(line);
+    }
+  };
+  if (eachEnzyme) {
+    for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
+      if (!results.Shown(index, filter)) continue;
+      const std::vector<std::size_t> positions = TopCuts(results.BreaksOf(index));
+      write(enzymes.enzymes[index].name, positions,
+            std::vector<std::string>(positions.size(), enzymes.enzymes[index].name));
+    }
+  }
+  if (digest.empty()) return;
+  const DigestCuts cuts = CutsOfDigest(enzymes, results, digest, "+");
+  write(cuts.names, cuts.positions, cuts.makers);
+}
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "enzcat/command_io.h"
+#include "enzcat/map_enzymes.h"
+#include "enzcat/map_results.h"
+#include "sequence/sequence_file.h"
+
+namespace enzsplit::enzcat {
+
+inline constexpr std::string_view kBreaksHeader =
+    "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n";
+inline constexpr std::string_view kFragmentsHeader =
+    "sequence\tdigest\tstart\tend\tlength\tleft\tright\n";
+
+// One line a break, for scripts: where the site that makes it starts and its strand, both cuts
+// and the ends they leave. A site that makes no break (its cut not known, or falling past an end
+// of a linear sequence) has one line with "-" for the cuts and ends. Genomes give millions of
+// lines: each is put together in one reused buffer, without a format string.
+class BreaksTsv {
+ public:
+  explicit BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {}
+  void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
+             const ShowFilter& filter);
+
+ private:
+  // One line to write: the hit's place, and its break when it makes one.
+  struct Row {
+    std::uint32_t start;
+    bool bottom;
+    bool cuts;
+    Break cut;
+  };
+  const MapEnzymes& enzymes_;
+  std::vector<Row> rows_;
+  std::vector<std::uint32_t> order_;
+  std::string line_;
+};
+
+// One line a fragment, for scripts: each shown enzyme's fragments (--fragments) and those of the
+// digest (--digest), in sequence order, with the enzymes whose cuts make each end.
+void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,
+                       const MapResults& results, const ShowFilter& filter, bool eachEnzyme,
+                       const std::vector<std::size_t>& digest);
+
+}  // namespace enzsplit::enzcat

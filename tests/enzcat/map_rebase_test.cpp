@@ -1,0 +1,194 @@
+// enzcat map with REBASE's enzymes: withrefm and EMBOSS's files as the enzymes, each enzyme's
+// cuts as REBASE gives them, suppliers and methylation, the ends a cut leaves and which ligate,
+// and a catalogue's enzymes given REBASE's cuts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/enzcat/map_fixture.h"
+#include "sitesearch/cuts.h"
+#include "sitesearch/enzyme_site.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+struct EndsCase {
+  const char* name;
+  std::string site;  // REBASE's notation, or a catalogue's with `catalogue`
+  std::string ends;
+  bool catalogue = false;
+};
+
+class SiteEnds : public ::testing::TestWithParam<EndsCase> {};
+
+TEST_P(SiteEnds, AreTheOverhangBetweenTheTwoCuts) {
+  const EndsCase& c = GetParam();
+  std::string reason;
+  std::vector<EnzymeSite> sites;
+  if (c.catalogue) {
+    sites.push_back(*SiteOfText("Enz", c.site).site);
+  } else {
+    sites = SitesOfRebase("Enz", c.site, reason);
+  }
+  ASSERT_EQ(sites.size(), 1u) << reason;
+  std::string ends;
+  for (std::size_t k = 0; k < sites[0].pairCount; ++k) {
+    ends += (k == 0 ? "" : ",") + EndsOfPair(sites[0], sites[0].pairs[k]);
+  }
+  EXPECT_EQ(ends, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteEnds,
+    ::testing::Values(EndsCase{"BamHI", "G^GATCC", "5'GATC"}, EndsCase{"PstI", "CTGCA^G", "3'TGCA"},
+                      EndsCase{"EcoRV", "GAT^ATC", "blunt"},
+                      EndsCase{"CatalogueSlash", "G/GATCC", "5'GATC", true},
+                      // Outside the site the overhang's bases are any: N.
+                      EndsCase{"BsaI", "GGTCTC(1/5)", "5'NNNN"},
+                      EndsCase{"BglI", "GCCNNNN^NGGC", "3'NNN"},
+                      EndsCase{"TspRI", "CASTGNN^", "3'NNCASTGNN"},
+                      EndsCase{"BaeI", "(10/15)ACNNNNGTAYC(12/7)", "3'NNNNN,3'NNNNN"},
+                      EndsCase{"NoCut", "GGATC", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class MapRebase : public Map {
+ protected:
+  void SetEmbossFixtures() {
+    for (const char* name : {"same.withrefm", "embossre.enz", "embossre.ref", "embossre.sup"}) {
+      files_.SetFile(name, testing::ReadFile(std::string(ENZSPLIT_FIXTURES "/emboss/") + name));
+    }
+  }
+};
+
+TEST_F(MapRebase, ReadsWithrefmAndEmbossFilesAlikeEveryCutAsTheyGiveIt) {
+  SetEmbossFixtures();
+  // BaeI's site with room for its cuts on both sides; BsaI's, MmeI's and NlaIII's; then the two
+  // sites of TwoSitesI, whose cut is not known.
+  files_.SetFile("s.fa", ">s\n" + std::string(20, 'A') + "ACAAAAGTATC" + std::string(20, 'A') +
+                             "GGTCTCAAAAAAAATCCAACAAAAAAAAAAAAAAAAAAAAAAAACATGAAGGATCAA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "same.withrefm", "s.fa"}), 0) << Err();
+  const std::string fromWithrefm = Out();
+  EXPECT_EQ(fromWithrefm,
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tBaeI\t21\t+\t10\t5\t3'AAAAA\n"
+            "s\tBaeI\t21\t+\t43\t38\t3'AAAAA\n"
+            "s\tBsaI\t52\t+\t58\t62\t5'AAAA\n"
+            "s\tMmeI\t66\t+\t91\t89\t3'AA\n"
+            "s\tNlaIII\t96\t+\t99\t95\t3'CATG\n"
+            "s\tTwoSitesI\t102\t+\t-\t-\t-\n"
+            "s\tTwoSitesI\t103\t+\t-\t-\t-\n");
+  EXPECT_EQ(Run({"--format", "tsv", "embossre.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), fromWithrefm);
+}
+
+TEST_F(MapRebase, ShowsEndsSuppliersAndMethylationAndTakesTheEnzymesSoldAsAsked) {
+  files_.SetFile("rebase.txt",
+                 Withrefm(RebaseEnzyme("BamHI", "G^GATCC", "BN", "5(4)") +
+                          RebaseEnzyme("BclI", "T^GATCA", "") +
+                          RebaseEnzyme("BglII", "A^GATCT", "N") +
+                          RebaseEnzyme("EcoRV", "GAT^ATC", "B") +
+                          RebaseEnzyme("PvuII", "CAG^CTG", "N") +
+                          RebaseEnzyme("CjeNIII", "?", "")));
+  files_.SetFile("s.fa", ">s\nAGGATCCATGATCAAAGATCTAGATATCACAGCTGA\n");
+  EXPECT_EQ(Run({"rebase.txt", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(),
+            "s: 36 bp, linear, 0 ambiguous bases\n"
+            "BamHI                    G^GATCC 5'GATC     1  2\n"
+            "                          sold by BN; methylation 5(4)\n"
+            "BclI                     T^GATCA 5'GATC     1  9\n"
+            "                          sold by none\n"
+            "BglII                    A^GATCT 5'GATC     1  16\n"
+            "                          sold by N\n"
+            "EcoRV                    GAT^ATC blunt      1  25\n"
+            "                          sold by B\n"
+            "PvuII                    CAG^CTG blunt      1  32\n"
+            "                          sold by N\n"
+            "Cut once (5): BamHI, BclI, BglII, EcoRV, PvuII\n"
+            "No cut (0): none\n"
+            "Compatible ends (2):\n"
+            "  5'GATC: BamHI, BclI, BglII\n"
+            "  blunt: EcoRV, PvuII\n"
+            "Suppliers:\n"
+            "  B  Example Supplies One\n"
+            "  N  Example Supplies Two\n"
+            "\n");
+  const auto names = [&] {
+    std::string shown;
+    const std::string out = Out();
+    for (std::size_t at = out.find("\n"); at != std::string::npos; at = out.find("\n", at + 1)) {
+      const std::size_t end = out.find(' ', at + 1);
+      if (end != std::string::npos && at + 1 < out.size() && out[at + 1] != ' ' &&
+          out.compare(end, 3, "   ") == 0) {
+        shown += out.substr(at + 1, end - at - 1) + " ";
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(Run({"--commercial", "rebase.txt", "s.fa"}), 0) << Err();
+  EXPECT_EQ(names(), "BamHI BglII EcoRV PvuII ");
+  EXPECT_EQ(Run({"--supplier", "B", "rebase.txt", "s.fa"}), 0) << Err();
+  EXPECT_EQ(names(), "BamHI EcoRV ");
+}
+
+TEST_F(MapRebase, TakesEverySiteOfANameThatRebaseGivesTwoRecords) {
+  // TaqII: two records, two sites; each cuts once here.
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("TaqII", "GACCGA(11/9)") +
+                                        RebaseEnzyme("TaqII", "CACCCA(11/9)")));
+  files_.SetFile("s.fa", ">s\n" + std::string(5, 'T') + "GACCGA" + std::string(30, 'T') +
+                             "CACCCA" + std::string(20, 'T') + "\n");
+  EXPECT_EQ(Run({"--format", "tsv", "rebase.txt", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tTaqII\t6\t+\t22\t20\t3'TT\n"
+            "s\tTaqII\t42\t+\t58\t56\t3'TT\n");
+}
+
+TEST_F(MapRebase, GivesACataloguesEnzymesTheCutsRebaseGivesThem) {
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("BsaI", "GGTCTC(1/5)") +
+                                        RebaseEnzyme("BamHI", "G^GATCC", "BN") +
+                                        RebaseEnzyme("EcoRI", "G^AATTC")));
+  // BsaI as import writes it, without the cut outside its site; BamHI's cut typed wrong; a name
+  // REBASE lacks.
+  files_.SetFile("lab.enz", Line("Bsa1", "GGTCTC") + Line("BamHI", "GGATC/C") +
+                                Line("EcoR1", "G/AATTC") + Line("Zzz1", "GACGC/"));
+  files_.SetFile("s.fa", ">s\nAAGGTCTCAAAAAAAGGATCCAAGAATTCAAGACGCAA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "--rebase", "rebase.txt", "lab.enz", "s.fa"}), 1);
+  EXPECT_EQ(Err(),
+            "lab.enz:2: BamHI: the cut differs from REBASE: REBASE has G^GATCC, here G/GATCC; "
+            "this line has GGATC/C; REBASE's record is used\n"
+            "lab.enz:4: Zzz1 is not in rebase.txt; its line is used\n");
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tBsa1\t3\t+\t9\t13\t5'AAAA\n"
+            "s\tBamHI\t16\t+\t16\t20\t5'GATC\n"
+            "s\tEcoR1\t24\t+\t24\t28\t5'AATT\n"
+            "s\tZzz1\t32\t+\t36\t31\t3'GACGC\n");
+  // The lab's names choose the enzymes; REBASE's suppliers choose among them.
+  EXPECT_EQ(Run({"--supplier", "B", "--format", "tsv", "--rebase", "rebase.txt", "lab.enz",
+                 "s.fa"}),
+            1);
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tBamHI\t16\t+\t16\t20\t5'GATC\n");
+}
+
+TEST_F(MapRebase, RefusesWhatNeedsACutOrSuppliersItHasNot) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("Bare", "GGATC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAAGGATCAA\n");
+  EXPECT_EQ(Run({"--digest", "EcoRI,Bare", "lab.enz", "s.fa"}), 2);
+  EXPECT_EQ(Err(),
+            "enzcat: --digest: the cut of Bare is not known (lab.enz gives its site alone): it "
+            "cannot be in a digest\n");
+  EXPECT_EQ(Run({"--commercial", "lab.enz", "s.fa"}), 2);
+  EXPECT_EQ(Err(),
+            "enzcat: --commercial and --supplier need REBASE's suppliers: give a REBASE file as "
+            "the enzymes, or --rebase FILE with lab.enz\n");
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("EcoRI", "G^AATTC")));
+  EXPECT_EQ(Run({"--rebase", "rebase.txt", "rebase.txt", "s.fa"}), 2);
+  EXPECT_EQ(Err(), "enzcat: rebase.txt is REBASE's file itself: --rebase goes with a catalogue\n");
+  EXPECT_EQ(Out(), "");
+}
+
+}  // namespace
+}  // namespace enzsplit::enzcat
