@@ -359,6 +359,78 @@ TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {
   EXPECT_EQ(Out(), "");
 }
 
+TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAAAAGGATCCAAAA\n");
+  const std::string header = "sequence\tdigest\tstart\tend\tlength\tleft\tright\n";
+  EXPECT_EQ(Run({"--fragments", "--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), header +
+                       "s\tEcoRI\t1\t3\t3\t-\tEcoRI\ns\tEcoRI\t4\t22\t19\tEcoRI\t-\n"
+                       "s\tBamHI\t1\t13\t13\t-\tBamHI\ns\tBamHI\t14\t22\t9\tBamHI\t-\n");
+  EXPECT_EQ(Run({"--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), header +
+                       "s\tEcoRI+BamHI\t1\t3\t3\t-\tEcoRI\n"
+                       "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
+                       "s\tEcoRI+BamHI\t14\t22\t9\tBamHI\t-\n");
+  // Circular: the last piece runs round the origin to the first cut.
+  EXPECT_EQ(Run({"--circular", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}),
+            0)
+      << Err();
+  EXPECT_EQ(Out(), header +
+                       "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
+                       "s\tEcoRI+BamHI\t14\t3\t12\tBamHI\tEcoRI\n");
+}
+
+struct RegionCase {
+  const char* name;
+  std::string region;
+  bool circular;
+  std::string enzymes;  // those with lines, in catalogue order
+  int status = 0;
+  std::string told = "";
+};
+
+class Regions : public Map, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(Regions, KeepTheEnzymesAllOfWhoseCutsLieWithin) {
+  const RegionCase& c = GetParam();
+  // EcoRI cuts after 10 and 14 (top and bottom strand), BamHI after 30 and 34, HindIII after 50
+  // and 54.
+  std::string bases(60, 'T');
+  bases.replace(9, 6, "GAATTC");
+  bases.replace(29, 6, "GGATCC");
+  bases.replace(49, 6, "AAGCTT");
+  files_.SetFile("lab.enz",
+                 Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC") + Line("HindIII", "A/AGCTT"));
+  files_.SetFile("s.fa", ">s\n" + bases + "\n");
+  EXPECT_EQ(Run({"--format", "tsv", "--within", c.region, c.circular ? "--circular" : "--linear",
+                 "lab.enz", "s.fa"}),
+            c.status);
+  EXPECT_EQ(Err(), c.told);
+  std::string enzymes;
+  const std::string out = Out();
+  for (std::size_t at = out.find("\ns\t"); at != std::string::npos; at = out.find("\ns\t", at + 1)) {
+    enzymes += out.substr(at + 3, out.find('\t', at + 3) - at - 3) + " ";
+  }
+  EXPECT_EQ(enzymes, c.enzymes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Regions,
+    ::testing::Values(
+        RegionCase{"AroundOne", "25-40", false, "BamHI "},
+        // A cut just before the first base of the region and one after its last lie within.
+        RegionCase{"ToTheCutsThemselves", "31-34", false, "BamHI "},
+        RegionCase{"TopCutOutside", "32-40", false, ""},
+        RegionCase{"BottomCutOutside", "28-32", false, ""},
+        RegionCase{"RoundTheOrigin", "45-15", true, "EcoRI HindIII "},
+        RegionCase{"RoundTheOriginOfALinearOne", "45-15", false, "", 2,
+                   "enzcat: s.fa: s: --within 45-15 wraps round the origin, and the sequence is "
+                   "linear\n"},
+        RegionCase{"PastTheEnd", "10-70", true, "", 2,
+                   "enzcat: s.fa: s: --within 10-70 lies past its 60 bases\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Map, DrawsAPictureWithinEightyColumns) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   files_.SetFile("s.fa", ">s\nGAATTC" + std::string(88, 'A') + "GAATTC\n");
