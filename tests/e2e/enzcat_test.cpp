@@ -46,14 +46,29 @@ TEST_F(Enzcat, MapsTheExampleSequenceAndACompressedOneOnStandardInput) {
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_TRUE(shown.out.starts_with("pExample: 3000 bp, circular, 0 ambiguous bases\n"))
       << shown.out;
-  EXPECT_NE(shown.out.find("\nNot1                     GC/GGCCGC            1  2102\n"),
+  EXPECT_NE(shown.out.find("\nNot1                     GC/GGCCGC        5'GGCC      1  2102\n"),
             std::string::npos)
       << shown.out;
   const ProcessResult piped = RunProcess(
       {kEnzcatBinary, "map", "--format", "tsv", (kExamples / "enzymes.enz").string(), "-"},
       directory_.path(), ReadFile(kFixtures / "sequences" / "two.fa.gz"));
   EXPECT_EQ(piped.exitStatus, 0);
-  EXPECT_NE(piped.out.find("two\tEcoR1\t9\t+\t9\n"), std::string::npos) << piped.out;
+  EXPECT_NE(piped.out.find("two\tEcoR1\t9\t+\t9\t13\t5'AATT\n"), std::string::npos) << piped.out;
+}
+
+TEST_F(Enzcat, MapsWithACompressedRebaseFileTheUniqueCuttersOfARegion) {
+  const ProcessResult zipped =
+      RunProcess({"/bin/gzip", "-c", (kExamples / "sample.withrefm").string()}, directory_.path());
+  ASSERT_EQ(zipped.exitStatus, 0);
+  WriteFile(directory_ / "withrefm.gz", zipped.out);
+  const EnzcatResult result = Run({"map", "--commercial", "--cuts", "1", "--within", "1900-2200",
+                                   "withrefm.gz", (kExamples / "pexample.gb").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\nEagI                     C^GGCCG          5'GGCC      1  2102\n"
+                            "                          sold by N\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("\nBalI "), std::string::npos) << result.out;
 }
 
 TEST_F(Enzcat, CheckReportsEverySurpriseWithItsLineAndColumn) {

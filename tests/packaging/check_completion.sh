@@ -53,7 +53,9 @@ expect 'enzymes.enz folder lab.txt' _enzcat enzcat diff ''
 expect '--help --reference' _enzcat enzcat suppliers --
 expect 'folder withrefm.612' _enzcat enzcat suppliers ''
 expect '' _enzcat enzcat suppliers withrefm.612 ''
-expect 'enzymes.enz folder lab.txt' _enzcat enzcat map --cuts 1 ''
+expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --cuts 1 ''
+expect '' _enzcat enzcat map --within ''
+expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
 expect 'text tsv' _enzcat enzcat map --format ''
 shopt -q extglob && { echo "extglob left on"; exit 1; }
