@@ -56,7 +56,8 @@ EntryVerdict CompareEntry(std::string_view entryName, std::string_view entryWrit
   using Kind = EntryVerdict::Kind;
   const std::string name = VisibleText(entryName);
   if (!match.found) {
-    return {Kind::Missing, 1, name + " is not in " + VisibleText(withrefm) + DidYouMean(match.suggestions)};
+    return {Kind::Missing, 1,
+            name + " is not in " + VisibleText(withrefm) + DidYouMean(match.suggestions)};
   }
   const RebaseRecord& record = match.record;
   const std::string rebase = VisibleText(record.site);

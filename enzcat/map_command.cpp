@@ -36,13 +36,13 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options, const Map
     }
     const auto index = static_cast<std::size_t>(match.record.nameLine);
     const MapEnzyme& enzyme = enzymes.enzymes[index];
-    const bool cutKnown = std::all_of(enzyme.sites.begin(), enzyme.sites.end(), [&](auto site) {
-      return enzymes.sites[site].cutKnown();
-    });
+    const bool cutKnown = std::all_of(enzyme.sites.begin(), enzyme.sites.end(),
+                                      [&](auto site) { return enzymes.sites[site].cutKnown(); });
     if (!cutKnown) {
       ReportProblem(io, "--digest: the cut of " + enzyme.name + " is not known (" +
-                            options.enzymes.path + " gives its site alone): it cannot be in a "
-                                                   "digest");
+                            options.enzymes.path +
+                            " gives its site alone): it cannot be in a "
+                            "digest");
       found = false;
       continue;
     }

@@ -203,7 +203,8 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
     const EntryVerdict verdict = CompareEntry(entry.name, entry.written, match, choice.rebase);
     const MapEnzyme& own = enzymes.enzymes[k];
     if (!match.found) {
-      TellOnStandardError(io, where + verdict.text + (selecting ? "; left out" : "; its line is used"));
+      TellOnStandardError(io,
+                          where + verdict.text + (selecting ? "; left out" : "; its line is used"));
       told = true;
       if (!selecting) {
         std::vector<EnzymeSite> sites;
@@ -214,8 +215,8 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
     }
     if (!SoldAsAsked(match.record, choice.commercialOnly, choice.suppliers)) continue;
     if (verdict.kind == EntryVerdict::Kind::Differ) {
-      TellOnStandardError(io, where + VisibleText(entry.name) + ": " + verdict.text +
-                                  "; REBASE's record is used");
+      TellOnStandardError(
+          io, where + VisibleText(entry.name) + ": " + verdict.text + "; REBASE's record is used");
       told = true;
     }
     std::string reason;
@@ -281,8 +282,10 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     if (!ReadRebaseEnzymes(io, choice, input, enzymes, told)) return 2;
   } else {
     if (choice.rebase.empty() && (choice.commercialOnly || !choice.suppliers.empty())) {
-      ReportProblem(io, "--commercial and --supplier need REBASE's suppliers: give a REBASE file "
-                        "as the enzymes, or --rebase FILE with " + choice.path);
+      ReportProblem(io,
+                    "--commercial and --supplier need REBASE's suppliers: give a REBASE file "
+                    "as the enzymes, or --rebase FILE with " +
+                        choice.path);
       return 2;
     }
     std::vector<CatalogueEntryRead> entries;

@@ -13,8 +13,8 @@ namespace enzsplit::enzcat {
 
 // Where map's enzymes come from and which of them it takes.
 struct EnzymeChoice {
-  std::string path;           // ENZYMES: a catalogue, a withrefm file or EMBOSS's pattern file
-  std::string rebase;         // --rebase: REBASE's file giving a catalogue's enzymes their cuts
+  std::string path;             // ENZYMES: a catalogue, a withrefm file or EMBOSS's pattern file
+  std::string rebase;           // --rebase: REBASE's file giving a catalogue's enzymes their cuts
   bool commercialOnly = false;  // --commercial
   std::string suppliers;        // --supplier LETTERS
 };
@@ -22,10 +22,10 @@ struct EnzymeChoice {
 // One enzyme as map shows it: its name, the sites it recognizes (REBASE gives a few enzymes two),
 // and what REBASE says of it.
 struct MapEnzyme {
-  std::string name;                   // as it may go to a terminal
-  std::vector<std::uint32_t> sites;   // into MapEnzymes::sites
-  std::string suppliers;              // REBASE's letters
-  std::string methylation;            // REBASE's methylation field
+  std::string name;                  // as it may go to a terminal
+  std::vector<std::uint32_t> sites;  // into MapEnzymes::sites
+  std::string suppliers;             // REBASE's letters
+  std::string methylation;           // REBASE's methylation field
 };
 
 struct MapEnzymes {

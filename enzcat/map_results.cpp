@@ -46,8 +46,7 @@ bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
 bool MapResults::Shown(std::size_t enzyme, const ShowFilter& filter) const {
   if (!cutKnown_[enzyme]) return false;
   const std::size_t count = breaks_[enzyme].size();
-  if (filter.cuts &&
-      (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {
+  if (filter.cuts && (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {
     return false;
   }
   if (filter.within) {

@@ -14,9 +14,9 @@ namespace enzsplit::enzcat {
 // What the text a person reads shows besides each enzyme's cuts.
 struct TextChoices {
   ShowFilter filter;
-  bool fragments = false;             // each enzyme's fragment lengths
-  bool picture = false;               // a ruler and a line of cuts per enzyme
-  std::vector<std::size_t> digest;    // the enzymes cut together, by index
+  bool fragments = false;           // each enzyme's fragment lengths
+  bool picture = false;             // a ruler and a line of cuts per enzyme
+  std::vector<std::size_t> digest;  // the enzymes cut together, by index
 };
 
 // The text a person reads, one sequence at a time.

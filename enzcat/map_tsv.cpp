@@ -43,9 +43,8 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
       const EnzymeSite& enzymeSite = enzymes_.sites[site];
       Break made[2];
       for (const SiteHit& hit : results.HitsOfSite(site).hits) {
-        const std::size_t count = results.CutKnown(index)
-                                      ? BreaksOfHit(enzymeSite, hit, size, circular, made)
-                                      : 0;
+        const std::size_t count =
+            results.CutKnown(index) ? BreaksOfHit(enzymeSite, hit, size, circular, made) : 0;
         if (count == 0) rows_.push_back({hit.start, hit.bottom, false, {}});
         for (std::size_t k = 0; k < count; ++k) {
           rows_.push_back({hit.start, hit.bottom, true, made[k]});

@@ -20,8 +20,8 @@ std::optional<std::size_t> Placed(long long raw, std::size_t size, bool circular
 
 }  // namespace
 
-std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t size,
-                        bool circular, Break (&out)[2]) {
+std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t size, bool circular,
+                        Break (&out)[2]) {
   if (size == 0) return 0;
   const auto start = static_cast<long long>(hit.start);
   const auto length = static_cast<long long>(site.bases.size());

@@ -35,8 +35,8 @@ struct HitBreak {
 // when the cut is not known. A hit read on the bottom strand is cut at the mirror of its pairs.
 // In a linear sequence a break with either cut at or past an end is no break. Returns how many
 // were put in `out`.
-std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t size,
-                        bool circular, Break (&out)[2]);
+std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t size, bool circular,
+                        Break (&out)[2]);
 
 // Adds the breaks of `hits` of `site` to `breaks`, tagged `siteTag`.
 void AddBreaks(const EnzymeSite& site, std::uint32_t siteTag, const std::vector<SiteHit>& hits,

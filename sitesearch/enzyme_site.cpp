@@ -47,8 +47,8 @@ std::string Named(char letter) {
 }  // namespace
 
 BaseSet BaseSetOfIupacLetter(char letter) {
-  const IupacLetter* row = FindIupacLetter(static_cast<char>(std::toupper(
-      static_cast<unsigned char>(letter))));
+  const IupacLetter* row =
+      FindIupacLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
   if (row == nullptr) return 0;
   BaseSet set = 0;
   for (char base : row->bases) set |= BaseSetOfSequenceLetter(base);
@@ -81,8 +81,8 @@ BaseSet ComplementSet(BaseSet set) {
 
 bool CorePalindromic(std::string_view bases) {
   const auto [first, last] = CoreOf(bases);
-  return Palindromic(bases.substr(static_cast<std::size_t>(first),
-                                  static_cast<std::size_t>(last - first)));
+  return Palindromic(
+      bases.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
 }
 
 CutPair MirroredPair(std::string_view bases, long top) {

@@ -14,9 +14,9 @@ std::string NotTextReason(LineReader::NotText notText) {
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
 }
 
-InputFailure ReadOpenedTextLines(SourceReader& source,
-                       const std::function<bool(const LineReader&, std::string_view)>& visit,
-                       CtrlZStop* ctrlZ) {
+InputFailure ReadOpenedTextLines(
+    SourceReader& source, const std::function<bool(const LineReader&, std::string_view)>& visit,
+    CtrlZStop* ctrlZ) {
   const auto failed = [&] { return InputFailure{source.failure().errorNumber}; };
   // Ctrl-Z ends the data of a catalogue only; in any other text it is binary data.
   LineReader lines(source, kLongestTextLine,

@@ -16,8 +16,8 @@ inline std::string Line(std::string name, const std::string& site) {
 
 // A withrefm record of enzyme `name`: its REBASE site, supplier letters and methylation field.
 inline std::string RebaseEnzyme(const std::string& name, const std::string& site,
-                                  const std::string& sources = "N",
-                                  const std::string& methylation = "") {
+                                const std::string& sources = "N",
+                                const std::string& methylation = "") {
   return "<1>" + name + "\n<2>\n<3>" + site + "\n<4>" + methylation +
          "\n<5>Examplea organismus\n<6>Example collection\n<7>" + sources +
          "\n<8>Test, A. (1979) Example J. 1, 1-2.\n\n";

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/enzcat/map_fixture.h"
 #include "sitesearch/cuts.h"
 #include "sitesearch/enzyme_site.h"
+#include "tests/enzcat/map_fixture.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -83,13 +83,12 @@ TEST_F(MapRebase, ReadsWithrefmAndEmbossFilesAlikeEveryCutAsTheyGiveIt) {
 }
 
 TEST_F(MapRebase, ShowsEndsSuppliersAndMethylationAndTakesTheEnzymesSoldAsAsked) {
-  files_.SetFile("rebase.txt",
-                 Withrefm(RebaseEnzyme("BamHI", "G^GATCC", "BN", "5(4)") +
-                          RebaseEnzyme("BclI", "T^GATCA", "") +
-                          RebaseEnzyme("BglII", "A^GATCT", "N") +
-                          RebaseEnzyme("EcoRV", "GAT^ATC", "B") +
-                          RebaseEnzyme("PvuII", "CAG^CTG", "N") +
-                          RebaseEnzyme("CjeNIII", "?", "")));
+  files_.SetFile(
+      "rebase.txt",
+      Withrefm(RebaseEnzyme("BamHI", "G^GATCC", "BN", "5(4)") +
+               RebaseEnzyme("BclI", "T^GATCA", "") + RebaseEnzyme("BglII", "A^GATCT", "N") +
+               RebaseEnzyme("EcoRV", "GAT^ATC", "B") + RebaseEnzyme("PvuII", "CAG^CTG", "N") +
+               RebaseEnzyme("CjeNIII", "?", "")));
   files_.SetFile("s.fa", ">s\nAGGATCCATGATCAAAGATCTAGATATCACAGCTGA\n");
   EXPECT_EQ(Run({"rebase.txt", "s.fa"}), 0) << Err();
   EXPECT_EQ(Out(),
@@ -135,8 +134,8 @@ TEST_F(MapRebase, TakesEverySiteOfANameThatRebaseGivesTwoRecords) {
   // TaqII: two records, two sites; each cuts once here.
   files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("TaqII", "GACCGA(11/9)") +
                                         RebaseEnzyme("TaqII", "CACCCA(11/9)")));
-  files_.SetFile("s.fa", ">s\n" + std::string(5, 'T') + "GACCGA" + std::string(30, 'T') +
-                             "CACCCA" + std::string(20, 'T') + "\n");
+  files_.SetFile("s.fa", ">s\n" + std::string(5, 'T') + "GACCGA" + std::string(30, 'T') + "CACCCA" +
+                             std::string(20, 'T') + "\n");
   EXPECT_EQ(Run({"--format", "tsv", "rebase.txt", "s.fa"}), 0) << Err();
   EXPECT_EQ(Out(),
             "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
@@ -165,9 +164,8 @@ TEST_F(MapRebase, GivesACataloguesEnzymesTheCutsRebaseGivesThem) {
             "s\tEcoR1\t24\t+\t24\t28\t5'AATT\n"
             "s\tZzz1\t32\t+\t36\t31\t3'GACGC\n");
   // The lab's names choose the enzymes; REBASE's suppliers choose among them.
-  EXPECT_EQ(Run({"--supplier", "B", "--format", "tsv", "--rebase", "rebase.txt", "lab.enz",
-                 "s.fa"}),
-            1);
+  EXPECT_EQ(
+      Run({"--supplier", "B", "--format", "tsv", "--rebase", "rebase.txt", "lab.enz", "s.fa"}), 1);
   EXPECT_EQ(Out(),
             "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
             "s\tBamHI\t16\t+\t16\t20\t5'GATC\n");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "catalogue/catalogue_line.h"
-#include "tests/enzcat/map_fixture.h"
 #include "sitesearch/cuts.h"
+#include "tests/enzcat/map_fixture.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -37,8 +37,7 @@ class Hits : public Map, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(Hits, BreakWhereTheirSitesSayOnBothStrands) {
   const HitCase& c = GetParam();
-  files_.SetFile("lab.enz",
-                 c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
+  files_.SetFile("lab.enz", c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
   files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
   EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}), 0)
       << Err();
@@ -74,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"AcrossTheOriginLinear", "G/AATTC", "AATTCTTTTG", false, ""},
         HitCase{"BottomStrandAcrossTheOrigin", "GACGC/", "GTCAAAAAGC", true,
                 "9\t-\t3\t8\t3'GCGTC\n"},
-        HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true, "5\t+\t8\t4\t3'CATG\n"},
+        HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true,
+                "5\t+\t8\t4\t3'CATG\n"},
         // This catalogue's codes in the site; any letter but A, C, G, T in the sequence
         // matches nothing, N included. The overhang is the sequence's own bases.
         HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false,
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\t5\t3'AAA\n"},
         // Its first eight bases alone are no site.
         HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
-        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false, "1\t+\t1\t3\t5'CG\n3\t+\t3\t5\t5'CG\n"},
+        HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false,
+                "1\t+\t1\t3\t5'CG\n3\t+\t3\t5\t5'CG\n"},
         // A long site that ends at the last base of a linear sequence is there.
         HitCase{"LongSiteEndingAtTheLastBase", "GCCNNNN/NGGC", "TTGCCAAAAAGGC", false,
                 "3\t+\t9\t6\t3'AAA\n"},
@@ -109,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"RebaseBothSides", "(2/3)GAC(3/2)", "AAAAAGACAAAAA", false,
                 "6\t+\t3\t2\t3'A\n6\t+\t11\t10\t3'A\n", true},
         // One of the two breaks past the end of a linear sequence: the other stands.
-        HitCase{"RebaseBothSidesAtAnEnd", "(2/3)GAC(3/2)", "AGACAAAAA", false,
-                "2\t+\t7\t6\t3'A\n", true},
+        HitCase{"RebaseBothSidesAtAnEnd", "(2/3)GAC(3/2)", "AGACAAAAA", false, "2\t+\t7\t6\t3'A\n",
+                true},
         // BsaI's sites facing each other, 12 bases apart, make the same break.
         HitCase{"RebaseTwoSitesOneBreak", "GGTCTC(1/5)", "AGGTCTCAAAAAAGAGACCA", false,
                 "2\t+\t8\t12\t5'AAAA\n", true}),
@@ -373,8 +374,7 @@ TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
                        "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
                        "s\tEcoRI+BamHI\t14\t22\t9\tBamHI\t-\n");
   // Circular: the last piece runs round the origin to the first cut.
-  EXPECT_EQ(Run({"--circular", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}),
-            0)
+  EXPECT_EQ(Run({"--circular", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}), 0)
       << Err();
   EXPECT_EQ(Out(), header +
                        "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
@@ -409,7 +409,8 @@ TEST_P(Regions, KeepTheEnzymesAllOfWhoseCutsLieWithin) {
   EXPECT_EQ(Err(), c.told);
   std::string enzymes;
   const std::string out = Out();
-  for (std::size_t at = out.find("\ns\t"); at != std::string::npos; at = out.find("\ns\t", at + 1)) {
+  for (std::size_t at = out.find("\ns\t"); at != std::string::npos;
+       at = out.find("\ns\t", at + 1)) {
     enzymes += out.substr(at + 3, out.find('\t', at + 3) - at - 3) + " ";
   }
   EXPECT_EQ(enzymes, c.enzymes);
