@@ -94,6 +94,9 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   // nothing on standard output.
   bool headerWritten = false;
   const bool fragmentsTsv = options.tsv && (options.fragments || !digest.empty());
+  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
+  const bool needBreaks =
+      !options.tsv || fragmentsTsv || options.filter.cuts || options.filter.within;
   // A file or record that cannot be mapped: told after whatever standard output holds so far,
   // which goes out first. False when standard output cannot take it (told).
   const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
@@ -140,7 +143,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         continue;
       }
       const std::size_t others = search.Find(record.bases, circular, cap, hits);
-      results.Take(hits, record.bases, circular);
+      results.Take(hits, record.bases, circular, needBreaks);
       if (options.tsv) {
         if (!headerWritten) out.Write(fragmentsTsv ? kFragmentsHeader : kBreaksHeader);
         headerWritten = true;

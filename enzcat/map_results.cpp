@@ -4,7 +4,8 @@
 
 namespace enzsplit::enzcat {
 
-void MapResults::Take(const std::vector<EnzymeHits>& hits, std::string_view bases, bool circular) {
+void MapResults::Take(const std::vector<EnzymeHits>& hits, std::string_view bases, bool circular,
+                      bool withBreaks) {
   hits_ = &hits;
   bases_ = bases;
   circular_ = circular;
@@ -23,7 +24,7 @@ void MapResults::Take(const std::vector<EnzymeHits>& hits, std::string_view base
       sitesFound_[index] += found.hits.size();
       if (found.more) more_[index] = true;
       if (!enzymeSite.cutKnown()) cutKnown_[index] = false;
-      if (!found.hits.empty()) {
+      if (withBreaks && !found.hits.empty()) {
         AddBreaks(enzymeSite, site, found.hits, bases.size(), circular, breaks);
       }
     }

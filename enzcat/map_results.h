@@ -29,8 +29,10 @@ class MapResults {
   MapResults(const MapEnzymes& enzymes, const SiteSearch& search)
       : enzymes_(enzymes), search_(search) {}
 
-  // After the search filled `hits` for `bases`.
-  void Take(const std::vector<EnzymeHits>& hits, std::string_view bases, bool circular);
+  // After the search filled `hits` for `bases`. Without `breaks`, only the sites are counted:
+  // the TSV of every break finds each hit's breaks as it writes it, without holding them all.
+  void Take(const std::vector<EnzymeHits>& hits, std::string_view bases, bool circular,
+            bool breaks = true);
 
   const EnzymeHits& HitsOfSite(std::size_t site) const { return search_.HitsOf(*hits_, site); }
   const std::vector<HitBreak>& BreaksOf(std::size_t enzyme) const { return breaks_[enzyme]; }

@@ -1,7 +1,6 @@
 #include "enzcat/map_tsv.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "sitesearch/cuts.h"
@@ -27,6 +26,17 @@ std::string TsvName(const SequenceRecord& record) {
 
 }  // namespace
 
+BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
+  for (const EnzymeSite& site : enzymes.sites) {
+    auto& fixed = fixedEnds_.emplace_back();
+    for (std::size_t pair = 0; pair < site.pairCount; ++pair) {
+      for (const bool bottom : {false, true}) {
+        fixed[pair][bottom] = FixedEnds(site, pair, bottom).value_or("");
+      }
+    }
+  }
+}
+
 void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
                       const ShowFilter& filter) {
   const std::size_t size = results.size();
@@ -38,37 +48,25 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
     if (filtered && !results.Shown(index, filter)) continue;
     const MapEnzyme& enzyme = enzymes_.enzymes[index];
     rows_.clear();
-    std::size_t breakRows = 0;
+    std::size_t breakRows = 0;  // rows with a break
     for (const std::uint32_t site : enzyme.sites) {
       const EnzymeSite& enzymeSite = enzymes_.sites[site];
       Break made[2];
       for (const SiteHit& hit : results.HitsOfSite(site).hits) {
         const std::size_t count =
             results.CutKnown(index) ? BreaksOfHit(enzymeSite, hit, size, circular, made) : 0;
-        if (count == 0) rows_.push_back({hit.start, hit.bottom, false, {}});
+        if (count == 0) rows_.push_back({hit.start, hit.bottom, false, {}, site});
         for (std::size_t k = 0; k < count; ++k) {
-          rows_.push_back({hit.start, hit.bottom, true, made[k]});
+          rows_.push_back({hit.start, hit.bottom, true, made[k], site});
           ++breakRows;
         }
       }
     }
-    // Hits that make the same break make one: the lines of the later ones are dropped. Only
-    // when there are such is there anything to look for.
-    if (breakRows > results.NumberOfCuts(index)) {
-      order_.clear();
-      for (std::uint32_t k = 0; k < rows_.size(); ++k) {
-        if (rows_[k].cuts) order_.push_back(k);
-      }
-      std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const Break &x = rows_[a].cut, &y = rows_[b].cut;
-        if (x.top != y.top) return x.top < y.top;
-        if (x.bottom != y.bottom) return x.bottom < y.bottom;
-        return a < b;
-      });
-      for (std::size_t k = 1; k < order_.size(); ++k) {
-        if (rows_[order_[k]].cut == rows_[order_[k - 1]].cut) rows_[order_[k]].start = UINT32_MAX;
-      }
-      std::erase_if(rows_, [](const Row& row) { return row.start == UINT32_MAX; });
+    // Hits that make the same break make one: the lines of the later ones are dropped. Two
+    // hits of a palindromic site with one pair of cuts never make one break.
+    const EnzymeSite& first = enzymes_.sites[enzyme.sites[0]];
+    if (breakRows > 1 && (enzyme.sites.size() > 1 || !first.palindromic || first.pairCount > 1)) {
+      DropRepeatedBreaks();
     }
     if (enzyme.sites.size() > 1) {
       std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
@@ -89,23 +87,38 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
         line_ += '\t';
         AppendNumber(line_, row.cut.bottom);
         line_ += '\t';
-        if (row.cut.overhang == 0) {
-          line_ += "blunt";
+        const std::string& fixed = fixedEnds_[row.site][row.cut.pair][row.bottom];
+        if (fixed.empty()) {
+          AppendEnds(line_, row.cut, results.bases());
         } else {
-          line_ += row.cut.overhang > 0 ? "5'" : "3'";
-          const std::size_t from = row.cut.overhang > 0 ? row.cut.top : row.cut.bottom;
-          const auto length =
-              static_cast<std::size_t>(row.cut.overhang > 0 ? row.cut.overhang : -row.cut.overhang);
-          for (std::size_t k = 0; k < length; ++k) {
-            line_ += static_cast<char>(
-                std::toupper(static_cast<unsigned char>(results.bases()[(from + k) % size])));
-          }
+          line_ += fixed;
         }
         line_ += '\n';
       }
       out.Write(line_);
     }
   }
+}
+
+void BreaksTsv::DropRepeatedBreaks() {
+  order_.clear();
+  for (std::uint32_t k = 0; k < rows_.size(); ++k) {
+    if (rows_[k].cuts) order_.push_back(k);
+  }
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const Break &x = rows_[a].cut, &y = rows_[b].cut;
+    if (x.top != y.top) return x.top < y.top;
+    if (x.bottom != y.bottom) return x.bottom < y.bottom;
+    return a < b;
+  });
+  bool repeated = false;
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    if (rows_[order_[k]].cut == rows_[order_[k - 1]].cut) {
+      rows_[order_[k]].start = UINT32_MAX;
+      repeated = true;
+    }
+  }
+  if (repeated) std::erase_if(rows_, [](const Row& row) { return row.start == UINT32_MAX; });
 }
 
 void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,

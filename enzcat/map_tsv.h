@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ inline constexpr std::string_view kFragmentsHeader =
 // lines: each is put together in one reused buffer, without a format string.
 class BreaksTsv {
  public:
-  explicit BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {}
+  explicit BreaksTsv(const MapEnzymes& enzymes);
   void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
              const ShowFilter& filter);
 
@@ -33,8 +34,16 @@ class BreaksTsv {
     bool bottom;
     bool cuts;
     Break cut;
+    std::uint32_t site;
   };
+  // Drops the rows whose break an earlier row has.
+  void DropRepeatedBreaks();
+
   const MapEnzymes& enzymes_;
+  // By site, pair and strand (top, bottom): the ends every hit leaves, or "" where the
+  // sequence's bases decide them. Most enzymes leave the same ends everywhere, and reading the
+  // bases of each of millions of sites scattered over a genome would cost a cache miss a line.
+  std::vector<std::array<std::array<std::string, 2>, 2>> fixedEnds_;
   std::vector<Row> rows_;
   std::vector<std::uint32_t> order_;
   std::string line_;

@@ -1,7 +1,7 @@
 #include "sitesearch/cuts.h"
 
 #include <algorithm>
-#include <cctype>
+#include <bit>
 
 namespace enzsplit {
 namespace {
@@ -35,7 +35,8 @@ std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t 
     const std::optional<std::size_t> topCut = Placed(top, size, circular);
     const std::optional<std::size_t> bottomCut = Placed(bottom, size, circular);
     if (!topCut || !bottomCut) continue;
-    out[count++] = {*topCut, *bottomCut, static_cast<long>(bottom - top)};
+    out[count++] = {*topCut, *bottomCut, static_cast<long>(bottom - top),
+                    static_cast<std::uint8_t>(k)};
   }
   return count;
 }
@@ -66,15 +67,45 @@ void KeepDistinctBreaks(std::vector<HitBreak>& breaks) {
                breaks.end());
 }
 
-std::string EndsOf(const Break& cut, std::string_view bases) {
-  if (cut.overhang == 0) return "blunt";
-  const std::size_t size = bases.size();
-  std::string ends = cut.overhang > 0 ? "5'" : "3'";
+void AppendEnds(std::string& text, const Break& cut, std::string_view bases) {
+  if (cut.overhang == 0) {
+    text += "blunt";
+    return;
+  }
+  text += cut.overhang > 0 ? "5'" : "3'";
   // The overhang's bases follow the cut made first along the top strand.
-  const std::size_t from = cut.overhang > 0 ? cut.top : cut.bottom;
+  const std::size_t size = bases.size();
+  std::size_t at = cut.overhang > 0 ? cut.top : cut.bottom;
   const auto length = static_cast<std::size_t>(cut.overhang > 0 ? cut.overhang : -cut.overhang);
-  for (std::size_t k = 0; k < length && size > 0; ++k) {
-    ends += static_cast<char>(std::toupper(static_cast<unsigned char>(bases[(from + k) % size])));
+  for (std::size_t k = 0; k < length && size > 0; ++k, ++at) {
+    if (at >= size) at -= size;  // round the origin
+    const char base = bases[at];
+    text += base >= 'a' && base <= 'z' ? static_cast<char>(base - 'a' + 'A') : base;
+  }
+}
+
+std::string EndsOf(const Break& cut, std::string_view bases) {
+  std::string ends;
+  AppendEnds(ends, cut, bases);
+  return ends;
+}
+
+std::optional<std::string> FixedEnds(const EnzymeSite& site, std::size_t pair, bool bottom) {
+  const CutPair& cuts = site.pairs[pair];
+  if (cuts.top == cuts.bottom) return "blunt";
+  const auto length = static_cast<long>(site.bases.size());
+  // The break as the top strand has it, counted from the hit's first base.
+  const long top = bottom ? length - cuts.bottom : cuts.top;
+  const long other = bottom ? length - cuts.top : cuts.bottom;
+  std::string ends = top < other ? "5'" : "3'";
+  for (long at = std::min(top, other); at < std::max(top, other); ++at) {
+    if (at < 0 || at >= length) return std::nullopt;
+    // Read on the bottom strand, the top strand's base here pairs with the site's letter.
+    const std::size_t letter = static_cast<std::size_t>(bottom ? length - 1 - at : at);
+    BaseSet set = BaseSetOfIupacLetter(site.bases[letter]);
+    if (bottom) set = ComplementSet(set);
+    if (std::popcount(set) != 1) return std::nullopt;
+    ends += "ACGT"[std::countr_zero(set)];
   }
   return ends;
 }

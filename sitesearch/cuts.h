@@ -20,6 +20,7 @@ struct Break {
   std::size_t top = 0;
   std::size_t bottom = 0;
   long overhang = 0;
+  std::uint8_t pair = 0;  // which of its site's cut pairs made it
   bool operator==(const Break& other) const { return top == other.top && bottom == other.bottom; }
 };
 
@@ -50,6 +51,13 @@ void KeepDistinctBreaks(std::vector<HitBreak>& breaks);
 // The ends a break leaves: "blunt", or "5'" or "3'" followed by the overhang's bases as the top
 // strand reads them there (BamHI "5'GATC", PstI "3'TGCA").
 std::string EndsOf(const Break& cut, std::string_view bases);
+// The same, added to `text`: for lines written by the million, without a string of its own.
+void AppendEnds(std::string& text, const Break& cut, std::string_view bases);
+
+// The ends every hit of `site` read on the given strand leaves at its pair `pair`, when they are
+// the same at every hit: the overhang blunt, or lying within the site on letters of one base
+// each. None when the sequence's own bases decide them.
+std::optional<std::string> FixedEnds(const EnzymeSite& site, std::size_t pair, bool bottom);
 
 // The ends a pair of cuts of a site leaves, from the site's own letters (N outside it):
 // "blunt", "5'GATC", "3'NN".
