@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/catalogue_line.h"
 #include "compression/input_text.h"
@@ -12,6 +13,7 @@
 #include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
 #include "rebase/withrefm_file.h"
+#include "sitesearch/site_search.h"
 #include "text/source_reader.h"
 #include "text/visible_text.h"
 
@@ -35,6 +37,12 @@ class Gathered {
   // the sites would be more than kMostMappedSites.
   bool Add(const std::string& name, std::vector<EnzymeSite> sites, const RebaseRecord* record) {
     if (enzymes_.sites.size() + sites.size() > kMostMappedSites) return false;
+    for (const EnzymeSite& site : sites) {
+      // A site searched already (an isoschizomer's) costs nothing more.
+      if (!searched_.insert(site.bases).second) continue;
+      entries_ += SiteSearch::EntriesOf(site.bases) * (site.palindromic ? 1 : 2);
+      if (entries_ > kMostSearchEntries) return false;
+    }
     const auto [at, isNew] = indexOf_.emplace(name, enzymes_.enzymes.size());
     if (isNew) {
       MapEnzyme enzyme;
@@ -65,11 +73,15 @@ class Gathered {
  private:
   MapEnzymes& enzymes_;
   std::unordered_map<std::string, std::size_t> indexOf_;
+  std::unordered_set<std::string> searched_;  // the sites counted
+  std::size_t entries_ = 0;                   // of the search's tables, for those sites
 };
 
 void TellTooMany(const CommandIo& io, const std::string& path) {
   ReportProblem(io, path + ": more than " + std::to_string(kMostMappedSites) +
-                        " sites; map takes at most that many");
+                        " sites, or sites whose search needs more than " +
+                        std::to_string(kMostSearchEntries) +
+                        " table entries (some 800 MiB); map takes at most that many");
 }
 
 // Reads a catalogue's enzymes as enzsplit and check read its lines. A line whose site is not
@@ -133,6 +145,18 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputTex
   return true;
 }
 
+// The sites of REBASE's record; none, with `reason`, when they cannot be mapped, a site of which
+// the reader kept only the start included.
+std::vector<EnzymeSite> SitesOfRecord(const std::string& name, const RebaseRecord& record,
+                                      std::string& reason) {
+  if (record.siteLength > record.site.size()) {
+    reason = "a site of " + std::to_string(record.siteLength) + " characters, longer than " +
+             std::to_string(record.site.size()) + " that are read";
+    return {};
+  }
+  return SitesOfRebase(name, record.site, reason);
+}
+
 // Reads REBASE's file into `enzymes`: every record sold as asked, with all its sites (a name
 // REBASE gives two records has both). A record without a known site ("?") is passed over; one
 // whose site cannot be read is told and left out.
@@ -143,7 +167,7 @@ bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, InputTex
   const auto take = [&](const RebaseRecord& record) {
     if (tooMany || !SoldAsAsked(record, choice.commercialOnly, choice.suppliers)) return;
     std::string reason;
-    std::vector<EnzymeSite> sites = SitesOfRebase(record.name, record.site, reason);
+    std::vector<EnzymeSite> sites = SitesOfRecord(record.name, record, reason);
     if (sites.empty()) {
       if (record.site.find('?') != std::string::npos) return;
       TellOnStandardError(io, choice.path + ":" + std::to_string(record.siteLine) + ": " +
@@ -220,10 +244,10 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
       told = true;
     }
     std::string reason;
-    std::vector<EnzymeSite> sites = SitesOfRebase(entry.name, match.record.site, reason);
+    std::vector<EnzymeSite> sites = SitesOfRecord(entry.name, match.record, reason);
     if (const auto more = repeats.find(match.record.name); more != repeats.end()) {
       for (const RebaseRecord& record : more->second) {
-        std::vector<EnzymeSite> further = SitesOfRebase(entry.name, record.site, reason);
+        std::vector<EnzymeSite> further = SitesOfRecord(entry.name, record, reason);
         std::move(further.begin(), further.end(), std::back_inserter(sites));
       }
     }

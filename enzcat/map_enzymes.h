@@ -38,6 +38,9 @@ struct MapEnzymes {
 // How many sites map searches at most: a whole REBASE release has some thousands. The tables of
 // the search grow with them, so a file of endless records is refused rather than read for ever.
 inline constexpr std::size_t kMostMappedSites = 100000;
+// How many entries the search's tables may have, some 50 bytes each: a whole release needs some
+// hundred thousand; sites of many N's stand for many base strings each.
+inline constexpr std::size_t kMostSearchEntries = std::size_t{1} << 24;
 
 // Reads the enzymes to map: a catalogue as enzsplit reads it, or a REBASE file (withrefm or
 // EMBOSS's, gzip- or bzip2-compressed too), told by its content. 0 read, 1 read but entries

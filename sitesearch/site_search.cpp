@@ -46,7 +46,32 @@ void ExpandWindow(const BaseSet* sets, std::size_t width, std::vector<std::uint3
 
 constexpr BaseSet kAnyBase = 15;
 
+// The eight bases of a site longer than eight whose base strings are fewest, its most specific
+// stretch: where it starts, and how many strings it stands for.
+std::pair<std::size_t, std::size_t> MostSpecificWindow(const std::vector<BaseSet>& sets) {
+  std::size_t best = 0, fewest = 0;
+  for (std::size_t offset = 0; offset + 8 <= sets.size(); ++offset) {
+    std::size_t strings = 1;
+    for (std::size_t k = 0; k < 8; ++k) strings *= std::popcount(sets[offset + k]);
+    if (offset == 0 || strings < fewest) {
+      fewest = strings;
+      best = offset;
+    }
+  }
+  return {best, fewest};
+}
+
 }  // namespace
+
+std::size_t SiteSearch::EntriesOf(std::string_view bases) {
+  std::vector<BaseSet> sets;
+  for (char letter : bases) sets.push_back(BaseSetOfIupacLetter(letter));
+  if (sets.size() > static_cast<std::size_t>(kWindow)) return MostSpecificWindow(sets).second;
+  // A short site is under every string of the bases before it, and in the table of its length.
+  std::size_t own = 1;
+  for (BaseSet set : sets) own *= static_cast<std::size_t>(std::popcount(set));
+  return (own << (2 * (kWindow - sets.size()))) + (sets.size() < kWindow ? own : 0);
+}
 
 SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
     : keys_(kWindow + 1), enzymes_(enzymes.size()), searchedAs_(enzymes.size()) {
@@ -118,17 +143,7 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
       for (std::uint32_t code : own) keys[sets.size()].emplace_back(code, index);
     }
   } else {
-    // The eight bases whose strings are fewest: the most specific stretch of the site.
-    std::size_t best = 0;
-    double fewest = 0;
-    for (std::size_t offset = 0; offset + kWindow <= sets.size(); ++offset) {
-      double strings = 1;
-      for (int k = 0; k < kWindow; ++k) strings *= std::popcount(sets[offset + k]);
-      if (offset == 0 || strings < fewest) {
-        fewest = strings;
-        best = offset;
-      }
-    }
+    const std::size_t best = MostSpecificWindow(sets).first;
     ExpandWindow(sets.data() + best, kWindow, codes);
     shift = static_cast<std::uint32_t>(best + kWindow - 1);
   }

@@ -47,6 +47,10 @@ class SiteSearch {
 
   std::size_t longestSite() const { return longest_; }
 
+  // How many entries the tables give one strand of a site of `bases` (IUPAC): what it costs in
+  // memory, some 50 bytes an entry. A site of many N's stands for many base strings.
+  static std::size_t EntriesOf(std::string_view bases);
+
  private:
   static constexpr int kWindow = 8;
   struct Pattern {

@@ -171,6 +171,29 @@ TEST_F(MapRebase, GivesACataloguesEnzymesTheCutsRebaseGivesThem) {
             "s\tBamHI\t16\t+\t16\t20\t5'GATC\n");
 }
 
+TEST_F(MapRebase, RefusesSitesWhoseSearchWouldTakeMoreMemoryThanItsBound) {
+  // A site of N's alone stands for every string of eight bases, 65,536 entries, one of B's (C, G
+  // or T) for 6,561 on each strand: 241 of each are past the bound.
+  std::string records;
+  for (int length = 9; length < 250; ++length) {
+    records += RebaseEnzyme("N" + std::to_string(length) + "I", std::string(length, 'N')) +
+               RebaseEnzyme("B" + std::to_string(length) + "I", std::string(length, 'B'));
+  }
+  files_.SetFile("rebase.txt", Withrefm(records));
+  files_.SetFile("s.fa", ">s\nACGT\n");
+  EXPECT_EQ(Run({"rebase.txt", "s.fa"}), 2);
+  EXPECT_EQ(Err(),
+            "enzcat: rebase.txt: more than 100000 sites, or sites whose search needs more than "
+            "16777216 table entries (some 800 MiB); map takes at most that many\n");
+  EXPECT_EQ(Out(), "");
+  // A site longer than the reader keeps is named and left out, not mapped as its start.
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("LongI", std::string(300, 'A')) +
+                                        RebaseEnzyme("EcoRI", "G^AATTC")));
+  EXPECT_EQ(Run({"--format", "tsv", "rebase.txt", "s.fa"}), 1);
+  EXPECT_EQ(Err().find("rebase.txt:10: LongI left out: a site of 300 characters, longer than "), 0u)
+      << Err();
+}
+
 TEST_F(MapRebase, RefusesWhatNeedsACutOrSuppliersItHasNot) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("Bare", "GGATC"));
   files_.SetFile("s.fa", ">s\nAAGAATTCAAGGATCAA\n");
