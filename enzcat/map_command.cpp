@@ -76,12 +76,24 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   if (!options.digest.empty() && !FindDigestEnzymes(io, options, enzymes, digest)) return 2;
   const SiteSearch search(enzymes.sites);
   // With --cuts MIN-MAX, an enzyme is known to cut more than MAX times once a site of it has
-  // more than four times MAX + 1 hits (at most two hits on each strand make one break), and
-  // eight besides for cuts past the ends of a linear sequence: no more hits are kept. The lists
-  // of enzymes that cut once or never need MAX of 1 at least.
+  // more than four times MAX + 1 hits (one break is made by at most four hits: a hit on each
+  // strand for each of two pairs of cuts), besides the hits that make no break, those whose
+  // cuts fall past an end of a linear sequence: they start within a site's reach of an end, on
+  // either strand. No more hits are kept. The lists of enzymes that cut once or never need MAX
+  // of 1 at least.
   std::size_t cap = std::numeric_limits<std::size_t>::max();
   if (options.filter.cuts && options.digest.empty() && !options.fragments) {
-    cap = 4 * (std::max<std::size_t>(options.filter.cuts->second, 1) + 1) + 8;
+    long reach = 0;  // the most bases a site and its cuts span from the site's first base
+    for (const EnzymeSite& site : enzymes.sites) {
+      const auto length = static_cast<long>(site.bases.size());
+      for (std::size_t k = 0; k < site.pairCount; ++k) {
+        const CutPair& pair = site.pairs[k];
+        reach = std::max({reach, length - std::min({pair.top, pair.bottom, 0L}),
+                          std::max({pair.top, pair.bottom, length})});
+      }
+    }
+    cap = 4 * (std::max<std::size_t>(options.filter.cuts->second, 1) + 1) +
+          4 * static_cast<std::size_t>(reach);
   }
   OutputStream out(io.files, io.out);
   TextChoices choices{options.filter, options.fragments, options.picture, digest};

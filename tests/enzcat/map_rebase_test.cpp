@@ -143,6 +143,17 @@ TEST_F(MapRebase, TakesEverySiteOfANameThatRebaseGivesTwoRecords) {
             "s\tTaqII\t42\t+\t58\t56\t3'TT\n");
 }
 
+TEST_F(MapRebase, CountsAnEnzymeWithManySitesThatCutNothingNearAnEnd) {
+  // A one-base site cut eleven bases on: the nine sites (G, the bottom strand's C) at the start
+  // of the linear sequence and the twelve at its end make no break, the one in the middle makes
+  // the only one. --cuts 1 keeps no more hits than it needs, and must not count those 21.
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("FarI", "C(11/9)")));
+  files_.SetFile("s.fa", ">s\n" + std::string(9, 'G') + std::string(21, 'A') + "C" +
+                             std::string(38, 'A') + std::string(12, 'C') + "\n");
+  EXPECT_EQ(Run({"--cuts", "1", "rebase.txt", "s.fa"}), 0) << Err();
+  EXPECT_NE(Out().find("\nCut once (1): FarI\n"), std::string::npos) << Out();
+}
+
 TEST_F(MapRebase, GivesACataloguesEnzymesTheCutsRebaseGivesThem) {
   files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("BsaI", "GGTCTC(1/5)") +
                                         RebaseEnzyme("BamHI", "G^GATCC", "BN") +
