@@ -12,10 +12,9 @@ namespace {
 // A sequence name in a TSV line is cut to this many bytes.
 constexpr std::size_t kLongestTsvName = 512;
 
-void AppendNumber(std::string& line, std::size_t value) {
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  line.append(digits, static_cast<std::size_t>(end - digits));
+// Writes a number's digits at `at`; the end of them.
+char* WriteNumber(char* at, std::size_t value) {
+  return std::to_chars(at, at + 20, value).ptr;
 }
 
 // The sequence's name as a TSV column: a control character made visible, so that it can neither
@@ -30,6 +29,8 @@ BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
   for (const EnzymeSite& site : enzymes.sites) {
     auto& fixed = fixedEnds_.emplace_back();
     for (std::size_t pair = 0; pair < site.pairCount; ++pair) {
+      const long overhang = site.pairs[pair].bottom - site.pairs[pair].top;
+      longestEnds_ = std::max(longestEnds_, EndsLength({0, 0, overhang}));
       for (const bool bottom : {false, true}) {
         fixed[pair][bottom] = FixedEnds(site, pair, bottom).value_or("");
       }
@@ -74,28 +75,31 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
       });
     }
     if (sequenceName.empty()) sequenceName = TsvName(record) + '\t';
+    // "sequence<TAB>enzyme<TAB>", the same for every line of the enzyme, then each line's own
+    // columns, written in place: a number at most 20 digits, the ends at most the longest
+    // overhang.
+    const std::size_t prefix = sequenceName.size() + enzyme.name.size() + 1;
+    if (line_.size() < prefix + 80 + longestEnds_) line_.resize(prefix + 80 + longestEnds_);
+    char* const start = line_.data();
+    std::copy(sequenceName.begin(), sequenceName.end(), start);
+    std::copy(enzyme.name.begin(), enzyme.name.end(), start + sequenceName.size());
+    start[prefix - 1] = '\t';
     for (const Row& row : rows_) {
-      line_.assign(sequenceName);
-      line_ += enzyme.name;
-      line_ += '\t';
-      AppendNumber(line_, std::size_t{row.start} + 1);
-      line_ += row.bottom ? "\t-\t" : "\t+\t";
+      char* at = WriteNumber(start + prefix, std::size_t{row.start} + 1);
+      at = std::copy_n(row.bottom ? "\t-\t" : "\t+\t", 3, at);
       if (!row.cuts) {
-        line_ += "-\t-\t-\n";
+        at = std::copy_n("-\t-\t-\n", 6, at);
       } else {
-        AppendNumber(line_, row.cut.top);
-        line_ += '\t';
-        AppendNumber(line_, row.cut.bottom);
-        line_ += '\t';
+        at = WriteNumber(at, row.cut.top);
+        *at++ = '\t';
+        at = WriteNumber(at, row.cut.bottom);
+        *at++ = '\t';
         const std::string& fixed = fixedEnds_[row.site][row.cut.pair][row.bottom];
-        if (fixed.empty()) {
-          AppendEnds(line_, row.cut, results.bases());
-        } else {
-          line_ += fixed;
-        }
-        line_ += '\n';
+        at = fixed.empty() ? WriteEnds(at, row.cut, results.bases())
+                           : std::copy(fixed.begin(), fixed.end(), at);
+        *at++ = '\n';
       }
-      out.Write(line_);
+      out.Write(std::string_view(start, static_cast<std::size_t>(at - start)));
     }
   }
 }
@@ -129,11 +133,8 @@ void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const Ma
                          const std::vector<std::string>& makers) {
     for (const Fragment& piece : FragmentsOf(positions, results.size(), results.circular())) {
       std::string line = sequenceName + '\t' + name + '\t';
-      AppendNumber(line, piece.first);
-      line += '\t';
-      AppendNumber(line, piece.last);
-      line += '\t';
-      AppendNumber(line, piece.length);
+      line += std::to_string(piece.first) + '\t' + std::to_string(piece.last) + '\t' +
+              std::to_string(piece.length);
       line += '\t';
       line += piece.leftCut ? makers[*piece.leftCut] : "-";
       line += '\t';

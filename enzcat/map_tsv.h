@@ -44,6 +44,7 @@ class BreaksTsv {
   // sequence's bases decide them. Most enzymes leave the same ends everywhere, and reading the
   // bases of each of millions of sites scattered over a genome would cost a cache miss a line.
   std::vector<std::array<std::array<std::string, 2>, 2>> fixedEnds_;
+  std::size_t longestEnds_ = 5;  // the ends column's longest text, "blunt" or an overhang
   std::vector<Row> rows_;
   std::vector<std::uint32_t> order_;
   std::string line_;

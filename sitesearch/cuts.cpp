@@ -67,26 +67,30 @@ void KeepDistinctBreaks(std::vector<HitBreak>& breaks) {
                breaks.end());
 }
 
-void AppendEnds(std::string& text, const Break& cut, std::string_view bases) {
-  if (cut.overhang == 0) {
-    text += "blunt";
-    return;
-  }
-  text += cut.overhang > 0 ? "5'" : "3'";
+std::size_t EndsLength(const Break& cut) {
+  if (cut.overhang == 0) return 5;  // "blunt"
+  return 2 + static_cast<std::size_t>(cut.overhang > 0 ? cut.overhang : -cut.overhang);
+}
+
+char* WriteEnds(char* at, const Break& cut, std::string_view bases) {
+  if (cut.overhang == 0) return std::copy_n("blunt", 5, at);
+  *at++ = cut.overhang > 0 ? '5' : '3';
+  *at++ = '\'';
   // The overhang's bases follow the cut made first along the top strand.
   const std::size_t size = bases.size();
-  std::size_t at = cut.overhang > 0 ? cut.top : cut.bottom;
-  const auto length = static_cast<std::size_t>(cut.overhang > 0 ? cut.overhang : -cut.overhang);
-  for (std::size_t k = 0; k < length && size > 0; ++k, ++at) {
-    if (at >= size) at -= size;  // round the origin
-    const char base = bases[at];
-    text += base >= 'a' && base <= 'z' ? static_cast<char>(base - 'a' + 'A') : base;
+  std::size_t from = cut.overhang > 0 ? cut.top : cut.bottom;
+  const std::size_t length = EndsLength(cut) - 2;
+  for (std::size_t k = 0; k < length && size > 0; ++k, ++from) {
+    if (from >= size) from -= size;  // round the origin
+    const char base = bases[from];
+    *at++ = base >= 'a' && base <= 'z' ? static_cast<char>(base - 'a' + 'A') : base;
   }
+  return at;
 }
 
 std::string EndsOf(const Break& cut, std::string_view bases) {
-  std::string ends;
-  AppendEnds(ends, cut, bases);
+  std::string ends(EndsLength(cut), ' ');
+  ends.resize(static_cast<std::size_t>(WriteEnds(ends.data(), cut, bases) - ends.data()));
   return ends;
 }
 

@@ -51,8 +51,10 @@ void KeepDistinctBreaks(std::vector<HitBreak>& breaks);
 // The ends a break leaves: "blunt", or "5'" or "3'" followed by the overhang's bases as the top
 // strand reads them there (BamHI "5'GATC", PstI "3'TGCA").
 std::string EndsOf(const Break& cut, std::string_view bases);
-// The same, added to `text`: for lines written by the million, without a string of its own.
-void AppendEnds(std::string& text, const Break& cut, std::string_view bases);
+// The same written at `at`, for lines written by the million: EndsLength(cut) bytes at most.
+// Returns the end of what was written.
+char* WriteEnds(char* at, const Break& cut, std::string_view bases);
+std::size_t EndsLength(const Break& cut);
 
 // The ends every hit of `site` read on the given strand leaves at its pair `pair`, when they are
 // the same at every hit: the overhang blunt, or lying within the site on letters of one base
