@@ -3,9 +3,14 @@
  * reads one key byte, reads the catalogue (lines end at CR, LF or CR LF; Ctrl-Z ends the data),
  * sorts it and writes the four subfiles with CR LF line ends.
  *
+ * Built with -DATOMIC, each subfile is written as enzsplit replaces one: to a temporary file in
+ * the same directory, then renamed over the old one.
+ *
  *   enzsplit_floor CATALOGUE
  */
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -98,8 +103,19 @@ static void WriteSubfile(const char* name, int rule) {
     out[used++] = '\r';
     out[used++] = '\n';
   }
+#ifdef ATOMIC
+  char temporary[64];
+  strcpy(temporary, name);
+  strcat(temporary, ".XXXXXX");
+  int fd = mkstemp(temporary);
+  if (fd < 0 || fchmod(fd, 0644) != 0 || write(fd, out, used) != (ssize_t)used ||
+      close(fd) != 0 || rename(temporary, name) != 0) {
+    exit(1);
+  }
+#else
   int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0 || write(fd, out, used) != (ssize_t)used || close(fd) != 0) exit(1);
+#endif
 }
 
 int main(int argc, char** argv) {
