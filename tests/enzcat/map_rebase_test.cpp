@@ -82,6 +82,25 @@ TEST_F(MapRebase, ReadsWithrefmAndEmbossFilesAlikeEveryCutAsTheyGiveIt) {
   EXPECT_EQ(Out(), fromWithrefm);
 }
 
+TEST_F(MapRebase, TakesSuppliersAndMethylationFromTheFilesBesideEmbossPatternFile) {
+  SetEmbossFixtures();
+  std::string reference = *files_.File("embossre.ref");
+  const std::size_t entry = reference.find("EcoRI\n\n\n\n\n");
+  ASSERT_NE(entry, std::string::npos);
+  reference.replace(entry, 10, "EcoRI\n\n\n\n3(6)\n");
+  files_.SetFile("embossre.ref", reference);
+  files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
+  EXPECT_EQ(Run({"--cuts", "1", "embossre.enz", "s.fa"}), 0) << Err();
+  EXPECT_NE(Out().find("EcoRI                    G^AATTC                  5'AATT      1  3\n"
+                       "                          sold by BNR; methylation 3(6)\n"),
+            std::string::npos)
+      << Out();
+  EXPECT_NE(Out().find("Suppliers:\n  B  Example Supplies One\n  N  Example Supplies Two\n"
+                       "  R  Example Supplies Three\n"),
+            std::string::npos)
+      << Out();
+}
+
 TEST_F(MapRebase, ShowsEndsSuppliersAndMethylationAndTakesTheEnzymesSoldAsAsked) {
   files_.SetFile(
       "rebase.txt",
