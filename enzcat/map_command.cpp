@@ -101,6 +101,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   BreaksTsv breaksTsv(enzymes);
   MapResults results(enzymes, search);
   std::vector<EnzymeHits> hits;
+  std::vector<std::uint32_t> withHits;
   int status = read;
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
   // nothing on standard output.
@@ -154,8 +155,8 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         if (!refuse(path, region)) return 2;
         continue;
       }
-      const std::size_t others = search.Find(record.bases, circular, cap, hits);
-      results.Take(hits, record.bases, circular, needBreaks);
+      const std::size_t others = search.Find(record.bases, circular, cap, hits, withHits);
+      results.Take(hits, withHits, record.bases, circular, needBreaks);
       if (options.tsv) {
         if (!headerWritten) out.Write(fragmentsTsv ? kFragmentsHeader : kBreaksHeader);
         headerWritten = true;

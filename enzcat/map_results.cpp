@@ -4,35 +4,54 @@
 
 namespace enzsplit::enzcat {
 
-void MapResults::Take(const std::vector<EnzymeHits>& hits, std::string_view bases, bool circular,
-                      bool withBreaks) {
+MapResults::MapResults(const MapEnzymes& enzymes, const SiteSearch& search)
+    : enzymes_(enzymes),
+      search_(search),
+      breaks_(enzymes.enzymes.size()),
+      cutKnown_(enzymes.enzymes.size(), true),
+      more_(enzymes.enzymes.size(), false),
+      sitesFound_(enzymes.enzymes.size(), 0),
+      enzymesOfSearched_(enzymes.sites.size()) {
+  for (std::uint32_t index = 0; index < enzymes.enzymes.size(); ++index) {
+    for (const std::uint32_t site : enzymes.enzymes[index].sites) {
+      if (!enzymes.sites[site].cutKnown()) cutKnown_[index] = false;
+      std::vector<std::uint32_t>& sharers = enzymesOfSearched_[search.SearchedAs(site)];
+      if (sharers.empty() || sharers.back() != index) sharers.push_back(index);
+    }
+  }
+}
+
+void MapResults::Take(const std::vector<EnzymeHits>& hits,
+                      const std::vector<std::uint32_t>& withHits, std::string_view bases,
+                      bool circular, bool withBreaks) {
   hits_ = &hits;
   bases_ = bases;
   circular_ = circular;
-  const std::size_t count = enzymes_.enzymes.size();
-  // Emptied, not made anew: a file of many short records costs no allocation a record.
-  breaks_.resize(count);
-  cutKnown_.assign(count, true);
-  more_.assign(count, false);
-  sitesFound_.assign(count, 0);
-  for (std::size_t index = 0; index < count; ++index) {
+  // Only the enzymes with sites in the last sequence have anything to empty, only those with
+  // sites in this one anything to work out: a file of reads costs what its hits cost.
+  for (const std::uint32_t index : withSites_) {
+    breaks_[index].clear();
+    more_[index] = false;
+    sitesFound_[index] = 0;
+  }
+  withSites_.clear();
+  for (const std::uint32_t searched : withHits) {
+    const std::vector<std::uint32_t>& sharers = enzymesOfSearched_[searched];
+    withSites_.insert(withSites_.end(), sharers.begin(), sharers.end());
+  }
+  std::sort(withSites_.begin(), withSites_.end());
+  withSites_.erase(std::unique(withSites_.begin(), withSites_.end()), withSites_.end());
+  for (const std::uint32_t index : withSites_) {
     std::vector<HitBreak>& breaks = breaks_[index];
-    breaks.clear();
     for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
       const EnzymeHits& found = HitsOfSite(site);
-      const EnzymeSite& enzymeSite = enzymes_.sites[site];
       sitesFound_[index] += found.hits.size();
       if (found.more) more_[index] = true;
-      if (!enzymeSite.cutKnown()) cutKnown_[index] = false;
-      if (withBreaks && !found.hits.empty()) {
-        AddBreaks(enzymeSite, site, found.hits, bases.size(), circular, breaks);
+      if (withBreaks && cutKnown_[index] && !found.hits.empty()) {
+        AddBreaks(enzymes_.sites[site], site, found.hits, bases.size(), circular, breaks);
       }
     }
-    if (!cutKnown_[index]) {
-      breaks.clear();
-    } else if (breaks.size() > 1) {
-      KeepDistinctBreaks(breaks);
-    }
+    if (breaks.size() > 1) KeepDistinctBreaks(breaks);
   }
 }
 

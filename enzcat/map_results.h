@@ -26,13 +26,16 @@ struct ShowFilter {
 // sites its sites have there. Made again for every sequence, into the same lists.
 class MapResults {
  public:
-  MapResults(const MapEnzymes& enzymes, const SiteSearch& search)
-      : enzymes_(enzymes), search_(search) {}
+  MapResults(const MapEnzymes& enzymes, const SiteSearch& search);
 
-  // After the search filled `hits` for `bases`. Without `breaks`, only the sites are counted:
-  // the TSV of every break finds each hit's breaks as it writes it, without holding them all.
-  void Take(const std::vector<EnzymeHits>& hits, std::string_view bases, bool circular,
-            bool breaks = true);
+  // After the search filled `hits` for `bases`, with hits for the sites searched `withHits`.
+  // Without `breaks`, only the sites are counted: the TSV of every break finds each hit's
+  // breaks as it writes it, without holding them all.
+  void Take(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
+            std::string_view bases, bool circular, bool breaks = true);
+
+  // The enzymes with a site in this sequence, in increasing order.
+  const std::vector<std::uint32_t>& EnzymesWithSites() const { return withSites_; }
 
   const EnzymeHits& HitsOfSite(std::size_t site) const { return search_.HitsOf(*hits_, site); }
   const std::vector<HitBreak>& BreaksOf(std::size_t enzyme) const { return breaks_[enzyme]; }
@@ -62,6 +65,10 @@ class MapResults {
   std::vector<std::vector<HitBreak>> breaks_;
   std::vector<bool> cutKnown_, more_;
   std::vector<std::size_t> sitesFound_;
+  // By site searched: the enzymes that have that site, as SiteSearch shares one search among
+  // enzymes of one site.
+  std::vector<std::vector<std::uint32_t>> enzymesOfSearched_;
+  std::vector<std::uint32_t> withSites_;
 };
 
 // The top-strand cuts of enzymes cut together, each with the enzymes that make it ("BamHI",

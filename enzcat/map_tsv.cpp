@@ -44,8 +44,7 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
   const bool circular = results.circular();
   const bool filtered = filter.cuts || filter.within;
   std::string sequenceName;  // made once, for the first enzyme with a line
-  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
-    if (results.SitesFound(index) == 0) continue;
+  for (const std::uint32_t index : results.EnzymesWithSites()) {
     if (filtered && !results.Shown(index, filter)) continue;
     const MapEnzyme& enzyme = enzymes_.enzymes[index];
     rows_.clear();

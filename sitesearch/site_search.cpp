@@ -181,6 +181,7 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
       if (!matches) continue;
     }
     EnzymeHits& found = pass.hits[entry->enzyme];
+    if (found.hits.empty() && !found.more) pass.withHits.push_back(entry->enzyme);
     if (found.hits.size() < pass.cap) {
       found.hits.push_back({static_cast<std::uint32_t>(start), entry->bottom});
     } else if (!found.more) {
@@ -224,21 +225,26 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
 }
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
-                             std::vector<EnzymeHits>& hits) const {
+                             std::vector<EnzymeHits>& hits,
+                             std::vector<std::uint32_t>& withHits) const {
   // Emptied, not made anew: the lists keep what they had room for, so a file of many short
-  // records (reads) costs no allocation a record.
-  hits.resize(enzymes_);
-  for (EnzymeHits& found : hits) {
-    found.hits.clear();
-    found.more = false;
+  // records (reads) costs no allocation a record. Only those the last Find filled have anything.
+  if (hits.size() != enzymes_) {
+    hits.assign(enzymes_, {});
+    withHits.clear();
   }
+  for (std::uint32_t index : withHits) {
+    hits[index].hits.clear();
+    hits[index].more = false;
+  }
+  withHits.clear();
   const std::size_t size = bases.size();
   if (size == 0 || patterns_.empty()) {
     return static_cast<std::size_t>(std::count_if(bases.begin(), bases.end(), [](char letter) {
       return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
     }));
   }
-  Pass pass{bases, circular, cap, hits, &tables_};
+  Pass pass{bases, circular, cap, hits, withHits, &tables_};
   // The sequence a stretch at a time: once enzymes have as many hits as are kept, the tables are
   // made again without them, so that the rest of a genome costs the enzymes still counted only.
   constexpr std::size_t kStretch = std::size_t{1} << 20;
@@ -258,10 +264,12 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   const auto before = [](const SiteHit& a, const SiteHit& b) {
     return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
   };
-  for (EnzymeHits& found : hits) {
+  std::sort(withHits.begin(), withHits.end());
+  for (std::uint32_t index : withHits) {
+    std::vector<SiteHit>& found = hits[index].hits;
     // Mostly found in order already: sorted only when not.
-    if (!std::is_sorted(found.hits.begin(), found.hits.end(), before)) {
-      std::sort(found.hits.begin(), found.hits.end(), before);
+    if (!std::is_sorted(found.begin(), found.end(), before)) {
+      std::sort(found.begin(), found.end(), before);
     }
   }
   return pass.others;

@@ -38,8 +38,11 @@ class SiteSearch {
   // across its origin too. At most `cap` hits are kept for an enzyme. An enzyme whose site an
   // enzyme before it has is not searched again: HitsOf gives its hits. Returns the number of
   // letters of `bases` other than A, C, G and T (either case).
+  // `withHits` lists, in increasing order, the enzymes searched that have hits; given back to
+  // the next Find with the same `hits`, it lets that Find empty only those lists, so a file of
+  // many short records (reads) costs per record what its hits cost, not the catalogue's size.
   std::size_t Find(std::string_view bases, bool circular, std::size_t cap,
-                   std::vector<EnzymeHits>& hits) const;
+                   std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits) const;
   // The hits of enzyme `index` after Find filled `hits`.
   const EnzymeHits& HitsOf(const std::vector<EnzymeHits>& hits, std::size_t index) const {
     return hits[searchedAs_[index]];
@@ -96,6 +99,7 @@ class SiteSearch {
     bool circular;
     std::size_t cap;
     std::vector<EnzymeHits>& hits;
+    std::vector<std::uint32_t>& withHits;
     const Tables* tables;
     std::uint64_t window = 0;  // the last 32 bases, two bits each
     std::size_t known = 0;     // bases read since the last letter that is no base
@@ -118,6 +122,10 @@ class SiteSearch {
   std::size_t shortest_ = kWindow;
   std::size_t enzymes_ = 0;
   std::vector<std::uint32_t> searchedAs_;  // by enzyme: the enzyme of the same site searched
+
+ public:
+  // The enzyme of the same site searched for enzyme `index` (itself when it is the first).
+  std::uint32_t SearchedAs(std::size_t index) const { return searchedAs_[index]; }
 };
 
 }  // namespace enzsplit
