@@ -234,7 +234,8 @@ constexpr CommandHelp kMapHelp = {
     "the mirror place; REBASE's cuts outside the site, and both pairs of an enzyme\n"
     "that cuts on both sides, are used as REBASE gives them. A site found on both\n"
     "strands at one place makes one break. A break with a cut past an end of a linear\n"
-    "sequence is no cut. Up to 100,000 sites are mapped.\n"
+    "sequence is no cut. Up to 100,000 sites are mapped, and sites whose search\n"
+    "needs up to 16,777,216 table entries (some 800 MiB).\n"
     "A catalogue line whose site is not read whole in columns 25-49, or whose name\n"
     "came before, is named and left out. A record is mapped only once read whole.\n"
     "\n",

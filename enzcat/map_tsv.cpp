@@ -104,22 +104,20 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
 }
 
 void BreaksTsv::DropRepeatedBreaks() {
-  order_.clear();
+  // Each break as one number, top cut then bottom cut, with its row: sorted by value, without a
+  // look at the rows for each comparison.
+  keyed_.clear();
   for (std::uint32_t k = 0; k < rows_.size(); ++k) {
-    if (rows_[k].cuts) order_.push_back(k);
+    const Break& cut = rows_[k].cut;
+    if (rows_[k].cuts) keyed_.emplace_back(std::uint64_t{cut.top} << 32 | cut.bottom, k);
   }
-  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Break &x = rows_[a].cut, &y = rows_[b].cut;
-    if (x.top != y.top) return x.top < y.top;
-    if (x.bottom != y.bottom) return x.bottom < y.bottom;
-    return a < b;
-  });
+  std::sort(keyed_.begin(), keyed_.end());
   bool repeated = false;
-  for (std::size_t k = 1; k < order_.size(); ++k) {
-    if (rows_[order_[k]].cut == rows_[order_[k - 1]].cut) {
-      rows_[order_[k]].start = UINT32_MAX;
-      repeated = true;
-    }
+  for (std::size_t k = 1; k < keyed_.size(); ++k) {
+    if (keyed_[k].first != keyed_[k - 1].first) continue;
+    // Of one break's rows the first keeps its line: equal breaks sort by row.
+    rows_[keyed_[k].second].start = UINT32_MAX;
+    repeated = true;
   }
   if (repeated) std::erase_if(rows_, [](const Row& row) { return row.start == UINT32_MAX; });
 }

@@ -46,7 +46,7 @@ class BreaksTsv {
   std::vector<std::array<std::array<std::string, 2>, 2>> fixedEnds_;
   std::size_t longestEnds_ = 5;  // the ends column's longest text, "blunt" or an overhang
   std::vector<Row> rows_;
-  std::vector<std::uint32_t> order_;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;  // a break as a number, its row
   std::string line_;
 };
 
