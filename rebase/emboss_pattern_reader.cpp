@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "rebase/rebase_site.h"
 #include "rebase/rebase_text.h"
 
 namespace enzsplit {
@@ -79,8 +80,13 @@ std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2,
     return cut;
   };
   if (cuts == 2) {
+    // A caret means the other strand is cut at the mirror place: a pair within the site that
+    // is cut otherwise (CdiI, CATCG blunt after its fourth base) is written in parentheses,
+    // counted from the site's end as REBASE writes such a pair ("CATCG(-1/-1)").
     const long at = BasesBefore(c1);
-    if (at >= 0 && at <= length) return site.insert(static_cast<std::size_t>(at), 1, '^');
+    if (at >= 0 && at <= length && BasesBefore(c2) == MirrorOfCut(site, at)) {
+      return site.insert(static_cast<std::size_t>(at), 1, '^');
+    }
     return at < 0 ? pair(c1, c2, true) + site : site + pair(c1, c2, false);
   }
   if (cuts == 4) return pair(c1, c2, true) + site + pair(c3, c4, false);

@@ -16,9 +16,10 @@ namespace enzsplit {
 // it in a withrefm file, so that one translation serves both layouts. The cuts are top (5') and
 // bottom (3') strand positions: a cut is to the right of the residue numbered, the pattern's
 // first residue being 1 and the one before it -1 (there is no 0). One pair within the site or
-// on its ends is a caret ("G^AATTC", "^CCWGG", "CATG^"), a pair outside it the parenthesized
-// form ("GGTCTC(1/5)", "(8/13)SITE"), two pairs both ("(10/15)SITE(12/7)"), no cuts the bare
-// site. `cuts` is 0 (unknown), 2 or 4; the values c1 to c4 are the file's.
+// on its ends whose bottom cut is at the mirror place is a caret ("G^AATTC", "^CCWGG",
+// "CATG^"); any other pair the parenthesized form ("GGTCTC(1/5)", "(8/13)SITE",
+// "CATCG(-1/-1)"), two pairs both ("(10/15)SITE(12/7)"), no cuts the bare site. `cuts` is 0
+// (unknown), 2 or 4; the values c1 to c4 are the file's.
 std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2, long c3, long c4);
 
 // Reads EMBOSS's pattern file (embossre.enz as rebaseextract writes it, or REBASE's

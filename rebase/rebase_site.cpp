@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "text/control_characters.h"
 
@@ -30,7 +31,29 @@ long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after
   return position >= 0 && position <= length ? position : -1;
 }
 
+// The offsets of a site's core: the N's at its ends set aside (the whole site when it is all N).
+std::pair<long, long> CoreOf(std::string_view site) {
+  const std::size_t first = site.find_first_not_of('N');
+  if (first == std::string_view::npos) return {0, static_cast<long>(site.size())};
+  return {static_cast<long>(first), static_cast<long>(site.find_last_not_of('N') + 1)};
+}
+
 }  // namespace
+
+bool CorePalindromic(std::string_view site) {
+  const auto [first, last] = CoreOf(site);
+  for (long k = first, other = last - 1; k < last; ++k, --other) {
+    const char complement = IupacComplementOf(site[static_cast<std::size_t>(other)]);
+    if (complement == 0 || site[static_cast<std::size_t>(k)] != complement) return false;
+  }
+  return true;
+}
+
+long MirrorOfCut(std::string_view site, long top) {
+  if (!CorePalindromic(site)) return static_cast<long>(site.size()) - top;
+  const auto [first, last] = CoreOf(site);
+  return first + last - top;
+}
 
 bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
                      ParenthesizedCut& after) {

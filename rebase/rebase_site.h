@@ -20,6 +20,16 @@ struct ParenthesizedCut {
 bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
                      ParenthesizedCut& after);
 
+// Whether a site of IUPAC capitals reads the same on the other strand once the N's at its ends
+// are set aside ("CASTGNN": CASTG does).
+bool CorePalindromic(std::string_view site);
+
+// Where REBASE's caret puts the other strand's cut when the site is cut after `top` of its
+// bases: at the mirror place around the site's core (its end N's set aside) when that core is
+// palindromic ("CASTGNN^": 2 bases before CASTG), else around the whole site. Counted as `top`,
+// in bases from the site's first, along the top strand.
+long MirrorOfCut(std::string_view site, long top);
+
 struct TranslatedSite {
   bool ok = false;
   std::string sequence;     // the catalogue's sequence, with '/' at the cut when REBASE marks one

@@ -18,25 +18,6 @@ char IupacOfCatalogueLetter(char letter) {
   return 0;
 }
 
-// The offsets of a site's core: the N's at its ends set aside (the whole site when it is all N).
-std::pair<long, long> CoreOf(std::string_view bases) {
-  const std::size_t first = bases.find_first_not_of('N');
-  if (first == std::string_view::npos) return {0, static_cast<long>(bases.size())};
-  const std::size_t last = bases.find_last_not_of('N');
-  return {static_cast<long>(first), static_cast<long>(last + 1)};
-}
-
-bool Palindromic(std::string_view bases) {
-  const std::size_t length = bases.size();
-  for (std::size_t k = 0; k < length; ++k) {
-    if (BaseSetOfIupacLetter(bases[k]) !=
-        ComplementSet(BaseSetOfIupacLetter(bases[length - 1 - k]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // "'X'", "a blank" or "a control character": a letter named in a reason.
 std::string Named(char letter) {
   if (letter == ' ') return "a blank";
@@ -79,18 +60,8 @@ BaseSet ComplementSet(BaseSet set) {
                               ((set & kC) ? kG : 0) | ((set & kG) ? kC : 0));
 }
 
-bool CorePalindromic(std::string_view bases) {
-  const auto [first, last] = CoreOf(bases);
-  return Palindromic(
-      bases.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
-}
-
 CutPair MirroredPair(std::string_view bases, long top) {
-  if (CorePalindromic(bases)) {
-    const auto [first, last] = CoreOf(bases);
-    return {top, first + last - top};
-  }
-  return {top, static_cast<long>(bases.size()) - top};
+  return {top, MirrorOfCut(bases, top)};
 }
 
 SiteOfLineResult SiteOfText(std::string_view name, std::string_view columns) {

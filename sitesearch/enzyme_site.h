@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rebase/rebase_site.h"
+
 namespace enzsplit {
 
 // A base of a site or of a sequence as a set of the four bases, one bit each: A 1, C 2, G 4,
@@ -53,9 +55,6 @@ struct EnzymeSite {
 // palindromic, as REBASE's caret means ("CASTGNN^": the bottom strand 2 bases before CASTG),
 // else around the whole site.
 CutPair MirroredPair(std::string_view bases, long top);
-
-// Whether `bases` (IUPAC) read the same on the other strand once the N's at its ends are set aside.
-bool CorePalindromic(std::string_view bases);
 
 // What a site's source gives for mapping, or why it cannot be mapped.
 struct SiteOfLineResult {

@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NotationCase{"CCWGG", 2, -1, 5, 0, 0, "^CCWGG"},        // EcoRII
                       NotationCase{"CATG", 2, 4, -1, 0, 0, "CATG^"},          // NlaIII
                       NotationCase{"GAATGC", 2, 7, 5, 0, 0, "GAATGC(1/-1)"},  // BsmI
-                      NotationCase{"GACNNNNNNTGG", 2, -9, -14, 0, 0,          // before only
+                      // Within the site but not at the mirror place: no caret, which would say
+                      // so (CdiI's blunt cut; TspRI's mirror lies around its core CASTG).
+                      NotationCase{"catcg", 2, 4, 4, 0, 0, "CATCG(-1/-1)"},  // CdiI
+                      NotationCase{"CASTGNN", 2, 7, -3, 0, 0, "CASTGNN^"},   // TspRI
+                      NotationCase{"GACNNNNNNTGG", 2, -9, -14, 0, 0,         // before only
                                    "(8/13)GACNNNNNNTGG"},
                       NotationCase{"ACNNNNGTAYC", 4, -11, -16, 23, 18,  // BaeI
                                    "(10/15)ACNNNNGTAYC(12/7)"},
