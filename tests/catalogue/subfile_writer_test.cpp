@@ -9,6 +9,7 @@
 #include "files/file_replacement.h"
 #include "tests/support/case_name.h"
 #include "tests/support/catalogue_builder.h"
+#include "tests/support/kept_copy.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"
 
@@ -78,8 +79,7 @@ TEST(WriteSubfiles, TellsWhatTheUserIsToKnowOfASubfile) {
   linked.SetFile("ALL.ENZ", "old\r\n");
   linked.AddHardLink("ALL.ENZ", "twin.enz");
   const std::string inode = std::to_string(linked.StatusAt("ALL.ENZ")->inode);
-  linked.SetFile("enz-kept." + inode, std::string(kKeptCopyMark) + "ALL.ENZ (inode " + inode +
-                                          "), before a run wrote it in place; it follows\nold\r\n");
+  linked.SetFile("enz-kept." + inode, testing::KeptCopyMarkLine("ALL.ENZ", inode) + "old\r\n");
   RecordedNotices earlier;
   ASSERT_FALSE(WriteSubfiles(MakeCatalogue({kEco}), linked, noWatch, &earlier));
   EXPECT_EQ(earlier.told, "ALL.ENZ earlier ./enz-kept." + inode + "\n");

@@ -12,6 +12,7 @@
 #include "files/file_replacement.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/kept_copy.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"
 
@@ -144,8 +145,7 @@ TEST_F(Commands, ImportTellsACopyAKilledRunLeftAndWritesOut) {
   files_.SetFile("lab.enz", "old\r\n");
   files_.AddHardLink("lab.enz", "twin.enz");
   const std::string inode = std::to_string(files_.StatusAt("lab.enz")->inode);
-  files_.SetFile("enz-kept." + inode, std::string(kKeptCopyMark) + "lab.enz (inode " + inode +
-                                          "), before a run wrote it in place; it follows\nold\r\n");
+  files_.SetFile("enz-kept." + inode, testing::KeptCopyMarkLine("lab.enz", inode) + "old\r\n");
   ImportOptions options;
   options.withrefm = "test.withrefm";
   options.namesFile = "list.txt";

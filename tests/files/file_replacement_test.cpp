@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/kept_copy.h"
 #include "tests/support/memory_file_system.h"
 
 namespace enzsplit {
@@ -400,10 +401,8 @@ TEST_P(EarlierCopy, IsToldWhenItIsThisProgramsAndNeverStopsTheRun) {
   files.AddHardLink("lab.enz", "other.enz");
   const std::string inode = std::to_string(files.StatusAt("lab.enz")->inode);
   const std::string kept = "enz-kept." + inode;
-  const std::string earlier = (c.marked ? std::string(kKeptCopyMark) + "lab.enz (inode " + inode +
-                                              "), before a run wrote it in place; it follows\n"
-                                        : std::string()) +
-                              "older\r\n";
+  const std::string earlier =
+      (c.marked ? testing::KeptCopyMarkLine("lab.enz", inode) : std::string()) + "older\r\n";
   files.SetFile(kept, earlier, 0600, c.owner, c.owner);
   NoTemporaryFileWatch watch;
   FileReplacement replacement(files, watch);
