@@ -68,8 +68,6 @@ class Gathered {
     return true;
   }
 
-  bool Has(const std::string& name) const { return indexOf_.contains(name); }
-
  private:
   MapEnzymes& enzymes_;
   std::unordered_map<std::string, std::size_t> indexOf_;

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "rebase/rebase_site.h"
-
 namespace enzsplit {
 
 // A base of a site or of a sequence as a set of the four bases, one bit each: A 1, C 2, G 4,

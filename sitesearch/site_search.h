@@ -48,6 +48,9 @@ class SiteSearch {
     return hits[searchedAs_[index]];
   }
 
+  // The enzyme of the same site searched for enzyme `index` (itself when it is the first).
+  std::uint32_t SearchedAs(std::size_t index) const { return searchedAs_[index]; }
+
   std::size_t longestSite() const { return longest_; }
 
   // How many entries the tables give one strand of a site of `bases` (IUPAC): what it costs in
@@ -122,10 +125,6 @@ class SiteSearch {
   std::size_t shortest_ = kWindow;
   std::size_t enzymes_ = 0;
   std::vector<std::uint32_t> searchedAs_;  // by enzyme: the enzyme of the same site searched
-
- public:
-  // The enzyme of the same site searched for enzyme `index` (itself when it is the first).
-  std::uint32_t SearchedAs(std::size_t index) const { return searchedAs_[index]; }
 };
 
 }  // namespace enzsplit
