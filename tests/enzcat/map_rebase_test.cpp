@@ -82,6 +82,16 @@ TEST_F(MapRebase, ReadsWithrefmAndEmbossFilesAlikeEveryCutAsTheyGiveIt) {
   EXPECT_EQ(Out(), fromWithrefm);
 }
 
+TEST_F(MapRebase, TellsAWithrefmFileByItsTaggedLinesWhateverItsHeaderSays) {
+  files_.SetFile("rebase.txt",
+                 "A header of another wording\n\n" + RebaseEnzyme("EcoRI", "G^AATTC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "rebase.txt", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tEcoRI\t3\t+\t3\t7\t5'AATT\n");
+}
+
 TEST_F(MapRebase, TakesSuppliersAndMethylationFromTheFilesBesideEmbossPatternFile) {
   SetEmbossFixtures();
   std::string reference = *files_.File("embossre.ref");
