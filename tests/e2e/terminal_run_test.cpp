@@ -286,8 +286,10 @@ TEST_P(TerminalRun, CtrlZBgFgThenKeysWorkAndASecondCtrlZGivesTheTerminalBack) {
   ASSERT_TRUE(tmux_.WaitFor(kInfoFirstRow));
   tmux_.Press("C-z");
   ASSERT_TRUE(tmux_.WaitFor("Stopped"));
+  // The typed line holds "saved" too: the command has run when a row is that word alone.
   tmux_.Type("stty -g >modes.suspended; echo saved");
-  ASSERT_TRUE(tmux_.WaitFor("saved"));
+  ASSERT_TRUE(tmux_.WaitUntil(
+      [](const auto& rows) { return std::find(rows.begin(), rows.end(), "saved") != rows.end(); }));
   EXPECT_EQ(ReadFile(directory_ / "modes.suspended"), ReadFile(directory_ / "modes.before"));
   // The shell sets its own modes back after any stop; the cursor and keypad are the program's.
   EXPECT_EQ(tmux_.Query("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"), "1 0 0")
