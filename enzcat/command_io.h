@@ -51,6 +51,14 @@ class OutputStream {
  public:
   OutputStream(FileSystem& files, int fd) : files_(files), fd_(fd) {}
   void Write(std::string_view text);
+  // Room for at most `most` bytes (no more than the buffer holds) written in place, then
+  // Advance to their end: a line put together where it goes out, without a copy.
+  char* Room(std::size_t most) {
+    if (buffer_.size() - used_ < most) Flush();
+    return buffer_.data() + used_;
+  }
+  void Advance(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+  static constexpr std::size_t kBufferSize = 65536;
   // Writes what is buffered; 0, or the errno of the first failed write.
   int Finish();
   // A write has failed: what follows is dropped, so a caller may stop producing it.
@@ -63,7 +71,7 @@ class OutputStream {
   int fd_;
   int error_ = 0;
   std::size_t used_ = 0;
-  std::array<char, 16384> buffer_;
+  std::array<char, kBufferSize> buffer_;
 };
 
 }  // namespace enzsplit::enzcat

@@ -51,7 +51,8 @@ TextReport::TextReport(const TextChoices& choices, const MapEnzymes& enzymes)
     std::string shown, ends;
     for (const std::uint32_t index : enzyme.sites) {
       const EnzymeSite& site = enzymes.sites[index];
-      shown += (shown.empty() ? "" : ",") + VisibleText(site.shown);
+      if (!shown.empty()) shown += ',';
+      shown += VisibleText(site.shown);
       for (std::size_t k = 0; k < site.pairCount; ++k) {
         const std::string pair = EndsOfPair(site, site.pairs[k]);
         if (("," + ends + ",").find("," + pair + ",") == std::string::npos) {
@@ -145,13 +146,19 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
     });
     if (!inside) continue;
     std::string entry = enzymes_.enzymes[index].name + " at";
-    for (std::size_t k = 0; k < starts.size(); ++k) entry += " " + Number(starts[k]);
+    for (const std::size_t start : starts) {
+      entry += ' ';
+      entry += Number(start);
+    }
     if (results.More(index)) entry += " and more";
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) return;
   std::string text = "Sites, cut not known (" + Number(entries.size()) + "):";
-  for (std::size_t k = 0; k < entries.size(); ++k) text += (k == 0 ? " " : "; ") + entries[k];
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    text += k == 0 ? " " : "; ";
+    text += entries[k];
+  }
   out.Write(Wrapped(text, kColumns, 2));
 }
 

@@ -43,18 +43,71 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
   const std::size_t size = results.size();
   const bool circular = results.circular();
   const bool filtered = filter.cuts || filter.within;
+  const std::string_view bases = results.bases();
   std::string sequenceName;  // made once, for the first enzyme with a line
   for (const std::uint32_t index : results.EnzymesWithSites()) {
     if (filtered && !results.Shown(index, filter)) continue;
     const MapEnzyme& enzyme = enzymes_.enzymes[index];
+    if (sequenceName.empty()) sequenceName = TsvName(record) + '\t';
+    // "sequence<TAB>enzyme<TAB>", the same for every line of the enzyme, then each line's own
+    // columns, written in place in the output's buffer: a number at most 20 digits, the ends at
+    // most the longest overhang.
+    prefix_ = sequenceName;
+    prefix_ += enzyme.name;
+    prefix_ += '\t';
+    const std::size_t longest = prefix_.size() + 80 + longestEnds_;
+    const auto write = [&](std::uint32_t start, bool bottom, const Break* cut, std::uint32_t site) {
+      char* const line = longest <= OutputStream::kBufferSize ? out.Room(longest) : nullptr;
+      if (line == nullptr) line_.resize(longest);
+      char* at = std::copy(prefix_.begin(), prefix_.end(), line ? line : line_.data());
+      at = WriteNumber(at, std::size_t{start} + 1);
+      at = std::copy_n(bottom ? "\t-\t" : "\t+\t", 3, at);
+      if (cut == nullptr) {
+        at = std::copy_n("-\t-\t-\n", 6, at);
+      } else {
+        at = WriteNumber(at, cut->top);
+        *at++ = '\t';
+        at = WriteNumber(at, cut->bottom);
+        *at++ = '\t';
+        const std::string& fixed = fixedEnds_[site][cut->pair][bottom];
+        at = fixed.empty() ? WriteEnds(at, *cut, bases) : std::copy(fixed.begin(), fixed.end(), at);
+        *at++ = '\n';
+      }
+      if (line != nullptr) {
+        out.Advance(at);
+      } else {
+        out.Write(std::string_view(line_.data(), static_cast<std::size_t>(at - line_.data())));
+      }
+    };
+    // Hits that make the same break make one: the lines of the later ones are dropped. Two
+    // hits of a palindromic site with one pair of cuts never make one break, and one site's
+    // hits come in order: such an enzyme's lines go out as its hits are read.
+    const std::uint32_t firstSite = enzyme.sites[0];
+    const EnzymeSite& first = enzymes_.sites[firstSite];
+    const bool cutKnown = results.CutKnown(index);
+    Break made[2];
+    if (enzyme.sites.size() == 1 && first.palindromic && first.pairCount <= 1) {
+      const std::vector<SiteHit>& hits = results.HitsOfSite(firstSite).hits;
+      // A line whose ends the bases decide reads a base far from the last one's: asked for
+      // some lines ahead, it is there when needed.
+      const bool readsBases = cutKnown && fixedEnds_[firstSite][0][0].empty();
+      constexpr std::size_t kAhead = 16;
+      for (std::size_t k = 0; k < hits.size(); ++k) {
+        if (readsBases && k + kAhead < hits.size()) {
+          __builtin_prefetch(bases.data() + hits[k + kAhead].start);
+        }
+        const SiteHit& hit = hits[k];
+        const std::size_t count = cutKnown ? BreaksOfHit(first, hit, size, circular, made) : 0;
+        write(hit.start, hit.bottom, count == 0 ? nullptr : &made[0], firstSite);
+      }
+      continue;
+    }
     rows_.clear();
     std::size_t breakRows = 0;  // rows with a break
     for (const std::uint32_t site : enzyme.sites) {
       const EnzymeSite& enzymeSite = enzymes_.sites[site];
-      Break made[2];
       for (const SiteHit& hit : results.HitsOfSite(site).hits) {
-        const std::size_t count =
-            results.CutKnown(index) ? BreaksOfHit(enzymeSite, hit, size, circular, made) : 0;
+        const std::size_t count = cutKnown ? BreaksOfHit(enzymeSite, hit, size, circular, made) : 0;
         if (count == 0) rows_.push_back({hit.start, hit.bottom, false, {}, site});
         for (std::size_t k = 0; k < count; ++k) {
           rows_.push_back({hit.start, hit.bottom, true, made[k], site});
@@ -62,44 +115,14 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
         }
       }
     }
-    // Hits that make the same break make one: the lines of the later ones are dropped. Two
-    // hits of a palindromic site with one pair of cuts never make one break.
-    const EnzymeSite& first = enzymes_.sites[enzyme.sites[0]];
-    if (breakRows > 1 && (enzyme.sites.size() > 1 || !first.palindromic || first.pairCount > 1)) {
-      DropRepeatedBreaks();
-    }
+    if (breakRows > 1) DropRepeatedBreaks();
     if (enzyme.sites.size() > 1) {
       std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
         return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
       });
     }
-    if (sequenceName.empty()) sequenceName = TsvName(record) + '\t';
-    // "sequence<TAB>enzyme<TAB>", the same for every line of the enzyme, then each line's own
-    // columns, written in place: a number at most 20 digits, the ends at most the longest
-    // overhang.
-    const std::size_t prefix = sequenceName.size() + enzyme.name.size() + 1;
-    if (line_.size() < prefix + 80 + longestEnds_) line_.resize(prefix + 80 + longestEnds_);
-    char* const start = line_.data();
-    std::copy(sequenceName.begin(), sequenceName.end(), start);
-    std::copy(enzyme.name.begin(), enzyme.name.end(), start + sequenceName.size());
-    start[prefix - 1] = '\t';
-    for (const Row& row : rows_) {
-      char* at = WriteNumber(start + prefix, std::size_t{row.start} + 1);
-      at = std::copy_n(row.bottom ? "\t-\t" : "\t+\t", 3, at);
-      if (!row.cuts) {
-        at = std::copy_n("-\t-\t-\n", 6, at);
-      } else {
-        at = WriteNumber(at, row.cut.top);
-        *at++ = '\t';
-        at = WriteNumber(at, row.cut.bottom);
-        *at++ = '\t';
-        const std::string& fixed = fixedEnds_[row.site][row.cut.pair][row.bottom];
-        at = fixed.empty() ? WriteEnds(at, row.cut, results.bases())
-                           : std::copy(fixed.begin(), fixed.end(), at);
-        *at++ = '\n';
-      }
-      out.Write(std::string_view(start, static_cast<std::size_t>(at - start)));
-    }
+    for (const Row& row : rows_)
+      write(row.start, row.bottom, row.cuts ? &row.cut : nullptr, row.site);
   }
 }
 

@@ -47,7 +47,8 @@ class BreaksTsv {
   std::size_t longestEnds_ = 5;  // the ends column's longest text, "blunt" or an overhang
   std::vector<Row> rows_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;  // a break as a number, its row
-  std::string line_;
+  std::string prefix_;                                          // "sequence<TAB>enzyme<TAB>"
+  std::string line_;  // a line too long for the output's buffer
 };
 
 // One line a fragment, for scripts: each shown enzyme's fragments (--fragments) and those of the
