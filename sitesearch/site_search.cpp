@@ -61,12 +61,28 @@ std::pair<std::size_t, std::size_t> MostSpecificWindow(const std::vector<BaseSet
   return {best, fewest};
 }
 
+// Where the table keeps a site longer than eight: its last eight bases when the site fits the
+// 32 bases a pass keeps and they stand for at most four times as many strings as its most
+// specific eight; there, at the site's last base, every single base of it is in the pass's
+// window and one comparison tells a candidate. Else its most specific eight. Where the eight
+// start, and how many strings they stand for.
+std::pair<std::size_t, std::size_t> KeyWindow(const std::vector<BaseSet>& sets) {
+  const auto [best, fewest] = MostSpecificWindow(sets);
+  if (sets.size() <= 32) {
+    const std::size_t last = sets.size() - 8;
+    std::size_t strings = 1;
+    for (std::size_t k = last; k < sets.size(); ++k) strings *= std::popcount(sets[k]);
+    if (strings <= 4 * fewest) return {last, strings};
+  }
+  return {best, fewest};
+}
+
 }  // namespace
 
 std::size_t SiteSearch::EntriesOf(std::string_view bases) {
   std::vector<BaseSet> sets;
   for (char letter : bases) sets.push_back(BaseSetOfIupacLetter(letter));
-  if (sets.size() > static_cast<std::size_t>(kWindow)) return MostSpecificWindow(sets).second;
+  if (sets.size() > static_cast<std::size_t>(kWindow)) return KeyWindow(sets).second;
   // A short site is under every string of the bases before it, and in the table of its length.
   std::size_t own = 1;
   for (BaseSet set : sets) own *= static_cast<std::size_t>(std::popcount(set));
@@ -120,7 +136,7 @@ SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped)
       const Pattern& pattern = patterns_[index];
       table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
       table.entries[next[key]++] = {index,         pattern.enzyme, pattern.shift, pattern.bottom,
-                                    pattern.whole, pattern.care,   pattern.bases};
+                                    pattern.whole, pattern.told,   pattern.care,  pattern.bases};
     }
   }
   return tables;
@@ -143,12 +159,17 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
       for (std::uint32_t code : own) keys[sets.size()].emplace_back(code, index);
     }
   } else {
-    const std::size_t best = MostSpecificWindow(sets).first;
+    const std::size_t best = KeyWindow(sets).first;
     ExpandWindow(sets.data() + best, kWindow, codes);
     shift = static_cast<std::uint32_t>(best + kWindow - 1);
   }
   for (std::uint32_t code : codes) keys[kWindow].emplace_back(code, index);
   const bool whole = sets.size() <= static_cast<std::size_t>(kWindow);
+  // Keyed at its end, a site of single bases and N's is told by its single bases alone.
+  const bool told = !whole && shift + 1 == sets.size() && sets.size() <= 32 &&
+                    std::all_of(sets.begin(), sets.end(), [](BaseSet set) {
+                      return set == kAnyBase || std::popcount(set) == 1;
+                    });
   std::uint64_t care = 0, single = 0;
   for (std::size_t k = 0; k <= shift && k < sets.size(); ++k) {
     const std::size_t back = shift - k;  // bases before the window's last
@@ -156,18 +177,21 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
     care |= std::uint64_t{3} << (2 * back);
     single |= static_cast<std::uint64_t>(std::countr_zero(sets[k])) << (2 * back);
   }
-  patterns_.push_back({enzyme, bottom, whole, shift, std::move(sets), care, single});
+  patterns_.push_back({enzyme, bottom, whole, told, shift, std::move(sets), care, single});
 }
 
 inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
-                             std::size_t position, std::uint64_t window) const {
+                             std::size_t position, std::uint64_t window, std::size_t known) const {
   const std::size_t size = pass.bases.size();
   const Entry* const last = table.entries.data() + table.firsts[key + 1];
   for (const Entry* entry = table.entries.data() + table.firsts[key]; entry < last; ++entry) {
     if (position < entry->shift) continue;
     const std::size_t start = position - entry->shift;
     if (start >= size) continue;  // found again past the origin: it was taken at its start
-    if (!entry->whole) {
+    if (entry->told) {
+      // Bases all since the last letter that is no base, its single bases as the site's.
+      if (known <= entry->shift || (window & entry->care) != entry->bases) continue;
+    } else if (!entry->whole) {
       if ((window & entry->care) != entry->bases) continue;
       const Pattern& pattern = patterns_[entry->pattern];
       const std::size_t length = pattern.sets.size();
@@ -210,14 +234,14 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
     window = window << 2 | code;
     const auto last8 = static_cast<std::uint32_t>(window & 0xFFFF);
     if (known >= static_cast<std::size_t>(kWindow)) {
-      if (tables.window.Has(last8)) Take(pass, tables.window, last8, position, window);
+      if (tables.window.Has(last8)) Take(pass, tables.window, last8, position, window, known);
       continue;
     }
     // Fewer than eight bases since a letter that is no base: the short sites that fit.
     for (std::size_t width = shortest_; width <= known; ++width) {
       const Table& table = tables.shortSites[width];
       const std::uint32_t key = last8 & ((1u << (2 * width)) - 1);
-      if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window);
+      if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window, known);
     }
   }
   pass.window = window;

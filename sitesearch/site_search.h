@@ -63,6 +63,7 @@ class SiteSearch {
     std::uint32_t enzyme;
     bool bottom;
     bool whole;           // the site lies within its window: an entry found is a hit
+    bool told;            // its window is its end and `care` holds all of it but N's
     std::uint32_t shift;  // the site starts this many bases before its window's last base
     std::vector<BaseSet> sets;
     // The site's single bases read up to its window's last base, as the last 32 bases are kept
@@ -78,6 +79,7 @@ class SiteSearch {
     std::uint32_t shift;
     bool bottom;
     bool whole;
+    bool told;
     std::uint64_t care;
     std::uint64_t bases;
   };
@@ -116,7 +118,7 @@ class SiteSearch {
   template <bool kAcrossOrigin>
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
   void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
-            std::uint64_t window) const;
+            std::uint64_t window, std::size_t known) const;
 
   std::vector<Pattern> patterns_;
   std::vector<Keys> keys_;  // by window width: kWindow for every site, 1-7 for the short ones

@@ -86,6 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"LongSiteWithGaps", "GCCNNNN/NGGC", "TGCCAAAAAGGCT", false, "2\t+\t8\t5\t3'AAA\n"},
         // Its first eight bases alone are no site.
         HitCase{"LongSiteOnlyPartly", "GCCNNNN/NGGC", "TGCCAAAAAGGAT", false, ""},
+        // A long site is told at its last base, by its bases since a letter that is no base:
+        // not across one (the G before the N would fill the site's first place), just after one.
+        HitCase{"LongSiteAcrossAnN", "GCCNNNN/NGGC", "TGNCCAAAAAGGCT", false, ""},
+        HitCase{"LongSiteJustAfterAnN", "GCCNNNN/NGGC", "TNGCCAAAAAGGCT", false,
+                "3\t+\t9\t6\t3'AAA\n"},
+        // Read on the bottom strand, and with R and Y: the bases of each place checked.
+        HitCase{"LongSiteOnTheBottomStrand", "GAANN/NNTTCA", "ATGAACCCCTTCT", false,
+                "2\t-\t6\t7\t5'C\n"},
+        HitCase{"LongSiteOfTwoBaseCodes", "GPANN/NNTQC", "AGAACCCCTTCAGCACCCCTTCA", false,
+                "2\t+\t6\t6\tblunt\n"},
         HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false,
                 "1\t+\t1\t3\t5'CG\n3\t+\t3\t5\t5'CG\n"},
         // A long site that ends at the last base of a linear sequence is there.
