@@ -28,6 +28,18 @@ std::string TsvName(const SequenceRecord& record) {
 BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
   for (const EnzymeSite& site : enzymes.sites) {
     auto& fixed = fixedEnds_.emplace_back();
+    // Where a hit's top cut lies from its first base, for each pair and strand: two hits
+    // further apart than these places spread never make one break.
+    long nearest = 0, furthest = 0;
+    for (std::size_t pair = 0; pair < site.pairCount; ++pair) {
+      const long length = static_cast<long>(site.bases.size());
+      const long fromTop = site.pairs[pair].top, fromBottom = length - site.pairs[pair].bottom;
+      nearest =
+          pair == 0 ? std::min(fromTop, fromBottom) : std::min({nearest, fromTop, fromBottom});
+      furthest =
+          pair == 0 ? std::max(fromTop, fromBottom) : std::max({furthest, fromTop, fromBottom});
+    }
+    spread_.push_back(static_cast<std::size_t>(furthest - nearest));
     for (std::size_t pair = 0; pair < site.pairCount; ++pair) {
       const long overhang = site.pairs[pair].bottom - site.pairs[pair].top;
       longestEnds_ = std::max(longestEnds_, EndsLength({0, 0, overhang}));
@@ -79,18 +91,28 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
         out.Write(std::string_view(line_.data(), static_cast<std::size_t>(at - line_.data())));
       }
     };
-    // Hits that make the same break make one: the lines of the later ones are dropped. Two
-    // hits of a palindromic site with one pair of cuts never make one break, and one site's
-    // hits come in order: such an enzyme's lines go out as its hits are read.
+    // Hits that make the same break make one: the lines of the later ones are dropped. The
+    // hits of one site come in order, and two that make one break lie within the site's
+    // spread of each other: in a linear sequence, such an enzyme's lines go out as its hits are
+    // read, each break checked against those of the hits just before it. Two hits of a
+    // palindromic site with one pair of cuts never make one break, in a circular sequence too.
     const std::uint32_t firstSite = enzyme.sites[0];
     const EnzymeSite& first = enzymes_.sites[firstSite];
     const bool cutKnown = results.CutKnown(index);
+    const bool distinct = first.palindromic && first.pairCount <= 1;
     Break made[2];
-    if (enzyme.sites.size() == 1 && first.palindromic && first.pairCount <= 1) {
+    if (enzyme.sites.size() == 1 && (distinct || !circular)) {
       const std::vector<SiteHit>& hits = results.HitsOfSite(firstSite).hits;
       // A line whose ends the bases decide reads a base far from the last one's: asked for
       // some lines ahead, it is there when needed.
-      const bool readsBases = cutKnown && fixedEnds_[firstSite][0][0].empty();
+      const auto& fixed = fixedEnds_[firstSite];
+      const bool readsBases =
+          cutKnown &&
+          std::any_of(fixed.begin(), fixed.begin() + first.pairCount,
+                      [](const auto& ends) { return ends[0].empty() || ends[1].empty(); });
+      const std::size_t spread = spread_[firstSite];
+      recent_.clear();
+      std::size_t oldest = 0;  // the first of recent_ within the spread of this hit
       constexpr std::size_t kAhead = 16;
       for (std::size_t k = 0; k < hits.size(); ++k) {
         if (readsBases && k + kAhead < hits.size()) {
@@ -98,7 +120,22 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
         }
         const SiteHit& hit = hits[k];
         const std::size_t count = cutKnown ? BreaksOfHit(first, hit, size, circular, made) : 0;
-        write(hit.start, hit.bottom, count == 0 ? nullptr : &made[0], firstSite);
+        if (count == 0) write(hit.start, hit.bottom, nullptr, firstSite);
+        for (std::size_t b = 0; b < count; ++b) {
+          if (!distinct) {
+            while (oldest < recent_.size() && recent_[oldest].first + spread < hit.start) ++oldest;
+            if (std::any_of(recent_.begin() + static_cast<long>(oldest), recent_.end(),
+                            [&](const auto& seen) { return seen.second == made[b]; })) {
+              continue;
+            }
+            if (oldest > 4096) {  // the breaks left behind, let go now and then
+              recent_.erase(recent_.begin(), recent_.begin() + static_cast<long>(oldest));
+              oldest = 0;
+            }
+            recent_.emplace_back(hit.start, made[b]);
+          }
+          write(hit.start, hit.bottom, &made[b], firstSite);
+        }
       }
       continue;
     }

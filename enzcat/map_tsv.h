@@ -44,6 +44,10 @@ class BreaksTsv {
   // sequence's bases decide them. Most enzymes leave the same ends everywhere, and reading the
   // bases of each of millions of sites scattered over a genome would cost a cache miss a line.
   std::vector<std::array<std::array<std::string, 2>, 2>> fixedEnds_;
+  // By site: how far apart two hits that make one break can start.
+  std::vector<std::size_t> spread_;
+  // The breaks written of the hits just before, where they start.
+  std::vector<std::pair<std::uint32_t, Break>> recent_;
   std::size_t longestEnds_ = 5;  // the ends column's longest text, "blunt" or an overhang
   std::vector<Row> rows_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed_;  // a break as a number, its row

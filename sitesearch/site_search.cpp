@@ -276,6 +276,15 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   std::size_t cappedInTables = 0;
   for (std::size_t from = 0; from < size; from += kStretch) {
     Scan<false>(pass, from, std::min(size, from + kStretch));
+    // After the first stretch of a long sequence, each list gets room for the hits the rest
+    // will likely add: a genome's millions of hits are then not copied each time a list grows.
+    if (from == 0 && size > 2 * kStretch) {
+      for (const std::uint32_t index : withHits) {
+        std::vector<SiteHit>& found = hits[index].hits;
+        const std::size_t likely = found.size() * (size / kStretch) + found.size() / 4 + 16;
+        found.reserve(std::min(likely, cap));
+      }
+    }
     if (pass.capped > cappedInTables && from + kStretch < size) {
       pruned = MakeTables(&hits);
       pass.tables = &pruned;
