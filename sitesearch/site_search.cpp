@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -61,20 +62,57 @@ std::pair<std::size_t, std::size_t> MostSpecificWindow(const std::vector<BaseSet
   return {best, fewest};
 }
 
-// Where the table keeps a site longer than eight: its last eight bases when the site fits the
-// 32 bases a pass keeps and they stand for at most four times as many strings as its most
-// specific eight; there, at the site's last base, every single base of it is in the pass's
-// window and one comparison tells a candidate. Else its most specific eight. Where the eight
-// start, and how many strings they stand for.
-std::pair<std::size_t, std::size_t> KeyWindow(const std::vector<BaseSet>& sets) {
-  const auto [best, fewest] = MostSpecificWindow(sets);
-  if (sets.size() <= 32) {
-    const std::size_t last = sets.size() - 8;
-    std::size_t strings = 1;
-    for (std::size_t k = last; k < sets.size(); ++k) strings *= std::popcount(sets[k]);
-    if (strings <= 4 * fewest) return {last, strings};
+// The bits of a site's letter that a window's base must have, two bits a base (A 00, C 01,
+// G 10, T 11): all of a single base, one of a letter of two bases that share a bit (R: A or G,
+// low bit 0; Y: C or T; M: A or C, high bit 0; K: G or T), none of N. Others (S, W and the
+// letters of three bases) cannot be told this way: nothing.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> MaskOf(BaseSet set) {
+  if (set == kAnyBase) return std::pair<std::uint64_t, std::uint64_t>{0, 0};
+  if (std::popcount(set) == 1) {
+    return std::pair<std::uint64_t, std::uint64_t>{3, std::countr_zero(set)};
   }
-  return {best, fewest};
+  switch (set) {
+    case 0b0101:
+      return std::pair<std::uint64_t, std::uint64_t>{1, 0};  // A or G
+    case 0b1010:
+      return std::pair<std::uint64_t, std::uint64_t>{1, 1};  // C or T
+    case 0b0011:
+      return std::pair<std::uint64_t, std::uint64_t>{2, 0};  // A or C
+    case 0b1100:
+      return std::pair<std::uint64_t, std::uint64_t>{2, 2};  // G or T
+    default:
+      return std::nullopt;
+  }
+}
+
+std::size_t StringsOf(const std::vector<BaseSet>& sets, std::size_t from, std::size_t to) {
+  std::size_t strings = 1;
+  for (std::size_t k = from; k < to; ++k) strings *= std::popcount(sets[k]);
+  return strings;
+}
+
+// Where a site longer than eight is kept.
+enum class LongKey {
+  kEnd,       // under its last eight bases, told at its last base by one comparison
+  kTail,      // under its last three, in the small table of the sites full of N's
+  kSpecific,  // under its most specific eight bases, checked letter by letter
+};
+
+// A site that fits the 32 bases a pass keeps, every letter of which the window's bits tell
+// (MaskOf), is told at its last base by one comparison: kept under its last eight bases when
+// they stand for few strings, else (a site full of N's: GCCNNNNNGGC) under its last three in a
+// table of 64 strings that costs a pass next to nothing. Else under its most specific eight.
+LongKey KeyOfLong(const std::vector<BaseSet>& sets) {
+  const std::size_t length = sets.size();
+  const bool told = length <= 32 && std::all_of(sets.begin(), sets.end(), [](BaseSet set) {
+                      return MaskOf(set).has_value();
+                    });
+  if (told && StringsOf(sets, length - 8, length) <= 16) return LongKey::kEnd;
+  if (told &&
+      std::none_of(sets.end() - 3, sets.end(), [](BaseSet set) { return set == kAnyBase; })) {
+    return LongKey::kTail;
+  }
+  return LongKey::kSpecific;
 }
 
 }  // namespace
@@ -82,7 +120,16 @@ std::pair<std::size_t, std::size_t> KeyWindow(const std::vector<BaseSet>& sets) 
 std::size_t SiteSearch::EntriesOf(std::string_view bases) {
   std::vector<BaseSet> sets;
   for (char letter : bases) sets.push_back(BaseSetOfIupacLetter(letter));
-  if (sets.size() > static_cast<std::size_t>(kWindow)) return KeyWindow(sets).second;
+  if (sets.size() > static_cast<std::size_t>(kWindow)) {
+    switch (KeyOfLong(sets)) {
+      case LongKey::kEnd:
+        return StringsOf(sets, sets.size() - 8, sets.size());
+      case LongKey::kTail:
+        return StringsOf(sets, sets.size() - 3, sets.size());
+      case LongKey::kSpecific:
+        return MostSpecificWindow(sets).second;
+    }
+  }
   // A short site is under every string of the bases before it, and in the table of its length.
   std::size_t own = 1;
   for (BaseSet set : sets) own *= static_cast<std::size_t>(std::popcount(set));
@@ -90,7 +137,7 @@ std::size_t SiteSearch::EntriesOf(std::string_view bases) {
 }
 
 SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
-    : keys_(kWindow + 1), enzymes_(enzymes.size()), searchedAs_(enzymes.size()) {
+    : keys_(kTailKeys + 1), enzymes_(enzymes.size()), searchedAs_(enzymes.size()) {
   // Enzymes of one site (isoschizomers: most of a REBASE catalogue) are searched once, as the
   // first of them; the others get its hits.
   std::unordered_map<std::string, std::uint32_t> firstOfSite;
@@ -116,30 +163,36 @@ SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
 
 SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped) const {
   Tables tables;
-  for (int width = 1; width <= kWindow; ++width) {
-    Table& table = width == kWindow ? tables.window : tables.shortSites[width];
-    const std::size_t strings = std::size_t{1} << (2 * width);
-    table.firsts.assign(strings + 1, 0);
-    table.used.assign((strings + 63) / 64, 0);
-    // Counted by base string, then placed: the entries grouped by base string without a sort.
-    const auto live = [&](std::uint32_t index) {
-      return capped == nullptr || !(*capped)[patterns_[index].enzyme].more;
-    };
-    for (const auto& [key, index] : keys_[width]) {
-      if (live(index)) ++table.firsts[key + 1];
-    }
-    for (std::size_t k = 1; k < table.firsts.size(); ++k) table.firsts[k] += table.firsts[k - 1];
-    table.entries.resize(table.firsts[strings]);
-    std::vector<std::uint32_t> next(table.firsts.begin(), table.firsts.end() - 1);
-    for (const auto& [key, index] : keys_[width]) {
-      if (!live(index)) continue;
-      const Pattern& pattern = patterns_[index];
-      table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
-      table.entries[next[key]++] = {index,         pattern.enzyme, pattern.shift, pattern.bottom,
-                                    pattern.whole, pattern.told,   pattern.care,  pattern.bases};
-    }
+  const auto live = [&](std::uint32_t index) {
+    return capped == nullptr || !(*capped)[patterns_[index].enzyme].more;
+  };
+  for (int width = 1; width < kWindow; ++width) {
+    FillTable(tables.shortSites[width], width, keys_[width], live);
   }
+  FillTable(tables.window, kWindow, keys_[kWindow], live);
+  FillTable(tables.tails, kTail, keys_[kTailKeys], live);
   return tables;
+}
+
+template <typename Live>
+void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live& live) const {
+  const std::size_t strings = std::size_t{1} << (2 * width);
+  table.firsts.assign(strings + 1, 0);
+  table.used.assign((strings + 63) / 64, 0);
+  // Counted by base string, then placed: the entries grouped by base string without a sort.
+  for (const auto& [key, index] : keys) {
+    if (live(index)) ++table.firsts[key + 1];
+  }
+  for (std::size_t k = 1; k < table.firsts.size(); ++k) table.firsts[k] += table.firsts[k - 1];
+  table.entries.resize(table.firsts[strings]);
+  std::vector<std::uint32_t> next(table.firsts.begin(), table.firsts.end() - 1);
+  for (const auto& [key, index] : keys) {
+    if (!live(index)) continue;
+    const Pattern& pattern = patterns_[index];
+    table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
+    table.entries[next[key]++] = {index,         pattern.enzyme, pattern.shift, pattern.bottom,
+                                  pattern.whole, pattern.told,   pattern.care,  pattern.bases};
+  }
 }
 
 void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
@@ -159,23 +212,34 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
       for (std::uint32_t code : own) keys[sets.size()].emplace_back(code, index);
     }
   } else {
-    const std::size_t best = KeyWindow(sets).first;
-    ExpandWindow(sets.data() + best, kWindow, codes);
-    shift = static_cast<std::uint32_t>(best + kWindow - 1);
+    const LongKey kept = KeyOfLong(sets);
+    const std::size_t length = sets.size();
+    const std::size_t from = kept == LongKey::kSpecific ? MostSpecificWindow(sets).first
+                             : kept == LongKey::kEnd    ? length - kWindow
+                                                        : length - kTail;
+    const std::size_t width = kept == LongKey::kTail ? kTail : kWindow;
+    ExpandWindow(sets.data() + from, width, codes);
+    shift = static_cast<std::uint32_t>(from + width - 1);
+    if (kept == LongKey::kTail) {
+      for (std::uint32_t code : codes) keys[kTailKeys].emplace_back(code, index);
+      codes.clear();
+    }
   }
   for (std::uint32_t code : codes) keys[kWindow].emplace_back(code, index);
   const bool whole = sets.size() <= static_cast<std::size_t>(kWindow);
-  // Keyed at its end, a site of single bases and N's is told by its single bases alone.
-  const bool told = !whole && shift + 1 == sets.size() && sets.size() <= 32 &&
-                    std::all_of(sets.begin(), sets.end(), [](BaseSet set) {
-                      return set == kAnyBase || std::popcount(set) == 1;
-                    });
+  // Keyed at its end, a site whose every letter the window's bits tell is told by them alone.
+  const bool told =
+      !whole && shift + 1 == sets.size() && sets.size() <= 32 &&
+      std::all_of(sets.begin(), sets.end(), [](BaseSet set) { return MaskOf(set).has_value(); });
+  // The letters up to the key's last base that the window's bits tell, as the last 32 bases
+  // are kept: a candidate whose bases there differ is no hit, told with one comparison.
   std::uint64_t care = 0, single = 0;
   for (std::size_t k = 0; k <= shift && k < sets.size(); ++k) {
-    const std::size_t back = shift - k;  // bases before the window's last
-    if (back >= 32 || std::popcount(sets[k]) != 1) continue;
-    care |= std::uint64_t{3} << (2 * back);
-    single |= static_cast<std::uint64_t>(std::countr_zero(sets[k])) << (2 * back);
+    const std::size_t back = shift - k;  // bases before the key's last
+    const auto mask = MaskOf(sets[k]);
+    if (back >= 32 || !mask) continue;
+    care |= mask->first << (2 * back);
+    single |= mask->second << (2 * back);
   }
   patterns_.push_back({enzyme, bottom, whole, told, shift, std::move(sets), care, single});
 }
@@ -222,6 +286,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const Tables& tables = *pass.tables;
   std::uint64_t window = pass.window;
   std::size_t known = pass.known;
+  const std::uint64_t tails = tables.tails.used[0];
   for (std::size_t position = from; position < to; ++position) {
     const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
     const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
@@ -232,6 +297,12 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
     }
     ++known;
     window = window << 2 | code;
+    // The sites full of N's, by their last three bases: a bit of one word says whether any
+    // ends here.
+    if (known >= static_cast<std::size_t>(kTail)) {
+      const auto tail = static_cast<std::uint32_t>(window & 63);
+      if ((tails >> tail) & 1) Take(pass, tables.tails, tail, position, window, known);
+    }
     const auto last8 = static_cast<std::uint32_t>(window & 0xFFFF);
     if (known >= static_cast<std::size_t>(kWindow)) {
       if (tables.window.Has(last8)) Take(pass, tables.window, last8, position, window, known);

@@ -59,6 +59,8 @@ class SiteSearch {
 
  private:
   static constexpr int kWindow = 8;
+  static constexpr int kTail = 3;
+  static constexpr int kTailKeys = kWindow + 1;  // where keys_ holds the tails' keys
   struct Pattern {
     std::uint32_t enzyme;
     bool bottom;
@@ -96,6 +98,7 @@ class SiteSearch {
   struct Tables {
     Table window;
     std::array<Table, kWindow> shortSites;
+    Table tails;  // the sites full of N's, by their last kTail bases
   };
   using Keys = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // base string, pattern
   // What a pass carries from one stretch of the sequence to the next.
@@ -115,13 +118,17 @@ class SiteSearch {
                   std::vector<Keys>& keys);
   // The tables of the patterns of the enzymes not yet `capped` (all, when none is given).
   Tables MakeTables(const std::vector<EnzymeHits>* capped) const;
+  template <typename Live>
+  void FillTable(Table& table, int width, const Keys& keys, const Live& live) const;
   template <bool kAcrossOrigin>
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
   void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
             std::uint64_t window, std::size_t known) const;
 
   std::vector<Pattern> patterns_;
-  std::vector<Keys> keys_;  // by window width: kWindow for every site, 1-7 for the short ones
+  // By key width: kWindow for every site but those full of N's, 1-7 for the short ones too,
+  // kTailKeys for those full of N's.
+  std::vector<Keys> keys_;
   Tables tables_;
   std::size_t longest_ = 0;
   std::size_t shortest_ = kWindow;
