@@ -25,11 +25,14 @@ struct EnzymeHits {
 };
 
 // Finds the sites of every enzyme of a catalogue, on both strands, in one pass over a sequence.
-// The pass keeps the last eight bases as a number and looks them up in one table: each site has
-// an entry under every base string its most specific eight bases stand for (a shorter site, its
-// bases after any four), so that a lookup finds the sites whose window ends there, and only
-// sites longer than eight are checked further. Just after a letter other than A, C, G or T
-// fewer than eight bases are known: there, tables of the short sites' own lengths serve.
+// The pass keeps the last 32 bases as a number and looks the last eight up in one table: each
+// site has an entry under every base string its key stands for (a site of up to eight bases,
+// its own bases after any others; a longer one, its last eight or its most specific eight), so
+// that a lookup finds the sites whose key ends there; a longer site is then told by a comparison
+// of the number, or checked letter by letter. Sites full of N's (GCCNNNNNGGC) would fill that
+// table: they are kept under their last three bases in one of 64 strings. Just after a letter
+// other than A, C, G or T fewer than eight bases are known: there, tables of the short sites'
+// own lengths serve.
 class SiteSearch {
  public:
   explicit SiteSearch(const std::vector<EnzymeSite>& enzymes);
