@@ -66,6 +66,57 @@ std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circu
   return {};
 }
 
+// Whether the search found hits it did not keep, past its budget.
+bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits) {
+  return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
+    return !hits[searched].more && hits[searched].found > hits[searched].size();
+  });
+}
+
+// Writes the TSV of every break of a record whose hits are more than `held`: the enzymes in
+// their order, as many at a time as `held` holds by the hits counted (at least one), each
+// group's sites searched again. A group's lists are let go before the next.
+void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
+                         std::size_t cap, std::size_t held, const MapEnzymes& enzymes,
+                         const SiteSearch& search, std::vector<EnzymeHits>& hits,
+                         std::vector<std::uint32_t>& withHits, MapResults& results,
+                         BreaksTsv& breaksTsv) {
+  std::vector<std::size_t> found(enzymes.sites.size(), 0);
+  for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
+  const auto release = [&] {
+    for (const std::uint32_t searched : withHits) hits[searched].Release();
+  };
+  release();
+  std::vector<bool> only(enzymes.sites.size());
+  const auto count = static_cast<std::uint32_t>(enzymes.enzymes.size());
+  for (std::uint32_t first = 0; first < count && !out.failed();) {
+    std::fill(only.begin(), only.end(), false);
+    std::size_t taken = 0;
+    std::uint32_t end = first;
+    for (; end < count; ++end) {
+      std::size_t more = 0;
+      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
+        const std::uint32_t searched = search.SearchedAs(site);
+        if (!only[searched]) more += found[searched];
+      }
+      if (end > first && taken + more > held) break;
+      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
+        const std::uint32_t searched = search.SearchedAs(site);
+        if (!only[searched]) {
+          only[searched] = true;
+          hits[searched].reserve(std::min(found[searched], cap));
+        }
+      }
+      taken += more;
+    }
+    search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
+    results.Take(hits, withHits, record.bases, circular, false);
+    breaksTsv.Write(out, record, results, {}, first, end);
+    release();
+    first = end;
+  }
+}
+
 }  // namespace
 
 int RunMap(const CommandIo& io, const MapOptions& options) {
@@ -155,7 +206,20 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         if (!refuse(path, region)) return 2;
         continue;
       }
-      const std::size_t others = search.Find(record.bases, circular, cap, hits, withHits);
+      // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
+      // written together: past its budget, the search is made again for as many at a time as
+      // the budget holds.
+      const bool allBreaks = options.tsv && !needBreaks;
+      const std::size_t others = search.Find(record.bases, circular, cap, hits, withHits,
+                                             allBreaks ? options.hitsHeld : SIZE_MAX);
+      if (allBreaks && HitsLeftOut(hits, withHits)) {
+        if (!headerWritten) out.Write(kBreaksHeader);
+        headerWritten = true;
+        WriteBreaksInGroups(out, record, circular, cap, options.hitsHeld, enzymes, search, hits,
+                            withHits, results, breaksTsv);
+        if (out.failed()) break;
+        continue;
+      }
       results.Take(hits, withHits, record.bases, circular, needBreaks);
       if (options.tsv) {
         if (!headerWritten) out.Write(fragmentsTsv ? kFragmentsHeader : kBreaksHeader);

@@ -11,6 +11,10 @@
 
 namespace enzsplit::enzcat {
 
+// The most hits map holds at once for the TSV of every break, some 24 MiB: a genome's millions of
+// hits are written a group of enzymes at a time rather than all held.
+inline constexpr std::size_t kHitsHeld = std::size_t{8} << 20;
+
 struct MapOptions {
   EnzymeChoice enzymes;
   std::vector<std::string> sequences;
@@ -20,6 +24,7 @@ struct MapOptions {
   bool tsv = false;
   std::vector<std::string> digest;  // --digest A,B,...: the fragments of these together
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
+  std::size_t hitsHeld = kHitsHeld;
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit

@@ -45,10 +45,10 @@ void MapResults::Take(const std::vector<EnzymeHits>& hits,
     std::vector<HitBreak>& breaks = breaks_[index];
     for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
       const EnzymeHits& found = HitsOfSite(site);
-      sitesFound_[index] += found.hits.size();
+      sitesFound_[index] += found.size();
       if (found.more) more_[index] = true;
-      if (withBreaks && cutKnown_[index] && !found.hits.empty()) {
-        AddBreaks(enzymes_.sites[site], site, found.hits, bases.size(), circular, breaks);
+      if (withBreaks && cutKnown_[index] && !found.empty()) {
+        AddBreaks(enzymes_.sites[site], site, found, bases.size(), circular, breaks);
       }
     }
     if (breaks.size() > 1) KeepDistinctBreaks(breaks);

@@ -134,7 +134,7 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
     if (results.CutKnown(index) || results.SitesFound(index) == 0) continue;
     std::vector<std::size_t> starts;
     for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
-      for (const SiteHit& hit : results.HitsOfSite(site).hits) starts.push_back(hit.start + 1);
+      for (const SiteHit hit : results.HitsOfSite(site)) starts.push_back(hit.start + 1);
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());

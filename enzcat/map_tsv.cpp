@@ -51,13 +51,14 @@ BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
 }
 
 void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
-                      const ShowFilter& filter) {
+                      const ShowFilter& filter, std::uint32_t first, std::uint32_t end) {
   const std::size_t size = results.size();
   const bool circular = results.circular();
   const bool filtered = filter.cuts || filter.within;
   const std::string_view bases = results.bases();
   std::string sequenceName;  // made once, for the first enzyme with a line
   for (const std::uint32_t index : results.EnzymesWithSites()) {
+    if (index < first || index >= end) continue;
     if (filtered && !results.Shown(index, filter)) continue;
     const MapEnzyme& enzyme = enzymes_.enzymes[index];
     if (sequenceName.empty()) sequenceName = TsvName(record) + '\t';
@@ -102,7 +103,7 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
     const bool distinct = first.palindromic && first.pairCount <= 1;
     Break made[2];
     if (enzyme.sites.size() == 1 && (distinct || !circular)) {
-      const std::vector<SiteHit>& hits = results.HitsOfSite(firstSite).hits;
+      const EnzymeHits& hits = results.HitsOfSite(firstSite);
       // A line whose ends the bases decide reads a base far from the last one's: asked for
       // some lines ahead, it is there when needed.
       const auto& fixed = fixedEnds_[firstSite];
@@ -118,7 +119,7 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
         if (readsBases && k + kAhead < hits.size()) {
           __builtin_prefetch(bases.data() + hits[k + kAhead].start);
         }
-        const SiteHit& hit = hits[k];
+        const SiteHit hit = hits[k];
         const std::size_t count = cutKnown ? BreaksOfHit(first, hit, size, circular, made) : 0;
         if (count == 0) write(hit.start, hit.bottom, nullptr, firstSite);
         for (std::size_t b = 0; b < count; ++b) {
@@ -143,7 +144,7 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
     std::size_t breakRows = 0;  // rows with a break
     for (const std::uint32_t site : enzyme.sites) {
       const EnzymeSite& enzymeSite = enzymes_.sites[site];
-      for (const SiteHit& hit : results.HitsOfSite(site).hits) {
+      for (const SiteHit hit : results.HitsOfSite(site)) {
         const std::size_t count = cutKnown ? BreaksOfHit(enzymeSite, hit, size, circular, made) : 0;
         if (count == 0) rows_.push_back({hit.start, hit.bottom, false, {}, site});
         for (std::size_t k = 0; k < count; ++k) {

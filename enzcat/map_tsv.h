@@ -24,8 +24,9 @@ inline constexpr std::string_view kFragmentsHeader =
 class BreaksTsv {
  public:
   explicit BreaksTsv(const MapEnzymes& enzymes);
+  // The lines of the enzymes from `first` to before `end` (all, by default).
   void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
-             const ShowFilter& filter);
+             const ShowFilter& filter, std::uint32_t first = 0, std::uint32_t end = UINT32_MAX);
 
  private:
   // One line to write: the hit's place, and its break when it makes one.

@@ -41,7 +41,7 @@ std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t 
   return count;
 }
 
-void AddBreaks(const EnzymeSite& site, std::uint32_t siteTag, const std::vector<SiteHit>& hits,
+void AddBreaks(const EnzymeSite& site, std::uint32_t siteTag, const EnzymeHits& hits,
                std::size_t size, bool circular, std::vector<HitBreak>& breaks) {
   Break made[2];
   for (std::size_t index = 0; index < hits.size(); ++index) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sitesearch/enzyme_site.h"
-#include "sitesearch/site_search.h"
+#include "sitesearch/enzyme_hits.h"
 
 namespace enzsplit {
 
@@ -40,7 +40,7 @@ std::size_t BreaksOfHit(const EnzymeSite& site, const SiteHit& hit, std::size_t 
                         Break (&out)[2]);
 
 // Adds the breaks of `hits` of `site` to `breaks`, tagged `siteTag`.
-void AddBreaks(const EnzymeSite& site, std::uint32_t siteTag, const std::vector<SiteHit>& hits,
+void AddBreaks(const EnzymeSite& site, std::uint32_t siteTag, const EnzymeHits& hits,
                std::size_t size, bool circular, std::vector<HitBreak>& breaks);
 
 // Sorts breaks by place and keeps one of each: hits that make the same break (a site found on

@@ -158,13 +158,15 @@ SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
     AddPattern(index, false, std::move(sets), keys_);
     if (!enzyme.palindromic) AddPattern(index, true, std::move(other), keys_);
   }
-  tables_ = MakeTables(nullptr);
+  tables_ = MakeTables(nullptr, nullptr);
 }
 
-SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped) const {
+SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped,
+                                          const std::vector<bool>* only) const {
   Tables tables;
   const auto live = [&](std::uint32_t index) {
-    return capped == nullptr || !(*capped)[patterns_[index].enzyme].more;
+    const std::uint32_t enzyme = patterns_[index].enzyme;
+    return (capped == nullptr || !(*capped)[enzyme].more) && (only == nullptr || (*only)[enzyme]);
   };
   for (int width = 1; width < kWindow; ++width) {
     FillTable(tables.shortSites[width], width, keys_[width], live);
@@ -269,12 +271,15 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
       if (!matches) continue;
     }
     EnzymeHits& found = pass.hits[entry->enzyme];
-    if (found.hits.empty() && !found.more) pass.withHits.push_back(entry->enzyme);
-    if (found.hits.size() < pass.cap) {
-      found.hits.push_back({static_cast<std::uint32_t>(start), entry->bottom});
-    } else if (!found.more) {
-      found.more = true;
-      ++pass.capped;
+    if (found.found++ == 0) pass.withHits.push_back(entry->enzyme);
+    if (found.size() >= pass.cap) {
+      if (!found.more) {
+        found.more = true;
+        ++pass.capped;
+      }
+    } else if (pass.kept < pass.budget) {
+      found.push_back({static_cast<std::uint32_t>(start), entry->bottom});
+      ++pass.kept;
     }
   }
 }
@@ -320,18 +325,15 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
 }
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
-                             std::vector<EnzymeHits>& hits,
-                             std::vector<std::uint32_t>& withHits) const {
+                             std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                             std::size_t budget, const std::vector<bool>* only) const {
   // Emptied, not made anew: the lists keep what they had room for, so a file of many short
   // records (reads) costs no allocation a record. Only those the last Find filled have anything.
   if (hits.size() != enzymes_) {
     hits.assign(enzymes_, {});
     withHits.clear();
   }
-  for (std::uint32_t index : withHits) {
-    hits[index].hits.clear();
-    hits[index].more = false;
-  }
+  for (std::uint32_t index : withHits) hits[index].clear();
   withHits.clear();
   const std::size_t size = bases.size();
   if (size == 0 || patterns_.empty()) {
@@ -339,7 +341,12 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
       return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
     }));
   }
-  Pass pass{bases, circular, cap, hits, withHits, &tables_};
+  Pass pass{bases, circular, cap, budget, hits, withHits, &tables_};
+  Tables chosen;
+  if (only != nullptr) {
+    chosen = MakeTables(nullptr, only);
+    pass.tables = &chosen;
+  }
   // The sequence a stretch at a time: once enzymes have as many hits as are kept, the tables are
   // made again without them, so that the rest of a genome costs the enzymes still counted only.
   constexpr std::size_t kStretch = std::size_t{1} << 20;
@@ -349,15 +356,20 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
     Scan<false>(pass, from, std::min(size, from + kStretch));
     // After the first stretch of a long sequence, each list gets room for the hits the rest
     // will likely add: a genome's millions of hits are then not copied each time a list grows.
-    if (from == 0 && size > 2 * kStretch) {
+    // Not past the budget: a list then holds at most as many hits as it was given room for. A
+    // search of chosen enzymes has been given the room their hits need.
+    if (from == 0 && size > 2 * kStretch && only == nullptr) {
+      std::size_t room = 0;
+      const auto likely = [&](const EnzymeHits& found) {
+        return std::min(found.size() * (size / kStretch) + found.size() / 4 + 16, cap);
+      };
+      for (const std::uint32_t index : withHits) room += likely(hits[index]);
       for (const std::uint32_t index : withHits) {
-        std::vector<SiteHit>& found = hits[index].hits;
-        const std::size_t likely = found.size() * (size / kStretch) + found.size() / 4 + 16;
-        found.reserve(std::min(likely, cap));
+        if (room <= budget) hits[index].reserve(likely(hits[index]));
       }
     }
     if (pass.capped > cappedInTables && from + kStretch < size) {
-      pruned = MakeTables(&hits);
+      pruned = MakeTables(&hits, only);
       pass.tables = &pruned;
       cappedInTables = pass.capped;
     }
@@ -365,17 +377,8 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   // A circular sequence is read on past its end by the longest site less one base, so that the
   // sites that start before the origin and end after it are found; a hit starts within it.
   if (circular) Scan<true>(pass, size, size + longest_ - 1);
-  const auto before = [](const SiteHit& a, const SiteHit& b) {
-    return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
-  };
   std::sort(withHits.begin(), withHits.end());
-  for (std::uint32_t index : withHits) {
-    std::vector<SiteHit>& found = hits[index].hits;
-    // Mostly found in order already: sorted only when not.
-    if (!std::is_sorted(found.begin(), found.end(), before)) {
-      std::sort(found.begin(), found.end(), before);
-    }
-  }
+  for (std::uint32_t index : withHits) hits[index].Sort();
   return pass.others;
 }
 

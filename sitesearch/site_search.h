@@ -6,23 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "sitesearch/enzyme_hits.h"
 #include "sitesearch/enzyme_site.h"
 
 namespace enzsplit {
-
-// One place a site was found: where it starts on the top strand (0-based, the lowest position
-// it covers) and the strand it was read from.
-struct SiteHit {
-  std::uint32_t start;
-  bool bottom;  // read on the bottom strand (never for a palindromic site)
-};
-
-// The hits of one enzyme in one sequence, by start and then strand. `more` says that hits past
-// the cap given to Find were found and not kept.
-struct EnzymeHits {
-  std::vector<SiteHit> hits;
-  bool more = false;
-};
 
 // Finds the sites of every enzyme of a catalogue, on both strands, in one pass over a sequence.
 // The pass keeps the last 32 bases as a number and looks the last eight up in one table: each
@@ -44,8 +31,12 @@ class SiteSearch {
   // `withHits` lists, in increasing order, the enzymes searched that have hits; given back to
   // the next Find with the same `hits`, it lets that Find empty only those lists, so a file of
   // many short records (reads) costs per record what its hits cost, not the catalogue's size.
+  // At most `budget` hits are kept in all: past it, hits are only counted (`found`), so that a
+  // caller can search again for fewer enzymes at a time. `only`, by enzyme searched, limits the
+  // search to those it marks.
   std::size_t Find(std::string_view bases, bool circular, std::size_t cap,
-                   std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits) const;
+                   std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                   std::size_t budget = SIZE_MAX, const std::vector<bool>* only = nullptr) const;
   // The hits of enzyme `index` after Find filled `hits`.
   const EnzymeHits& HitsOf(const std::vector<EnzymeHits>& hits, std::size_t index) const {
     return hits[searchedAs_[index]];
@@ -109,6 +100,7 @@ class SiteSearch {
     std::string_view bases;
     bool circular;
     std::size_t cap;
+    std::size_t budget;
     std::vector<EnzymeHits>& hits;
     std::vector<std::uint32_t>& withHits;
     const Tables* tables;
@@ -116,11 +108,13 @@ class SiteSearch {
     std::size_t known = 0;     // bases read since the last letter that is no base
     std::size_t others = 0;    // letters that are no base
     std::size_t capped = 0;    // enzymes whose hits reached the cap
+    std::size_t kept = 0;      // hits kept, all enzymes together
   };
   void AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
                   std::vector<Keys>& keys);
-  // The tables of the patterns of the enzymes not yet `capped` (all, when none is given).
-  Tables MakeTables(const std::vector<EnzymeHits>* capped) const;
+  // The tables of the patterns of the enzymes not yet `capped` (all, when none is given) among
+  // those `only` marks (all, when none is given).
+  Tables MakeTables(const std::vector<EnzymeHits>* capped, const std::vector<bool>* only) const;
   template <typename Live>
   void FillTable(Table& table, int width, const Keys& keys, const Live& live) const;
   template <bool kAcrossOrigin>

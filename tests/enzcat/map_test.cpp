@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_line.h"
+#include "enzcat/map_command.h"
 #include "sitesearch/cuts.h"
 #include "tests/enzcat/map_fixture.h"
 
@@ -506,6 +507,36 @@ TEST_F(Map, ReadsNoFurtherFileOnceStandardOutputHasFailed) {
   const auto& calls = files_.Calls();
   // The catalogue and a.fa are opened; b.fa never is.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), MemoryFileSystem::Call::OpenForReading), 2);
+}
+
+// A record with more hits than map holds at once is written a group of enzymes at a time, each
+// group searched again: the lines are those of one search of all. Isoschizomers in different
+// groups, a site on both strands, a record within the bound after one past it.
+TEST_F(Map, HitsPastWhatIsHeldAreWrittenAGroupOfEnzymesAtATime) {
+  files_.SetFile("lab.enz", Line("AluI", "AG/CT") + Line("MnlI", "CCTC/") +
+                                Line("HaeIII", "GG/CC") + Line("GdiII", "C/GGCCP") +
+                                Line("CviKI", "AG/CT") + Line("BglI", "GCCNNNN/NGGC") +
+                                Line("Sau3AI", "/GATC"));
+  std::string bases;
+  std::uint32_t state = 12345;
+  for (int k = 0; k < 20000; ++k) {
+    state = state * 1103515245u + 12345u;
+    bases += "ACGT"[(state >> 16) & 3];
+  }
+  files_.SetFile("s.fa", ">long\n" + bases + "\n>short\nAGCTGGCCGATC\n");
+  MapOptions options;
+  options.enzymes.path = "lab.enz";
+  options.sequences = {"s.fa"};
+  options.tsv = true;
+  ASSERT_EQ(RunMap(Io(), options), 0) << Err();
+  const std::string whole = Out();
+  ASSERT_GT(std::count(whole.begin(), whole.end(), '\n'), 400);
+  for (const std::size_t held : {std::size_t{1}, std::size_t{40}, std::size_t{300}}) {
+    files_.SetFile("stdout", "");
+    options.hitsHeld = held;
+    EXPECT_EQ(RunMap(Io(), options), 0) << Err();
+    EXPECT_EQ(Out(), whole) << held << " hits held";
+  }
 }
 
 struct FragmentCase {

@@ -1,0 +1,20 @@
+#include "sitesearch/enzyme_hits.h"
+
+#include <algorithm>
+
+namespace enzsplit {
+
+void EnzymeHits::Sort() {
+  const auto before = [](const SiteHit& a, const SiteHit& b) {
+    return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
+  };
+  // Mostly found in order already: sorted only when not.
+  if (std::is_sorted(begin(), end(), before)) return;
+  std::vector<SiteHit> hits(begin(), end());
+  std::sort(hits.begin(), hits.end(), before);
+  starts_.clear();
+  bottoms_.clear();
+  for (const SiteHit& hit : hits) push_back(hit);
+}
+
+}  // namespace enzsplit
