@@ -54,12 +54,30 @@ bool BaseBuffer::Reserve(std::size_t size) {
                     ? static_cast<char*>(std::aligned_alloc(kHugePage, capacity))
                     : static_cast<char*>(std::realloc(data_, capacity));
   if (grown == nullptr) return false;
+  if (data_ == nullptr) populated_ = 0;
   // In huge pages where the system gives them on request: a genome's buffer is then filled with
   // a fault every 2 MiB rather than every 4 KiB.
   if (capacity >= kHugePage) ::madvise(grown, capacity, MADV_HUGEPAGE);
   data_ = grown;
   capacity_ = capacity;
   return true;
+}
+
+void BaseBuffer::Populate(std::size_t needed) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::size_t kAhead = std::size_t{8} << 20;
+  while (populate_ && populated_ < needed && populated_ < capacity_) {
+    const std::size_t length = std::min(kAhead, capacity_ - populated_);
+    if (::madvise(data_ + populated_, length, MADV_POPULATE_WRITE) != 0) {
+      populate_ = false;  // an older system: the pages fault in as they are written
+      return;
+    }
+    populated_ += length;
+  }
+#else
+  (void)needed;
+  populate_ = false;
+#endif
 }
 
 void BaseBuffer::Expect(std::size_t bases) {
@@ -76,6 +94,7 @@ BaseBuffer::Added BaseBuffer::Append(std::string_view piece) {
   if (size_ + piece.size() > capacity_ && !Reserve(size_ + piece.size())) {
     return size_ + piece.size() > bound_ ? Added::TooMany : Added::NoMemory;
   }
+  if (size_ + piece.size() > populated_ && capacity_ >= kHugePage) Populate(size_ + piece.size());
   char* out = data_ + size_;
   std::size_t kept = 0;
   // The common piece, letters only: one pass the compiler turns into vector instructions, and

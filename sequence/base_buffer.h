@@ -43,9 +43,15 @@ class BaseBuffer {
 
  private:
   bool Reserve(std::size_t size);
+  // Faults in the large buffer's pages up to past `needed`, some megabytes at a time, before
+  // they are written: where the system gives no huge pages, a genome would otherwise take a
+  // fault every 4 KiB, and a fault costs most in a virtual machine.
+  void Populate(std::size_t needed);
 
   char* data_ = nullptr;
   std::size_t size_ = 0, capacity_ = 0;
+  std::size_t populated_ = 0;  // the first bytes whose pages are faulted in
+  bool populate_ = true;       // the system can fault pages in ahead
   std::size_t bound_;
   bool closed_ = false;  // a closing '*' has been read: no base may follow
   bool protein_ = false;
