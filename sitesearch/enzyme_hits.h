@@ -49,21 +49,22 @@ class EnzymeHits {
   std::size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
   SiteHit operator[](std::size_t k) const {
-    return {starts_[k], ((bottoms_[k >> 6] >> (k & 63)) & 1) != 0};
+    const std::size_t word = k >> 6;
+    return {starts_[k], word < bottoms_.size() && ((bottoms_[word] >> (k & 63)) & 1) != 0};
   }
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 
+  // A palindromic site's hits, all on the top strand, take no bits.
   void push_back(SiteHit hit) {
     const std::size_t k = starts_.size();
-    if ((k & 63) == 0) bottoms_.push_back(0);
-    bottoms_.back() |= std::uint64_t{hit.bottom} << (k & 63);
+    if (hit.bottom) {
+      if (bottoms_.size() <= k >> 6) bottoms_.resize((k >> 6) + 1, 0);
+      bottoms_[k >> 6] |= std::uint64_t{1} << (k & 63);
+    }
     starts_.push_back(hit.start);
   }
-  void reserve(std::size_t count) {
-    starts_.reserve(count);
-    bottoms_.reserve((count + 63) / 64);
-  }
+  void reserve(std::size_t count) { starts_.reserve(count); }
   // Emptied, keeping the room it had.
   void clear() {
     starts_.clear();
@@ -86,7 +87,8 @@ class EnzymeHits {
 
  private:
   std::vector<std::uint32_t> starts_;
-  std::vector<std::uint64_t> bottoms_;  // a bit a hit: read on the bottom strand
+  // A bit a hit, read on the bottom strand; as far as the last such hit.
+  std::vector<std::uint64_t> bottoms_;
 };
 
 }  // namespace enzsplit
