@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   std::printf("| program  | median    | enzsplit / it (median of pairs) |\n");
   std::printf("|----------|-----------|---------------------------------|\n");
   std::printf("| enzsplit | %.3f ms  |                                 |\n", Median(programTimes));
-  std::printf("| floor    | %.3f ms  | %.2f (target 1.15 or less) %s |\n", Median(floorTimes),
-              floorRatio, floorRatio <= 1.15 ? "met" : "MISSED");
+  std::printf("| floor    | %.3f ms  | %.2f (target 1.10 or less) %s |\n", Median(floorTimes),
+              floorRatio, floorRatio <= 1.10 ? "met" : "MISSED");
   std::printf("| cat      | %.3f ms  | %.2f                            |\n", Median(catTimes),
               catRatio);
   std::printf("peak resident memory of enzsplit: %.2f MiB (at most 3 MiB) %s\n",

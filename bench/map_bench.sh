@@ -56,30 +56,35 @@ for size in 20mb 100mb; do
   "$peak" "  $size.fa  peak memory" "$enzcat" map --cuts 1 --format tsv "$catalogue" "$size.fa"
 done
 
-# CPU time (user + system) of a command, the median of five, its output to /dev/null.
-cpu() {
-  local times=() k
-  for k in 1 2 3 4 5; do
-    /usr/bin/time -f '%U %S' -o cpu.time "$@" >/dev/null 2>&1 || true
-    times+=($(tail -n 1 cpu.time | awk '{ printf "%.3f", $1 + $2 }'))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
-}
-
 # Against the floor of a search (bench/map_floor.c: read, encode, one lookup a position, count),
-# in CPU time: all hits as TSV of the catalogue's enzymes of six bases or more, of four and five
-# bases, and many reads against the same bases as one record.
-mapfloor="$(dirname "$enzcat")/../bench/enzsplit_map_floor"
+# in CPU time, the two run in turn (bench/cpu_time.cpp: medians of each and of the pairs' ratios):
+# all hits as TSV of the catalogue's enzymes of six bases or more, of four and five bases; the
+# peak memory of all hits; many reads against the same bases as one record; a system that gives
+# no huge pages.
+tools="$(dirname "$enzcat")/../bench"
+mapfloor="$tools/enzsplit_map_floor"
 if [ -x "$mapfloor" ]; then
+  cpu="$tools/enzsplit_cpu_time"
+  # "MAP FLOOR RATIO" of 11 runs in turn, printed with the target.
+  against() {
+    local label="$1" target="$2"
+    shift 2
+    set -- $("$cpu" 11 "$@")
+    echo "  $label: ${1} s CPU, floor ${2} s: $3 times (at most $target asked)"
+  }
   awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
          if (length(site) >= 6) print }' "$catalogue" >six-plus.enz
   awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
          if (length(site) == 4 || length(site) == 5) print }' "$catalogue" >four-five.enz
-  floor=$(cpu "$mapfloor" six-plus.enz 20mb.fa)
-  for set in six-plus four-five; do
-    map=$(cpu "$enzcat" map --format tsv "$set.enz" 20mb.fa)
-    echo "  20mb.fa  all hits as TSV, $(grep -c '' "$set.enz") enzymes ($set): map ${map} s CPU," \
-      "floor ${floor} s: $(ratio "$map" "$floor") times"
+  for set in six-plus:6 four-five:10; do
+    against "20mb.fa  all hits as TSV, $(grep -c '' "${set%:*}.enz") enzymes (${set%:*})" \
+      "${set#*:}" "$enzcat" map --format tsv "${set%:*}.enz" 20mb.fa -- "$mapfloor" \
+      "${set%:*}.enz" 20mb.fa
+  done
+  # Whatever the hits, the bases held and at most 48 MiB more.
+  for size in 20mb 100mb; do
+    "$peak" "  $size.fa  all hits (four-five), peak memory; the file $(( $(stat -c %s "$size.fa") >> 20 )) MiB" \
+      "$enzcat" map --format tsv four-five.enz "$size.fa"
   done
   [ -f reads.fq ] || /usr/bin/python3 - <<'PY'
 import random
@@ -93,18 +98,26 @@ with open("reads.fq", "w") as fq, open("reads-one.fa", "w") as fa:
     text = "".join(joined)
     fa.write(">one\n" + "\n".join(text[k:k + 60] for k in range(0, len(text), 60)) + "\n")
 PY
-  # A system that gives no huge pages on request: the same run with them off for the process.
-  without="$(dirname "$mapfloor")/enzsplit_without_huge_pages"
-  with=$(cpu "$enzcat" map --cuts 1 --format tsv "$catalogue" 100mb.fa)
-  off=$(cpu "$without" "$enzcat" map --cuts 1 --format tsv "$catalogue" 100mb.fa)
-  echo "  100mb.fa  map --cuts 1 --format tsv: ${with} s CPU with huge pages, ${off} s without:" \
-    "$(ratio "$off" "$with") times"
-  for options in "--format tsv" "--cuts 1 --format tsv"; do
-    reads=$(cpu "$enzcat" map $options "$catalogue" reads.fq)
-    one=$(cpu "$enzcat" map $options "$catalogue" reads-one.fa)
-    echo "  50,000 reads of 150 bases, map $options: ${reads} s CPU; as one record ${one} s:" \
-      "$(ratio "$reads" "$one") times"
-  done
+  against "50,000 reads of 150 bases, all hits, against the same bases as one record" 1.5 \
+    "$enzcat" map --format tsv "$catalogue" reads.fq -- "$enzcat" map --format tsv "$catalogue" \
+    reads-one.fa
+  # With --cuts 1 one record drops every enzyme past two cuts after its first megabase and
+  # prints nothing; each read is searched for every enzyme and prints its own unique cutters
+  # (1.4 million lines): against one record's every hit, the same search.
+  against "50,000 reads, --cuts 1, against the same bases as one record --cuts 1" 1.5 \
+    "$enzcat" map --cuts 1 --format tsv "$catalogue" reads.fq -- "$enzcat" map --cuts 1 \
+    --format tsv "$catalogue" reads-one.fa
+  against "50,000 reads, --cuts 1, against one record's every hit" 1.5 \
+    "$enzcat" map --cuts 1 --format tsv "$catalogue" reads.fq -- "$enzcat" map --format tsv \
+    "$catalogue" reads-one.fa
+  # A system that gives no huge pages on request: the same run with them off for the process;
+  # then what the machine itself charges a plain C program that holds the file (bench/hold_file.c).
+  without="$tools/enzsplit_without_huge_pages"
+  against "100mb.fa  map --cuts 1 --format tsv without huge pages, against with them" 1.2 \
+    "$without" "$enzcat" map --cuts 1 --format tsv "$catalogue" 100mb.fa -- "$enzcat" map \
+    --cuts 1 --format tsv "$catalogue" 100mb.fa
+  against "100mb.fa  the file held in C without huge pages, against with them (the machine's)" \
+    "-" "$without" "$tools/enzsplit_hold_file" 100mb.fa -- "$tools/enzsplit_hold_file" 100mb.fa
 fi
 
 # The catalogue's enzymes of six bases or more (enzsplit's 6BASE.ENZ), all hits as TSV, against
