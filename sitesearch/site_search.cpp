@@ -100,8 +100,9 @@ enum class LongKey {
 
 // A site that fits the 32 bases a pass keeps, every letter of which the window's bits tell
 // (MaskOf), is told at its last base by one comparison: kept under its last eight bases when
-// they stand for few strings, else (a site full of N's: GCCNNNNNGGC) under its last three in a
-// table of 64 strings that costs a pass next to nothing. Else under its most specific eight.
+// they stand for few strings, else (a site full of N's: GCCNNNNNGGC, CCNNNNNNNGG) under its last
+// three, when at most the first of them is N, in a table of 64 strings that costs a pass next to
+// nothing. Else under its most specific eight.
 LongKey KeyOfLong(const std::vector<BaseSet>& sets) {
   const std::size_t length = sets.size();
   const bool told = length <= 32 && std::all_of(sets.begin(), sets.end(), [](BaseSet set) {
@@ -109,7 +110,7 @@ LongKey KeyOfLong(const std::vector<BaseSet>& sets) {
                     });
   if (told && StringsOf(sets, length - 8, length) <= 16) return LongKey::kEnd;
   if (told &&
-      std::none_of(sets.end() - 3, sets.end(), [](BaseSet set) { return set == kAnyBase; })) {
+      std::none_of(sets.end() - 2, sets.end(), [](BaseSet set) { return set == kAnyBase; })) {
     return LongKey::kTail;
   }
   return LongKey::kSpecific;
