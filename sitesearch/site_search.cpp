@@ -357,16 +357,22 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
     Scan<false>(pass, from, std::min(size, from + kStretch));
     // After the first stretch of a long sequence, each list gets room for the hits the rest
     // will likely add: a genome's millions of hits are then not copied each time a list grows.
-    // Not past the budget: a list then holds at most as many hits as it was given room for. A
-    // search of chosen enzymes has been given the room their hits need.
+    // A search of chosen enzymes has been given the room their hits need.
     if (from == 0 && size > 2 * kStretch && only == nullptr) {
       std::size_t room = 0;
       const auto likely = [&](const EnzymeHits& found) {
         return std::min(found.size() * (size / kStretch) + found.size() / 4 + 16, cap);
       };
       for (const std::uint32_t index : withHits) room += likely(hits[index]);
+      // Past the budget, each list its share of it: lists that never grow hold no more than
+      // the budget, not the twice as much a list growing by doubling can take.
       for (const std::uint32_t index : withHits) {
-        if (room <= budget) hits[index].reserve(likely(hits[index]));
+        const std::size_t share =
+            room <= budget ? likely(hits[index])
+                           : static_cast<std::size_t>(static_cast<double>(budget) *
+                                                      static_cast<double>(likely(hits[index])) /
+                                                      static_cast<double>(room));
+        hits[index].reserve(share);
       }
     }
     if (pass.capped > cappedInTables && from + kStretch < size) {

@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Read on the bottom strand, and with R and Y: the bases of each place checked.
         HitCase{"LongSiteOnTheBottomStrand", "GAANN/NNTTCA", "ATGAACCCCTTCT", false,
                 "2\t-\t6\t7\t5'C\n"},
+        // Bases only at its ends (its last three N G G), then one whose last base differs.
+        HitCase{"LongSiteOfNsBetweenTwoBases", "CCNNNNN/NNGG", "ACCAAAAAAAGGTCCAAAAAAAGA", false,
+                "2\t+\t8\t5\t3'AAA\n"},
         HitCase{"LongSiteOfTwoBaseCodes", "GPANN/NNTQC", "AGAACCCCTTCAGCACCCCTTCA", false,
                 "2\t+\t6\t6\tblunt\n"},
         HitCase{"OverlappingHits", "G/CGC", "GCGCGC", false,
