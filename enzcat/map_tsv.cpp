@@ -1,9 +1,9 @@
 #include "enzcat/map_tsv.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "sitesearch/cuts.h"
+#include "text/decimal.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -12,9 +12,9 @@ namespace {
 // A sequence name in a TSV line is cut to this many bytes.
 constexpr std::size_t kLongestTsvName = 512;
 
-// Writes a number's digits at `at`; the end of them.
+// Writes a number's digits at `at`, which has room for three bytes more; the end of them.
 char* WriteNumber(char* at, std::size_t value) {
-  return std::to_chars(at, at + 20, value).ptr;
+  return WriteDecimal(at, value);
 }
 
 // The sequence's name as a TSV column: a control character made visible, so that it can neither

@@ -169,10 +169,26 @@ SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped,
     const std::uint32_t enzyme = patterns_[index].enzyme;
     return (capped == nullptr || !(*capped)[enzyme].more) && (only == nullptr || (*only)[enzyme]);
   };
-  for (int width = 1; width < kWindow; ++width) {
-    FillTable(tables.shortSites[width], width, keys_[width], live);
+  // The window is as wide as the widest key: a catalogue of four- and five-base sites looks up
+  // five bases, in a table that stays in the processor's nearest cache.
+  tables.width = 1;
+  for (int width = 1; width <= kWindow; ++width) {
+    if (std::any_of(keys_[width].begin(), keys_[width].end(),
+                    [&](const auto& key) { return live(key.second); })) {
+      tables.width = width;
+    }
   }
-  FillTable(tables.window, kWindow, keys_[kWindow], live);
+  Keys padded;
+  for (int width = 1; width <= tables.width; ++width) {
+    if (width < tables.width) FillTable(tables.shortSites[width], width, keys_[width], live);
+    const std::uint32_t before = std::uint32_t{1} << (2 * (tables.width - width));
+    for (const auto& [key, index] : keys_[width]) {
+      for (std::uint32_t prefix = 0; prefix < before; ++prefix) {
+        padded.emplace_back(prefix << (2 * width) | key, index);
+      }
+    }
+  }
+  FillTable(tables.window, tables.width, padded, live);
   FillTable(tables.tails, kTail, keys_[kTailKeys], live);
   return tables;
 }
@@ -204,16 +220,12 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
   std::vector<std::uint32_t> codes;
   std::uint32_t shift;
   if (sets.size() <= static_cast<std::size_t>(kWindow)) {
-    // A short site is the end of its window: any bases before it.
-    std::vector<BaseSet> padded(kWindow - sets.size(), kAnyBase);
-    padded.insert(padded.end(), sets.begin(), sets.end());
-    ExpandWindow(padded.data(), kWindow, codes);
+    // A short site under its own bases; the window's table has it under every string of bases
+    // before them too (MakeTables).
+    ExpandWindow(sets.data(), sets.size(), codes);
     shift = static_cast<std::uint32_t>(sets.size() - 1);
-    if (sets.size() < static_cast<std::size_t>(kWindow)) {
-      std::vector<std::uint32_t> own;
-      ExpandWindow(sets.data(), sets.size(), own);
-      for (std::uint32_t code : own) keys[sets.size()].emplace_back(code, index);
-    }
+    for (std::uint32_t code : codes) keys[sets.size()].emplace_back(code, index);
+    codes.clear();
   } else {
     const LongKey kept = KeyOfLong(sets);
     const std::size_t length = sets.size();
@@ -293,6 +305,8 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   std::uint64_t window = pass.window;
   std::size_t known = pass.known;
   const std::uint64_t tails = tables.tails.used[0];
+  const auto width = static_cast<std::size_t>(tables.width);
+  const std::uint32_t mask = (std::uint32_t{1} << (2 * width)) - 1;
   for (std::size_t position = from; position < to; ++position) {
     const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
     const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
@@ -309,15 +323,15 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       const auto tail = static_cast<std::uint32_t>(window & 63);
       if ((tails >> tail) & 1) Take(pass, tables.tails, tail, position, window, known);
     }
-    const auto last8 = static_cast<std::uint32_t>(window & 0xFFFF);
-    if (known >= static_cast<std::size_t>(kWindow)) {
-      if (tables.window.Has(last8)) Take(pass, tables.window, last8, position, window, known);
+    const auto last = static_cast<std::uint32_t>(window & mask);
+    if (known >= width) {
+      if (tables.window.Has(last)) Take(pass, tables.window, last, position, window, known);
       continue;
     }
-    // Fewer than eight bases since a letter that is no base: the short sites that fit.
-    for (std::size_t width = shortest_; width <= known; ++width) {
-      const Table& table = tables.shortSites[width];
-      const std::uint32_t key = last8 & ((1u << (2 * width)) - 1);
+    // Fewer bases than the window's since a letter that is no base: the shorter sites that fit.
+    for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
+      const Table& table = tables.shortSites[shorter];
+      const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
       if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window, known);
     }
   }

@@ -90,6 +90,7 @@ class SiteSearch {
   };
   // Every table of a search: the one of eight bases, and those of the sites of 1-7 bases.
   struct Tables {
+    int width;  // the window's: the widest key's bases
     Table window;
     std::array<Table, kWindow> shortSites;
     Table tails;  // the sites full of N's, by their last kTail bases
