@@ -58,6 +58,10 @@ class EnzymeHits {
   // A palindromic site's hits, all on the top strand, take no bits.
   void push_back(SiteHit hit) {
     const std::size_t k = starts_.size();
+    // Mostly found in order: whether they still are is told as they come.
+    if (k > 0 && (hit.start < starts_.back() || (hit.start == starts_.back() && !hit.bottom))) {
+      ordered_ = false;
+    }
     if (hit.bottom) {
       if (bottoms_.size() <= k >> 6) bottoms_.resize((k >> 6) + 1, 0);
       bottoms_[k >> 6] |= std::uint64_t{1} << (k & 63);
@@ -67,6 +71,7 @@ class EnzymeHits {
   void reserve(std::size_t count) { starts_.reserve(count); }
   // Emptied, keeping the room it had.
   void clear() {
+    ordered_ = true;
     starts_.clear();
     bottoms_.clear();
     more = false;
@@ -74,6 +79,7 @@ class EnzymeHits {
   }
   // Emptied, its room given back.
   void Release() {
+    ordered_ = true;
     std::vector<std::uint32_t>().swap(starts_);
     std::vector<std::uint64_t>().swap(bottoms_);
     more = false;
@@ -86,6 +92,7 @@ class EnzymeHits {
   std::size_t found = 0;
 
  private:
+  bool ordered_ = true;  // by start, then strand
   std::vector<std::uint32_t> starts_;
   // A bit a hit, read on the bottom strand; as far as the last such hit.
   std::vector<std::uint64_t> bottoms_;
