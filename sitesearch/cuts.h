@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sitesearch/enzyme_site.h"
 #include "sitesearch/enzyme_hits.h"
+#include "sitesearch/enzyme_site.h"
 
 namespace enzsplit {
 
