@@ -109,6 +109,11 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
       }
       taken += more;
     }
+    // Enzymes without hits have no lines: no pass for a group of them alone.
+    if (taken == 0) {
+      first = end;
+      continue;
+    }
     search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
     results.Take(hits, withHits, record.bases, circular, false);
     breaksTsv.Write(out, record, results, {}, first, end);
