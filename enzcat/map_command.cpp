@@ -272,7 +272,10 @@ constexpr CommandOption kMapOptions[] = {
      "A to B (A > B: round the origin of a circular one)"},
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
     {"digest", 0, "A,B,...", kDigest, "the fragments of these enzymes together"},
-    {"picture", 0, "", kPicture, "a text map: a ruler and a line of cuts per enzyme"},
+    {"picture", 0, "", kPicture,
+     "a text map: a ruler and a line of cuts per enzyme;\n"
+     "with --within, the region's bases on both strands\n"
+     "with each cut marked (\\ top strand, / bottom)"},
     {"format", 0, "tsv", kFormat,
      "tab-separated lines for scripts: one per break, or\n"
      "with --fragments or --digest one per fragment"},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "enzcat/map_bases_picture.h"
 #include "sitesearch/cuts.h"
 #include "text/visible_text.h"
 #include "text/wrapped.h"
@@ -214,6 +215,11 @@ void TextReport::WriteDigest(OutputStream& out, const MapResults& results) const
 }
 
 void TextReport::WritePicture(OutputStream& out, const MapResults& results) const {
+  // With a region, its bases on both strands and every cut there.
+  if (choices_.filter.within) {
+    WriteBasesPicture(out, enzymes_, results, choices_.filter);
+    return;
+  }
   // 14 columns of name, then the sequence on 66 columns: a mark where an enzyme cuts.
   constexpr std::size_t kNameWidth = 14, kWidth = 66;
   const std::size_t size = results.size();
@@ -222,11 +228,7 @@ void TextReport::WritePicture(OutputStream& out, const MapResults& results) cons
   };
   std::string ruler(kWidth, '-');
   for (std::size_t k = 0; k <= 10; ++k) ruler[std::min(kWidth - 1, k * (kWidth - 1) / 10)] = '+';
-  std::string numbers = "1";
-  const std::string last = Number(size);
-  numbers.resize(kWidth - last.size(), ' ');
-  numbers += last;
-  out.Write(std::string(kNameWidth, ' ') + numbers + "\n");
+  out.Write(std::string(kNameWidth, ' ') + RulerLabels(size, kWidth, 10) + "\n");
   out.Write(std::string(kNameWidth, ' ') + ruler + (results.circular() ? " (circular)\n" : "\n"));
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.Shown(index, choices_.filter)) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_line.h"
+#include "enzcat/map_bases_picture.h"
 #include "enzcat/map_command.h"
 #include "sitesearch/cuts.h"
 #include "tests/enzcat/map_fixture.h"
@@ -540,6 +541,74 @@ TEST_F(Map, HitsPastWhatIsHeldAreWrittenAGroupOfEnzymesAtATime) {
     EXPECT_EQ(RunMap(Io(), options), 0) << Err();
     EXPECT_EQ(Out(), whole) << held << " hits held";
   }
+}
+
+// With --within, the region's bases on both strands: '\\' over the base before each top cut,
+// '/' under the one before each bottom cut, names over their marks, stacked where they meet.
+TEST_F(Map, PicturesTheBasesOfARegionWithEachCutOnItsStrand) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC") +
+                                Line("BstYI", "P/GATCQ") + Line("NotThere", "GC/GGCCGC"));
+  files_.SetFile("s.fa", ">s\nAAGGAATTCAAGGATCCAAAAAAAAAA\n");
+  EXPECT_EQ(Run({"--picture", "--within", "2-20", "lab.enz", "s.fa"}), 0) << Err();
+  const std::string out = Out();
+  EXPECT_NE(out.find("\n"
+                     "                     BstYI\n"
+                     "             EcoRI   BamHI\n"
+                     "             \\       \\\n"
+                     "        2  AGGAATTCAAGGATCCAAA\n"
+                     "           TCCTTAAGTTCCTAGGTTT\n"
+                     "                 /       /\n\n"),
+            std::string::npos)
+      << out;
+}
+
+// Round the origin of a circular sequence: EcoRI's site across it, the region from base 8 to 6;
+// then a region of 130 bases in three blocks of at most 60, every line within 80 columns.
+TEST_F(Map, PicturesARegionRoundTheOriginAndLongOnesInBlocks) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nAATTCTTTTG\n");
+  EXPECT_EQ(Run({"--picture", "--circular", "--within", "8-6", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_NE(Out().find("\n             EcoRI\n"
+                       "             \\\n"
+                       "        8  TTGAATTCT\n"
+                       "           AACTTAAGA\n"
+                       "                 /\n"),
+            std::string::npos)
+      << Out();
+  files_.SetFile("stdout", "");
+  files_.SetFile("s.fa", ">s\n" + std::string(60, 'A') + "GAATTC" + std::string(64, 'C') + "\n");
+  EXPECT_EQ(Run({"--picture", "--within", "1-130", "lab.enz", "s.fa"}), 0) << Err();
+  const std::string out = Out();
+  for (const char* block :
+       {"\n        1  A", "\n       61  GAATTCC", "\n      121  CCCCCCCCCC\n"}) {
+    EXPECT_NE(out.find(block), std::string::npos) << block << out;
+  }
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    EXPECT_LE(end - start, 80u) << out.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+// The ruler's tick labels: as many as fit one blank apart, the first base and the last always.
+TEST(RulerLabels, LabelTheTicksThatFit) {
+  EXPECT_EQ(RulerLabels(27, 66, 10),
+            "1     3      6     8      11    14     16    19     21    24    27");
+  const std::string wide = RulerLabels(1234567, 66, 10);
+  EXPECT_EQ(wide.size(), 66u);
+  // Numbers one blank apart at least, rising from 1 to the last base.
+  std::vector<std::size_t> numbers;
+  for (std::size_t at = 0; at < wide.size();) {
+    const std::size_t end = std::min(wide.find(' ', at), wide.size());
+    if (end > at) numbers.push_back(std::stoul(wide.substr(at, end - at)));
+    at = end + 1;
+  }
+  ASSERT_GE(numbers.size(), 3u) << wide;
+  EXPECT_EQ(numbers.front(), 1u);
+  EXPECT_EQ(numbers[1], 123457u) << wide;
+  EXPECT_EQ(numbers.back(), 1234567u);
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << wide;
 }
 
 struct FragmentCase {
