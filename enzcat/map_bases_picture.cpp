@@ -29,11 +29,12 @@ std::vector<std::size_t> RegionBases(std::size_t first, std::size_t last, std::s
   return bases;
 }
 
+// The letter of the other strand, in the case the file gives.
 char ComplementLetter(char letter) {
-  const char upper =
-      letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-  const char complement = IupacComplementOf(upper);
-  return complement != 0 ? complement : upper;
+  const bool lower = letter >= 'a' && letter <= 'z';
+  const char upper = lower ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char complement = IupacComplementOf(upper) != 0 ? IupacComplementOf(upper) : upper;
+  return lower ? static_cast<char>(complement - 'A' + 'a') : complement;
 }
 
 // Rows of names over their columns, the lowest row last: each name starts over its mark (or ends
