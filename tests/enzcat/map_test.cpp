@@ -576,11 +576,12 @@ TEST_F(Map, PicturesARegionRoundTheOriginAndLongOnesInBlocks) {
             std::string::npos)
       << Out();
   files_.SetFile("stdout", "");
-  files_.SetFile("s.fa", ">s\n" + std::string(60, 'A') + "GAATTC" + std::string(64, 'C') + "\n");
+  // The other strand's letters in the case the file gives.
+  files_.SetFile("s.fa", ">s\n" + std::string(60, 'A') + "GAATTC" + std::string(64, 'c') + "\n");
   EXPECT_EQ(Run({"--picture", "--within", "1-130", "lab.enz", "s.fa"}), 0) << Err();
   const std::string out = Out();
-  for (const char* block :
-       {"\n        1  A", "\n       61  GAATTCC", "\n      121  CCCCCCCCCC\n"}) {
+  for (const char* block : {"\n        1  A", "\n       61  GAATTCc",
+                            "\n      121  cccccccccc\n           gggggggggg\n"}) {
     EXPECT_NE(out.find(block), std::string::npos) << block << out;
   }
   std::size_t start = 0;
