@@ -129,7 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         // BsaI's sites facing each other, 12 bases apart, make the same break.
         HitCase{"RebaseTwoSitesOneBreak", "GGTCTC(1/5)", "AGGTCTCAAAAAAGAGACCA", false,
-                "2\t+\t8\t12\t5'AAAA\n", true}),
+                "2\t+\t8\t12\t5'AAAA\n", true},
+        // Each strand of this site is kept under its most specific eight bases, the bottom's
+        // five bases further in: the top-strand hit at 5 is found before the bottom one at 2,
+        // and the lines still go in order of place.
+        HitCase{"RebaseHitsFoundOutOfOrder", "TTACGCGTNNNNB", "GAGGTTACGCGTAAGGCA", false,
+                "2\t-\t-\t-\t-\n5\t+\t-\t-\t-\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A catalogue line as enzsplit keeps its site and as map reads it: a site map cannot read whole
