@@ -18,17 +18,6 @@ struct Mark {
   std::string name;
 };
 
-// The region's base numbers (1-based) in order, round the origin when its first is past its
-// last.
-std::vector<std::size_t> RegionBases(std::size_t first, std::size_t last, std::size_t size) {
-  std::vector<std::size_t> bases;
-  for (std::size_t base = first;; base = base == size ? 1 : base + 1) {
-    bases.push_back(base);
-    if (base == last) break;
-  }
-  return bases;
-}
-
 // The letter of the other strand, in the case the file gives.
 char ComplementLetter(char letter) {
   const bool lower = letter >= 'a' && letter <= 'z';
@@ -44,8 +33,8 @@ std::vector<std::string> NameRows(std::vector<Mark> marks) {
   for (Mark& mark : marks) {
     mark.column = std::min(mark.column, kNamesEnd - std::min(kNamesEnd, mark.name.size()));
   }
-  std::sort(marks.begin(), marks.end(),
-            [](const Mark& a, const Mark& b) { return a.column < b.column; });
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const Mark& a, const Mark& b) { return a.column < b.column; });
   std::vector<std::string> rows;  // the lowest first
   for (const Mark& mark : marks) {
     std::size_t row = 0;
@@ -64,13 +53,12 @@ void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapRe
                        const ShowFilter& filter) {
   if (!filter.within || results.size() == 0) return;
   const std::size_t size = results.size();
-  const std::vector<std::size_t> region =
-      RegionBases(filter.within->first, filter.within->second, size);
-  // Where each base of the region stands in it.
-  const auto indexOf = [&](std::size_t base) -> std::size_t {
-    const std::size_t first = filter.within->first;
-    const std::size_t offset = base >= first ? base - first : size - first + base;
-    return offset < region.size() ? offset : region.size();
+  const auto [first, last] = *filter.within;
+  // The region's bases, round the origin when its first is past its last; the k-th is base
+  // (first - 1 + k) % size + 1.
+  const std::size_t length = first <= last ? last - first + 1 : size - first + 1 + last;
+  const auto indexOf = [&](std::size_t base) {
+    return base >= first ? base - first : size - first + base;
   };
   std::vector<Mark> topMarks, bottomMarks;
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
@@ -78,23 +66,28 @@ void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapRe
     const std::string name = enzymes.enzymes[index].name.substr(0, kLongestName);
     for (const HitBreak& found : results.BreaksOf(index)) {
       const std::size_t top = indexOf(found.cut.top), bottom = indexOf(found.cut.bottom);
-      if (top < region.size()) topMarks.push_back({top, name});
-      if (bottom < region.size()) bottomMarks.push_back({bottom, ""});
+      if (top < length) topMarks.push_back({top, name});
+      if (bottom < length) bottomMarks.push_back({bottom, ""});
     }
   }
-  const std::string bases(results.bases());
-  for (std::size_t from = 0; from < region.size(); from += kBlock) {
-    const std::size_t to = std::min(region.size(), from + kBlock);
-    const auto inBlock = [&](const std::vector<Mark>& marks) {
+  const auto byColumn = [](const Mark& a, const Mark& b) { return a.column < b.column; };
+  std::stable_sort(topMarks.begin(), topMarks.end(), byColumn);
+  std::stable_sort(bottomMarks.begin(), bottomMarks.end(), byColumn);
+  const std::string_view bases = results.bases();
+  const std::string margin(kMargin, ' ');
+  std::size_t nextTop = 0, nextBottom = 0;  // the first marks not yet drawn
+  for (std::size_t from = 0; from < length; from += kBlock) {
+    const std::size_t to = std::min(length, from + kBlock);
+    // The marks of this block, their columns counted from its first base.
+    const auto inBlock = [&](const std::vector<Mark>& marks, std::size_t& next) {
       std::vector<Mark> kept;
-      for (const Mark& mark : marks) {
-        if (mark.column >= from && mark.column < to)
-          kept.push_back({mark.column - from, mark.name});
+      for (; next < marks.size() && marks[next].column < to; ++next) {
+        kept.push_back({marks[next].column - from, marks[next].name});
       }
       return kept;
     };
-    const std::vector<Mark> tops = inBlock(topMarks), bottoms = inBlock(bottomMarks);
-    const std::string margin(kMargin, ' ');
+    const std::vector<Mark> tops = inBlock(topMarks, nextTop);
+    const std::vector<Mark> bottoms = inBlock(bottomMarks, nextBottom);
     for (const std::string& row : NameRows(tops)) out.Write(margin + row + "\n");
     const auto markRow = [&](const std::vector<Mark>& marks, char sign) {
       std::string row;
@@ -105,18 +98,18 @@ void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapRe
       if (!row.empty()) out.Write(margin + row + "\n");
     };
     markRow(tops, '\\');
-    std::string number = std::to_string(region[from]);
+    std::string number = std::to_string((first - 1 + from) % size + 1);
     number.insert(0, kMargin - 2 - std::min(number.size(), kMargin - 2), ' ');
     std::string top, bottom;
     for (std::size_t k = from; k < to; ++k) {
-      const char letter = bases[region[k] - 1];
+      const char letter = bases[(first - 1 + k) % size];
       top += letter;
       bottom += ComplementLetter(letter);
     }
     out.Write(number + "  " + top + "\n");
     out.Write(margin + bottom + "\n");
     markRow(bottoms, '/');
-    if (to < region.size()) out.Write("\n");
+    if (to < length) out.Write("\n");
   }
 }
 
