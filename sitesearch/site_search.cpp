@@ -297,7 +297,7 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
   }
 }
 
-template <bool kAcrossOrigin>
+template <bool kAcrossOrigin, bool kTails>
 void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::string_view bases = pass.bases;
   const std::size_t size = bases.size();
@@ -319,7 +319,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
     window = window << 2 | code;
     // The sites full of N's, by their last three bases: a bit of one word says whether any
     // ends here.
-    if (known >= static_cast<std::size_t>(kTail)) {
+    if (kTails && known >= static_cast<std::size_t>(kTail)) {
       const auto tail = static_cast<std::uint32_t>(window & 63);
       if ((tails >> tail) & 1) Take(pass, tables.tails, tail, position, window, known);
     }
@@ -337,6 +337,17 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   }
   pass.window = window;
   pass.known = known;
+}
+
+template <bool kAcrossOrigin>
+void SiteSearch::ScanStretch(Pass& pass, std::size_t from, std::size_t to) const {
+  // Without sites full of N's (none in the catalogue, or all past the count), a pass looks for
+  // none at each base.
+  if (pass.tables->tails.used[0] != 0) {
+    Scan<kAcrossOrigin, true>(pass, from, to);
+  } else {
+    Scan<kAcrossOrigin, false>(pass, from, to);
+  }
 }
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
@@ -368,7 +379,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   Tables pruned;
   std::size_t cappedInTables = 0;
   for (std::size_t from = 0; from < size; from += kStretch) {
-    Scan<false>(pass, from, std::min(size, from + kStretch));
+    ScanStretch<false>(pass, from, std::min(size, from + kStretch));
     // After the first stretch of a long sequence, each list gets room for the hits the rest
     // will likely add: a genome's millions of hits are then not copied each time a list grows.
     // A search of chosen enzymes has been given the room their hits need.
@@ -397,7 +408,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   }
   // A circular sequence is read on past its end by the longest site less one base, so that the
   // sites that start before the origin and end after it are found; a hit starts within it.
-  if (circular) Scan<true>(pass, size, size + longest_ - 1);
+  if (circular) ScanStretch<true>(pass, size, size + longest_ - 1);
   std::sort(withHits.begin(), withHits.end());
   for (std::uint32_t index : withHits) hits[index].Sort();
   return pass.others;

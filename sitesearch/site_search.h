@@ -118,8 +118,10 @@ class SiteSearch {
   Tables MakeTables(const std::vector<EnzymeHits>* capped, const std::vector<bool>* only) const;
   template <typename Live>
   void FillTable(Table& table, int width, const Keys& keys, const Live& live) const;
-  template <bool kAcrossOrigin>
+  template <bool kAcrossOrigin, bool kTails>
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
+  template <bool kAcrossOrigin>
+  void ScanStretch(Pass& pass, std::size_t from, std::size_t to) const;
   void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
             std::uint64_t window, std::size_t known) const;
 
