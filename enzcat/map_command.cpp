@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "enzcat/command_line.h"
+#include "enzcat/map_svg.h"
 #include "enzcat/map_text.h"
 #include "enzcat/map_tsv.h"
 #include "enzcat/name_lookup.h"
+#include "enzcat/output_target.h"
+#include "enzcat/svg_document.h"
 #include "sequence/sequence_file.h"
 #include "sitesearch/site_search.h"
 #include "text/visible_text.h"
@@ -14,11 +17,12 @@
 namespace enzsplit::enzcat {
 namespace {
 
-// The enzymes --digest names, as indices into `enzymes`; false when a name is not there or its
-// cut is not known (told, with the names closest to it).
-bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
+// The enzymes one --digest names, as indices into `enzymes`; false when a name is not there or
+// its cut is not known (told, with the names closest to it).
+bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
+                       const std::vector<std::string>& names, const MapEnzymes& enzymes,
                        std::vector<std::size_t>& chosen) {
-  NameLookup lookup(options.digest);
+  NameLookup lookup(names);
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
     RebaseRecord record;
     record.name = enzymes.enzymes[index].name;
@@ -26,10 +30,10 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options, const Map
     lookup.Offer(record);
   }
   bool found = true;
-  for (std::size_t k = 0; k < options.digest.size(); ++k) {
+  for (std::size_t k = 0; k < names.size(); ++k) {
     const NameMatch match = lookup.Result(k);
     if (!match.found) {
-      ReportProblem(io, "--digest: " + options.digest[k] + " is not in " + options.enzymes.path +
+      ReportProblem(io, "--digest: " + names[k] + " is not in " + options.enzymes.path +
                             DidYouMean(match.suggestions));
       found = false;
       continue;
@@ -122,14 +126,43 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
   }
 }
 
+// Ends the output: standard output flushed, or OUT replaced by what was written, when every
+// record was mapped; else OUT is left as it was (told). The exit status.
+int FinishOutput(const CommandIo& io, const MapOptions& options, OutputTarget& target,
+                 OutputStream& out, int status) {
+  const int error = out.Finish();
+  if (!options.output) {
+    if (error == 0) return status;
+    ReportOutputFailure(io, error);
+    return 2;
+  }
+  const std::string& path = *options.output;
+  if (error != 0 || status == 2) {
+    target.Abandon();
+    if (error != 0) ReportSystemError(io, path, error);
+    if (error == 0) ReportProblem(io, path + ": left as it was, as not every record was mapped");
+    return 2;
+  }
+  std::string problem;
+  if (const int failed = target.Commit("", problem)) {
+    ReportSystemError(io, problem, failed);
+    return 2;
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunMap(const CommandIo& io, const MapOptions& options) {
   MapEnzymes enzymes;
   const int read = ReadMapEnzymes(io, options.enzymes, enzymes);
   if (read == 2) return 2;
-  std::vector<std::size_t> digest;
-  if (!options.digest.empty() && !FindDigestEnzymes(io, options, enzymes, digest)) return 2;
+  std::vector<std::vector<std::size_t>> digests(options.digests.size());
+  bool digestsFound = true;
+  for (std::size_t k = 0; k < digests.size(); ++k) {
+    digestsFound &= FindDigestEnzymes(io, options, options.digests[k], enzymes, digests[k]);
+  }
+  if (!digestsFound) return 2;
   const SiteSearch search(enzymes.sites);
   // With --cuts MIN-MAX, an enzyme is known to cut more than MAX times once a site of it has
   // more than four times MAX + 1 hits (one break is made by at most four hits: a hit on each
@@ -138,7 +171,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   // either strand. No more hits are kept. The lists of enzymes that cut once or never need MAX
   // of 1 at least.
   std::size_t cap = std::numeric_limits<std::size_t>::max();
-  if (options.filter.cuts && options.digest.empty() && !options.fragments) {
+  if (options.filter.cuts && digests.empty() && !options.fragments) {
     long reach = 0;  // the most bases a site and its cuts span from the site's first base
     for (const EnzymeSite& site : enzymes.sites) {
       const auto length = static_cast<long>(site.bases.size());
@@ -151,8 +184,26 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     cap = 4 * (std::max<std::size_t>(options.filter.cuts->second, 1) + 1) +
           4 * static_cast<std::size_t>(reach);
   }
-  OutputStream out(io.files, io.out);
-  TextChoices choices{options.filter, options.fragments, options.picture, digest};
+  // -o OUT is judged before any sequence is read, so that a wrong OUT costs no time.
+  OutputTarget target(io);
+  if (options.output) {
+    std::vector<std::string> inputs = options.sequences;
+    inputs.push_back(options.enzymes.path);
+    if (!options.enzymes.rebase.empty()) inputs.push_back(options.enzymes.rebase);
+    std::string problem;
+    const int error = target.Prepare(*options.output, inputs, problem);
+    if (error == kOutRefused) {
+      ReportProblem(io, problem + "; nothing written");
+      return 2;
+    }
+    if (error != 0) {
+      ReportSystemError(io, problem, error);
+      return 2;
+    }
+  }
+  OutputStream out(io.files, options.output ? target.fd() : io.out);
+  SvgDocument pictures;
+  TextChoices choices{options.filter, options.fragments, options.picture, digests};
   TextReport report(choices, enzymes);
   BreaksTsv breaksTsv(enzymes);
   MapResults results(enzymes, search);
@@ -162,7 +213,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
   // nothing on standard output.
   bool headerWritten = false;
-  const bool fragmentsTsv = options.tsv && (options.fragments || !digest.empty());
+  const bool fragmentsTsv = options.tsv && (options.fragments || !digests.empty());
   // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
   const bool needBreaks =
       !options.tsv || fragmentsTsv || options.filter.cuts || options.filter.within;
@@ -226,12 +277,26 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         continue;
       }
       results.Take(hits, withHits, record.bases, circular, needBreaks);
+      if (options.svg) {
+        const bool added = pictures.Add(
+            digests.empty() ? DrawMap(MapDrawingOf(record, enzymes, results, options.filter))
+                            : DrawGel(GelDrawingOf(record, enzymes, results, digests)));
+        if (!added) {
+          ReportProblem(io, path + ": more than " + std::to_string(SvgDocument::kMostPictures) +
+                                " sequences: --format svg draws at most " +
+                                std::to_string(SvgDocument::kMostPictures) +
+                                " in one picture; nothing written");
+          if (options.output) target.Abandon();
+          return 2;
+        }
+        continue;
+      }
       if (options.tsv) {
         if (!headerWritten) out.Write(fragmentsTsv ? kFragmentsHeader : kBreaksHeader);
         headerWritten = true;
         if (fragmentsTsv) {
           WriteFragmentsTsv(out, record, enzymes, results, options.filter, options.fragments,
-                            digest);
+                            digests);
         } else {
           breaksTsv.Write(out, record, results, options.filter);
         }
@@ -241,11 +306,8 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
       if (out.failed()) break;
     }
   }
-  if (const int error = out.Finish()) {
-    ReportOutputFailure(io, error);
-    return 2;
-  }
-  return status;
+  if (!pictures.empty()) pictures.Write(out);
+  return FinishOutput(io, options, target, out, status);
 }
 
 namespace {
@@ -261,7 +323,8 @@ enum MapOption {
   kLinear,
   kRebase,
   kCommercial,
-  kSupplier
+  kSupplier,
+  kOutput = 'o'
 };
 constexpr CommandOption kMapOptions[] = {
     {"cuts", 0, "N|MIN-MAX", kCuts,
@@ -271,14 +334,19 @@ constexpr CommandOption kMapOptions[] = {
      "only the enzymes all of whose cuts lie within bases\n"
      "A to B (A > B: round the origin of a circular one)"},
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
-    {"digest", 0, "A,B,...", kDigest, "the fragments of these enzymes together"},
+    {"digest", 0, "A,B,...", kDigest,
+     "the fragments of these enzymes together; given again,\n"
+     "another digest (a lane of --format svg's gel)"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
      "with each cut marked (\\ top strand, / bottom)"},
-    {"format", 0, "tsv", kFormat,
-     "tab-separated lines for scripts: one per break, or\n"
-     "with --fragments or --digest one per fragment"},
+    {"format", 0, "tsv|svg", kFormat,
+     "tsv: tab-separated lines for scripts, one per break,\n"
+     "or with --fragments or --digest one per fragment;\n"
+     "svg: a picture of each sequence (a circle or a line\n"
+     "with its cuts and features), with --digest a gel"},
+    {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
     {"rebase", 0, "FILE", kRebase,
@@ -416,13 +484,13 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
         options.picture = true;
         break;
       case kDigest: {
-        if (!options.digest.empty()) return UsageError(io, "map", "--digest given twice");
+        std::vector<std::string>& names = options.digests.emplace_back();
         std::size_t start = 0;
         while (start <= value.size()) {
           const std::size_t comma = std::min(value.find(',', start), value.size());
           const std::string name = value.substr(start, comma - start);
           if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
-          options.digest.push_back(name);
+          names.push_back(name);
           start = comma + 1;
         }
         break;
@@ -430,10 +498,16 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
       case kFormat:
         if (formatGiven) return UsageError(io, "map", "--format given twice");
         formatGiven = true;
-        if (value != "tsv" && value != "text") {
-          return UsageError(io, "map", "--format takes tsv or text, not '" + value + "'");
+        if (value != "tsv" && value != "text" && value != "svg") {
+          return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
         }
         options.tsv = value == "tsv";
+        options.svg = value == "svg";
+        break;
+      case kOutput:
+        if (value.empty()) return UsageError(io, "map", "-o needs a file name");
+        if (options.output) return UsageError(io, "map", "-o given twice");
+        options.output = value;
         break;
       case kCircular:
       case kLinear: {
@@ -452,8 +526,12 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if (options.tsv && options.picture) {
+  if ((options.tsv || options.svg) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if (options.svg && options.fragments) {
+    return UsageError(io, "map",
+                      "--fragments goes with text or tsv (--format svg draws --digest's as a gel)");
   }
   std::vector<std::string_view> inputs(files.begin(), files.end());
   if (!options.enzymes.rebase.empty()) inputs.push_back(options.enzymes.rebase);
@@ -461,8 +539,10 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
     return UsageError(io, "map", "standard input (-) can be read only once");
   options.enzymes.path = files[0];
   options.sequences.assign(files.begin() + 1, files.end());
-  if (const int status = RefuseClosedOutput(io)) return status;
-  if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
+  if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {
+    if (const int status = RefuseClosedOutput(io)) return status;
+    if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
+  }
   return RunMap(io, options);
 }
 

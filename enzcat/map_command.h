@@ -22,7 +22,11 @@ struct MapOptions {
   bool fragments = false;
   bool picture = false;
   bool tsv = false;
-  std::vector<std::string> digest;  // --digest A,B,...: the fragments of these together
+  bool svg = false;  // a picture: the map of each sequence, or with --digest its gel
+  // -o OUT: the output goes there, replaced only once the run has mapped every record.
+  std::optional<std::string> output;
+  // Each --digest A,B,...: the fragments of these enzymes cut together, a lane of a gel.
+  std::vector<std::vector<std::string>> digests;
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
   std::size_t hitsHeld = kHitsHeld;
 };

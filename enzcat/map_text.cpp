@@ -89,7 +89,7 @@ void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::siz
   WriteList(out, "No cut", none);
   WriteCutNotKnown(out, results);
   WriteCompatibleEnds(out, results);
-  if (!choices_.digest.empty()) WriteDigest(out, results);
+  for (const std::vector<std::size_t>& digest : choices_.digests) WriteDigest(out, results, digest);
   if (choices_.picture) WritePicture(out, results);
   if (enzymes_.fromRebase) WriteSuppliers(out, results);
   out.Write("\n");
@@ -187,10 +187,11 @@ void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& result
   for (const std::string& line : lines) out.Write(line);
 }
 
-void TextReport::WriteDigest(OutputStream& out, const MapResults& results) const {
+void TextReport::WriteDigest(OutputStream& out, const MapResults& results,
+                             const std::vector<std::size_t>& chosen) const {
   const std::size_t size = results.size();
   const bool circular = results.circular();
-  const DigestCuts digest = CutsOfDigest(enzymes_, results, choices_.digest, ", ");
+  const DigestCuts digest = CutsOfDigest(enzymes_, results, chosen, ", ");
   std::vector<Fragment> pieces = FragmentsOf(digest.positions, size, circular);
   std::stable_sort(pieces.begin(), pieces.end(),
                    [](const Fragment& a, const Fragment& b) { return a.length > b.length; });

@@ -14,9 +14,10 @@ namespace enzsplit::enzcat {
 // What the text a person reads shows besides each enzyme's cuts.
 struct TextChoices {
   ShowFilter filter;
-  bool fragments = false;           // each enzyme's fragment lengths
-  bool picture = false;             // a ruler and a line of cuts per enzyme
-  std::vector<std::size_t> digest;  // the enzymes cut together, by index
+  bool fragments = false;  // each enzyme's fragment lengths
+  bool picture = false;    // a ruler and a line of cuts per enzyme
+  // Each digest's enzymes, cut together, by index.
+  std::vector<std::vector<std::size_t>> digests;
 };
 
 // The text a person reads, one sequence at a time.
@@ -31,7 +32,8 @@ class TextReport {
   void WriteEnzyme(OutputStream& out, std::size_t index, const MapResults& results) const;
   void WriteCutNotKnown(OutputStream& out, const MapResults& results) const;
   void WriteCompatibleEnds(OutputStream& out, const MapResults& results) const;
-  void WriteDigest(OutputStream& out, const MapResults& results) const;
+  void WriteDigest(OutputStream& out, const MapResults& results,
+                   const std::vector<std::size_t>& digest) const;
   void WritePicture(OutputStream& out, const MapResults& results) const;
   void WriteSuppliers(OutputStream& out, const MapResults& results) const;
 

@@ -185,7 +185,7 @@ void BreaksTsv::DropRepeatedBreaks() {
 
 void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,
                        const MapResults& results, const ShowFilter& filter, bool eachEnzyme,
-                       const std::vector<std::size_t>& digest) {
+                       const std::vector<std::vector<std::size_t>>& digests) {
   const std::string sequenceName = TsvName(record);
   const auto write = [&](const std::string& name, const std::vector<std::size_t>& positions,
                          const std::vector<std::string>& makers) {
@@ -209,9 +209,10 @@ void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const Ma
             std::vector<std::string>(positions.size(), enzymes.enzymes[index].name));
     }
   }
-  if (digest.empty()) return;
-  const DigestCuts cuts = CutsOfDigest(enzymes, results, digest, "+");
-  write(cuts.names, cuts.positions, cuts.makers);
+  for (const std::vector<std::size_t>& digest : digests) {
+    const DigestCuts cuts = CutsOfDigest(enzymes, results, digest, "+");
+    write(cuts.names, cuts.positions, cuts.makers);
+  }
 }
 
 }  // namespace enzsplit::enzcat

@@ -56,10 +56,11 @@ class BreaksTsv {
   std::string line_;  // a line too long for the output's buffer
 };
 
-// One line a fragment, for scripts: each shown enzyme's fragments (--fragments) and those of the
-// digest (--digest), in sequence order, with the enzymes whose cuts make each end.
+// One line a fragment, for scripts: each shown enzyme's fragments (--fragments) and those of
+// each digest (--digest, in the order given), in sequence order, with the enzymes whose cuts make
+// each end.
 void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,
                        const MapResults& results, const ShowFilter& filter, bool eachEnzyme,
-                       const std::vector<std::size_t>& digest);
+                       const std::vector<std::vector<std::size_t>>& digests);
 
 }  // namespace enzsplit::enzcat

@@ -32,6 +32,9 @@ class OutputTarget {
               std::string& problem);
   // Writes `text` to OUT. 0, or an errno; `problem` says what failed. Nothing was replaced then.
   int Commit(std::string_view text, std::string& problem);
+  // What OUT's text goes into until Commit, once Prepare has succeeded: a text too long to hold
+  // is written here as it is made, and Commit given "".
+  int fd() const { return replacement_.fd(); }
   // Leaves OUT as it was and removes the temporary file.
   void Abandon() { replacement_.Abandon(); }
 

@@ -17,10 +17,11 @@ struct Keywords {
   std::string_view sequence;   // "ORIGIN": the bases follow
   std::string_view contig;     // "CONTIG": the record is put together from others
   std::string_view wgsMaster;  // "WGS": with no bases, a WGS project's master record
+  std::string_view features;   // "FEATURES": the feature table follows; EMBL: "FT", each line
 };
 
-constexpr Keywords kGenBank{"GenBank", "LOCUS", "ORIGIN", "CONTIG", "WGS"};
-constexpr Keywords kEmbl{"EMBL", "ID", "SQ", "CO", ""};
+constexpr Keywords kGenBank{"GenBank", "LOCUS", "ORIGIN", "CONTIG", "WGS", "FEATURES"};
+constexpr Keywords kEmbl{"EMBL", "ID", "SQ", "CO", "", "FT"};
 
 // The line starts with the keyword as a word of its own.
 bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
@@ -46,11 +47,16 @@ class AnnotatedReader final : public SequenceInput::Reader {
       if (StartsWithKeyword(line, keywords_.header)) break;
     }
     ReadHeaderLine(line, record);
+    record.features.clear();
     bases_.Clear();
     const long headerLine = lines_.lineNumber();
     const std::string named =
         VisibleText(record.name) + " (line " + std::to_string(headerLine) + ")";
     bool contig = false, wgs = false;
+    // GenBank's feature table runs from its FEATURES line to the next line with a keyword; each
+    // of EMBL's lines says FT.
+    bool inFeatures = false;
+    FeatureTableReader features;
     // The annotation, up to the line the bases follow.
     for (;;) {
       const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
@@ -69,7 +75,17 @@ class AnnotatedReader final : public SequenceInput::Reader {
       if (StartsWithKeyword(line, keywords_.contig)) contig = true;
       if (StartsWithKeyword(line, keywords_.wgsMaster)) wgs = true;
       if (StartsWithKeyword(line, keywords_.sequence)) break;
+      if (keywords_.header == "ID") {
+        if (StartsWithKeyword(line, keywords_.features)) features.Line("  " + line.substr(2));
+      } else if (StartsWithKeyword(line, keywords_.features)) {
+        inFeatures = true;
+      } else if (inFeatures && !line.empty() && line[0] != ' ') {
+        inFeatures = false;
+      } else if (inFeatures) {
+        features.Line(line);
+      }
     }
+    record.features = features.Take();
     // The bases, up to "//".
     for (;;) {
       std::string_view piece;

@@ -22,6 +22,7 @@ class SequenceInput::Reader {
     record.name = std::move(name);
     record.circular = false;
     record.protein = false;
+    record.features.clear();
     bases_.Clear();
   }
   // The next line that holds more than blanks, or its first kLongestHeaderLine bytes (`cut`).

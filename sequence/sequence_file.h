@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compression/input_text.h"
 #include "files/file_system.h"
 #include "sequence/base_buffer.h"
+#include "sequence/feature_table.h"
 #include "sequence/line_source.h"
 
 namespace enzsplit {
@@ -21,6 +23,8 @@ struct SequenceRecord {
   std::string_view bases;
   bool circular = false;  // the LOCUS or ID line says "circular"
   bool protein = false;   // the LOCUS or ID line says the record is a protein ("aa", "PRT")
+  // GenBank and EMBL: the features of the record's feature table, but its source.
+  std::vector<SequenceFeature> features;
 };
 
 // Why a sequence file, or one record of it, was not read: a failed file call (`errorNumber`),

@@ -1,0 +1,135 @@
+#include "enzcat/gel_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "enzcat/picture_style.h"
+#include "enzcat/svg_text.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+constexpr double kLaneWidth = 56;
+constexpr double kLanePitch = 112;  // a lane and the room for its sizes beside it
+constexpr double kRun = 360;        // from the ladder's largest band to its smallest
+constexpr double kBandHeight = 4;
+
+std::string BandTooltip(const std::string& lane, const GelBand& band) {
+  std::string text = lane + ": ";
+  if (band.lengths.size() > 1) text += std::to_string(band.lengths.size()) + " fragments, ";
+  for (std::size_t k = 0; k < band.lengths.size(); ++k) {
+    if (k > 0 && band.lengths[k] == band.lengths[k - 1]) continue;
+    text += (k ? ", " : "") + Grouped(band.lengths[k]) + " bp";
+  }
+  return text;
+}
+
+std::string BandSize(const GelBand& band) {
+  std::string text = Grouped(band.lengths.front());
+  if (band.lengths.size() > 1) text += " (" + std::to_string(band.lengths.size()) + ")";
+  return text;
+}
+
+}  // namespace
+
+double GelDistance(std::size_t length) {
+  const double largest = std::log10(static_cast<double>(kLadder.front()));
+  const double smallest = std::log10(static_cast<double>(kLadder.back()));
+  return (largest - std::log10(static_cast<double>(std::max<std::size_t>(length, 1)))) /
+         (largest - smallest);
+}
+
+std::vector<GelBand> BandsOf(std::vector<std::size_t> lengths, double resolution) {
+  std::sort(lengths.begin(), lengths.end(), std::greater<>());
+  std::vector<GelBand> bands;
+  for (const std::size_t length : lengths) {
+    const double distance = GelDistance(length);
+    if (!bands.empty() && (bands.back().lengths.back() == length ||
+                           distance - GelDistance(bands.back().lengths.front()) < resolution)) {
+      bands.back().lengths.push_back(length);
+      continue;
+    }
+    bands.push_back({distance, {length}});
+  }
+  // A band of several lengths runs where their middle would.
+  for (GelBand& band : bands) {
+    band.distance = (GelDistance(band.lengths.front()) + GelDistance(band.lengths.back())) / 2;
+  }
+  return bands;
+}
+
+SvgPiece DrawGel(const GelDrawing& drawing) {
+  constexpr double kLeft = 70;  // the ladder's sizes go left of it
+  double longestName = MonospaceWidth("1 kb ladder", 11);
+  for (const GelLane& lane : drawing.lanes) {
+    longestName = std::max(longestName, MonospaceWidth(lane.name, 11));
+  }
+  // Lane names stand slanted above their lanes.
+  const double top = 44 + longestName * 0.72 + 12;
+  const double wells = top + 10;
+  const auto at = [&](double distance) {
+    return wells + 30 + std::clamp(distance, -0.08, 1.15) * kRun;
+  };
+  const double bottom = at(1.15) + 12;
+  const std::size_t laneCount = drawing.lanes.size() + 1;
+  const double width = kLeft + kLanePitch * static_cast<double>(laneCount) + 10;
+  std::string body;
+  const auto text = [&](double x, double y, std::string_view anchor, std::string_view style,
+                        std::string_view words, std::string_view extra = "") {
+    body += "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" +
+            std::string(anchor) + "\" " + std::string(extra) + std::string(style) + ">" +
+            XmlText(words) + "</text>\n";
+  };
+  text(16, 24, "start", kTitleFont,
+       "Gel: " + drawing.name + " (" + Grouped(drawing.size) + " bp, " +
+           (drawing.circular ? "circular" : "linear") + "), 1 % agarose");
+  body += "<rect x=\"" + Coordinate(kLeft - 12) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
+          Coordinate(width - kLeft + 2) + "\" height=\"" + Coordinate(bottom - top) +
+          "\" fill=\"#F2F2F2\" stroke=\"#999999\"/>\n";
+  const auto lane = [&](std::size_t index, const std::string& name,
+                        const std::vector<GelBand>& bands, bool ladder) {
+    const double x = kLeft + kLanePitch * static_cast<double>(index);
+    const double middle = x + kLaneWidth / 2;
+    body += "<g class=\"lane\">\n";
+    text(middle, top - 6, "start", kLabelFont, name,
+         "transform=\"rotate(-45 " + Coordinate(middle) + " " + Coordinate(top - 6) + ")\" ");
+    body += "<rect x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(wells) + "\" width=\"" +
+            Coordinate(kLaneWidth) + "\" height=\"5\" fill=\"none\" stroke=\"#777777\"/>\n";
+    double lastLabel = -1e9;
+    for (const GelBand& band : bands) {
+      const double y = at(band.distance);
+      // Brighter, the more fragments run together.
+      const double opacity =
+          std::min(1.0, 0.55 + 0.25 * static_cast<double>(band.lengths.size() - 1));
+      body += "<rect class=\"band\" x=\"" + Coordinate(x + 3) + "\" y=\"" +
+              Coordinate(y - kBandHeight / 2) + "\" width=\"" + Coordinate(kLaneWidth - 6) +
+              "\" height=\"" + Coordinate(kBandHeight) + "\" fill=\"#111111\" fill-opacity=\"" +
+              Coordinate(opacity) + "\"><title>" + XmlText(BandTooltip(name, band)) +
+              "</title></rect>\n";
+      if (y - lastLabel >= 11) {
+        if (ladder) {
+          text(x - 6, y + 3.5, "end", kTickFont, Grouped(band.lengths.front()));
+        } else {
+          text(x + kLaneWidth + 5, y + 3.5, "start", kTickFont, BandSize(band));
+        }
+        lastLabel = y;
+      }
+    }
+    body += "</g>\n";
+  };
+  std::vector<GelBand> ladder;
+  for (const std::size_t size : kLadder) ladder.push_back({GelDistance(size), {size}});
+  lane(0, "1 kb ladder", ladder, true);
+  for (std::size_t k = 0; k < drawing.lanes.size(); ++k) {
+    lane(k + 1, drawing.lanes[k].name, BandsOf(drawing.lanes[k].lengths, kBandHeight / kRun),
+         false);
+  }
+  text(16, bottom + 20, "start", kNoteFont,
+       "Bands fall with the logarithm of their length, as on a 1 % gel;");
+  text(16, bottom + 36, "start", kNoteFont,
+       "fragments that run together are one darker band, their count in brackets.");
+  return {body, std::max(width, 480.0), bottom + 46};
+}
+
+}  // namespace enzsplit::enzcat

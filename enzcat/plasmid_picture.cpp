@@ -1,0 +1,531 @@
+#include "enzcat/plasmid_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <optional>
+
+#include "enzcat/label_layout.h"
+#include "enzcat/picture_style.h"
+#include "enzcat/svg_text.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+constexpr double kLabelSize = 11;      // cut labels, monospace: their width is known beforehand
+constexpr double kLabelGap = 14;       // one label's row
+constexpr double kMarksAround = 7200;  // cuts closer than this part of the length share a mark
+
+// The labels of a map: which cuts have them.
+struct Labelled {
+  std::vector<bool> cut;                // by cut
+  std::vector<std::string> unlabelled;  // enzymes with marks alone
+};
+
+// The enzymes that cut least are labelled first, as many as kMostLabels allows.
+Labelled ChooseLabels(const std::vector<MapCut>& cuts) {
+  std::map<std::string, std::size_t> counts;
+  std::vector<std::string> order;  // the enzymes in their order
+  for (const MapCut& cut : cuts) {
+    if (counts[cut.enzyme]++ == 0) order.push_back(cut.enzyme);
+  }
+  std::vector<std::string> byCount = order;
+  std::stable_sort(byCount.begin(), byCount.end(),
+                   [&](const auto& a, const auto& b) { return counts[a] < counts[b]; });
+  std::map<std::string, bool> chosen;
+  std::size_t taken = 0;
+  for (const std::string& enzyme : byCount) {
+    chosen[enzyme] = taken + counts[enzyme] <= kMostLabels;
+    if (chosen[enzyme]) taken += counts[enzyme];
+  }
+  Labelled labelled;
+  for (const MapCut& cut : cuts) labelled.cut.push_back(chosen[cut.enzyme]);
+  for (const std::string& enzyme : order) {
+    if (!chosen[enzyme]) labelled.unlabelled.push_back(enzyme);
+  }
+  return labelled;
+}
+
+std::string LabelText(const MapCut& cut) {
+  return cut.enzyme + " (" + Grouped(cut.position) + ")";
+}
+
+// The cuts that share one mark: the first few named in its tooltip.
+struct Mark {
+  std::size_t position;
+  std::string tooltip;
+  std::size_t named = 0, more = 0;
+};
+std::vector<Mark> MarksOf(const std::vector<MapCut>& cuts, std::size_t size) {
+  std::map<long long, Mark> marks;
+  for (const MapCut& cut : cuts) {
+    const auto bucket = std::llround(static_cast<double>(cut.position) * kMarksAround /
+                                     static_cast<double>(std::max<std::size_t>(size, 1)));
+    auto [at, made] = marks.try_emplace(bucket, Mark{cut.position, {}});
+    Mark& mark = at->second;
+    if (mark.named == 8) {
+      ++mark.more;
+      continue;
+    }
+    mark.tooltip +=
+        (mark.named++ ? "; " : "") + cut.enzyme + " cuts after " + Grouped(cut.position);
+  }
+  std::vector<Mark> list;
+  for (auto& [bucket, mark] : marks) {
+    if (mark.more) mark.tooltip += "; and " + std::to_string(mark.more) + " more";
+    list.push_back(std::move(mark));
+  }
+  return list;
+}
+
+std::string Line(double x1, double y1, double x2, double y2, std::string_view style) {
+  return "<line x1=\"" + Coordinate(x1) + "\" y1=\"" + Coordinate(y1) + "\" x2=\"" +
+         Coordinate(x2) + "\" y2=\"" + Coordinate(y2) + "\" " + std::string(style);
+}
+
+std::string Text(double x, double y, std::string_view anchor, std::string_view style,
+                 std::string_view text) {
+  return "<text x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" text-anchor=\"" +
+         std::string(anchor) + "\" " + std::string(style) + ">" + XmlText(text) + "</text>\n";
+}
+
+// The features a picture shows: a gene drawn again by its CDS (the same bases and name) is not.
+std::vector<const SequenceFeature*> FeaturesShown(const std::vector<SequenceFeature>& features,
+                                                  std::size_t size) {
+  std::vector<const SequenceFeature*> shown;
+  for (const SequenceFeature& feature : features) {
+    if (feature.spans.empty()) continue;
+    const bool inside = std::all_of(feature.spans.begin(), feature.spans.end(),
+                                    [&](const FeatureSpan& span) { return span.last <= size; });
+    if (!inside) continue;
+    const bool repeated =
+        feature.key == "gene" &&
+        std::any_of(features.begin(), features.end(), [&](const SequenceFeature& other) {
+          return &other != &feature && other.key != "gene" && other.spans == feature.spans;
+        });
+    if (!repeated) shown.push_back(&feature);
+  }
+  return shown;
+}
+
+std::string FeatureName(const SequenceFeature& feature) {
+  return feature.label.empty() ? feature.key : feature.label;
+}
+
+std::string FeatureTooltip(const SequenceFeature& feature) {
+  std::string text = FeatureName(feature) + " (" + feature.key + "): ";
+  for (std::size_t k = 0; k < feature.spans.size(); ++k) {
+    text +=
+        (k ? ", " : "") + Grouped(feature.spans[k].first) + ".." + Grouped(feature.spans[k].last);
+  }
+  text += feature.strand < 0 ? ", other strand" : feature.strand > 0 ? ", this strand" : "";
+  return text;
+}
+
+// A feature's stretches as parts of the sequence from its origin, [start, end): spans that
+// follow one another joined into one, across the origin of a circular one too (an end past 1 or
+// a start before 0 goes on round). The other strand's spans come from the highest down.
+std::vector<std::pair<double, double>> Stretches(const SequenceFeature& feature, std::size_t size,
+                                                 bool circular) {
+  const auto near = [](double a, double b) { return std::abs(a - b) < 1e-12; };
+  std::vector<std::pair<double, double>> stretches;
+  const double length = static_cast<double>(size);
+  for (const FeatureSpan& span : feature.spans) {
+    const double start = static_cast<double>(span.first - 1) / length;
+    const double end = static_cast<double>(span.last) / length;
+    if (!stretches.empty()) {
+      auto& last = stretches.back();
+      if (near(last.second, start) || (circular && near(last.second, 1.0) && near(start, 0))) {
+        last.second += end - start;
+        continue;
+      }
+      if (near(end, last.first) || (circular && near(end, 1.0) && near(last.first, 0))) {
+        last.first -= end - start;
+        continue;
+      }
+    }
+    stretches.emplace_back(start, end);
+  }
+  return stretches;
+}
+
+// Tracks for features so that none overlaps another in its track: each feature's extent along
+// the sequence as [start, end) parts (end past 1 wraps round a circular one), with `pad` between.
+std::vector<std::size_t> FeatureTracks(const std::vector<std::pair<double, double>>& extents,
+                                       double pad) {
+  std::vector<std::size_t> tracks(extents.size());
+  std::vector<std::vector<std::pair<double, double>>> used;
+  const auto overlaps = [&](const std::pair<double, double>& a,
+                            const std::pair<double, double>& b) {
+    for (double shift : {-1.0, 0.0, 1.0}) {
+      if (a.first < b.second + shift + pad && b.first + shift < a.second + pad) return true;
+    }
+    return false;
+  };
+  for (std::size_t k = 0; k < extents.size(); ++k) {
+    std::size_t track = 0;
+    for (; track < used.size(); ++track) {
+      if (std::none_of(used[track].begin(), used[track].end(),
+                       [&](const auto& other) { return overlaps(extents[k], other); })) {
+        break;
+      }
+    }
+    if (track == used.size()) used.emplace_back();
+    used[track].push_back(extents[k]);
+    tracks[k] = track;
+  }
+  return tracks;
+}
+
+std::string UnlabelledNote(const Labelled& labelled) {
+  if (labelled.unlabelled.empty()) return {};
+  std::string names;
+  for (std::size_t k = 0; k < labelled.unlabelled.size() && k < 12; ++k) {
+    names += (k ? ", " : "") + labelled.unlabelled[k];
+  }
+  if (labelled.unlabelled.size() > 12) {
+    names += " and " + std::to_string(labelled.unlabelled.size() - 12) + " more";
+  }
+  return "Marks without labels (too many cuts to label; --cuts shows fewer): " + names;
+}
+
+// A point on a circle round (cx, cy): `part` of the way round clockwise from the top.
+struct Point {
+  double x, y;
+};
+Point OnCircle(double cx, double cy, double radius, double part) {
+  const double angle = 2 * std::numbers::pi * part;
+  return {cx + radius * std::sin(angle), cy - radius * std::cos(angle)};
+}
+
+std::string ArcPath(double cx, double cy, double radius, double from, double to) {
+  const Point start = OnCircle(cx, cy, radius, from), end = OnCircle(cx, cy, radius, to);
+  if (to - from >= 1.0 - 1e-9) {  // the whole circle: two halves
+    const Point half = OnCircle(cx, cy, radius, from + 0.5);
+    return "M" + Coordinate(start.x) + "," + Coordinate(start.y) + " A" + Coordinate(radius) + "," +
+           Coordinate(radius) + " 0 0 1 " + Coordinate(half.x) + "," + Coordinate(half.y) + " A" +
+           Coordinate(radius) + "," + Coordinate(radius) + " 0 0 1 " + Coordinate(start.x) + "," +
+           Coordinate(start.y);
+  }
+  return "M" + Coordinate(start.x) + "," + Coordinate(start.y) + " A" + Coordinate(radius) + "," +
+         Coordinate(radius) + " 0 " + (to - from > 0.5 ? "1" : "0") + " 1 " + Coordinate(end.x) +
+         "," + Coordinate(end.y);
+}
+
+std::string Polygon(const std::vector<Point>& points, std::string_view colour) {
+  std::string text = "<polygon points=\"";
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    text += (k ? " " : "") + Coordinate(points[k].x) + "," + Coordinate(points[k].y);
+  }
+  return text + "\" fill=\"" + std::string(colour) + "\"/>\n";
+}
+
+std::string TickLabel(std::size_t position) {
+  return Grouped(position);
+}
+
+SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
+  constexpr double kRadius = 200, kLabelRing = kRadius + 34;
+  const double size = static_cast<double>(std::max<std::size_t>(drawing.size, 1));
+  // The widest label sets the columns' room on either side.
+  double widest = 0;
+  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
+    if (labelled.cut[k])
+      widest = std::max(widest, MonospaceWidth(LabelText(drawing.cuts[k]), kLabelSize));
+  }
+  const double width = std::max(760.0, 2 * (kLabelRing + 12 + widest + 16));
+  const double cx = width / 2;
+  // Each side's labels in a column, moved apart from where their marks are.
+  struct Placed {
+    std::size_t cut;
+    double part;
+    double y;
+  };
+  std::vector<Placed> right, left;
+  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
+    if (!labelled.cut[k]) continue;
+    const double part = static_cast<double>(drawing.cuts[k].position) / size;
+    (std::fmod(part, 1.0) < 0.5 ? right : left).push_back({k, std::fmod(part, 1.0), 0});
+  }
+  // Rows of labels above the circle push it down.
+  const auto byHeight = [](const Placed& a, const Placed& b) { return a.y < b.y; };
+  double cy = 60 + kLabelRing;
+  const auto place = [&](std::vector<Placed>& column) {
+    for (Placed& label : column) label.y = OnCircle(cx, cy, kLabelRing, label.part).y;
+    std::stable_sort(column.begin(), column.end(), byHeight);
+    std::vector<double> wanted;
+    for (const Placed& label : column) wanted.push_back(label.y);
+    const std::vector<double> placed =
+        SpreadApart(wanted, kLabelGap, 24, cy + kLabelRing + 2 * kLabelGap);
+    for (std::size_t k = 0; k < column.size(); ++k) column[k].y = placed[k];
+  };
+  place(right);
+  place(left);
+  double lowest = cy + kLabelRing + 30;
+  for (const auto* column : {&right, &left}) {
+    for (const Placed& label : *column) lowest = std::max(lowest, label.y + kLabelGap);
+  }
+  std::string body;
+  // The backbone and the scale.
+  body += "<circle cx=\"" + Coordinate(cx) + "\" cy=\"" + Coordinate(cy) + "\" r=\"" +
+          Coordinate(kRadius) + "\" fill=\"none\" stroke=\"" + std::string(kBackbone) +
+          "\" stroke-width=\"3\"/>\n";
+  const std::size_t step = TickStep(drawing.size);
+  body += "<g class=\"scale\" stroke=\"" + std::string(kScale) + "\" stroke-width=\"1\">\n";
+  std::string tickLabels;
+  for (std::size_t at = 0; at < drawing.size; at += step) {
+    const double part = static_cast<double>(at) / size;
+    const Point outer = OnCircle(cx, cy, kRadius - 3, part),
+                inner = OnCircle(cx, cy, kRadius - 10, part),
+                text = OnCircle(cx, cy, kRadius - 22, part);
+    body += Line(outer.x, outer.y, inner.x, inner.y, "/>\n");
+    const std::string_view anchor = part < 0.02 || std::abs(part - 0.5) < 0.02 ? "middle"
+                                    : part < 0.5                               ? "end"
+                                                                               : "start";
+    tickLabels += Text(text.x, text.y + 4, anchor, kTickFont, TickLabel(at == 0 ? 1 : at));
+  }
+  body += "</g>\n" + tickLabels;
+  // The features, inside the circle, outermost track first.
+  const std::vector<const SequenceFeature*> features =
+      FeaturesShown(drawing.features, drawing.size);
+  std::vector<std::vector<std::pair<double, double>>> stretches;
+  std::vector<std::pair<double, double>> extents;
+  for (const SequenceFeature* feature : features) {
+    stretches.push_back(Stretches(*feature, drawing.size, true));
+    double first = stretches.back().front().first, last = stretches.back().front().second;
+    for (const auto& [from, to] : stretches.back()) {
+      first = std::min(first, from);
+      last = std::max(last, to);
+    }
+    extents.emplace_back(first, last);
+  }
+  const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.004);
+  struct FeatureLabel {
+    std::size_t feature;
+    double part, radius, y;
+  };
+  std::vector<FeatureLabel> inRight, inLeft;
+  for (std::size_t k = 0; k < features.size(); ++k) {
+    const SequenceFeature& feature = *features[k];
+    const double radius = kRadius - 58 - 16 * static_cast<double>(tracks[k] % 5);
+    const std::string colour(FeatureColour(feature.key));
+    body += "<g class=\"feature\"><title>" + XmlText(FeatureTooltip(feature)) + "</title>\n";
+    const auto& parts = stretches[k];
+    for (std::size_t s = 0; s < parts.size(); ++s) {
+      auto [from, to] = parts[s];
+      // The arrowhead takes the end the feature runs to, 12 units long.
+      const bool head = feature.strand != 0 && s + 1 == parts.size();
+      const double headPart = std::min((to - from) * 0.6, 12 / (2 * std::numbers::pi * radius));
+      if (head && feature.strand > 0) to -= headPart;
+      if (head && feature.strand < 0) from += headPart;
+      body += "<path d=\"" + ArcPath(cx, cy, radius, from, to) + "\" fill=\"none\" stroke=\"" +
+              colour + "\" stroke-width=\"9\"/>\n";
+      if (head) {
+        const double base = feature.strand > 0 ? to : from;
+        const double tip = feature.strand > 0 ? to + headPart : from - headPart;
+        body += Polygon({OnCircle(cx, cy, radius + 8, base), OnCircle(cx, cy, radius, tip),
+                         OnCircle(cx, cy, radius - 8, base)},
+                        colour);
+      }
+    }
+    body += "</g>\n";
+    const double middle = std::fmod((extents[k].first + extents[k].second) / 2 + 1.0, 1.0);
+    (middle < 0.5 ? inRight : inLeft).push_back({k, middle, radius - 12, 0});
+  }
+  // Feature labels inside their arcs, moved apart as the cut labels are.
+  for (auto* column : {&inRight, &inLeft}) {
+    for (FeatureLabel& label : *column) {
+      label.y = OnCircle(cx, cy, label.radius, label.part).y + 4;
+    }
+    std::stable_sort(column->begin(), column->end(),
+                     [](const auto& a, const auto& b) { return a.y < b.y; });
+    std::vector<double> wanted;
+    for (const FeatureLabel& label : *column) wanted.push_back(label.y);
+    const std::vector<double> placed =
+        SpreadApart(wanted, 13, cy - kRadius + 60, cy + kRadius - 40);
+    for (std::size_t k = 0; k < column->size(); ++k) {
+      FeatureLabel& label = (*column)[k];
+      label.y = placed[k];
+      const double dy = label.y - 4 - cy;
+      const double reach = std::sqrt(std::max(0.0, label.radius * label.radius - dy * dy));
+      const bool onRight = column == &inRight;
+      body += Text(cx + (onRight ? reach : -reach), label.y, onRight ? "end" : "start",
+                   kFeatureFont, FeatureName(*features[label.feature]));
+    }
+  }
+  // The marks, then each label in its column with a line led out to its mark.
+  body += "<g class=\"cuts\" stroke=\"" + std::string(kCutColour) + "\" stroke-width=\"1.5\">\n";
+  for (const Mark& mark : MarksOf(drawing.cuts, drawing.size)) {
+    const double part = static_cast<double>(mark.position) / size;
+    const Point inner = OnCircle(cx, cy, kRadius - 7, part),
+                outer = OnCircle(cx, cy, kRadius + 7, part);
+    body += Line(inner.x, inner.y, outer.x, outer.y,
+                 "><title>" + XmlText(mark.tooltip) + "</title></line>\n");
+  }
+  body += "</g>\n<g class=\"labels\">\n";
+  for (const auto* column : {&right, &left}) {
+    const bool onRight = column == &right;
+    for (const Placed& label : *column) {
+      const double middle = label.y - 4;
+      const double dy = middle - cy;
+      const double reach = std::sqrt(std::max(0.0, kLabelRing * kLabelRing - dy * dy));
+      const double x = cx + (onRight ? reach + 10 : -reach - 10);
+      const Point from = OnCircle(cx, cy, kRadius + 8, label.part),
+                  elbow = OnCircle(cx, cy, kRadius + 18, label.part);
+      body += "<polyline points=\"" + Coordinate(from.x) + "," + Coordinate(from.y) + " " +
+              Coordinate(elbow.x) + "," + Coordinate(elbow.y) + " " +
+              Coordinate(x + (onRight ? -3 : 3)) + "," + Coordinate(middle) +
+              "\" fill=\"none\" stroke=\"" + std::string(kLeaderColour) +
+              "\" stroke-width=\"0.8\"/>\n";
+      body += Text(x, label.y, onRight ? "start" : "end", kLabelFont,
+                   LabelText(drawing.cuts[label.cut]));
+    }
+  }
+  body += "</g>\n";
+  // The sequence's name and size in the middle.
+  body += Text(cx, cy - 6, "middle", kTitleFont, drawing.name);
+  body += Text(cx, cy + 14, "middle", kSubtitleFont, Grouped(drawing.size) + " bp, circular");
+  double height = lowest + 10;
+  if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
+    body += Text(16, height, "start", kNoteFont, note);
+    height += 20;
+  }
+  return {body, width, height};
+}
+
+SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
+  constexpr double kLeft = 50, kLength = 900;
+  const double size = static_cast<double>(std::max<std::size_t>(drawing.size, 1));
+  const auto xOf = [&](double position) { return kLeft + kLength * position / size; };
+  // Labels stand upright above the line, one a column, moved apart along it.
+  std::vector<std::size_t> order;
+  double tallest = 0;
+  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
+    if (!labelled.cut[k]) continue;
+    order.push_back(k);
+    tallest = std::max(tallest, MonospaceWidth(LabelText(drawing.cuts[k]), kLabelSize));
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return drawing.cuts[a].position < drawing.cuts[b].position;
+  });
+  std::vector<double> wanted;
+  for (std::size_t k : order) wanted.push_back(xOf(static_cast<double>(drawing.cuts[k].position)));
+  const std::vector<double> columns = SpreadApart(wanted, kLabelGap, 10, kLeft + kLength + 40);
+  double width = kLeft + kLength + 50;
+  for (double x : columns) width = std::max(width, x + 20);
+  const double titleY = 24;
+  const double labelFoot = titleY + 20 + tallest;  // where the upright labels start
+  const double lineY = labelFoot + 40;
+  std::string body;
+  body += Text(kLeft, titleY, "start", kTitleFont,
+               drawing.name + ", " + Grouped(drawing.size) + " bp, linear");
+  body += Line(kLeft, lineY, kLeft + kLength, lineY,
+               "stroke=\"" + std::string(kBackbone) + "\" stroke-width=\"3\"/>\n");
+  const std::size_t step = TickStep(drawing.size);
+  body += "<g class=\"scale\" stroke=\"" + std::string(kScale) + "\" stroke-width=\"1\">\n";
+  std::string tickLabels;
+  std::vector<std::size_t> ticks{1};
+  for (std::size_t at = step; at < drawing.size; at += step) ticks.push_back(at);
+  if (drawing.size > 1) ticks.push_back(drawing.size);
+  for (std::size_t k = 0; k < ticks.size(); ++k) {
+    // The last tick's label is the length; one closer to it than half a step is not labelled.
+    const bool crowded = k + 2 == ticks.size() && ticks.back() - ticks[k] < step / 2;
+    const double x = xOf(static_cast<double>(ticks[k]));
+    body += Line(x, lineY + 3, x, lineY + 10, "/>\n");
+    if (!crowded) tickLabels += Text(x, lineY + 22, "middle", kTickFont, TickLabel(ticks[k]));
+  }
+  body += "</g>\n" + tickLabels;
+  body += "<g class=\"cuts\" stroke=\"" + std::string(kCutColour) + "\" stroke-width=\"1.5\">\n";
+  for (const Mark& mark : MarksOf(drawing.cuts, drawing.size)) {
+    const double x = xOf(static_cast<double>(mark.position));
+    body +=
+        Line(x, lineY - 8, x, lineY + 8, "><title>" + XmlText(mark.tooltip) + "</title></line>\n");
+  }
+  body += "</g>\n<g class=\"labels\">\n";
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const MapCut& cut = drawing.cuts[order[k]];
+    const double x = xOf(static_cast<double>(cut.position));
+    body += "<polyline points=\"" + Coordinate(x) + "," + Coordinate(lineY - 9) + " " +
+            Coordinate(x) + "," + Coordinate(lineY - 18) + " " + Coordinate(columns[k]) + "," +
+            Coordinate(labelFoot + 8) + "\" fill=\"none\" stroke=\"" + std::string(kLeaderColour) +
+            "\" stroke-width=\"0.8\"/>\n";
+    // Upright: the text runs up from its foot, turned about it.
+    const double textX = columns[k] + 4;
+    body += "<text x=\"" + Coordinate(textX) + "\" y=\"" + Coordinate(labelFoot + 4) +
+            "\" text-anchor=\"start\" transform=\"rotate(-90 " + Coordinate(textX) + " " +
+            Coordinate(labelFoot + 4) + ")\" " + std::string(kLabelFont) + ">" +
+            XmlText(LabelText(cut)) + "</text>\n";
+  }
+  body += "</g>\n";
+  // The features below the scale, in tracks: each bar with its label under it.
+  const std::vector<const SequenceFeature*> features =
+      FeaturesShown(drawing.features, drawing.size);
+  std::vector<std::pair<double, double>> extents;
+  for (const SequenceFeature* feature : features) {
+    double first = size, last = 0;
+    for (const FeatureSpan& span : feature->spans) {
+      first = std::min(first, static_cast<double>(span.first - 1));
+      last = std::max(last, static_cast<double>(span.last));
+    }
+    const double middle = xOf((first + last) / 2);
+    const double half = MonospaceWidth(FeatureName(*feature), 10) / 2;
+    // In parts of the line's length, the label's room included.
+    extents.emplace_back(std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
+                         std::max(xOf(last), middle + half) / (kLength + 2 * kLeft));
+  }
+  const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.005);
+  double bottom = lineY + 36;
+  for (std::size_t k = 0; k < features.size(); ++k) {
+    const SequenceFeature& feature = *features[k];
+    const double y = lineY + 44 + 34 * static_cast<double>(tracks[k]);
+    const std::string colour(FeatureColour(feature.key));
+    body += "<g class=\"feature\"><title>" + XmlText(FeatureTooltip(feature)) + "</title>\n";
+    double first = size, last = 0;
+    for (std::size_t s = 0; s < feature.spans.size(); ++s) {
+      double from = xOf(static_cast<double>(feature.spans[s].first - 1));
+      double to = xOf(static_cast<double>(feature.spans[s].last));
+      first = std::min(first, static_cast<double>(feature.spans[s].first - 1));
+      last = std::max(last, static_cast<double>(feature.spans[s].last));
+      const bool head = feature.strand != 0 && s + 1 == feature.spans.size();
+      const double headLength = std::min((to - from) * 0.6, 10.0);
+      if (head && feature.strand > 0) to -= headLength;
+      if (head && feature.strand < 0) from += headLength;
+      body += "<rect x=\"" + Coordinate(from) + "\" y=\"" + Coordinate(y - 4.5) + "\" width=\"" +
+              Coordinate(std::max(to - from, 0.5)) + "\" height=\"9\" fill=\"" + colour + "\"/>\n";
+      if (head) {
+        const double base = feature.strand > 0 ? to : from;
+        const double tip = feature.strand > 0 ? to + headLength : from - headLength;
+        body += Polygon({{base, y - 8}, {tip, y}, {base, y + 8}}, colour);
+      }
+    }
+    body += "</g>\n";
+    body += Text(xOf((first + last) / 2), y + 20, "middle", kFeatureFont, FeatureName(feature));
+    bottom = std::max(bottom, y + 30);
+  }
+  double height = bottom;
+  if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
+    body += Text(16, height, "start", kNoteFont, note);
+    height += 20;
+  }
+  return {body, width, height};
+}
+
+}  // namespace
+
+std::size_t TickStep(std::size_t size) {
+  std::size_t power = 1;
+  for (;;) {
+    for (const std::size_t times : {1, 2, 5}) {
+      if (power * times * 12 >= size) return power * times;
+    }
+    power *= 10;
+  }
+}
+
+SvgPiece DrawMap(const MapDrawing& drawing) {
+  const Labelled labelled = ChooseLabels(drawing.cuts);
+  return drawing.circular ? DrawCircle(drawing, labelled) : DrawLine(drawing, labelled);
+}
+
+}  // namespace enzsplit::enzcat

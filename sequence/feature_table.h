@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace enzsplit {
+
+// One stretch of bases a feature covers, first and last base from 1, first <= last.
+struct FeatureSpan {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  friend bool operator==(const FeatureSpan&, const FeatureSpan&) = default;
+};
+
+// A feature of a GenBank or EMBL record, as a picture draws it.
+struct SequenceFeature {
+  std::string key;    // "CDS", "promoter", "rep_origin"
+  std::string label;  // its /label, else /gene, else /product; "" when it has none
+  // In the order the location gives them: for a feature on the other strand, from its start
+  // (the highest base) down. A feature across the origin of a circular sequence is two spans,
+  // join(2900..3000,1..100).
+  std::vector<FeatureSpan> spans;
+  // +1 on the strand given, -1 on the other (complement), 0 on both or mixed.
+  int strand = 1;
+};
+
+// The spans and strand of a location ("complement(join(1..20,30..>40))"); nothing when it is
+// not one this reader understands or it names another record's bases (J00194.1:100..202).
+// A position between two bases (12^13) is the base before it; order() is read as join().
+std::optional<SequenceFeature> ReadLocation(std::string_view location);
+
+// Takes a feature table's lines one at a time, the columns of GenBank's layout (EMBL's "FT" read
+// as two blanks): the key in columns 6-20, the location and qualifiers from column 22. Keeps
+// every feature but the record's "source", with the one qualifier that names it.
+class FeatureTableReader {
+ public:
+  void Line(std::string_view line);
+  // The features read, the last one finished; the reader is empty again.
+  std::vector<SequenceFeature> Take();
+
+ private:
+  void Finish();
+
+  std::string key_;
+  std::string location_;
+  bool inLocation_ = false;
+  std::string qualifier_;  // the qualifier being read: its name, then =value
+  bool inQuotes_ = false;
+  std::string label_, gene_, product_;
+  void EndQualifier();
+  std::vector<SequenceFeature> features_;
+};
+
+}  // namespace enzsplit
