@@ -71,6 +71,28 @@ TEST_F(Enzcat, MapsWithACompressedRebaseFileTheUniqueCuttersOfARegion) {
   EXPECT_EQ(result.out.find("\nBalI "), std::string::npos) << result.out;
 }
 
+// The example plasmid's map and a two-digest gel, each rendered by librsvg's rsvg-convert as a
+// viewer would: a document it cannot draw fails the test.
+TEST_F(Enzcat, PicturesRenderWithoutAnError) {
+  const std::string withrefm = (kExamples / "sample.withrefm").string();
+  const std::string plasmid = (kExamples / "pexample.gb").string();
+  const std::vector<std::vector<std::string>> pictures = {
+      {"map", "--commercial", "--cuts", "1", "--format", "svg", "-o", "map.svg", withrefm, plasmid},
+      {"map", "--digest", "NotI,BsiWI", "--digest", "EcoRV,PvuI,ScaI", "--format", "svg", "-o",
+       "gel.svg", withrefm, plasmid},
+      {"map", "--linear", "--cuts", "1", "--format", "svg", "-o", "line.svg", withrefm, plasmid}};
+  for (const std::vector<std::string>& arguments : pictures) {
+    const EnzcatResult made = Run(arguments);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string svg = arguments[arguments.size() - 3];
+    const ProcessResult rendered = RunProcess(
+        {"/bin/sh", "-c", "exec rsvg-convert --format png -o \"$0.png\" \"$0\" 2>&1", svg},
+        directory_.path());
+    EXPECT_EQ(rendered.exitStatus, 0) << svg << ": " << rendered.out;
+    EXPECT_TRUE(ReadFile(directory_ / (svg + ".png")).starts_with("\x89PNG")) << svg;
+  }
+}
+
 TEST_F(Enzcat, CheckReportsEverySurpriseWithItsLineAndColumn) {
   Copy(kFixtures / "check" / "flawed.enz", "flawed.enz");
   const EnzcatResult result = Run({"check", "flawed.enz"});

@@ -399,6 +399,20 @@ TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
   EXPECT_EQ(Out(), header +
                        "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
                        "s\tEcoRI+BamHI\t14\t3\t12\tBamHI\tEcoRI\n");
+  // Each --digest is a lane of its own, in the order given; in text too.
+  EXPECT_EQ(
+      Run({"--digest", "BamHI", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}),
+      0)
+      << Err();
+  EXPECT_EQ(Out(), header +
+                       "s\tBamHI\t1\t13\t13\t-\tBamHI\ns\tBamHI\t14\t22\t9\tBamHI\t-\n"
+                       "s\tEcoRI+BamHI\t1\t3\t3\t-\tEcoRI\n"
+                       "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
+                       "s\tEcoRI+BamHI\t14\t22\t9\tBamHI\t-\n");
+  EXPECT_EQ(Run({"--digest", "BamHI", "--digest", "EcoRI", "lab.enz", "s.fa"}), 0) << Err();
+  const std::size_t bamHI = Out().find("\nDigest with BamHI: 2 fragments\n");
+  EXPECT_NE(bamHI, std::string::npos) << Out();
+  EXPECT_GT(Out().find("\nDigest with EcoRI: 2 fragments\n"), bamHI) << Out();
 }
 
 struct RegionCase {

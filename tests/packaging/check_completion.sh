@@ -57,6 +57,7 @@ expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --
 expect '' _enzcat enzcat map --within ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
-expect 'text tsv' _enzcat enzcat map --format ''
+expect 'svg text tsv' _enzcat enzcat map --format ''
+expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map -o ''
 shopt -q extglob && { echo "extglob left on"; exit 1; }
 echo "completion ok"

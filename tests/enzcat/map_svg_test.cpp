@@ -1,0 +1,309 @@
+// enzcat map --format svg: each picture read back as XML and held to what it means: a mark at the
+// angle (a circle) or the x (a line) its cut's place gives, a label per cut, no two labels on one
+// another, features drawn where they lie, a gel's bands where their lengths run.
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "enzcat/gel_picture.h"
+#include "enzcat/label_layout.h"
+#include "enzcat/svg_text.h"
+#include "tests/enzcat/map_fixture.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+using tinyxml2::XMLElement;
+
+// Every element named `name` under `from`, depth first, with the class of the group it is in.
+void Collect(const XMLElement* from, std::string_view name, std::string_view group,
+             std::vector<std::pair<const XMLElement*, std::string>>& found) {
+  for (const XMLElement* child = from->FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    const char* kind = child->Attribute("class");
+    const std::string inGroup = kind ? kind : std::string(group);
+    if (name == child->Name()) found.emplace_back(child, inGroup);
+    Collect(child, name, inGroup, found);
+  }
+}
+
+std::vector<const XMLElement*> Elements(const tinyxml2::XMLDocument& svg, std::string_view name,
+                                        std::string_view group) {
+  std::vector<std::pair<const XMLElement*, std::string>> found;
+  Collect(svg.RootElement(), name, "", found);
+  std::vector<const XMLElement*> chosen;
+  for (const auto& [element, inGroup] : found) {
+    if (inGroup == group) chosen.push_back(element);
+  }
+  return chosen;
+}
+
+std::string TextOf(const XMLElement* element) {
+  return element->GetText() ? element->GetText() : "";
+}
+std::string TitleOf(const XMLElement* element) {
+  const XMLElement* title = element->FirstChildElement("title");
+  return title ? TextOf(title) : "";
+}
+
+// Where a label's letters lie: the box its text takes, 11 units monospace.
+struct Box {
+  double left, right, top, bottom;
+};
+Box LabelBox(const XMLElement* text) {
+  const double x = text->DoubleAttribute("x"), y = text->DoubleAttribute("y");
+  const double width = MonospaceWidth(TextOf(text), 11);
+  const std::string anchor = text->Attribute("text-anchor");
+  const double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+  if (text->Attribute("transform")) return {x - 9, x + 2, y - width, y};  // upright
+  return {left, left + width, y - 9, y + 2};
+}
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+class MapPicture : public Map {
+ protected:
+  // Runs map with `arguments` and reads standard output as XML; fails the test when it is not.
+  void Draw(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--format", "svg"});
+    ASSERT_EQ(Run(arguments), 0) << Err();
+    ASSERT_EQ(svg_.Parse(Out().c_str()), tinyxml2::XML_SUCCESS) << Out();
+    const XMLElement* root = svg_.RootElement();
+    ASSERT_STREQ(root->Name(), "svg");
+    EXPECT_STREQ(root->Attribute("xmlns"), "http://www.w3.org/2000/svg");
+    EXPECT_STREQ(root->Attribute("version"), "1.1");
+    EXPECT_NE(root->Attribute("viewBox"), nullptr);
+  }
+  std::vector<const XMLElement*> Labels() const { return Elements(svg_, "text", "labels"); }
+  void ExpectNoLabelOnAnother() const {
+    const std::vector<const XMLElement*> labels = Labels();
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+      for (std::size_t b = a + 1; b < labels.size(); ++b) {
+        EXPECT_FALSE(Overlap(LabelBox(labels[a]), LabelBox(labels[b])))
+            << TextOf(labels[a]) << " and " << TextOf(labels[b]);
+      }
+    }
+  }
+  std::vector<std::string> LabelTexts() const {
+    std::vector<std::string> texts;
+    for (const XMLElement* label : Labels()) texts.push_back(TextOf(label));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  }
+
+  tinyxml2::XMLDocument svg_;
+};
+
+// A sequence of 1,000 bases, EcoRI's site at `ecoRI` (cut after its first base), the rest A; with
+// kNear, an enzyme that cuts 3 bases after EcoRI there.
+std::string Plasmid(std::size_t ecoRI) {
+  std::string bases(1000, 'A');
+  bases.replace(ecoRI - 1, 6, "GAATTC");
+  return bases;
+}
+const std::string kNear = Line("Near", "AT/TCAA");
+
+// The part of the way round clockwise from the top at which (x, y) stands from the map's circle's
+// centre.
+double PartRound(const tinyxml2::XMLDocument& svg, double x, double y) {
+  std::vector<std::pair<const XMLElement*, std::string>> circles;
+  Collect(svg.RootElement(), "circle", "", circles);
+  const double cx = circles.at(0).first->DoubleAttribute("cx");
+  const double cy = circles.at(0).first->DoubleAttribute("cy");
+  return std::fmod(std::atan2(x - cx, cy - y) / (2 * std::numbers::pi) + 1.0, 1.0);
+}
+double PartRound(const tinyxml2::XMLDocument& svg, const XMLElement* mark) {
+  return PartRound(svg, (mark->DoubleAttribute("x1") + mark->DoubleAttribute("x2")) / 2,
+                   (mark->DoubleAttribute("y1") + mark->DoubleAttribute("y2")) / 2);
+}
+
+// Two enzymes cutting 3 bases apart, and one at the far side: on a circle each mark stands at
+// its cut's angle, each cut has its label, and the two close labels are led apart.
+TEST_F(MapPicture, CircleMarksEachCutAtItsAngleAndKeepsLabelsApart) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + kNear + Line("HindIII", "A/AGCTT"));
+  std::string bases = Plasmid(200);
+  bases.replace(699, 6, "AAGCTT");
+  files_.SetFile("p.fa", ">p\n" + bases + "\n");
+  Draw({"--circular", "lab.enz", "p.fa"});
+  const std::vector<const XMLElement*> marks = Elements(svg_, "line", "cuts");
+  ASSERT_EQ(marks.size(), 3u);
+  const std::vector<std::pair<double, std::string>> wanted = {
+      {200.0 / 1000, "EcoRI cuts after 200"},
+      {203.0 / 1000, "Near cuts after 203"},
+      {700.0 / 1000, "HindIII cuts after 700"}};
+  for (const auto& [part, title] : wanted) {
+    const auto mark = std::find_if(marks.begin(), marks.end(),
+                                   [&](const XMLElement* m) { return TitleOf(m) == title; });
+    ASSERT_NE(mark, marks.end()) << title;
+    EXPECT_NEAR(PartRound(svg_, *mark), part, 0.0002) << title;
+  }
+  EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"EcoRI (200)", "HindIII (700)", "Near (203)"}));
+  ExpectNoLabelOnAnother();
+  // The two close labels are both on the right, the far one on the left.
+  for (const XMLElement* label : Labels()) {
+    EXPECT_STREQ(label->Attribute("text-anchor"),
+                 TextOf(label).starts_with("HindIII") ? "end" : "start");
+  }
+}
+
+// On a line, a mark's x is the line's start plus its share of the length; the upright labels
+// stand apart.
+TEST_F(MapPicture, LineMarksEachCutAtItsPlace) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + kNear);
+  files_.SetFile("p.fa", ">p\n" + Plasmid(500) + "\n");
+  Draw({"--linear", "lab.enz", "p.fa"});
+  const std::vector<const XMLElement*> marks = Elements(svg_, "line", "cuts");
+  ASSERT_EQ(marks.size(), 2u);
+  for (const XMLElement* mark : marks) {
+    const double cut = TitleOf(mark).starts_with("EcoRI") ? 500 : 503;
+    EXPECT_NEAR(mark->DoubleAttribute("x1"), 50 + 900 * cut / 1000, 0.06) << TitleOf(mark);
+  }
+  EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"EcoRI (500)", "Near (503)"}));
+  ExpectNoLabelOnAnother();
+}
+
+// A GenBank record's features: bla on the other strand and a feature across the origin, drawn
+// as one arc from 2,900 round to 120 with its arrowhead at its end; a gene repeating its CDS is
+// not drawn twice.
+TEST_F(MapPicture, FeaturesAreArcsInTheirDirectionAcrossTheOriginToo) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string bases(3000, 'a');
+  bases.replace(999, 6, "gaattc");
+  std::string origin = "ORIGIN\n";
+  for (std::size_t at = 0; at < bases.size(); at += 60) {
+    origin += std::to_string(at + 1) + " " + bases.substr(at, 60) + "\n";
+  }
+  files_.SetFile("p.gb",
+                 "LOCUS       pF 3000 bp DNA circular SYN\n"
+                 "FEATURES             Location/Qualifiers\n"
+                 "     gene            complement(950..1810)\n"
+                 "                     /gene=\"bla\"\n"
+                 "     CDS             complement(950..1810)\n"
+                 "                     /gene=\"bla\"\n"
+                 "     misc_feature    join(2900..3000,1..120)\n"
+                 "                     /label=\"cer\"\n" +
+                     origin + "//\n");
+  Draw({"lab.enz", "p.gb"});
+  const std::vector<const XMLElement*> features = Elements(svg_, "g", "feature");
+  ASSERT_EQ(features.size(), 2u);
+  EXPECT_EQ(TitleOf(features[0]), "bla (CDS): 950..1,810, other strand");
+  EXPECT_EQ(TitleOf(features[1]), "cer (misc_feature): 2,900..3,000, 1..120, this strand");
+  // cer: one arc, its ends where 2,900 and (less the arrowhead) 120 stand.
+  const std::vector<const XMLElement*> arcs = {features[1]->FirstChildElement("path")};
+  ASSERT_EQ(features[1]->FirstChildElement("path")->NextSiblingElement("path"), nullptr);
+  double x0, y0, r, rx, rotation, large, sweep, x1, y1;
+  ASSERT_EQ(std::sscanf(arcs[0]->Attribute("d"), "M%lf,%lf A%lf,%lf %lf %lf %lf %lf,%lf", &x0, &y0,
+                        &r, &rx, &rotation, &large, &sweep, &x1, &y1),
+            9);
+  const auto part = [&](double x, double y) { return PartRound(svg_, x, y); };
+  EXPECT_NEAR(part(x0, y0), 2899.0 / 3000, 0.001);
+  EXPECT_GT(part(x1, y1), 0.0);
+  EXPECT_LT(part(x1, y1), 120.0 / 3000);
+  EXPECT_EQ(sweep, 1);  // clockwise: the way the feature runs
+  EXPECT_NE(features[1]->FirstChildElement("polygon"), nullptr);
+  std::vector<std::string> names;
+  for (const XMLElement* text : Elements(svg_, "text", "")) names.push_back(TextOf(text));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "bla"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "cer"), 1);
+}
+
+// Two digests as lanes beside the ladder; a lane's two fragments of one length are one darker
+// band; the bands in each lane run in size order, each length where the logarithm puts it.
+TEST_F(MapPicture, GelLanesWithCoMigratingFragmentsAsOneBand) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC"));
+  // EcoRI cuts after 500, 1,500 and 2,500 bases of a 3,000-base circle: three of 1,000 (one
+  // across the origin), one band; with BamHI (after 1,000): 500, 500, 1,000 and 1,000.
+  std::string bases(3000, 'A');
+  for (const std::size_t at : {500, 1500, 2500}) bases.replace(at - 1, 6, "GAATTC");
+  bases.replace(999, 6, "GGATCC");
+  files_.SetFile("p.fa", ">p\n" + bases + "\n");
+  Draw({"--circular", "--digest", "EcoRI", "--digest", "EcoRI,BamHI", "lab.enz", "p.fa"});
+  std::vector<std::vector<const XMLElement*>> lanes;
+  for (const XMLElement* lane : Elements(svg_, "g", "lane")) {
+    lanes.emplace_back();
+    for (const XMLElement* band = lane->FirstChildElement("rect"); band;
+         band = band->NextSiblingElement("rect")) {
+      if (band->Attribute("class", "band")) lanes.back().push_back(band);
+    }
+  }
+  ASSERT_EQ(lanes.size(), 3u);
+  // The ladder: each size named, falling in order.
+  ASSERT_EQ(lanes[0].size(), kLadder.size());
+  for (std::size_t k = 0; k < kLadder.size(); ++k) {
+    EXPECT_EQ(TitleOf(lanes[0][k]), "1 kb ladder: " + Grouped(kLadder[k]) + " bp");
+    if (k > 0) {
+      EXPECT_GT(lanes[0][k]->DoubleAttribute("y"), lanes[0][k - 1]->DoubleAttribute("y"));
+    }
+  }
+  ASSERT_EQ(lanes[1].size(), 1u);
+  EXPECT_EQ(TitleOf(lanes[1][0]), "EcoRI: 3 fragments, 1,000 bp");
+  ASSERT_EQ(lanes[2].size(), 2u);
+  EXPECT_EQ(TitleOf(lanes[2][0]), "EcoRI+BamHI: 2 fragments, 1,000 bp");
+  EXPECT_EQ(TitleOf(lanes[2][1]), "EcoRI+BamHI: 2 fragments, 500 bp");
+  // 1,000 runs level with the ladder's 1,000; 500 with its 500; one fragment is fainter.
+  const auto ladderY = [&](std::size_t size) {
+    const auto at = std::find(kLadder.begin(), kLadder.end(), size) - kLadder.begin();
+    return lanes[0][static_cast<std::size_t>(at)]->DoubleAttribute("y");
+  };
+  EXPECT_NEAR(lanes[1][0]->DoubleAttribute("y"), ladderY(1000), 0.06);
+  EXPECT_NEAR(lanes[2][1]->DoubleAttribute("y"), ladderY(500), 0.06);
+  EXPECT_GT(lanes[1][0]->DoubleAttribute("fill-opacity"),
+            lanes[0][0]->DoubleAttribute("fill-opacity"));
+}
+
+TEST(GelDistance, FallsWithTheLogarithmOfTheLength) {
+  EXPECT_DOUBLE_EQ(GelDistance(10000), 0.0);
+  EXPECT_DOUBLE_EQ(GelDistance(250), 1.0);
+  EXPECT_NEAR(GelDistance(1581), 0.5, 0.0005);  // the two ends' geometric mean
+  EXPECT_LT(GelDistance(20000), 0.0);
+}
+
+struct SpreadCase {
+  const char* name;
+  std::vector<double> wanted;
+  double top, bottom;
+  std::vector<double> placed;
+};
+class Spread : public ::testing::TestWithParam<SpreadCase> {};
+
+TEST_P(Spread, MovesLabelsApartAsLittleAsItCan) {
+  const SpreadCase& c = GetParam();
+  EXPECT_EQ(SpreadApart(c.wanted, 10, c.top, c.bottom), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Spread,
+    ::testing::Values(SpreadCase{"AlreadyApart", {0, 20, 40}, 0, 100, {0, 20, 40}},
+                      SpreadCase{"CrowdedPushedDown", {50, 52, 54}, 0, 100, {50, 60, 70}},
+                      // At the bottom they go up instead, keeping their order.
+                      SpreadCase{"CrowdedAtTheBottom", {95, 96, 97}, 0, 100, {80, 90, 100}},
+                      SpreadCase{"AboveTheTop", {-5, 0}, 0, 100, {0, 10}},
+                      // More than the room holds: from the top down, past the bottom.
+                      SpreadCase{"MoreThanTheRoom", {0, 0, 0}, 0, 15, {0, 10, 20}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every picture is made with a size the viewer can scale: -o OUT takes it, OUT replaced only
+// when every record was mapped.
+TEST_F(MapPicture, OutIsWrittenOnlyWhenEveryRecordWasMapped) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("p.fa", ">p\n" + Plasmid(200) + "\n");
+  files_.SetFile("map.svg", "old\n");
+  EXPECT_EQ(Run({"--format", "svg", "-o", "map.svg", "lab.enz", "p.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), "");
+  tinyxml2::XMLDocument written;
+  EXPECT_EQ(written.Parse(files_.File("map.svg")->c_str()), tinyxml2::XML_SUCCESS);
+  files_.SetFile("map.svg", "old\n");
+  files_.SetFile("protein.fa", ">p\nMKLVW\n");
+  EXPECT_EQ(Run({"--format", "svg", "-o", "map.svg", "lab.enz", "p.fa", "protein.fa"}), 2);
+  EXPECT_EQ(*files_.File("map.svg"), "old\n");
+  EXPECT_NE(Err().find("map.svg: left as it was"), std::string::npos) << Err();
+}
+
+}  // namespace
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,132 @@
+// Feature tables: locations as the field writes them, and the features of GenBank and EMBL
+// records with the qualifier that names each.
+#include "sequence/feature_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sequence/sequence_file.h"
+#include "tests/support/memory_file_system.h"
+
+namespace enzsplit {
+namespace {
+
+// "first-last,first-last strand" of a location, or "unread".
+std::string Spans(const std::optional<SequenceFeature>& feature) {
+  if (!feature) return "unread";
+  std::string text;
+  for (const FeatureSpan& span : feature->spans) {
+    text +=
+        (text.empty() ? "" : ",") + std::to_string(span.first) + "-" + std::to_string(span.last);
+  }
+  return text + " " + std::to_string(feature->strand);
+}
+
+struct LocationCase {
+  const char* location;
+  const char* read;
+};
+
+class Locations : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(Locations, GiveTheirSpansAndStrand) {
+  EXPECT_EQ(Spans(ReadLocation(GetParam().location)), GetParam().read) << GetParam().location;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Locations,
+    ::testing::Values(LocationCase{"20..1300", "20-1300 1"}, LocationCase{"467", "467-467 1"},
+                      LocationCase{"<1..>40", "1-40 1"}, LocationCase{"12^13", "12-12 1"},
+                      LocationCase{"102.110", "102-110 1"},
+                      LocationCase{"complement(950..1810)", "950-1810 -1"},
+                      // Across the origin of a circular sequence.
+                      LocationCase{"join(2900..3000,1..120)", "2900-3000,1-120 1"},
+                      // The other strand's spans from its start, the highest, down.
+                      LocationCase{"complement(join(1..5, 10..20))", "10-20,1-5 -1"},
+                      LocationCase{"join(complement(10..20),complement(1..5))", "10-20,1-5 -1"},
+                      LocationCase{"order(1..2,complement(5..6))", "1-2,5-6 0"},
+                      LocationCase{"J00194.1:100..202", "unread"},
+                      LocationCase{"join(1..5,J00194.1:100..202)", "unread"},
+                      LocationCase{"20..10", "unread"}, LocationCase{"join(1..5", "unread"},
+                      LocationCase{"0..5", "unread"}));
+
+// "key label spans strand" a line, for each feature of each record of `file`.
+std::string FeaturesOf(const std::string& file) {
+  MemoryFileSystem files;
+  files.SetFile("f", file);
+  SequenceInput input(files, "f");
+  SequenceFailure failure;
+  if (!input.Open(failure)) return "unread: " + failure.problem;
+  std::string read;
+  SequenceRecord record;
+  while (input.Next(record, failure) == SequenceInput::Step::Record) {
+    for (const SequenceFeature& feature : record.features) {
+      read += feature.key + " '" + feature.label + "' " + Spans(feature) + "\n";
+    }
+    read += "//\n";
+  }
+  return read;
+}
+
+TEST(FeatureTable, GenBankFeaturesWithTheQualifierThatNamesThem) {
+  const std::string file =
+      "LOCUS       pX                      3000 bp    DNA     circular SYN\n"
+      "FEATURES             Location/Qualifiers\n"
+      "     source          1..3000\n"
+      "                     /label=\"not a feature to draw\"\n"
+      "     CDS             complement(join(100..200,\n"
+      "                     300..400))\n"
+      "                     /gene=\"bla\"\n"
+      "                     /translation=\"MSIQHFRVALIPFFAAFCLPVFA/HPETLVKVKDAEDQLGARVGYI\n"
+      "                     /ELDLNSGKILESFRPEERFPMMSTFKVLLCGAVLSRVDAGQEQLGRRIHYSQ\"\n"
+      "                     /product=\"beta-lactamase\"\n"
+      "     misc_feature    join(2900..3000,1..120)\n"
+      "                     /note=\"across the \"\"origin\"\", a note\n"
+      "                     /label=\"not this\"\"\n"
+      "                     /label=\"cer \"\"site\"\"\"\n"
+      "     rep_origin      500..1000\n"
+      "                     /note=\"a line of a note that starts with a slash:\n"
+      "                     /label=not a label\"\n"
+      "                     /product=\"an origin\"\n"
+      "     primer_bind     J00194.1:100..202\n"
+      "     promoter        2000..2050\n"
+      "BASE COUNT     750 a    750 c    750 g    750 t\n"
+      "ORIGIN\n"
+      "        1 acgt\n"
+      "//\n"
+      "LOCUS       pY                         4 bp    DNA     linear\n"
+      "ORIGIN\n"
+      "        1 acgt\n"
+      "//\n";
+  EXPECT_EQ(FeaturesOf(file),
+            "CDS 'bla' 300-400,100-200 -1\n"
+            "misc_feature 'cer \"site\"' 2900-3000,1-120 1\n"
+            "rep_origin 'an origin' 500-1000 1\n"
+            "promoter '' 2000-2050 1\n"
+            "//\n"
+            "//\n");
+}
+
+TEST(FeatureTable, EmblFeaturesFromTheirFtLines) {
+  const std::string file =
+      "ID   pZ; SV 1; circular; genomic DNA; STD; SYN; 40 BP.\n"
+      "XX\n"
+      "FH   Key             Location/Qualifiers\n"
+      "FH\n"
+      "FT   source          1..40\n"
+      "FT   CDS             complement(5..30)\n"
+      "FT                   /label=lacI\n"
+      "FT   rep_origin      join(35..40,1..4)\n"
+      "XX\n"
+      "SQ   Sequence 40 BP;\n"
+      "     acgtacgtac gtacgtacgt acgtacgtac gtacgtacgt        40\n"
+      "//\n";
+  EXPECT_EQ(FeaturesOf(file),
+            "CDS 'lacI' 5-30 -1\n"
+            "rep_origin '' 35-40,1-4 1\n"
+            "//\n");
+}
+
+}  // namespace
+}  // namespace enzsplit
