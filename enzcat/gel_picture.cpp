@@ -84,8 +84,8 @@ SvgPiece DrawGel(const GelDrawing& drawing) {
   text(16, 24, "start", kTitleFont,
        "Gel: " + drawing.name + " (" + Grouped(drawing.size) + " bp, " +
            (drawing.circular ? "circular" : "linear") + "), 1 % agarose");
-  body += "<rect x=\"" + Coordinate(kLeft - 12) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
-          Coordinate(width - kLeft + 2) + "\" height=\"" + Coordinate(bottom - top) +
+  body += "<rect x=\"" + Coordinate(kLeft - 4) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
+          Coordinate(width - kLeft - 6) + "\" height=\"" + Coordinate(bottom - top) +
           "\" fill=\"#F2F2F2\" stroke=\"#999999\"/>\n";
   const auto lane = [&](std::size_t index, const std::string& name,
                         const std::vector<GelBand>& bands, bool ladder) {
@@ -109,7 +109,7 @@ SvgPiece DrawGel(const GelDrawing& drawing) {
               "</title></rect>\n";
       if (y - lastLabel >= 11) {
         if (ladder) {
-          text(x - 6, y + 3.5, "end", kTickFont, Grouped(band.lengths.front()));
+          text(x - 8, y + 3.5, "end", kTickFont, Grouped(band.lengths.front()));
         } else {
           text(x + kLaneWidth + 5, y + 3.5, "start", kTickFont, BandSize(band));
         }

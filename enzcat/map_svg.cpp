@@ -6,11 +6,13 @@ namespace enzsplit::enzcat {
 
 MapDrawing MapDrawingOf(const SequenceRecord& record, const MapEnzymes& enzymes,
                         const MapResults& results, const ShowFilter& filter) {
-  MapDrawing drawing{record.name, results.size(), results.circular(), record.features, {}};
+  MapDrawing drawing{record.name, results.size(), results.circular(), record.features, {}, {}};
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
     if (!results.CutKnown(index) || !results.Shown(index, filter)) continue;
+    const auto shown = static_cast<std::uint32_t>(drawing.enzymes.size());
+    drawing.enzymes.push_back(enzymes.enzymes[index].name);
     for (const std::size_t cut : TopCuts(results.BreaksOf(index))) {
-      drawing.cuts.push_back({enzymes.enzymes[index].name, cut});
+      drawing.cuts.push_back({shown, cut});
     }
   }
   return drawing;

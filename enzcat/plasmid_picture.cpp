@@ -24,31 +24,32 @@ struct Labelled {
 };
 
 // The enzymes that cut least are labelled first, as many as kMostLabels allows.
-Labelled ChooseLabels(const std::vector<MapCut>& cuts) {
-  std::map<std::string, std::size_t> counts;
-  std::vector<std::string> order;  // the enzymes in their order
-  for (const MapCut& cut : cuts) {
-    if (counts[cut.enzyme]++ == 0) order.push_back(cut.enzyme);
+Labelled ChooseLabels(const MapDrawing& drawing) {
+  std::vector<std::size_t> counts(drawing.enzymes.size(), 0);
+  for (const MapCut& cut : drawing.cuts) ++counts[cut.enzyme];
+  std::vector<std::uint32_t> byCount;
+  for (std::uint32_t enzyme = 0; enzyme < counts.size(); ++enzyme) {
+    if (counts[enzyme] > 0) byCount.push_back(enzyme);
   }
-  std::vector<std::string> byCount = order;
   std::stable_sort(byCount.begin(), byCount.end(),
-                   [&](const auto& a, const auto& b) { return counts[a] < counts[b]; });
-  std::map<std::string, bool> chosen;
+                   [&](std::uint32_t a, std::uint32_t b) { return counts[a] < counts[b]; });
+  std::vector<bool> chosen(counts.size(), false);
   std::size_t taken = 0;
-  for (const std::string& enzyme : byCount) {
+  for (const std::uint32_t enzyme : byCount) {
     chosen[enzyme] = taken + counts[enzyme] <= kMostLabels;
     if (chosen[enzyme]) taken += counts[enzyme];
   }
   Labelled labelled;
-  for (const MapCut& cut : cuts) labelled.cut.push_back(chosen[cut.enzyme]);
-  for (const std::string& enzyme : order) {
-    if (!chosen[enzyme]) labelled.unlabelled.push_back(enzyme);
+  for (const MapCut& cut : drawing.cuts) labelled.cut.push_back(chosen[cut.enzyme]);
+  for (std::uint32_t enzyme = 0; enzyme < counts.size(); ++enzyme) {
+    if (counts[enzyme] > 0 && !chosen[enzyme])
+      labelled.unlabelled.push_back(drawing.enzymes[enzyme]);
   }
   return labelled;
 }
 
-std::string LabelText(const MapCut& cut) {
-  return cut.enzyme + " (" + Grouped(cut.position) + ")";
+std::string LabelText(const MapDrawing& drawing, const MapCut& cut) {
+  return drawing.enzymes[cut.enzyme] + " (" + Grouped(cut.position) + ")";
 }
 
 // The cuts that share one mark: the first few named in its tooltip.
@@ -57,7 +58,9 @@ struct Mark {
   std::string tooltip;
   std::size_t named = 0, more = 0;
 };
-std::vector<Mark> MarksOf(const std::vector<MapCut>& cuts, std::size_t size) {
+std::vector<Mark> MarksOf(const MapDrawing& drawing) {
+  const std::vector<MapCut>& cuts = drawing.cuts;
+  const std::size_t size = drawing.size;
   std::map<long long, Mark> marks;
   for (const MapCut& cut : cuts) {
     const auto bucket = std::llround(static_cast<double>(cut.position) * kMarksAround /
@@ -68,8 +71,8 @@ std::vector<Mark> MarksOf(const std::vector<MapCut>& cuts, std::size_t size) {
       ++mark.more;
       continue;
     }
-    mark.tooltip +=
-        (mark.named++ ? "; " : "") + cut.enzyme + " cuts after " + Grouped(cut.position);
+    mark.tooltip += (mark.named++ ? "; " : "") + drawing.enzymes[cut.enzyme] + " cuts after " +
+                    Grouped(cut.position);
   }
   std::vector<Mark> list;
   for (auto& [bucket, mark] : marks) {
@@ -232,7 +235,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   double widest = 0;
   for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
     if (labelled.cut[k])
-      widest = std::max(widest, MonospaceWidth(LabelText(drawing.cuts[k]), kLabelSize));
+      widest = std::max(widest, MonospaceWidth(LabelText(drawing, drawing.cuts[k]), kLabelSize));
   }
   const double width = std::max(760.0, 2 * (kLabelRing + 12 + widest + 16));
   const double cx = width / 2;
@@ -356,7 +359,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   }
   // The marks, then each label in its column with a line led out to its mark.
   body += "<g class=\"cuts\" stroke=\"" + std::string(kCutColour) + "\" stroke-width=\"1.5\">\n";
-  for (const Mark& mark : MarksOf(drawing.cuts, drawing.size)) {
+  for (const Mark& mark : MarksOf(drawing)) {
     const double part = static_cast<double>(mark.position) / size;
     const Point inner = OnCircle(cx, cy, kRadius - 7, part),
                 outer = OnCircle(cx, cy, kRadius + 7, part);
@@ -379,7 +382,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
               "\" fill=\"none\" stroke=\"" + std::string(kLeaderColour) +
               "\" stroke-width=\"0.8\"/>\n";
       body += Text(x, label.y, onRight ? "start" : "end", kLabelFont,
-                   LabelText(drawing.cuts[label.cut]));
+                   LabelText(drawing, drawing.cuts[label.cut]));
     }
   }
   body += "</g>\n";
@@ -404,7 +407,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
     if (!labelled.cut[k]) continue;
     order.push_back(k);
-    tallest = std::max(tallest, MonospaceWidth(LabelText(drawing.cuts[k]), kLabelSize));
+    tallest = std::max(tallest, MonospaceWidth(LabelText(drawing, drawing.cuts[k]), kLabelSize));
   }
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return drawing.cuts[a].position < drawing.cuts[b].position;
@@ -437,7 +440,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   }
   body += "</g>\n" + tickLabels;
   body += "<g class=\"cuts\" stroke=\"" + std::string(kCutColour) + "\" stroke-width=\"1.5\">\n";
-  for (const Mark& mark : MarksOf(drawing.cuts, drawing.size)) {
+  for (const Mark& mark : MarksOf(drawing)) {
     const double x = xOf(static_cast<double>(mark.position));
     body +=
         Line(x, lineY - 8, x, lineY + 8, "><title>" + XmlText(mark.tooltip) + "</title></line>\n");
@@ -455,7 +458,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     body += "<text x=\"" + Coordinate(textX) + "\" y=\"" + Coordinate(labelFoot + 4) +
             "\" text-anchor=\"start\" transform=\"rotate(-90 " + Coordinate(textX) + " " +
             Coordinate(labelFoot + 4) + ")\" " + std::string(kLabelFont) + ">" +
-            XmlText(LabelText(cut)) + "</text>\n";
+            XmlText(LabelText(drawing, cut)) + "</text>\n";
   }
   body += "</g>\n";
   // The features below the scale, in tracks: each bar with its label under it.
@@ -524,7 +527,7 @@ std::size_t TickStep(std::size_t size) {
 }
 
 SvgPiece DrawMap(const MapDrawing& drawing) {
-  const Labelled labelled = ChooseLabels(drawing.cuts);
+  const Labelled labelled = ChooseLabels(drawing);
   return drawing.circular ? DrawCircle(drawing, labelled) : DrawLine(drawing, labelled);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,10 @@
 
 namespace enzsplit::enzcat {
 
-// A top-strand cut to draw: after base `position` (0 to the sequence's size).
+// A top-strand cut to draw: the enzyme's index among the drawing's names, and the base the cut
+// follows (0 to the sequence's size).
 struct MapCut {
-  std::string enzyme;
+  std::uint32_t enzyme;
   std::size_t position;
 };
 
@@ -20,7 +22,8 @@ struct MapDrawing {
   std::size_t size = 0;
   bool circular = false;
   std::vector<SequenceFeature> features;
-  std::vector<MapCut> cuts;  // every shown enzyme's cuts, the enzymes in their order
+  std::vector<std::string> enzymes;  // the shown enzymes' names, in their order
+  std::vector<MapCut> cuts;          // every shown enzyme's cuts, the enzymes in their order
 };
 
 // A drawing in picture units: SVG elements to go inside one group, and the room they take from
