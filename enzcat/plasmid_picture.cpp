@@ -93,21 +93,24 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view s
          std::string(anchor) + "\" " + std::string(style) + ">" + XmlText(text) + "</text>\n";
 }
 
-// The features a picture shows: a gene drawn again by its CDS (the same bases and name) is not.
-std::vector<const SequenceFeature*> FeaturesShown(const std::vector<SequenceFeature>& features,
-                                                  std::size_t size) {
-  std::vector<const SequenceFeature*> shown;
+// The features a picture shows, placed on the sequence: a gene drawn again by its CDS (the same
+// bases and name) is not.
+std::vector<SequenceFeature> FeaturesShown(const std::vector<SequenceFeature>& features,
+                                           std::size_t size, bool circular) {
+  std::vector<SequenceFeature> placed;
   for (const SequenceFeature& feature : features) {
-    if (feature.spans.empty()) continue;
-    const bool inside = std::all_of(feature.spans.begin(), feature.spans.end(),
-                                    [&](const FeatureSpan& span) { return span.last <= size; });
-    if (!inside) continue;
+    if (std::optional<SequenceFeature> on = OnSequence(feature, size, circular)) {
+      placed.push_back(std::move(*on));
+    }
+  }
+  std::vector<SequenceFeature> shown;
+  for (const SequenceFeature& feature : placed) {
     const bool repeated =
         feature.key == "gene" &&
-        std::any_of(features.begin(), features.end(), [&](const SequenceFeature& other) {
+        std::any_of(placed.begin(), placed.end(), [&](const SequenceFeature& other) {
           return &other != &feature && other.key != "gene" && other.spans == feature.spans;
         });
-    if (!repeated) shown.push_back(&feature);
+    if (!repeated) shown.push_back(feature);
   }
   return shown;
 }
@@ -290,12 +293,12 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   }
   body += "</g>\n" + tickLabels;
   // The features, inside the circle, outermost track first.
-  const std::vector<const SequenceFeature*> features =
-      FeaturesShown(drawing.features, drawing.size);
+  const std::vector<SequenceFeature> features =
+      FeaturesShown(drawing.features, drawing.size, drawing.circular);
   std::vector<std::vector<std::pair<double, double>>> stretches;
   std::vector<std::pair<double, double>> extents;
-  for (const SequenceFeature* feature : features) {
-    stretches.push_back(Stretches(*feature, drawing.size, true));
+  for (const SequenceFeature& feature : features) {
+    stretches.push_back(Stretches(feature, drawing.size, true));
     double first = stretches.back().front().first, last = stretches.back().front().second;
     for (const auto& [from, to] : stretches.back()) {
       first = std::min(first, from);
@@ -310,7 +313,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   };
   std::vector<FeatureLabel> inRight, inLeft;
   for (std::size_t k = 0; k < features.size(); ++k) {
-    const SequenceFeature& feature = *features[k];
+    const SequenceFeature& feature = features[k];
     const double radius = kRadius - 58 - 16 * static_cast<double>(tracks[k] % 5);
     const std::string colour(FeatureColour(feature.key));
     body += "<g class=\"feature\"><title>" + XmlText(FeatureTooltip(feature)) + "</title>\n";
@@ -354,7 +357,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
       const double reach = std::sqrt(std::max(0.0, label.radius * label.radius - dy * dy));
       const bool onRight = column == &inRight;
       body += Text(cx + (onRight ? reach : -reach), label.y, onRight ? "end" : "start",
-                   kFeatureFont, FeatureName(*features[label.feature]));
+                   kFeatureFont, FeatureName(features[label.feature]));
     }
   }
   // The marks, then each label in its column with a line led out to its mark.
@@ -462,17 +465,17 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   }
   body += "</g>\n";
   // The features below the scale, in tracks: each bar with its label under it.
-  const std::vector<const SequenceFeature*> features =
-      FeaturesShown(drawing.features, drawing.size);
+  const std::vector<SequenceFeature> features =
+      FeaturesShown(drawing.features, drawing.size, drawing.circular);
   std::vector<std::pair<double, double>> extents;
-  for (const SequenceFeature* feature : features) {
+  for (const SequenceFeature& feature : features) {
     double first = size, last = 0;
-    for (const FeatureSpan& span : feature->spans) {
+    for (const FeatureSpan& span : feature.spans) {
       first = std::min(first, static_cast<double>(span.first - 1));
       last = std::max(last, static_cast<double>(span.last));
     }
     const double middle = xOf((first + last) / 2);
-    const double half = MonospaceWidth(FeatureName(*feature), 10) / 2;
+    const double half = MonospaceWidth(FeatureName(feature), 10) / 2;
     // In parts of the line's length, the label's room included.
     extents.emplace_back(std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
                          std::max(xOf(last), middle + half) / (kLength + 2 * kLeft));
@@ -480,7 +483,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.005);
   double bottom = lineY + 36;
   for (std::size_t k = 0; k < features.size(); ++k) {
-    const SequenceFeature& feature = *features[k];
+    const SequenceFeature& feature = features[k];
     const double y = lineY + 44 + 34 * static_cast<double>(tracks[k]);
     const std::string colour(FeatureColour(feature.key));
     body += "<g class=\"feature\"><title>" + XmlText(FeatureTooltip(feature)) + "</title>\n";

@@ -37,27 +37,40 @@ class LocationParser {
     return Range(spans, strands);
   }
 
-  // "12", "<12..>40", "12^13", "12.15": the bases from the first number to the last.
+  // "12", "<12..>40", "12^13", "12.15", "one-of(12,15)..40": the bases from the first number
+  // to the last.
   bool Range(std::vector<FeatureSpan>& spans, std::vector<int>& strands) {
     Take('<');
     Take('>');
     std::size_t first = 0, last = 0;
-    if (!Number(first)) return false;
+    if (!Position(first, true)) return false;
     last = first;
     if (Word("..")) {
       Take('<');
       Take('>');
-      if (!Number(last)) return false;
+      if (!Position(last, false)) return false;
     } else if (Take('^')) {
       if (!Number(last)) return false;
       last = first;  // between two bases: drawn at the first
     } else if (Take('.')) {
       if (!Number(last)) return false;
     }
-    if (first == 0 || last < first) return false;
+    if (first == 0 || last == 0) return false;
     spans.push_back({first, last});
     strands.push_back(1);
     return true;
+  }
+
+  // A number, or one-of(a,b,...): its lowest at a start, its highest at an end.
+  bool Position(std::size_t& value, bool start) {
+    if (!Word("one-of(")) return Number(value);
+    std::size_t choice = 0;
+    if (!Number(value)) return false;
+    while (Take(',')) {
+      if (!Number(choice)) return false;
+      value = start ? std::min(value, choice) : std::max(value, choice);
+    }
+    return Take(')');
   }
 
   bool Number(std::size_t& value) {
@@ -108,6 +121,28 @@ std::optional<SequenceFeature> ReadLocation(std::string_view location) {
   const bool allBottom = std::all_of(strands.begin(), strands.end(), [](int s) { return s < 0; });
   feature.strand = allTop ? 1 : allBottom ? -1 : 0;
   return feature;
+}
+
+std::optional<SequenceFeature> OnSequence(const SequenceFeature& feature, std::size_t size,
+                                          bool circular) {
+  SequenceFeature placed = feature;
+  placed.spans.clear();
+  for (const FeatureSpan& span : feature.spans) {
+    if (span.first > size || span.last > size) return std::nullopt;
+    if (span.first <= span.last) {
+      placed.spans.push_back(span);
+      continue;
+    }
+    if (!circular) return std::nullopt;
+    const FeatureSpan toEnd{span.first, size}, fromStart{1, span.last};
+    if (feature.strand < 0) {
+      placed.spans.insert(placed.spans.end(), {fromStart, toEnd});
+    } else {
+      placed.spans.insert(placed.spans.end(), {toEnd, fromStart});
+    }
+  }
+  if (placed.spans.empty()) return std::nullopt;
+  return placed;
 }
 
 void FeatureTableReader::Line(std::string_view line) {

@@ -8,7 +8,9 @@
 
 namespace enzsplit {
 
-// One stretch of bases a feature covers, first and last base from 1, first <= last.
+// One stretch of bases a feature covers, first and last base from 1. A first base past the last
+// runs across the origin of a circular sequence: some programs write 3922..2 for
+// join(3922..3938,1..2), and Biopython reads it so.
 struct FeatureSpan {
   std::size_t first = 0;
   std::size_t last = 0;
@@ -29,8 +31,15 @@ struct SequenceFeature {
 
 // The spans and strand of a location ("complement(join(1..20,30..>40))"); nothing when it is
 // not one this reader understands or it names another record's bases (J00194.1:100..202).
-// A position between two bases (12^13) is the base before it; order() is read as join().
+// A position between two bases (12^13) is the base before it; one-of(1888,1901) the first of
+// its bases at a start, the last at an end; order() is read as join().
 std::optional<SequenceFeature> ReadLocation(std::string_view location);
+
+// The feature on a sequence of `size` bases: a span across the origin (first past last) as two
+// spans, from its first base to the end and from base 1 (the other way round on the other
+// strand); nothing when a span lies past the end, or runs across the origin of a linear one.
+std::optional<SequenceFeature> OnSequence(const SequenceFeature& feature, std::size_t size,
+                                          bool circular);
 
 // Takes a feature table's lines one at a time, the columns of GenBank's layout (EMBL's "FT" read
 // as two blanks): the key in columns 6-20, the location and qualifiers from column 22. Keeps

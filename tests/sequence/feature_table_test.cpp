@@ -46,10 +46,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{"complement(join(1..5, 10..20))", "10-20,1-5 -1"},
                       LocationCase{"join(complement(10..20),complement(1..5))", "10-20,1-5 -1"},
                       LocationCase{"order(1..2,complement(5..6))", "1-2,5-6 0"},
+                      LocationCase{"one-of(1888,1901)..one-of(2200,2210)", "1888-2210 1"},
+                      // Across the origin as some programs write it: resolved on the sequence.
+                      LocationCase{"3922..2", "3922-2 1"},
                       LocationCase{"J00194.1:100..202", "unread"},
                       LocationCase{"join(1..5,J00194.1:100..202)", "unread"},
-                      LocationCase{"20..10", "unread"}, LocationCase{"join(1..5", "unread"},
-                      LocationCase{"0..5", "unread"}));
+                      LocationCase{"join(1..5", "unread"}, LocationCase{"0..5", "unread"}));
+
+// A span across the origin as two, in the order the feature runs; past the end, or across the
+// origin of a linear sequence, the feature is not on the sequence.
+TEST(FeatureTable, SpansAcrossTheOriginOnTheSequence) {
+  const auto on = [](const char* location, bool circular) {
+    const std::optional<SequenceFeature> read = ReadLocation(location);
+    return read ? Spans(OnSequence(*read, 256, circular)) : "unread";
+  };
+  EXPECT_EQ(on("242..45", true), "242-256,1-45 1");
+  EXPECT_EQ(on("complement(238..50)", true), "1-50,238-256 -1");
+  EXPECT_EQ(on("242..45", false), "unread");
+  EXPECT_EQ(on("join(250..256,1..10)", false), "250-256,1-10 1");
+  EXPECT_EQ(on("200..300", true), "unread");
+}
 
 // "key label spans strand" a line, for each feature of each record of `file`.
 std::string FeaturesOf(const std::string& file) {
