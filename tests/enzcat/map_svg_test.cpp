@@ -305,5 +305,19 @@ TEST_F(MapPicture, OutIsWrittenOnlyWhenEveryRecordWasMapped) {
   EXPECT_NE(Err().find("map.svg: left as it was"), std::string::npos) << Err();
 }
 
+// A document holds the pictures of at most 100 sequences: a file of more is refused whole, as
+// its size is written first.
+TEST_F(MapPicture, MoreSequencesThanOneDocumentHoldsAreRefused) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string reads;
+  for (int k = 0; k < 101; ++k) reads += ">r" + std::to_string(k) + "\nAAGAATTCAA\n";
+  files_.SetFile("reads.fa", reads);
+  EXPECT_EQ(Run({"--format", "svg", "lab.enz", "reads.fa"}), 2);
+  EXPECT_EQ(Out(), "");
+  EXPECT_EQ(Err(),
+            "enzcat: reads.fa: more than 100 sequences: --format svg draws at most 100 in one "
+            "picture; nothing written\n");
+}
+
 }  // namespace
 }  // namespace enzsplit::enzcat
