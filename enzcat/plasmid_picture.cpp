@@ -115,6 +115,25 @@ std::vector<SequenceFeature> FeaturesShown(const std::vector<SequenceFeature>& f
   return shown;
 }
 
+// Which features are named beside their arcs: all of a plasmid's; of a genome's thousands, the
+// kMostFeatureNames longest (each names itself on hover all the same).
+constexpr std::size_t kMostFeatureNames = 40;
+std::vector<bool> FeaturesNamed(const std::vector<SequenceFeature>& features) {
+  const auto length = [](const SequenceFeature& feature) {
+    std::size_t bases = 0;
+    for (const FeatureSpan& span : feature.spans) bases += span.last - span.first + 1;
+    return bases;
+  };
+  std::vector<std::size_t> order(features.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return length(features[a]) > length(features[b]);
+  });
+  std::vector<bool> named(features.size(), false);
+  for (std::size_t k = 0; k < order.size() && k < kMostFeatureNames; ++k) named[order[k]] = true;
+  return named;
+}
+
 std::string FeatureName(const SequenceFeature& feature) {
   return feature.label.empty() ? feature.key : feature.label;
 }
@@ -309,9 +328,10 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.004);
   struct FeatureLabel {
     std::size_t feature;
-    double part, radius, y;
+    double part, radius;
   };
-  std::vector<FeatureLabel> inRight, inLeft;
+  std::vector<FeatureLabel> labels;
+  const std::vector<bool> named = FeaturesNamed(features);
   for (std::size_t k = 0; k < features.size(); ++k) {
     const SequenceFeature& feature = features[k];
     const double radius = kRadius - 58 - 16 * static_cast<double>(tracks[k] % 5);
@@ -337,29 +357,49 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
     }
     body += "</g>\n";
     const double middle = std::fmod((extents[k].first + extents[k].second) / 2 + 1.0, 1.0);
-    (middle < 0.5 ? inRight : inLeft).push_back({k, middle, radius - 12, 0});
+    if (named[k]) labels.push_back({k, middle, radius - 12});
   }
-  // Feature labels inside their arcs, moved apart as the cut labels are.
-  for (auto* column : {&inRight, &inLeft}) {
-    for (FeatureLabel& label : *column) {
-      label.y = OnCircle(cx, cy, label.radius, label.part).y + 4;
+  // Feature names inside their arcs (at most kMostFeatureNames), the longest features first: each
+  // where its arc's middle is, or a row or two up or down, on nothing named before it and off the
+  // sequence's title; a name with no such room is left to its hover text.
+  std::stable_sort(labels.begin(), labels.end(), [&](const auto& a, const auto& b) {
+    return extents[a.feature].second - extents[a.feature].first >
+           extents[b.feature].second - extents[b.feature].first;
+  });
+  struct Room {
+    double left, right, top, bottom;
+    bool Meets(const Room& other) const {
+      return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
-    std::stable_sort(column->begin(), column->end(),
-                     [](const auto& a, const auto& b) { return a.y < b.y; });
-    std::vector<double> wanted;
-    for (const FeatureLabel& label : *column) wanted.push_back(label.y);
-    const std::vector<double> placed =
-        SpreadApart(wanted, 13, cy - kRadius + 60, cy + kRadius - 40);
-    for (std::size_t k = 0; k < column->size(); ++k) {
-      FeatureLabel& label = (*column)[k];
-      label.y = placed[k];
-      const double dy = label.y - 4 - cy;
-      const double reach = std::sqrt(std::max(0.0, label.radius * label.radius - dy * dy));
-      const bool onRight = column == &inRight;
-      body += Text(cx + (onRight ? reach : -reach), label.y, onRight ? "end" : "start",
-                   kFeatureFont, FeatureName(features[label.feature]));
+  };
+  const double titleHalf =
+      std::max(MonospaceWidth(drawing.name, 16) * 0.6, 70.0);  // bold sans: narrower than mono
+  std::vector<Room> taken{{cx - titleHalf, cx + titleHalf, cy - 24, cy + 20}};
+  const double innermost = kRadius - 64;
+  body += "<g class=\"feature-names\">\n";
+  for (const FeatureLabel& label : labels) {
+    const Point at = OnCircle(cx, cy, label.radius, label.part);
+    const std::string name = FeatureName(features[label.feature]);
+    const double width = MonospaceWidth(name, 10);
+    const bool onRight = label.part < 0.5;
+    for (const double shift : {0.0, 13.0, -13.0, 26.0, -26.0}) {
+      const double y = at.y + 4 + shift;
+      const double x = at.x;
+      const Room room{onRight ? x - width : x, onRight ? x : x + width, y - 9, y + 3};
+      const bool inside = std::max({std::hypot(room.left - cx, room.top - cy),
+                                    std::hypot(room.right - cx, room.top - cy),
+                                    std::hypot(room.left - cx, room.bottom - cy),
+                                    std::hypot(room.right - cx, room.bottom - cy)}) < innermost;
+      if (!inside || std::any_of(taken.begin(), taken.end(),
+                                 [&](const Room& other) { return room.Meets(other); })) {
+        continue;
+      }
+      taken.push_back(room);
+      body += Text(x, y, onRight ? "end" : "start", kFeatureFont, name);
+      break;
     }
   }
+  body += "</g>\n";
   // The marks, then each label in its column with a line led out to its mark.
   body += "<g class=\"cuts\" stroke=\"" + std::string(kCutColour) + "\" stroke-width=\"1.5\">\n";
   for (const Mark& mark : MarksOf(drawing)) {
@@ -481,10 +521,12 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
                          std::max(xOf(last), middle + half) / (kLength + 2 * kLeft));
   }
   const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.005);
+  const std::vector<bool> named = FeaturesNamed(features);
   double bottom = lineY + 36;
   for (std::size_t k = 0; k < features.size(); ++k) {
     const SequenceFeature& feature = features[k];
-    const double y = lineY + 44 + 34 * static_cast<double>(tracks[k]);
+    // A genome's thousands of features share eight tracks; a plasmid's never need so many.
+    const double y = lineY + 44 + 34 * static_cast<double>(tracks[k] % 8);
     const std::string colour(FeatureColour(feature.key));
     body += "<g class=\"feature\"><title>" + XmlText(FeatureTooltip(feature)) + "</title>\n";
     double first = size, last = 0;
@@ -506,7 +548,9 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
       }
     }
     body += "</g>\n";
-    body += Text(xOf((first + last) / 2), y + 20, "middle", kFeatureFont, FeatureName(feature));
+    if (named[k]) {
+      body += Text(xOf((first + last) / 2), y + 20, "middle", kFeatureFont, FeatureName(feature));
+    }
     bottom = std::max(bottom, y + 30);
   }
   double height = bottom;

@@ -208,9 +208,41 @@ TEST_F(MapPicture, FeaturesAreArcsInTheirDirectionAcrossTheOriginToo) {
   EXPECT_EQ(sweep, 1);  // clockwise: the way the feature runs
   EXPECT_NE(features[1]->FirstChildElement("polygon"), nullptr);
   std::vector<std::string> names;
-  for (const XMLElement* text : Elements(svg_, "text", "")) names.push_back(TextOf(text));
+  for (const XMLElement* text : Elements(svg_, "text", "feature-names")) {
+    names.push_back(TextOf(text));
+  }
   EXPECT_EQ(std::count(names.begin(), names.end(), "bla"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "cer"), 1);
+}
+
+// Thirty features over one another, as a genome's genes and their parts are: the names drawn lie
+// on no other name, and every feature is still there to hover over.
+TEST_F(MapPicture, FeatureNamesLieOnNoOtherName) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string table;
+  for (int k = 0; k < 30; ++k) {
+    table += "     CDS             " + std::to_string(100 + 20 * k) + ".." +
+             std::to_string(700 + 20 * k) + "\n                     /product=\"protein number " +
+             std::to_string(k) + "\"\n";
+  }
+  files_.SetFile("g.gb", "LOCUS       g 2000 bp DNA circular\nFEATURES             Location\n" +
+                             table + "ORIGIN\n        1 " + std::string(2000, 'a') + "\n//\n");
+  Draw({"lab.enz", "g.gb"});
+  EXPECT_EQ(Elements(svg_, "g", "feature").size(), 30u);
+  const std::vector<const XMLElement*> names = Elements(svg_, "text", "feature-names");
+  EXPECT_GE(names.size(), 3u);
+  const auto box = [](const XMLElement* text) {
+    const double x = text->DoubleAttribute("x"), y = text->DoubleAttribute("y");
+    const double width = MonospaceWidth(TextOf(text), 10);
+    const bool end = std::string(text->Attribute("text-anchor")) == "end";
+    return Box{end ? x - width : x, end ? x : x + width, y - 9, y + 3};
+  };
+  for (std::size_t a = 0; a < names.size(); ++a) {
+    for (std::size_t b = a + 1; b < names.size(); ++b) {
+      EXPECT_FALSE(Overlap(box(names[a]), box(names[b])))
+          << TextOf(names[a]) << " and " << TextOf(names[b]);
+    }
+  }
 }
 
 // Two digests as lanes beside the ladder; a lane's two fragments of one length are one darker
