@@ -196,21 +196,39 @@ SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped,
 template <typename Live>
 void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live& live) const {
   const std::size_t strings = std::size_t{1} << (2 * width);
-  table.firsts.assign(strings + 1, 0);
-  table.used.assign((strings + 63) / 64, 0);
   // Counted by base string, then placed: the entries grouped by base string without a sort.
+  std::vector<std::uint32_t> firsts(strings + 1, 0);
+  table.used.assign((strings + 63) / 64, 0);
+  table.slots.assign(strings, 0);
   for (const auto& [key, index] : keys) {
-    if (live(index)) ++table.firsts[key + 1];
+    if (live(index)) ++firsts[key + 1];
   }
-  for (std::size_t k = 1; k < table.firsts.size(); ++k) table.firsts[k] += table.firsts[k - 1];
-  table.entries.resize(table.firsts[strings]);
-  std::vector<std::uint32_t> next(table.firsts.begin(), table.firsts.end() - 1);
+  for (std::size_t k = 1; k < firsts.size(); ++k) firsts[k] += firsts[k - 1];
+  std::vector<Entry> grouped(firsts[strings]);
+  std::vector<std::uint32_t> next(firsts.begin(), firsts.end() - 1);
   for (const auto& [key, index] : keys) {
     if (!live(index)) continue;
     const Pattern& pattern = patterns_[index];
     table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
-    table.entries[next[key]++] = {index,         pattern.enzyme, pattern.shift, pattern.bottom,
-                                  pattern.whole, pattern.told,   pattern.care,  pattern.bases};
+    grouped[next[key]++] = {index,          pattern.enzyme, pattern.shift,
+                            pattern.bottom, pattern.whole,  pattern.told,
+                            false,          pattern.care,   pattern.bases};
+  }
+  table.any = !grouped.empty();
+  table.entries.clear();
+  for (std::size_t key = 0; key < strings; ++key) {
+    const std::uint32_t first = firsts[key], end = firsts[key + 1];
+    if (first == end) continue;
+    const Entry& only = grouped[first];
+    if (end - first == 1 && only.whole && !only.told && only.enzyme < kInlineEnzymes &&
+        only.shift < kInlineShifts) {
+      table.slots[key] =
+          kInline | only.enzyme | only.shift << 20 | std::uint32_t{only.bottom} << 28;
+      continue;
+    }
+    table.slots[key] = static_cast<std::uint32_t>(table.entries.size());
+    table.entries.insert(table.entries.end(), grouped.begin() + first, grouped.begin() + end);
+    table.entries.back().last = true;
   }
 }
 
@@ -259,42 +277,59 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
   patterns_.push_back({enzyme, bottom, whole, told, shift, std::move(sets), care, single});
 }
 
-inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
-                             std::size_t position, std::uint64_t window, std::size_t known) const {
-  const std::size_t size = pass.bases.size();
-  const Entry* const last = table.entries.data() + table.firsts[key + 1];
-  for (const Entry* entry = table.entries.data() + table.firsts[key]; entry < last; ++entry) {
-    if (position < entry->shift) continue;
-    const std::size_t start = position - entry->shift;
-    if (start >= size) continue;  // found again past the origin: it was taken at its start
-    if (entry->told) {
-      // Bases all since the last letter that is no base, its single bases as the site's.
-      if (known <= entry->shift || (window & entry->care) != entry->bases) continue;
-    } else if (!entry->whole) {
-      if ((window & entry->care) != entry->bases) continue;
-      const Pattern& pattern = patterns_[entry->pattern];
-      const std::size_t length = pattern.sets.size();
-      if (!pass.circular && start + length > size) continue;
-      bool matches = true;
-      for (std::size_t k = 0; k < length && matches; ++k) {
-        const std::size_t at = start + k < size ? start + k : (start + k) % size;
-        matches =
-            (kSequenceSets[static_cast<unsigned char>(pass.bases[at])] & pattern.sets[k]) != 0;
-      }
-      if (!matches) continue;
+inline void SiteSearch::Keep(Pass& pass, std::uint32_t enzyme, std::size_t start, bool bottom) {
+  EnzymeHits& found = pass.hits[enzyme];
+  if (found.found++ == 0) pass.withHits.push_back(enzyme);
+  if (found.size() >= pass.cap) {
+    if (!found.more) {
+      found.more = true;
+      ++pass.capped;
     }
-    EnzymeHits& found = pass.hits[entry->enzyme];
-    if (found.found++ == 0) pass.withHits.push_back(entry->enzyme);
-    if (found.size() >= pass.cap) {
-      if (!found.more) {
-        found.more = true;
-        ++pass.capped;
+  } else if (pass.kept < pass.budget) {
+    found.push_back({static_cast<std::uint32_t>(start), bottom});
+    ++pass.kept;
+  }
+}
+
+inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t position,
+                                  std::uint64_t window, std::size_t known) const {
+  const std::size_t size = pass.bases.size();
+  if (position < entry.shift) return;
+  const std::size_t start = position - entry.shift;
+  if (start >= size) return;  // found again past the origin: it was taken at its start
+  if (entry.told) {
+    // Bases all since the last letter that is no base, its single bases as the site's.
+    if (known <= entry.shift || (window & entry.care) != entry.bases) return;
+  } else if (!entry.whole) {
+    if ((window & entry.care) != entry.bases) return;
+    const Pattern& pattern = patterns_[entry.pattern];
+    const std::size_t length = pattern.sets.size();
+    if (!pass.circular && start + length > size) return;
+    for (std::size_t k = 0; k < length; ++k) {
+      const std::size_t at = start + k < size ? start + k : (start + k) % size;
+      if ((kSequenceSets[static_cast<unsigned char>(pass.bases[at])] & pattern.sets[k]) == 0) {
+        return;
       }
-    } else if (pass.kept < pass.budget) {
-      found.push_back({static_cast<std::uint32_t>(start), entry->bottom});
-      ++pass.kept;
     }
   }
+  Keep(pass, entry.enzyme, start, entry.bottom);
+}
+
+inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
+                             std::size_t position, std::uint64_t window, std::size_t known) const {
+  const std::uint32_t slot = table.slots[key];
+  if (slot & kInline) {
+    const std::size_t shift = slot >> 20 & (kInlineShifts - 1);
+    if (position < shift) return;
+    const std::size_t start = position - shift;
+    if (start >= pass.bases.size()) return;  // found again past the origin
+    Keep(pass, slot & (kInlineEnzymes - 1), start, (slot >> 28 & 1) != 0);
+    return;
+  }
+  const Entry* entry = table.entries.data() + slot;
+  do {
+    TakeEntry(pass, *entry, position, window, known);
+  } while (!(entry++)->last);
 }
 
 template <bool kAcrossOrigin, bool kTails>

@@ -76,16 +76,24 @@ class SiteSearch {
     bool bottom;
     bool whole;
     bool told;
+    bool last;  // the last entry of its base string
     std::uint64_t care;
     std::uint64_t bases;
   };
-  // Patterns by the base string of a window, two bits a base: entries[firsts[k]..firsts[k+1]);
-  // a bit per base string says whether it has any, which spares most lookups a cache miss.
+  // Patterns by the base string of a window, two bits a base. A bit per base string says whether
+  // it has any, which spares most lookups a cache miss. Its slot then holds, for a string of one
+  // whole site (most strings of a catalogue of six-base sites), that site's hit itself: enzyme,
+  // shift and strand (kInline set), so that the lookup costs one miss, not two; else the index
+  // of its first entry, its entries following up to the one marked last.
+  static constexpr std::uint32_t kInline = std::uint32_t{1} << 31;
+  static constexpr std::uint32_t kInlineEnzymes = std::uint32_t{1} << 20;
+  static constexpr std::uint32_t kInlineShifts = 256;
   struct Table {
-    std::vector<std::uint32_t> firsts;
+    std::vector<std::uint32_t> slots;
     std::vector<Entry> entries;
     std::vector<std::uint64_t> used;
-    bool empty() const { return entries.empty(); }
+    bool any = false;
+    bool empty() const { return !any; }
     bool Has(std::uint32_t key) const { return (used[key >> 6] >> (key & 63)) & 1; }
   };
   // Every table of a search: the one of eight bases, and those of the sites of 1-7 bases.
@@ -124,6 +132,10 @@ class SiteSearch {
   void ScanStretch(Pass& pass, std::size_t from, std::size_t to) const;
   void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
             std::uint64_t window, std::size_t known) const;
+  void TakeEntry(Pass& pass, const Entry& entry, std::size_t position, std::uint64_t window,
+                 std::size_t known) const;
+  // A hit of the site searched for `enzyme`, starting at `start`: kept or counted.
+  static void Keep(Pass& pass, std::uint32_t enzyme, std::size_t start, bool bottom);
 
   std::vector<Pattern> patterns_;
   // By key width: kWindow for every site but those full of N's, 1-7 for the short ones too,
