@@ -190,6 +190,30 @@ SiteSearch::Tables SiteSearch::MakeTables(const std::vector<EnzymeHits>* capped,
   }
   FillTable(tables.window, tables.width, padded, live);
   FillTable(tables.tails, kTail, keys_[kTailKeys], live);
+  // The length whose sites full of N's have the most strings of their last bases is told by
+  // pairs of strings; the rest by their last bases.
+  std::array<std::size_t, 33> strings{};
+  for (const auto& [key, index] : keys_[kTailKeys]) {
+    if (live(index)) ++strings[patterns_[index].sets.size()];
+  }
+  const auto paired =
+      static_cast<std::size_t>(std::max_element(strings.begin(), strings.end()) - strings.begin());
+  tables.pairShift = static_cast<std::uint32_t>(2 * (paired - kTail));
+  std::vector<std::uint32_t> firsts;
+  for (const auto& [key, index] : keys_[kTailKeys]) {
+    if (!live(index)) continue;
+    const std::vector<BaseSet>& sets = patterns_[index].sets;
+    if (sets.size() != paired) {
+      tables.direct |= std::uint64_t{1} << key;
+      continue;
+    }
+    firsts.clear();
+    ExpandWindow(sets.data(), kTail, firsts);
+    for (const std::uint32_t first : firsts) {
+      const std::uint32_t pair = first << (2 * kTail) | key;
+      tables.pairs[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+    }
+  }
   return tables;
 }
 
@@ -339,7 +363,9 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const Tables& tables = *pass.tables;
   std::uint64_t window = pass.window;
   std::size_t known = pass.known;
-  const std::uint64_t tails = tables.tails.used[0];
+  const std::uint64_t direct = tables.direct;
+  const std::uint32_t pairShift = tables.pairShift;
+  const std::array<std::uint64_t, 64>& pairs = tables.pairs;
   const auto width = static_cast<std::size_t>(tables.width);
   const std::uint32_t mask = (std::uint32_t{1} << (2 * width)) - 1;
   for (std::size_t position = from; position < to; ++position) {
@@ -352,11 +378,14 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
     }
     ++known;
     window = window << 2 | code;
-    // The sites full of N's, by their last three bases: a bit of one word says whether any
-    // ends here.
+    // The sites full of N's: a bit of one word says whether one ends here by its last three
+    // bases, or, for those of one length, by its first three and last three.
     if (kTails && known >= static_cast<std::size_t>(kTail)) {
       const auto tail = static_cast<std::uint32_t>(window & 63);
-      if ((tails >> tail) & 1) Take(pass, tables.tails, tail, position, window, known);
+      const auto pair = static_cast<std::uint32_t>(window >> pairShift & 63) << 6 | tail;
+      if (((direct >> tail | pairs[pair >> 6] >> (pair & 63)) & 1) != 0) {
+        Take(pass, tables.tails, tail, position, window, known);
+      }
     }
     const auto last = static_cast<std::uint32_t>(window & mask);
     if (known >= width) {

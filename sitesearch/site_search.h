@@ -102,6 +102,14 @@ class SiteSearch {
     Table window;
     std::array<Table, kWindow> shortSites;
     Table tails;  // the sites full of N's, by their last kTail bases
+    // Those sites' last kTail bases match one place in four or five of a random sequence, and
+    // most matches are no site: a branch the processor guesses wrong at every one. The sites of
+    // the length with the most such strings (GCNNNNNNNGC's: two bases at each end) are told
+    // instead by their first and last kTail bases together, a bit for each pair (`pairs`,
+    // first bases at `pairShift`); the others by their last bases alone (`direct`).
+    std::uint64_t direct = 0;
+    std::uint32_t pairShift = 0;
+    std::array<std::uint64_t, 64> pairs{};
   };
   using Keys = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // base string, pattern
   // What a pass carries from one stretch of the sequence to the next.

@@ -415,6 +415,25 @@ TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
   EXPECT_GT(Out().find("\nDigest with EcoRI: 2 fragments\n"), bamHI) << Out();
 }
 
+// Sites full of N's of several lengths in one catalogue: those of the length with the most
+// strings are told by their first and last bases, the others by their last bases; all are found,
+// on both strands, and a near miss of each is not.
+TEST_F(Map, SitesFullOfNsOfEveryLengthAreFound) {
+  files_.SetFile("lab.enz", Line("BglI", "GCCNNNN/NGGC") + Line("XmnI", "GAANN/NNTTC") +
+                                Line("DrdI", "GACNNNN/NNGTC") + Line("BslI", "CCNNNNN/NNGG"));
+  // BglI at 2, XmnI at 16, DrdI at 29, BslI at 45; then a near miss of BglI and of XmnI.
+  files_.SetFile(
+      "s.fa",
+      ">s\nTGCCAAAAAGGCTTTGAAAAAATTCTTTGACAAAAAAGTCTTTTCCAAAAAAAGGTTTGCCAAAAAGGATGAAAAAATTA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  const std::string out = Out();
+  for (const char* line : {"s\tBglI\t2\t+\t8\t5\t", "s\tXmnI\t16\t+\t20\t20\t",
+                           "s\tDrdI\t29\t+\t35\t33\t", "s\tBslI\t45\t+\t51\t48\t"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+}
+
 struct RegionCase {
   const char* name;
   std::string region;
