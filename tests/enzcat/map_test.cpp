@@ -417,7 +417,7 @@ TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
 
 // Sites full of N's of several lengths in one catalogue: those of the length with the most
 // strings are told by their first and last bases, the others by their last bases; all are found,
-// on both strands, and a near miss of each is not.
+// and near misses are not.
 TEST_F(Map, SitesFullOfNsOfEveryLengthAreFound) {
   files_.SetFile("lab.enz", Line("BglI", "GCCNNNN/NGGC") + Line("XmnI", "GAANN/NNTTC") +
                                 Line("DrdI", "GACNNNN/NNGTC") + Line("BslI", "CCNNNNN/NNGG"));
