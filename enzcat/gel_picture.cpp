@@ -6,6 +6,7 @@
 
 #include "enzcat/picture_style.h"
 #include "enzcat/svg_text.h"
+#include "text/with_commas.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -20,13 +21,13 @@ std::string BandTooltip(const std::string& lane, const GelBand& band) {
   if (band.lengths.size() > 1) text += std::to_string(band.lengths.size()) + " fragments, ";
   for (std::size_t k = 0; k < band.lengths.size(); ++k) {
     if (k > 0 && band.lengths[k] == band.lengths[k - 1]) continue;
-    text += (k ? ", " : "") + Grouped(band.lengths[k]) + " bp";
+    text += (k ? ", " : "") + WithCommas(band.lengths[k]) + " bp";
   }
   return text;
 }
 
 std::string BandSize(const GelBand& band) {
-  std::string text = Grouped(band.lengths.front());
+  std::string text = WithCommas(band.lengths.front());
   if (band.lengths.size() > 1) text += " (" + std::to_string(band.lengths.size()) + ")";
   return text;
 }
@@ -82,7 +83,7 @@ SvgPiece DrawGel(const GelDrawing& drawing) {
             XmlText(words) + "</text>\n";
   };
   text(16, 24, "start", kTitleFont,
-       "Gel: " + drawing.name + " (" + Grouped(drawing.size) + " bp, " +
+       "Gel: " + drawing.name + " (" + WithCommas(drawing.size) + " bp, " +
            (drawing.circular ? "circular" : "linear") + "), 1 % agarose");
   body += "<rect x=\"" + Coordinate(kLeft - 4) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
           Coordinate(width - kLeft - 6) + "\" height=\"" + Coordinate(bottom - top) +
@@ -109,7 +110,7 @@ SvgPiece DrawGel(const GelDrawing& drawing) {
               "</title></rect>\n";
       if (y - lastLabel >= 11) {
         if (ladder) {
-          text(x - 8, y + 3.5, "end", kTickFont, Grouped(band.lengths.front()));
+          text(x - 8, y + 3.5, "end", kTickFont, WithCommas(band.lengths.front()));
         } else {
           text(x + kLaneWidth + 5, y + 3.5, "start", kTickFont, BandSize(band));
         }

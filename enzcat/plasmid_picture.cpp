@@ -9,6 +9,7 @@
 #include "enzcat/label_layout.h"
 #include "enzcat/picture_style.h"
 #include "enzcat/svg_text.h"
+#include "text/with_commas.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -49,7 +50,7 @@ Labelled ChooseLabels(const MapDrawing& drawing) {
 }
 
 std::string LabelText(const MapDrawing& drawing, const MapCut& cut) {
-  return drawing.enzymes[cut.enzyme] + " (" + Grouped(cut.position) + ")";
+  return drawing.enzymes[cut.enzyme] + " (" + WithCommas(cut.position) + ")";
 }
 
 // The cuts that share one mark: the first few named in its tooltip.
@@ -72,7 +73,7 @@ std::vector<Mark> MarksOf(const MapDrawing& drawing) {
       continue;
     }
     mark.tooltip += (mark.named++ ? "; " : "") + drawing.enzymes[cut.enzyme] + " cuts after " +
-                    Grouped(cut.position);
+                    WithCommas(cut.position);
   }
   std::vector<Mark> list;
   for (auto& [bucket, mark] : marks) {
@@ -141,8 +142,8 @@ std::string FeatureName(const SequenceFeature& feature) {
 std::string FeatureTooltip(const SequenceFeature& feature) {
   std::string text = FeatureName(feature) + " (" + feature.key + "): ";
   for (std::size_t k = 0; k < feature.spans.size(); ++k) {
-    text +=
-        (k ? ", " : "") + Grouped(feature.spans[k].first) + ".." + Grouped(feature.spans[k].last);
+    text += (k ? ", " : "") + WithCommas(feature.spans[k].first) + ".." +
+            WithCommas(feature.spans[k].last);
   }
   text += feature.strand < 0 ? ", other strand" : feature.strand > 0 ? ", this strand" : "";
   return text;
@@ -246,10 +247,6 @@ std::string Polygon(const std::vector<Point>& points, std::string_view colour) {
   return text + "\" fill=\"" + std::string(colour) + "\"/>\n";
 }
 
-std::string TickLabel(std::size_t position) {
-  return Grouped(position);
-}
-
 SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   constexpr double kRadius = 200, kLabelRing = kRadius + 34;
   const double size = static_cast<double>(std::max<std::size_t>(drawing.size, 1));
@@ -308,7 +305,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
     const std::string_view anchor = part < 0.02 || std::abs(part - 0.5) < 0.02 ? "middle"
                                     : part < 0.5                               ? "end"
                                                                                : "start";
-    tickLabels += Text(text.x, text.y + 4, anchor, kTickFont, TickLabel(at == 0 ? 1 : at));
+    tickLabels += Text(text.x, text.y + 4, anchor, kTickFont, WithCommas(at == 0 ? 1 : at));
   }
   body += "</g>\n" + tickLabels;
   // The features, inside the circle, outermost track first.
@@ -431,7 +428,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   body += "</g>\n";
   // The sequence's name and size in the middle.
   body += Text(cx, cy - 6, "middle", kTitleFont, drawing.name);
-  body += Text(cx, cy + 14, "middle", kSubtitleFont, Grouped(drawing.size) + " bp, circular");
+  body += Text(cx, cy + 14, "middle", kSubtitleFont, WithCommas(drawing.size) + " bp, circular");
   double height = lowest + 10;
   if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
     body += Text(16, height, "start", kNoteFont, note);
@@ -465,7 +462,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   const double lineY = labelFoot + 40;
   std::string body;
   body += Text(kLeft, titleY, "start", kTitleFont,
-               drawing.name + ", " + Grouped(drawing.size) + " bp, linear");
+               drawing.name + ", " + WithCommas(drawing.size) + " bp, linear");
   body += Line(kLeft, lineY, kLeft + kLength, lineY,
                "stroke=\"" + std::string(kBackbone) + "\" stroke-width=\"3\"/>\n");
   const std::size_t step = TickStep(drawing.size);
@@ -479,7 +476,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     const bool crowded = k + 2 == ticks.size() && ticks.back() - ticks[k] < step / 2;
     const double x = xOf(static_cast<double>(ticks[k]));
     body += Line(x, lineY + 3, x, lineY + 10, "/>\n");
-    if (!crowded) tickLabels += Text(x, lineY + 22, "middle", kTickFont, TickLabel(ticks[k]));
+    if (!crowded) tickLabels += Text(x, lineY + 22, "middle", kTickFont, WithCommas(ticks[k]));
   }
   body += "</g>\n" + tickLabels;
   body += "<g class=\"cuts\" stroke=\"" + std::string(kCutColour) + "\" stroke-width=\"1.5\">\n";

@@ -43,16 +43,6 @@ std::string Coordinate(double value) {
   return text[0] == '-' && std::string_view(text) == "-0" ? "0" : text;
 }
 
-std::string Grouped(std::size_t value) {
-  const std::string digits = std::to_string(value);
-  std::string grouped;
-  for (std::size_t k = 0; k < digits.size(); ++k) {
-    if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
-    grouped += digits[k];
-  }
-  return grouped;
-}
-
 double MonospaceWidth(std::string_view text, double size) {
   // Characters, not bytes: a name made visible is ASCII, but a sequence name may be UTF-8.
   std::size_t characters = 0;

@@ -12,9 +12,6 @@ std::string XmlText(std::string_view text);
 // A coordinate in a picture, to a tenth: "12.5", "300", "-4.2".
 std::string Coordinate(double value);
 
-// A number of bases with thousands grouped by commas: "3,000".
-std::string Grouped(std::size_t value);
-
 // How wide TEXT is in a monospace font of `size` units: a label's room, worked out before it
 // is drawn. The generic monospace fonts are 0.6 of their size wide.
 double MonospaceWidth(std::string_view text, double size);

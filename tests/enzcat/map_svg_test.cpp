@@ -13,6 +13,7 @@
 #include "enzcat/gel_picture.h"
 #include "enzcat/label_layout.h"
 #include "enzcat/svg_text.h"
+#include "text/with_commas.h"
 #include "tests/enzcat/map_fixture.h"
 
 namespace enzsplit::enzcat {
@@ -268,7 +269,7 @@ TEST_F(MapPicture, GelLanesWithCoMigratingFragmentsAsOneBand) {
   // The ladder: each size named, falling in order.
   ASSERT_EQ(lanes[0].size(), kLadder.size());
   for (std::size_t k = 0; k < kLadder.size(); ++k) {
-    EXPECT_EQ(TitleOf(lanes[0][k]), "1 kb ladder: " + Grouped(kLadder[k]) + " bp");
+    EXPECT_EQ(TitleOf(lanes[0][k]), "1 kb ladder: " + WithCommas(kLadder[k]) + " bp");
     if (k > 0) {
       EXPECT_GT(lanes[0][k]->DoubleAttribute("y"), lanes[0][k - 1]->DoubleAttribute("y"));
     }
