@@ -94,8 +94,9 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view s
          std::string(anchor) + "\" " + std::string(style) + ">" + XmlText(text) + "</text>\n";
 }
 
-// The features a picture shows, placed on the sequence: a gene drawn again by its CDS (the same
-// bases and name) is not.
+// The features a picture shows, placed on the sequence: a gene drawn again by another feature of
+// the same bases (its CDS) is not. A genome has thousands: those bases are looked up, not compared
+// with every feature's.
 std::vector<SequenceFeature> FeaturesShown(const std::vector<SequenceFeature>& features,
                                            std::size_t size, bool circular) {
   std::vector<SequenceFeature> placed;
@@ -104,14 +105,24 @@ std::vector<SequenceFeature> FeaturesShown(const std::vector<SequenceFeature>& f
       placed.push_back(std::move(*on));
     }
   }
-  std::vector<SequenceFeature> shown;
+  using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+  const auto spansOf = [](const SequenceFeature& feature) {
+    Spans spans;
+    for (const FeatureSpan& span : feature.spans) spans.emplace_back(span.first, span.last);
+    return spans;
+  };
+  std::vector<Spans> others;  // the bases of every feature but the genes, sorted
   for (const SequenceFeature& feature : placed) {
-    const bool repeated =
-        feature.key == "gene" &&
-        std::any_of(placed.begin(), placed.end(), [&](const SequenceFeature& other) {
-          return &other != &feature && other.key != "gene" && other.spans == feature.spans;
-        });
-    if (!repeated) shown.push_back(feature);
+    if (feature.key != "gene") others.push_back(spansOf(feature));
+  }
+  std::sort(others.begin(), others.end());
+  std::vector<SequenceFeature> shown;
+  for (SequenceFeature& feature : placed) {
+    if (feature.key == "gene" &&
+        std::binary_search(others.begin(), others.end(), spansOf(feature))) {
+      continue;
+    }
+    shown.push_back(std::move(feature));
   }
   return shown;
 }
@@ -270,9 +281,8 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
     const double part = static_cast<double>(drawing.cuts[k].position) / size;
     (std::fmod(part, 1.0) < 0.5 ? right : left).push_back({k, std::fmod(part, 1.0), 0});
   }
-  // Rows of labels above the circle push it down.
   const auto byHeight = [](const Placed& a, const Placed& b) { return a.y < b.y; };
-  double cy = 60 + kLabelRing;
+  const double cy = 60 + kLabelRing;
   const auto place = [&](std::vector<Placed>& column) {
     for (Placed& label : column) label.y = OnCircle(cx, cy, kLabelRing, label.part).y;
     std::stable_sort(column.begin(), column.end(), byHeight);
@@ -381,8 +391,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
     const bool onRight = label.part < 0.5;
     for (const double shift : {0.0, 13.0, -13.0, 26.0, -26.0}) {
       const double y = at.y + 4 + shift;
-      const double x = at.x;
-      const Room room{onRight ? x - width : x, onRight ? x : x + width, y - 9, y + 3};
+      const Room room{onRight ? at.x - width : at.x, onRight ? at.x : at.x + width, y - 9, y + 3};
       const bool inside = std::max({std::hypot(room.left - cx, room.top - cy),
                                     std::hypot(room.right - cx, room.top - cy),
                                     std::hypot(room.left - cx, room.bottom - cy),
@@ -392,7 +401,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
         continue;
       }
       taken.push_back(room);
-      body += Text(x, y, onRight ? "end" : "start", kFeatureFont, name);
+      body += Text(at.x, y, onRight ? "end" : "start", kFeatureFont, name);
       break;
     }
   }
