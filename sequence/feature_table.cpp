@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/trimmed.h"
+
 namespace enzsplit {
 namespace {
 
@@ -100,12 +102,6 @@ class LocationParser {
   std::string_view text_;
   std::size_t at_ = 0;
 };
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 }  // namespace
 
