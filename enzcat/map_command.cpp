@@ -127,7 +127,8 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
 }
 
 // Ends the output: standard output flushed, or OUT replaced by what was written, when every
-// record was mapped; else OUT is left as it was (told). The exit status.
+// record was mapped; else a file OUT is left as it was (told). OUT that is a descriptor or a
+// device has had the text as it was made, as standard output has. The exit status.
 int FinishOutput(const CommandIo& io, const MapOptions& options, OutputTarget& target,
                  OutputStream& out, int status) {
   const int error = out.Finish();
@@ -137,10 +138,14 @@ int FinishOutput(const CommandIo& io, const MapOptions& options, OutputTarget& t
     return 2;
   }
   const std::string& path = *options.output;
-  if (error != 0 || status == 2) {
+  if (error != 0) {
     target.Abandon();
-    if (error != 0) ReportSystemError(io, path, error);
-    if (error == 0) ReportProblem(io, path + ": left as it was, as not every record was mapped");
+    ReportSystemError(io, path, error);
+    return 2;
+  }
+  if (status == 2 && !target.streams()) {
+    target.Abandon();
+    ReportProblem(io, path + ": left as it was, as not every record was mapped");
     return 2;
   }
   std::string problem;

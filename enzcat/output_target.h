@@ -35,6 +35,12 @@ class OutputTarget {
   // What OUT's text goes into until Commit, once Prepare has succeeded: a text too long to hold
   // is written here as it is made, and Commit given "".
   int fd() const { return replacement_.fd(); }
+  // Whether what is written to fd() reaches OUT at once (a descriptor, a device, a FIFO or a
+  // terminal): nothing then waits for Commit, and nothing can be held back.
+  bool streams() const {
+    const FileReplacement::Way way = replacement_.way();
+    return way == FileReplacement::Way::DeviceStream || way == FileReplacement::Way::IntoDevice;
+  }
   // Leaves OUT as it was and removes the temporary file.
   void Abandon() { replacement_.Abandon(); }
 

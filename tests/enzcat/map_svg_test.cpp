@@ -13,8 +13,8 @@
 #include "enzcat/gel_picture.h"
 #include "enzcat/label_layout.h"
 #include "enzcat/svg_text.h"
-#include "text/with_commas.h"
 #include "tests/enzcat/map_fixture.h"
+#include "text/with_commas.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -321,8 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpreadCase{"MoreThanTheRoom", {0, 0, 0}, 0, 15, {0, 10, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every picture is made with a size the viewer can scale: -o OUT takes it, OUT replaced only
-// when every record was mapped.
+// -o OUT takes the picture, OUT replaced only when every record was mapped; OUT that names a
+// descriptor has had the text as standard output would, and is not said to be left as it was.
 TEST_F(MapPicture, OutIsWrittenOnlyWhenEveryRecordWasMapped) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   files_.SetFile("p.fa", ">p\n" + Plasmid(200) + "\n");
@@ -336,6 +336,9 @@ TEST_F(MapPicture, OutIsWrittenOnlyWhenEveryRecordWasMapped) {
   EXPECT_EQ(Run({"--format", "svg", "-o", "map.svg", "lab.enz", "p.fa", "protein.fa"}), 2);
   EXPECT_EQ(*files_.File("map.svg"), "old\n");
   EXPECT_NE(Err().find("map.svg: left as it was"), std::string::npos) << Err();
+  EXPECT_EQ(Run({"-o", "-", "lab.enz", "p.fa", "protein.fa"}), 2);
+  EXPECT_NE(Out().find("EcoRI"), std::string::npos) << Out();
+  EXPECT_EQ(Err().find("left as it was"), std::string::npos) << Err();
 }
 
 // A document holds the pictures of at most 100 sequences: a file of more is refused whole, as
