@@ -34,6 +34,13 @@ class BoundedText {
     return true;
   }
 
+  // Appends as much of `text` as there is room for.
+  constexpr void Append(std::string_view text) {
+    const std::size_t taken = std::min(text.size(), N - length_);
+    std::copy_n(text.data(), taken, chars_.data() + length_);
+    length_ = static_cast<decltype(length_)>(length_ + taken);
+  }
+
   // Removes the character at 1-based position `position` (ignored when out of range).
   constexpr void Delete(std::size_t position) {
     if (position < 1 || position > N || position > length_) return;

@@ -1,5 +1,8 @@
 #include "text/line_reader.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace enzsplit {
 namespace {
 
@@ -13,6 +16,13 @@ bool EndsData(int byte) {
 
 bool EndsLine(int byte) {
   return byte == kCarriageReturn || byte == kLineFeed;
+}
+
+// A line end, Ctrl-Z or NUL: a byte the reader decides on by itself.
+bool NeedsALook(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= kCtrlZ &&
+         (byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ || byte == 0);
 }
 
 }  // namespace
@@ -46,6 +56,19 @@ LineReader::Status LineReader::Next(ReadBuffer& line) {
   // The line up to its end; characters past the first 255 are counted but not kept.
   for (;;) {
     if (!source_.Peek(byte)) return Status::Failed;
+    // The ordinary bytes already read ahead are taken at once; a byte that may end the line or
+    // the data, or one past the longest line, is looked at by itself below.
+    const std::string_view ahead = source_.ReadAhead();
+    const std::size_t room =
+        longestLine_ != 0 ? std::min(ahead.size(), longestLine_ - fullLength_) : ahead.size();
+    std::size_t ordinary = 0;
+    while (ordinary < room && !NeedsALook(ahead[ordinary])) ++ordinary;
+    if (ordinary > 0) {
+      line.Append(ahead.substr(0, ordinary));
+      fullLength_ += ordinary;
+      source_.Advance(ordinary);
+      continue;
+    }
     if (byte == kCtrlZ && ctrlZ_ == CtrlZ::Binary) {
       const Status status = AtCtrlZ(false);
       if (status != Status::EndOfData) return status;

@@ -38,6 +38,8 @@ class SourceReader {
   // The next byte (0-255) without consuming it, or kEnd.
   bool Peek(int& byte);
   void Advance() { ++position_; }
+  // Consumes `count` bytes of ReadAhead().
+  void Advance(std::size_t count) { position_ += count; }
   // The bytes read ahead from the file and not yet consumed: after a Peek, at least that byte.
   std::string_view ReadAhead() const {
     if (held_.data() != nullptr) return held_.substr(std::min(position_, held_.size()));

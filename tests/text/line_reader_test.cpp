@@ -87,5 +87,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A reader given a longest line judges the text as it reads: the line where it stops is the one
+// with a NUL byte or with more bytes than the longest, however the reads cut the bytes.
+struct JudgedCase {
+  const char* name;
+  std::string bytes;
+  std::size_t longestLine;
+  std::size_t linesBefore;  // read as lines before the reading stops
+  LineReader::Status last;
+  LineReader::NotText notText;  // with Binary
+};
+
+class TextJudging : public ::testing::TestWithParam<JudgedCase> {};
+
+TEST_P(TextJudging, StopsAtTheLineThatIsNotText) {
+  for (std::size_t readLimit : {0, 1, 3}) {
+    MemoryFileSystem files;
+    files.SetFile("source", GetParam().bytes);
+    files.SetReadLimit(readLimit);
+    SourceReader source(files);
+    ASSERT_TRUE(source.Open("source"));
+    LineReader reader(source, GetParam().longestLine);
+    ReadBuffer buffer;
+    std::size_t lines = 0;
+    LineReader::Status status;
+    while ((status = reader.Next(buffer)) == LineReader::Status::Line) ++lines;
+    EXPECT_EQ(lines, GetParam().linesBefore) << "reads of " << readLimit;
+    EXPECT_EQ(status, GetParam().last) << "reads of " << readLimit;
+    if (status == LineReader::Status::Binary) {
+      EXPECT_EQ(reader.notText(), GetParam().notText);
+      EXPECT_EQ(reader.lineNumber(), static_cast<long>(GetParam().linesBefore) + 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextJudging,
+    ::testing::Values(JudgedCase{"LinesOfTheLongestLength", "abcd\r\nwxyz", 4, 2,
+                                 LineReader::Status::EndOfData, LineReader::NotText::NulByte},
+                      JudgedCase{"LineOneByteLonger", "ab\nabcde\nz\n", 4, 1,
+                                 LineReader::Status::Binary, LineReader::NotText::LongLine},
+                      JudgedCase{"NulByteInALine", std::string("ab\ncd\0e\n", 8), 10, 1,
+                                 LineReader::Status::Binary, LineReader::NotText::NulByte}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace enzsplit
