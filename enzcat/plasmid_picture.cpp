@@ -373,10 +373,13 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
     return extents[a.feature].second - extents[a.feature].first >
            extents[b.feature].second - extents[b.feature].first;
   });
+  // Two names on one row stay a blank apart, so that they never read as one word.
+  constexpr double kBlank = 6;  // a character of the 10-unit monospace font
   struct Room {
     double left, right, top, bottom;
     bool Meets(const Room& other) const {
-      return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+      return left < other.right + kBlank && other.left < right + kBlank && top < other.bottom &&
+             other.top < bottom;
     }
   };
   const double titleHalf =
@@ -513,6 +516,15 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   // The features below the scale, in tracks: each bar with its label under it.
   const std::vector<SequenceFeature> features =
       FeaturesShown(drawing.features, drawing.size, drawing.circular);
+  // A feature's name stands under its longest piece: a feature joined across the origin is drawn
+  // at both ends of the line, and its middle is far from either.
+  const auto nameX = [&](const SequenceFeature& feature) {
+    const FeatureSpan* longest = &feature.spans.front();
+    for (const FeatureSpan& span : feature.spans) {
+      if (span.last - span.first > longest->last - longest->first) longest = &span;
+    }
+    return xOf(static_cast<double>(longest->first - 1 + longest->last) / 2);
+  };
   std::vector<std::pair<double, double>> extents;
   for (const SequenceFeature& feature : features) {
     double first = size, last = 0;
@@ -520,7 +532,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
       first = std::min(first, static_cast<double>(span.first - 1));
       last = std::max(last, static_cast<double>(span.last));
     }
-    const double middle = xOf((first + last) / 2);
+    const double middle = nameX(feature);
     const double half = MonospaceWidth(FeatureName(feature), 10) / 2;
     // In parts of the line's length, the label's room included.
     extents.emplace_back(std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
@@ -529,18 +541,16 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
   const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.005);
   const std::vector<bool> named = FeaturesNamed(features);
   double bottom = lineY + 36;
+  std::string names;  // drawn over every bar, as the circle's are
   for (std::size_t k = 0; k < features.size(); ++k) {
     const SequenceFeature& feature = features[k];
     // A genome's thousands of features share eight tracks; a plasmid's never need so many.
     const double y = lineY + 44 + 34 * static_cast<double>(tracks[k] % 8);
     const std::string colour(FeatureColour(feature.key));
     body += "<g class=\"feature\"><title>" + XmlText(FeatureTooltip(feature)) + "</title>\n";
-    double first = size, last = 0;
     for (std::size_t s = 0; s < feature.spans.size(); ++s) {
       double from = xOf(static_cast<double>(feature.spans[s].first - 1));
       double to = xOf(static_cast<double>(feature.spans[s].last));
-      first = std::min(first, static_cast<double>(feature.spans[s].first - 1));
-      last = std::max(last, static_cast<double>(feature.spans[s].last));
       const bool head = feature.strand != 0 && s + 1 == feature.spans.size();
       const double headLength = std::min((to - from) * 0.6, 10.0);
       if (head && feature.strand > 0) to -= headLength;
@@ -555,10 +565,11 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     }
     body += "</g>\n";
     if (named[k]) {
-      body += Text(xOf((first + last) / 2), y + 20, "middle", kFeatureFont, FeatureName(feature));
+      names += Text(nameX(feature), y + 20, "middle", kFeatureFont, FeatureName(feature));
     }
     bottom = std::max(bottom, y + 30);
   }
+  if (!names.empty()) body += "<g class=\"feature-names\">\n" + names + "</g>\n";
   double height = bottom;
   if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
     body += Text(16, height, "start", kNoteFont, note);

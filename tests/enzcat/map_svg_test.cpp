@@ -64,6 +64,14 @@ Box LabelBox(const XMLElement* text) {
   if (text->Attribute("transform")) return {x - 9, x + 2, y - width, y};  // upright
   return {left, left + width, y - 9, y + 2};
 }
+// A feature's name (10 units) with a blank after it: two names on one row that touch read as one
+// word.
+Box FeatureNameBox(const XMLElement* text) {
+  const double x = text->DoubleAttribute("x"), y = text->DoubleAttribute("y");
+  const double width = MonospaceWidth(TextOf(text), 10);
+  const bool end = std::string(text->Attribute("text-anchor")) == "end";
+  return {end ? x - width : x, (end ? x : x + width) + MonospaceWidth(" ", 10), y - 9, y + 3};
+}
 bool Overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -214,10 +222,17 @@ TEST_F(MapPicture, FeaturesAreArcsInTheirDirectionAcrossTheOriginToo) {
   }
   EXPECT_EQ(std::count(names.begin(), names.end(), "bla"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "cer"), 1);
+  // On a line cer is drawn at both ends; its name stands under the longer piece (1..120), not
+  // in the middle of the line.
+  Draw({"--linear", "lab.enz", "p.gb"});
+  for (const XMLElement* text : Elements(svg_, "text", "feature-names")) {
+    const double expected = TextOf(text) == "cer" ? 60 / 3000.0 : (949 + 1810) / 2.0 / 3000;
+    EXPECT_NEAR(text->DoubleAttribute("x"), 50 + 900 * expected, 0.1) << TextOf(text);
+  }
 }
 
 // Thirty features over one another, as a genome's genes and their parts are: the names drawn lie
-// on no other name, and every feature is still there to hover over.
+// on no other name, a blank apart at least, and every feature is still there to hover over.
 TEST_F(MapPicture, FeatureNamesLieOnNoOtherName) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   std::string table;
@@ -232,15 +247,35 @@ TEST_F(MapPicture, FeatureNamesLieOnNoOtherName) {
   EXPECT_EQ(Elements(svg_, "g", "feature").size(), 30u);
   const std::vector<const XMLElement*> names = Elements(svg_, "text", "feature-names");
   EXPECT_GE(names.size(), 3u);
-  const auto box = [](const XMLElement* text) {
-    const double x = text->DoubleAttribute("x"), y = text->DoubleAttribute("y");
-    const double width = MonospaceWidth(TextOf(text), 10);
-    const bool end = std::string(text->Attribute("text-anchor")) == "end";
-    return Box{end ? x - width : x, end ? x : x + width, y - 9, y + 3};
-  };
   for (std::size_t a = 0; a < names.size(); ++a) {
     for (std::size_t b = a + 1; b < names.size(); ++b) {
-      EXPECT_FALSE(Overlap(box(names[a]), box(names[b])))
+      EXPECT_FALSE(Overlap(FeatureNameBox(names[a]), FeatureNameBox(names[b])))
+          << TextOf(names[a]) << " and " << TextOf(names[b]);
+    }
+  }
+}
+
+// A plasmid's unnamed features (named by their key), where two names fall on one row at the left
+// and right of the middle: a blank apart at least (they met, "misc_featuremisc_feature", in a
+// Yersinia plasmid's map).
+TEST_F(MapPicture, NamesOnOneRowAreABlankApart) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string table = "     repeat_region   1..1954\n";
+  for (const char* location : {"87..959", "<111..209", "438..812", "1109..1885", "1367..>1669",
+                               "1433..1456", "order(1436..1459,1619..1621)", "1607..1624"}) {
+    table += "     misc_feature    " + std::string(location) + "\n";
+  }
+  for (const char* location : {"87..1109", "1106..1888"}) {
+    table += "     CDS             " + std::string(location) + "\n";
+  }
+  files_.SetFile("p.gb", "LOCUS       p 9609 bp DNA circular\nFEATURES             Location\n" +
+                             table + "ORIGIN\n        1 " + std::string(9609, 'a') + "\n//\n");
+  Draw({"lab.enz", "p.gb"});
+  const std::vector<const XMLElement*> names = Elements(svg_, "text", "feature-names");
+  ASSERT_GE(names.size(), 3u);
+  for (std::size_t a = 0; a < names.size(); ++a) {
+    for (std::size_t b = a + 1; b < names.size(); ++b) {
+      EXPECT_FALSE(Overlap(FeatureNameBox(names[a]), FeatureNameBox(names[b])))
           << TextOf(names[a]) << " and " << TextOf(names[b]);
     }
   }
