@@ -252,8 +252,13 @@ std::string ArcPath(double cx, double cy, double radius, double from, double to)
 
 std::string Polygon(const std::vector<Point>& points, std::string_view colour) {
   std::string text = "<polygon points=\"";
+  // Appended a piece at a time: GCC 12 at -O3 misjudges a literal added before a string
+  // (-Wrestrict).
   for (std::size_t k = 0; k < points.size(); ++k) {
-    text += (k ? " " : "") + Coordinate(points[k].x) + "," + Coordinate(points[k].y);
+    if (k > 0) text += ' ';
+    text += Coordinate(points[k].x);
+    text += ',';
+    text += Coordinate(points[k].y);
   }
   return text + "\" fill=\"" + std::string(colour) + "\"/>\n";
 }
