@@ -18,11 +18,12 @@ bool EndsLine(int byte) {
   return byte == kCarriageReturn || byte == kLineFeed;
 }
 
-// A line end, Ctrl-Z or NUL: a byte the reader decides on by itself.
-bool NeedsALook(char c) {
+// A line end or Ctrl-Z, and a NUL byte where the text is judged: a byte the reader decides on by
+// itself.
+bool NeedsALook(char c, bool judging) {
   const auto byte = static_cast<unsigned char>(c);
   return byte <= kCtrlZ &&
-         (byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ || byte == 0);
+         (byte == kCarriageReturn || byte == kLineFeed || byte == kCtrlZ || (judging && byte == 0));
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ LineReader::Status LineReader::Next(ReadBuffer& line) {
     const std::size_t room =
         longestLine_ != 0 ? std::min(ahead.size(), longestLine_ - fullLength_) : ahead.size();
     std::size_t ordinary = 0;
-    while (ordinary < room && !NeedsALook(ahead[ordinary])) ++ordinary;
+    while (ordinary < room && !NeedsALook(ahead[ordinary], longestLine_ != 0)) ++ordinary;
     if (ordinary > 0) {
       line.Append(ahead.substr(0, ordinary));
       fullLength_ += ordinary;
