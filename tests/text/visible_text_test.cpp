@@ -30,6 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
         VisibleCase{"EscapeSequence", "C", "a\x1b[31mb", "a^[[31mb"},
         VisibleCase{"C0ControlsAndDelete", "C", std::string("\0\x01\t\n\r\x1f\x7f", 7),
                     "^@^A^I^J^M^_^?"},
+        VisibleCase{"DeleteAmongLetters", "C",
+                    "ab\x7f"
+                    "c",
+                    "ab^?c"},
         VisibleCase{"C1ControlsInTheCLocale", "C",
                     "csi\x9b"
                     "2J osc\x9d",
