@@ -357,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // -o OUT takes the picture, OUT replaced only when every record was mapped; OUT that names a
-// descriptor has had the text as standard output would, and is not said to be left as it was.
+// descriptor or a FIFO has had the text as standard output would, and is not said to be left as
+// it was.
 TEST_F(MapPicture, OutIsWrittenOnlyWhenEveryRecordWasMapped) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   files_.SetFile("p.fa", ">p\n" + Plasmid(200) + "\n");
@@ -373,6 +374,10 @@ TEST_F(MapPicture, OutIsWrittenOnlyWhenEveryRecordWasMapped) {
   EXPECT_NE(Err().find("map.svg: left as it was"), std::string::npos) << Err();
   EXPECT_EQ(Run({"-o", "-", "lab.enz", "p.fa", "protein.fa"}), 2);
   EXPECT_NE(Out().find("EcoRI"), std::string::npos) << Out();
+  EXPECT_EQ(Err().find("left as it was"), std::string::npos) << Err();
+  files_.AddFifo("out.fifo");
+  EXPECT_EQ(Run({"-o", "out.fifo", "lab.enz", "p.fa", "protein.fa"}), 2);
+  EXPECT_NE(files_.File("out.fifo")->find("EcoRI"), std::string::npos);
   EXPECT_EQ(Err().find("left as it was"), std::string::npos) << Err();
 }
 
