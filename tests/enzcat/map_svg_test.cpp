@@ -99,6 +99,17 @@ class MapPicture : public Map {
       }
     }
   }
+  // Every feature name drawn lies a blank apart from the others; their count.
+  std::size_t ExpectFeatureNamesApart() const {
+    const std::vector<const XMLElement*> names = Elements(svg_, "text", "feature-names");
+    for (std::size_t a = 0; a < names.size(); ++a) {
+      for (std::size_t b = a + 1; b < names.size(); ++b) {
+        EXPECT_FALSE(Overlap(FeatureNameBox(names[a]), FeatureNameBox(names[b])))
+            << TextOf(names[a]) << " and " << TextOf(names[b]);
+      }
+    }
+    return names.size();
+  }
   std::vector<std::string> LabelTexts() const {
     std::vector<std::string> texts;
     for (const XMLElement* label : Labels()) texts.push_back(TextOf(label));
@@ -245,14 +256,7 @@ TEST_F(MapPicture, FeatureNamesLieOnNoOtherName) {
                              table + "ORIGIN\n        1 " + std::string(2000, 'a') + "\n//\n");
   Draw({"lab.enz", "g.gb"});
   EXPECT_EQ(Elements(svg_, "g", "feature").size(), 30u);
-  const std::vector<const XMLElement*> names = Elements(svg_, "text", "feature-names");
-  EXPECT_GE(names.size(), 3u);
-  for (std::size_t a = 0; a < names.size(); ++a) {
-    for (std::size_t b = a + 1; b < names.size(); ++b) {
-      EXPECT_FALSE(Overlap(FeatureNameBox(names[a]), FeatureNameBox(names[b])))
-          << TextOf(names[a]) << " and " << TextOf(names[b]);
-    }
-  }
+  EXPECT_GE(ExpectFeatureNamesApart(), 3u);
 }
 
 // A plasmid's unnamed features (named by their key), where two names fall on one row at the left
@@ -271,14 +275,7 @@ TEST_F(MapPicture, NamesOnOneRowAreABlankApart) {
   files_.SetFile("p.gb", "LOCUS       p 9609 bp DNA circular\nFEATURES             Location\n" +
                              table + "ORIGIN\n        1 " + std::string(9609, 'a') + "\n//\n");
   Draw({"lab.enz", "p.gb"});
-  const std::vector<const XMLElement*> names = Elements(svg_, "text", "feature-names");
-  ASSERT_GE(names.size(), 3u);
-  for (std::size_t a = 0; a < names.size(); ++a) {
-    for (std::size_t b = a + 1; b < names.size(); ++b) {
-      EXPECT_FALSE(Overlap(FeatureNameBox(names[a]), FeatureNameBox(names[b])))
-          << TextOf(names[a]) << " and " << TextOf(names[b]);
-    }
-  }
+  EXPECT_GE(ExpectFeatureNamesApart(), 3u);
 }
 
 // Two digests as lanes beside the ladder; a lane's two fragments of one length are one darker
