@@ -77,13 +77,9 @@ LineReader::Status LineReader::Next(ReadBuffer& line) {
       return Status::Line;  // the last line, ended by the file's last byte
     }
     if (EndsData(byte) || EndsLine(byte)) break;
-    if (longestLine_ != 0 && (byte == 0 || fullLength_ == longestLine_)) {
-      notText_ = byte == 0 ? NotText::NulByte : NotText::LongLine;
-      return Status::Binary;
-    }
-    line.Append(static_cast<char>(byte));
-    ++fullLength_;
-    source_.Advance();
+    // Left only where the text is judged: a NUL byte, or a byte past the longest line.
+    notText_ = byte == 0 ? NotText::NulByte : NotText::LongLine;
+    return Status::Binary;
   }
   // The line end: CR, LF, or CR LF. A Ctrl-Z or the end stays for the next call.
   lastLineEnded_ = EndsLine(byte);
