@@ -20,9 +20,9 @@ TeletypeConsole::TeletypeConsole(int inputFd, int outputFd, int keyStringWaitMs)
       keys_(inputFd, DecoderFor(inputFd), keyStringWaitMs) {}
 
 void TeletypeConsole::Write(std::string_view text, bool endLine) {
-  std::string line = VisibleText(text);
-  if (endLine) line += '\n';
-  output_.Write(line);
+  pending_ += VisibleText(text);
+  if (endLine) pending_ += '\n';
+  if (pending_.size() >= kHeldBytes) Flush();
   midLine_ = endLine ? false : (midLine_ || !text.empty());
 }
 
@@ -34,12 +34,20 @@ void TeletypeConsole::PutLine(std::string_view text) {
   Write(text, true);
 }
 
+void TeletypeConsole::Flush() {
+  if (pending_.empty()) return;
+  output_.Write(pending_);
+  pending_.clear();
+}
+
 std::optional<std::uint8_t> TeletypeConsole::NextKey() {
+  Flush();
   keyboard_.Enter({}, {});
   return keys_.Next([] {});
 }
 
 bool TeletypeConsole::KeyWaiting() {
+  Flush();
   keyboard_.Enter({}, {});
   return keys_.Waiting([] {});
 }
@@ -54,6 +62,7 @@ void TeletypeConsole::Finish(Ending ending) {
   // A break shows as a shell shows one: "^C" where the text stands, then a new line.
   if (ending == Ending::Break) Write("^C", true);
   EndOpenLine();
+  Flush();
   keyboard_.Leave();
 }
 

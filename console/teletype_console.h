@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "console/console_keys.h"
 #include "console/console_write.h"
 #include "console/keyboard_mode.h"
@@ -33,6 +35,12 @@ class TeletypeConsole final : public TextConsole {
  private:
   void Write(std::string_view text, bool endLine);
   void EndOpenLine();
+  void Flush();
+
+  // A screen's lines go out together, when a key is awaited or the console finishes (or once
+  // this much is held): one write, not one a line.
+  static constexpr std::size_t kHeldBytes = 4096;
+  std::string pending_;
 
   ConsoleWriter output_;
   KeyboardMode keyboard_;

@@ -61,7 +61,27 @@ TEST_F(TeletypeConsoleTest, WritesTextAsPlainLinesAndNothingForScreenOperations)
 TEST_F(TeletypeConsoleTest, ShowsControlBytesVisibly) {
   TeletypeConsole console = Console();
   console.PutLine("a\x1b[2Jb\rc");
+  console.Finish();
   EXPECT_EQ(Shown(), "a^[[2Jb^Mc\n");
+}
+
+// A screen's lines go out together, all of them before the console waits for a key; a screen
+// larger than what is held goes out as it is written.
+TEST_F(TeletypeConsoleTest, ShowsAScreenWholeBeforeAKeyIsAwaited) {
+  Type("\r");
+  TeletypeConsole console = Console();
+  console.PutLine("first");
+  console.PutText("second");
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(console.NextKey(), '\r');
+  EXPECT_EQ(Shown(), "first\nsecond");
+  console.PutLine("");
+  console.PutLine("third");
+  EXPECT_FALSE(console.KeyWaiting());
+  EXPECT_EQ(Shown(), "\nthird\n");
+  const std::string longLine(5000, 'x');
+  console.PutLine(longLine);
+  EXPECT_EQ(Shown(), longLine + "\n");
 }
 
 TEST_F(TeletypeConsoleTest, FinishEndsNoLineThatIsAlreadyEnded) {
