@@ -241,14 +241,20 @@ std::optional<ReplaceFailure> FileReplacement::OpenTemporary(unsigned mode) {
     errno = ENAMETOOLONG;
     return Failed(ReplaceStep::Create);
   }
-  // Made and watched in one step, so that no signal comes between. A file made without a name
-  // needs no watch: nothing of it stays when the program ends, even by kill -9.
-  watch_.Hold();
-  fd_ = files_.MakeTemporary(temporary_, mode);
-  const int errorNumber = errno;
-  temporaryNamed_ = fd_ >= 0 && !temporary_.view().ends_with("XXXXXX");
-  if (temporaryNamed_) watch_.Watch(temporary_.c_str());
-  watch_.Release();
+  // A file made without a name needs no watch: nothing of it stays when the program ends, even
+  // by kill -9.
+  fd_ = files_.MakeUnnamedTemporary(temporary_, mode);
+  int errorNumber = errno;
+  temporaryNamed_ = false;
+  if (fd_ < 0 && errorNumber == EOPNOTSUPP) {
+    // Made and watched in one step, so that no signal comes between.
+    watch_.Hold();
+    fd_ = files_.MakeTemporary(temporary_, mode);
+    errorNumber = errno;
+    temporaryNamed_ = fd_ >= 0;
+    if (temporaryNamed_) watch_.Watch(temporary_.c_str());
+    watch_.Release();
+  }
   if (fd_ < 0) {
     temporary_.Assign("");
     errno = errorNumber;

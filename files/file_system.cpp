@@ -261,9 +261,10 @@ void PickTemporaryName(PathBuffer& path) {
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  seed =
-      (seed ^ static_cast<unsigned long long>(::getpid()) * 2654435761u) * 6364136223846793005ull +
-      static_cast<unsigned long long>(now.tv_nsec) + 1;
+  // Two runs in one directory at once start apart (the process id, asked once), then each name
+  // follows from the last and the clock.
+  if (seed == 0) seed = static_cast<unsigned long long>(::getpid()) * 2654435761u;
+  seed = seed * 6364136223846793005ull + static_cast<unsigned long long>(now.tv_nsec) + 1;
   for (int k = 0; k < 6; ++k) letters[k] = kLetters[(seed >> (k * 6)) % (sizeof kLetters - 1)];
 }
 
@@ -273,14 +274,39 @@ bool IsTemplate(const PathBuffer& path) {
 
 }  // namespace
 
-int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
-  // Without a name where the file system has such files (and /proc lets it be named later).
-  if (IsTemplate(path) && ::access("/proc/self/fd", X_OK) == 0) {
+bool PosixFileSystem::MayNameUnnamedFiles(int fd) {
+  if (namingWay_ == NamingWay::Unknown) {
+    // linkat(fd, "", ..., AT_EMPTY_PATH) names the file by its descriptor where the system lets
+    // the file's opener do so; elsewhere it is refused with ENOENT before the new name is looked
+    // at. Asked for "." (a name that always exists), it makes nothing: EEXIST says it may.
+    if (::linkat(fd, "", AT_FDCWD, ".", AT_EMPTY_PATH) != 0 && errno == EEXIST) {
+      namingWay_ = NamingWay::ByDescriptor;
+    } else {
+      // Else by the descriptor's name under /proc, when /proc is there (looked at once: a first
+      // look at /proc costs tens of ordinary calls).
+      namingWay_ = ::access("/proc/self/fd", X_OK) == 0 ? NamingWay::ByProcName : NamingWay::None;
+    }
+  }
+  return namingWay_ != NamingWay::None;
+}
+
+int PosixFileSystem::MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) {
+  if (namingWay_ != NamingWay::None) {
     const PathBuffer directory(path.Directory());
     const int fd =
         Restarted([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode); });
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    if (fd >= 0) {
+      if (MayNameUnnamedFiles(fd)) return fd;
+      ::close(fd);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return fd;
+    }
   }
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
   if (mode == 0600) return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
   // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as
   // any new file there is made with the mode asked, under a name tried until one is free.
@@ -305,11 +331,12 @@ int PosixFileSystem::NameTemporary(int fd, PathBuffer& path) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     path = pattern;
     PickTemporaryName(path);
-    if (Restarted([&] {
-          return ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-        }) == 0) {
-      return 0;
-    }
+    const int linked = Restarted([&] {
+      return namingWay_ == NamingWay::ByDescriptor
+                 ? ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH)
+                 : ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+    });
+    if (linked == 0) return 0;
     if (errno != EEXIST) break;
   }
   const int error = errno;

@@ -90,15 +90,19 @@ class FileSystem {
   // The program's effective user.
   virtual unsigned UserId() = 0;
 
-  // Makes a new empty file in the directory of `path`, whose last six characters are "XXXXXX".
-  // Where the file system allows, the file has no name yet and `path` stays as it is: a program
-  // killed before NameTemporary leaves nothing behind. Elsewhere those characters are replaced
-  // to make a unique name, and `path` names the file at once. A descriptor for reading and
-  // writing. `mode` is asked as a new file's mode is: less the umask, or as the directory's
-  // default ACL says.
+  // Makes a new empty file without a name in the directory of `path`: a program killed before
+  // NameTemporary leaves nothing of it behind. A descriptor for reading and writing, or -1 with
+  // EOPNOTSUPP where the file system has no such files or the system could not name it later.
+  // `mode` is asked as a new file's mode is: less the umask, or as the directory's default ACL
+  // says.
+  virtual int MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) = 0;
+  // Makes a new empty file in the directory of `path`, whose last six characters are "XXXXXX"
+  // and are replaced to make a unique name: `path` names the file. A descriptor for reading and
+  // writing; `mode` as above.
   virtual int MakeTemporary(PathBuffer& path, unsigned mode = 0600) = 0;
-  // Gives a file MakeTemporary made without a name a unique name by `path`'s rule; `path` then
-  // names it. Nothing to do for a file named already. 0, or -1 with errno.
+  // Gives a file MakeUnnamedTemporary made a unique name by `path`'s rule (its last six
+  // characters "XXXXXX"); `path` then names it. Nothing to do for a file named already. 0, or -1
+  // with errno.
   virtual int NameTemporary(int fd, PathBuffer& path) = 0;
   virtual int SetOwner(int fd, unsigned owner, unsigned group) = 0;
   virtual int SetMode(int fd, unsigned mode) = 0;
@@ -159,6 +163,7 @@ class PosixFileSystem final : public FileSystem {
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
   unsigned UserId() override;
+  int MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) override;
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
   int NameTemporary(int fd, PathBuffer& path) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
@@ -182,6 +187,10 @@ class PosixFileSystem final : public FileSystem {
   BreakCheck breakRequested_;
   std::function<void()> catchUp_;
   bool cleaningUp_ = false;
+  // How a file made without a name is given one: found with the first such file.
+  enum class NamingWay { Unknown, ByDescriptor, ByProcName, None };
+  bool MayNameUnnamedFiles(int fd);
+  NamingWay namingWay_ = NamingWay::Unknown;
 };
 
 // True when a failure's errno says the operation was given up because the user asked to stop.

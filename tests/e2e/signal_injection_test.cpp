@@ -125,5 +125,54 @@ TEST(KillNine, LeavesNoTemporaryFileBehind) {
   }
 }
 
+// A subfile's temporary file is named once it is complete, by the way the system allows: by its
+// descriptor; by its name under /proc where the system refuses that (the first linkat fails, as
+// on an older kernel for an ordinary user); with a name from the start where /proc is missing
+// too. Every way writes the same subfiles, over an old one and as new ones, and leaves no
+// temporary file.
+struct NamingCase {
+  const char* way;
+  std::vector<std::string> injections;
+  const char* seenInTrace;
+};
+
+class TemporaryNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(TemporaryNaming, WritesTheSameSubfilesAndLeavesNoTemporaryFile) {
+  const NamingCase& c = GetParam();
+  TempDirectory directory;
+  const fs::path fixtures = kFixtures / "conversion";
+  fs::copy_file(fixtures / "source.enz", directory / "source.enz");
+  WriteFile(directory / "ALL.ENZ", "old\r\n");
+  std::vector<std::string> run = {"/usr/bin/strace", "-o", "trace", "-e", "trace=all"};
+  for (const std::string& injection : c.injections) {
+    run.push_back("-e");
+    run.push_back(injection);
+  }
+  run.insert(run.end(), {kBinary, "source.enz"});
+  const ProcessResult result =
+      RunProcess(run, directory.path(), "\r", {"ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+  for (const char* name : {"ALL.ENZ", "ALLSYMM.ENZ", "6BASE.ENZ", "5BASE.ENZ"}) {
+    EXPECT_EQ(ReadFile(directory / name), ReadFile(fixtures / name)) << name;
+  }
+  EXPECT_NE(ReadFile(directory / "trace").find(c.seenInTrace), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("enz."))
+        << "left: " << entry.path().filename();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TemporaryNaming,
+                         ::testing::Values(NamingCase{"ByDescriptor", {}, "AT_EMPTY_PATH) = 0"},
+                                           NamingCase{"ByProcName",
+                                                      {"inject=linkat:error=ENOENT:when=1"},
+                                                      "\"/proc/self/fd/"},
+                                           NamingCase{"NamedFromTheStart",
+                                                      {"inject=linkat:error=ENOENT:when=1",
+                                                       "inject=access:error=ENOENT"},
+                                                      "O_EXCL"}),
+                         [](const auto& info) { return std::string(info.param.way); });
+
 }  // namespace
 }  // namespace enzsplit::testing

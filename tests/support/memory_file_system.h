@@ -112,9 +112,13 @@ class MemoryFileSystem : public FileSystem {
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
   unsigned UserId() override { return user_; }
+  // Every file here has a name from the start, as on a file system without unnamed files.
+  int MakeUnnamedTemporary(const PathBuffer&, unsigned) override {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   // A directory's "system.posix_acl_default" attribute becomes the new file's access ACL, and
   // the umask is then not applied, as Linux does.
-  // Names the file at once, as a file system without unnamed files does.
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
   int NameTemporary(int, PathBuffer&) override { return 0; }
   int SetOwner(int fd, unsigned owner, unsigned group) override;
