@@ -1,6 +1,7 @@
 #include "enzcat/map_results.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace enzsplit::enzcat {
 
@@ -11,14 +12,21 @@ MapResults::MapResults(const MapEnzymes& enzymes, const SiteSearch& search)
       cutKnown_(enzymes.enzymes.size(), true),
       more_(enzymes.enzymes.size(), false),
       sitesFound_(enzymes.enzymes.size(), 0),
-      enzymesOfSearched_(enzymes.sites.size()) {
+      withSiteBits_((enzymes.enzymes.size() + 63) / 64, 0) {
+  std::vector<std::vector<std::uint32_t>> enzymesOfSearched(enzymes.sites.size());
   for (std::uint32_t index = 0; index < enzymes.enzymes.size(); ++index) {
     for (const std::uint32_t site : enzymes.enzymes[index].sites) {
       if (!enzymes.sites[site].cutKnown()) cutKnown_[index] = false;
-      std::vector<std::uint32_t>& sharers = enzymesOfSearched_[search.SearchedAs(site)];
+      std::vector<std::uint32_t>& sharers = enzymesOfSearched[search.SearchedAs(site)];
       if (sharers.empty() || sharers.back() != index) sharers.push_back(index);
     }
   }
+  sharersFrom_.reserve(enzymesOfSearched.size() + 1);
+  for (const std::vector<std::uint32_t>& sharers : enzymesOfSearched) {
+    sharersFrom_.push_back(static_cast<std::uint32_t>(sharers_.size()));
+    sharers_.insert(sharers_.end(), sharers.begin(), sharers.end());
+  }
+  sharersFrom_.push_back(static_cast<std::uint32_t>(sharers_.size()));
 }
 
 void MapResults::Take(const std::vector<EnzymeHits>& hits,
@@ -29,25 +37,38 @@ void MapResults::Take(const std::vector<EnzymeHits>& hits,
   circular_ = circular;
   // Only the enzymes with sites in the last sequence have anything to empty, only those with
   // sites in this one anything to work out: a file of reads costs what its hits cost.
-  for (const std::uint32_t index : withSites_) {
-    breaks_[index].clear();
-    more_[index] = false;
-    sitesFound_[index] = 0;
+  if (counted_) {
+    for (const std::uint32_t index : withSites_) {
+      breaks_[index].clear();
+      more_[index] = false;
+      sitesFound_[index] = 0;
+    }
   }
+  counted_ = withBreaks;
   withSites_.clear();
+  std::size_t lowest = withSiteBits_.size(), highest = 0;  // the words with a bit set
   for (const std::uint32_t searched : withHits) {
-    const std::vector<std::uint32_t>& sharers = enzymesOfSearched_[searched];
-    withSites_.insert(withSites_.end(), sharers.begin(), sharers.end());
+    for (std::uint32_t k = sharersFrom_[searched]; k < sharersFrom_[searched + 1]; ++k) {
+      const std::uint32_t index = sharers_[k];
+      withSiteBits_[index / 64] |= std::uint64_t{1} << (index % 64);
+      lowest = std::min<std::size_t>(lowest, index / 64);
+      highest = std::max<std::size_t>(highest, index / 64);
+    }
   }
-  std::sort(withSites_.begin(), withSites_.end());
-  withSites_.erase(std::unique(withSites_.begin(), withSites_.end()), withSites_.end());
+  for (std::size_t word = lowest; word <= highest && word < withSiteBits_.size(); ++word) {
+    for (std::uint64_t bits = withSiteBits_[word]; bits != 0; bits &= bits - 1) {
+      withSites_.push_back(static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits)));
+    }
+    withSiteBits_[word] = 0;
+  }
+  if (!withBreaks) return;
   for (const std::uint32_t index : withSites_) {
     std::vector<HitBreak>& breaks = breaks_[index];
     for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
       const EnzymeHits& found = HitsOfSite(site);
       sitesFound_[index] += found.size();
       if (found.more) more_[index] = true;
-      if (withBreaks && cutKnown_[index] && !found.empty()) {
+      if (cutKnown_[index] && !found.empty()) {
         AddBreaks(enzymes_.sites[site], site, found, bases.size(), circular, breaks);
       }
     }

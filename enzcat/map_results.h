@@ -29,8 +29,9 @@ class MapResults {
   MapResults(const MapEnzymes& enzymes, const SiteSearch& search);
 
   // After the search filled `hits` for `bases`, with hits for the sites searched `withHits`.
-  // Without `breaks`, only the sites are counted: the TSV of every break finds each hit's
-  // breaks as it writes it, without holding them all.
+  // Without `breaks`, only the enzymes with sites are found (EnzymesWithSites, HitsOfSite): the
+  // TSV of every break finds each hit's breaks as it writes it, without holding them all or
+  // counting them.
   void Take(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
             std::string_view bases, bool circular, bool breaks = true);
 
@@ -66,9 +67,13 @@ class MapResults {
   std::vector<bool> cutKnown_, more_;
   std::vector<std::size_t> sitesFound_;
   // By site searched: the enzymes that have that site, as SiteSearch shares one search among
-  // enzymes of one site.
-  std::vector<std::vector<std::uint32_t>> enzymesOfSearched_;
+  // enzymes of one site; those of searched site s are sharers_[sharersFrom_[s]] up to
+  // sharersFrom_[s + 1], in one block, as a record of a file of reads looks up some dozens.
+  std::vector<std::uint32_t> sharersFrom_, sharers_;
+  // One bit an enzyme: those with a site in this sequence, found in order without a sort.
+  std::vector<std::uint64_t> withSiteBits_;
   std::vector<std::uint32_t> withSites_;
+  bool counted_ = false;  // the last Take counted sites (and breaks)
 };
 
 // The top-strand cuts of enzymes cut together, each with the enzymes that make it ("BamHI",

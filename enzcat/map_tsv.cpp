@@ -48,6 +48,19 @@ BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
       }
     }
   }
+  for (const MapEnzyme& enzyme : enzymes.enzymes) {
+    const std::uint32_t firstSite = enzyme.sites[0];
+    const EnzymeSite& first = enzymes.sites[firstSite];
+    const auto& fixed = fixedEnds_[firstSite];
+    lines_.push_back(
+        {static_cast<std::uint32_t>(names_.size()),
+         static_cast<std::uint32_t>(enzyme.name.size() + 1), firstSite, enzyme.sites.size() == 1,
+         first.palindromic && first.pairCount <= 1,
+         std::any_of(fixed.begin(), fixed.begin() + first.pairCount,
+                     [](const auto& ends) { return ends[0].empty() || ends[1].empty(); })});
+    names_ += enzyme.name;
+    names_ += '\t';
+  }
 }
 
 void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
@@ -56,18 +69,20 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
   const bool circular = results.circular();
   const bool filtered = filter.cuts || filter.within;
   const std::string_view bases = results.bases();
-  std::string sequenceName;  // made once, for the first enzyme with a line
+  std::size_t nameEnd = 0;  // of the sequence's name in prefix_, once made for the first line
   for (const std::uint32_t index : results.EnzymesWithSites()) {
     if (index < first || index >= end) continue;
     if (filtered && !results.Shown(index, filter)) continue;
-    const MapEnzyme& enzyme = enzymes_.enzymes[index];
-    if (sequenceName.empty()) sequenceName = TsvName(record) + '\t';
+    const EnzymeLines& enzyme = lines_[index];
     // "sequence<TAB>enzyme<TAB>", the same for every line of the enzyme, then each line's own
     // columns, written in place in the output's buffer: a number at most 20 digits, the ends at
-    // most the longest overhang.
-    prefix_ = sequenceName;
-    prefix_ += enzyme.name;
-    prefix_ += '\t';
+    // most the longest overhang. The sequence's part is made once a sequence.
+    if (nameEnd == 0) {
+      prefix_ = TsvName(record) + '\t';
+      nameEnd = prefix_.size();
+    }
+    prefix_.resize(nameEnd);
+    prefix_.append(names_, enzyme.nameFrom, enzyme.nameLength);
     const std::size_t longest = prefix_.size() + 80 + longestEnds_;
     const auto write = [&](std::uint32_t start, bool bottom, const Break* cut, std::uint32_t site) {
       char* const line = longest <= OutputStream::kBufferSize ? out.Room(longest) : nullptr;
@@ -97,20 +112,16 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
     // spread of each other: in a linear sequence, such an enzyme's lines go out as its hits are
     // read, each break checked against those of the hits just before it. Two hits of a
     // palindromic site with one pair of cuts never make one break, in a circular sequence too.
-    const std::uint32_t firstSite = enzyme.sites[0];
+    const std::uint32_t firstSite = enzyme.firstSite;
     const EnzymeSite& first = enzymes_.sites[firstSite];
     const bool cutKnown = results.CutKnown(index);
-    const bool distinct = first.palindromic && first.pairCount <= 1;
+    const bool distinct = enzyme.distinct;
     Break made[2];
-    if (enzyme.sites.size() == 1 && (distinct || !circular)) {
+    if (enzyme.oneSite && (distinct || !circular)) {
       const EnzymeHits& hits = results.HitsOfSite(firstSite);
       // A line whose ends the bases decide reads a base far from the last one's: asked for
       // some lines ahead, it is there when needed.
-      const auto& fixed = fixedEnds_[firstSite];
-      const bool readsBases =
-          cutKnown &&
-          std::any_of(fixed.begin(), fixed.begin() + first.pairCount,
-                      [](const auto& ends) { return ends[0].empty() || ends[1].empty(); });
+      const bool readsBases = cutKnown && enzyme.readsBases;
       const std::size_t spread = spread_[firstSite];
       recent_.clear();
       std::size_t oldest = 0;  // the first of recent_ within the spread of this hit
@@ -142,7 +153,8 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
     }
     rows_.clear();
     std::size_t breakRows = 0;  // rows with a break
-    for (const std::uint32_t site : enzyme.sites) {
+    const std::vector<std::uint32_t>& sites = enzymes_.enzymes[index].sites;
+    for (const std::uint32_t site : sites) {
       const EnzymeSite& enzymeSite = enzymes_.sites[site];
       for (const SiteHit hit : results.HitsOfSite(site)) {
         const std::size_t count = cutKnown ? BreaksOfHit(enzymeSite, hit, size, circular, made) : 0;
@@ -154,7 +166,7 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
       }
     }
     if (breakRows > 1) DropRepeatedBreaks();
-    if (enzyme.sites.size() > 1) {
+    if (sites.size() > 1) {
       std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
         return a.start != b.start ? a.start < b.start : !a.bottom && b.bottom;
       });

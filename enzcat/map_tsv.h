@@ -40,7 +40,20 @@ class BreaksTsv {
   // Drops the rows whose break an earlier row has.
   void DropRepeatedBreaks();
 
+  // What the lines of an enzyme need of it, made once and kept together: a file of reads writes
+  // some dozens of enzymes a record.
+  struct EnzymeLines {
+    std::uint32_t nameFrom;  // "name<TAB>" is names_[nameFrom, nameFrom + nameLength)
+    std::uint32_t nameLength;
+    std::uint32_t firstSite;
+    bool oneSite;     // a site of its own, or several whose lines are merged in order
+    bool distinct;    // a palindromic site with one pair of cuts: no two hits make one break
+    bool readsBases;  // some line's ends are the sequence's bases
+  };
+
   const MapEnzymes& enzymes_;
+  std::vector<EnzymeLines> lines_;
+  std::string names_;
   // By site, pair and strand (top, bottom): the ends every hit leaves, or "" where the
   // sequence's bases decide them. Most enzymes leave the same ends everywhere, and reading the
   // bases of each of millions of sites scattered over a genome would cost a cache miss a line.

@@ -351,6 +351,23 @@ TEST_F(Map, EnzymesOfOneSiteEachHaveItsSitesAndTheirOwnCuts) {
                        "s\tNeoX\t2\t+\t6\t2\t3'AATT\ns\tNeoX\t16\t+\t20\t16\t3'AATT\n");
 }
 
+// Many enzymes, two sites: each record's lines go enzyme by enzyme in the catalogue's order,
+// whichever of them the record has sites of.
+TEST_F(Map, WritesTheLinesOfManyEnzymesInTheCataloguesOrderRecordByRecord) {
+  std::string catalogue, both, one;
+  for (int k = 0; k < 200; ++k) {
+    const std::string name = "Enz" + std::to_string(1000 + k);
+    catalogue += Line(name, k % 3 == 0 ? "G/AATTC" : "G/GATCC");
+    both += k % 3 == 0 ? "both\t" + name + "\t1\t+\t1\t5\t5'AATT\n"
+                       : "both\t" + name + "\t7\t+\t7\t11\t5'GATC\n";
+    if (k % 3 != 0) one += "one\t" + name + "\t2\t+\t2\t6\t5'GATC\n";
+  }
+  files_.SetFile("lab.enz", catalogue);
+  files_.SetFile("s.fa", ">both\nGAATTCGGATCC\n>one\nAGGATCCA\n>none\nAAAA\n>both\nGAATTCGGATCC\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), kHeader + both + one + both);
+}
+
 TEST_F(Map, HitsThatMakeOneBreakAreOneCut) {
   // GdiII's site on both strands at one place; then CAG/ on the top strand and on the bottom
   // (CTG), whose cuts after base 4 are on different strands: two breaks.
