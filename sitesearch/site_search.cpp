@@ -368,37 +368,57 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::array<std::uint64_t, 64>& pairs = tables.pairs;
   const auto width = static_cast<std::size_t>(tables.width);
   const std::uint32_t mask = (std::uint32_t{1} << (2 * width)) - 1;
-  for (std::size_t position = from; position < to; ++position) {
-    const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
-    const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
-    if (code == 4) {
-      if (!kAcrossOrigin) ++pass.others;
-      known = 0;
-      continue;
-    }
-    ++known;
-    window = window << 2 | code;
-    // The sites full of N's: a bit of one word says whether one ends here by its last three
-    // bases, or, for those of one length, by its first three and last three.
-    if (kTails && known >= static_cast<std::size_t>(kTail)) {
-      const auto tail = static_cast<std::uint32_t>(window & 63);
-      const auto pair = static_cast<std::uint32_t>(window >> pairShift & 63) << 6 | tail;
-      if (((direct >> tail | pairs[pair >> 6] >> (pair & 63)) & 1) != 0) {
-        Take(pass, tables.tails, tail, position, window, known);
+  const std::uint64_t* const windowBits = tables.window.used.data();
+  std::size_t others = 0;
+  std::size_t position = from;
+  while (position < to) {
+    // The bases where nothing can end go by in this loop, which calls nothing, so that all it
+    // keeps stays in registers; it stops at a base where a site may end.
+    bool tailMayEnd = false;
+    for (; position < to; ++position) {
+      const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
+      const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
+      if (code == 4) {
+        if (!kAcrossOrigin) ++others;
+        known = 0;
+        continue;
       }
+      ++known;
+      window = window << 2 | code;
+      // The sites full of N's: a bit of one word says whether one ends here by its last three
+      // bases, or, for those of one length, by its first three and last three.
+      if (kTails && known >= static_cast<std::size_t>(kTail)) {
+        const auto tail = static_cast<std::uint32_t>(window & 63);
+        const auto pair = static_cast<std::uint32_t>(window >> pairShift & 63) << 6 | tail;
+        if (((direct >> tail | pairs[pair >> 6] >> (pair & 63)) & 1) != 0) {
+          tailMayEnd = true;
+          break;
+        }
+      }
+      // Fewer bases than the window's since a letter that is no base: the shorter sites, below.
+      if (known < width) break;
+      const auto last = static_cast<std::uint32_t>(window & mask);
+      if ((windowBits[last >> 6] >> (last & 63)) & 1) break;
+    }
+    if (position == to) break;
+    if (tailMayEnd) {
+      Take(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window, known);
     }
     const auto last = static_cast<std::uint32_t>(window & mask);
     if (known >= width) {
-      if (tables.window.Has(last)) Take(pass, tables.window, last, position, window, known);
-      continue;
+      if ((windowBits[last >> 6] >> (last & 63)) & 1) {
+        Take(pass, tables.window, last, position, window, known);
+      }
+    } else {
+      for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
+        const Table& table = tables.shortSites[shorter];
+        const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
+        if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window, known);
+      }
     }
-    // Fewer bases than the window's since a letter that is no base: the shorter sites that fit.
-    for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
-      const Table& table = tables.shortSites[shorter];
-      const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
-      if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window, known);
-    }
+    ++position;
   }
+  pass.others += others;
   pass.window = window;
   pass.known = known;
 }
