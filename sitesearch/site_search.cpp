@@ -493,7 +493,6 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   // A circular sequence is read on past its end by the longest site less one base, so that the
   // sites that start before the origin and end after it are found; a hit starts within it.
   if (circular) ScanStretch<true>(pass, size, size + longest_ - 1);
-  std::sort(withHits.begin(), withHits.end());
   for (std::uint32_t index : withHits) hits[index].Sort();
   return pass.others;
 }

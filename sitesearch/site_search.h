@@ -28,9 +28,10 @@ class SiteSearch {
   // across its origin too. At most `cap` hits are kept for an enzyme. An enzyme whose site an
   // enzyme before it has is not searched again: HitsOf gives its hits. Returns the number of
   // letters of `bases` other than A, C, G and T (either case).
-  // `withHits` lists, in increasing order, the enzymes searched that have hits; given back to
-  // the next Find with the same `hits`, it lets that Find empty only those lists, so a file of
-  // many short records (reads) costs per record what its hits cost, not the catalogue's size.
+  // `withHits` lists the enzymes searched that have hits, in the order their first hits were
+  // found; given back to the next Find with the same `hits`, it lets that Find empty only those
+  // lists, so a file of many short records (reads) costs per record what its hits cost, not the
+  // catalogue's size.
   // At most `budget` hits are kept in all: past it, hits are only counted (`found`), so that a
   // caller can search again for fewer enzymes at a time. `only`, by enzyme searched, limits the
   // search to those it marks.
