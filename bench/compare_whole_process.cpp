@@ -2,9 +2,10 @@
 // against the floor, a minimal C program doing the same job with raw POSIX calls, and against
 // `cat CATALOGUE`. The runs go in triples (enzsplit, floor, cat, ...) in a directory on a memory
 // file system where there is one, so all see the same machine; each ratio is the median of the
-// per-triple ratios. It also reports the program's peak memory.
+// per-triple ratios. It also reports the program's peak memory. TARGET is the ratio to the floor
+// asked (1.10 when not given; "-": none, for a comparison that only measures).
 //
-//   enzsplit_compare ENZSPLIT FLOOR CATALOGUE [PAIRS]
+//   enzsplit_compare ENZSPLIT FLOOR CATALOGUE [PAIRS [TARGET]]
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -71,11 +72,12 @@ std::string MakeScratchDirectory() {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s ENZSPLIT FLOOR CATALOGUE [PAIRS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ENZSPLIT FLOOR CATALOGUE [PAIRS [TARGET]]\n", argv[0]);
     return 2;
   }
   const std::string program = argv[1], floor = argv[2], catalogue = argv[3];
   const int pairs = std::max(argc > 4 ? std::atoi(argv[4]) : 300, 100);
+  const std::string target = argc > 5 ? argv[5] : "1.10";
 
   const std::string scratch = MakeScratchDirectory();
   if (::chdir(scratch.c_str()) != 0) return 2;
@@ -101,8 +103,14 @@ int main(int argc, char** argv) {
   std::printf("| program  | median    | enzsplit / it (median of pairs) |\n");
   std::printf("|----------|-----------|---------------------------------|\n");
   std::printf("| enzsplit | %.3f ms  |                                 |\n", Median(programTimes));
-  std::printf("| floor    | %.3f ms  | %.2f (target 1.10 or less) %s |\n", Median(floorTimes),
-              floorRatio, floorRatio <= 1.10 ? "met" : "MISSED");
+  if (target == "-") {
+    std::printf("| floor    | %.3f ms  | %.2f                            |\n", Median(floorTimes),
+                floorRatio);
+  } else {
+    std::printf("| floor    | %.3f ms  | %.2f (target %s or less) %s |\n", Median(floorTimes),
+                floorRatio, target.c_str(),
+                floorRatio <= std::atof(target.c_str()) ? "met" : "MISSED");
+  }
   std::printf("| cat      | %.3f ms  | %.2f                            |\n", Median(catTimes),
               catRatio);
   std::printf("peak resident memory of enzsplit: %.2f MiB (at most 3 MiB) %s\n",

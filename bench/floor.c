@@ -6,12 +6,23 @@
  * Built with -DATOMIC, each subfile is written as enzsplit replaces one: to a temporary file in
  * the same directory, then renamed over the old one.
  *
+ * Built with -DGUARDED as well, it makes the same system calls as enzsplit's guards against a
+ * lost or torn subfile, and no more: a handler for each signal that would end the process; for
+ * each subfile, a look at the old file and for a copy an earlier run kept of it, a temporary
+ * file without a name (asked once whether it can be named by its descriptor), its status, the
+ * old file's attributes looked at and its ACL matched, its mode, then a name given with the
+ * signals held, and the rename. What enzsplit costs beyond it is the program itself.
+ *
  *   enzsplit_floor CATALOGUE
  */
+#define _GNU_SOURCE
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <stdlib.h>
+#include <errno.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -103,7 +114,28 @@ static void WriteSubfile(const char* name, int rule) {
     out[used++] = '\r';
     out[used++] = '\n';
   }
-#ifdef ATOMIC
+#if defined(ATOMIC) && defined(GUARDED)
+  struct stat status;
+  char name2[64];
+  lstat(name, &status);
+  snprintf(name2, sizeof name2, "./enz-kept.%llu", (unsigned long long)status.st_ino);
+  lstat(name2, &status);
+  int fd = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  static int asked;
+  if (fd < 0) exit(1);
+  if (!asked) asked = linkat(fd, "", AT_FDCWD, ".", AT_EMPTY_PATH) != 0 && errno == EEXIST;
+  if (!asked || fstat(fd, &status) != 0 || write(fd, out, used) != (ssize_t)used) exit(1);
+  listxattr(name, NULL, 0);
+  fremovexattr(fd, "system.posix_acl_access");
+  sigset_t all;
+  sigfillset(&all);
+  snprintf(name2, sizeof name2, "./enz.%06d", rand() % 1000000);
+  if (fchmod(fd, 0644) != 0 || sigprocmask(SIG_BLOCK, &all, NULL) != 0 ||
+      linkat(fd, "", AT_FDCWD, name2, AT_EMPTY_PATH) != 0 ||
+      sigprocmask(SIG_UNBLOCK, &all, NULL) != 0 || close(fd) != 0 || rename(name2, name) != 0) {
+    exit(1);
+  }
+#elif defined(ATOMIC)
   char temporary[64];
   strcpy(temporary, name);
   strcat(temporary, ".XXXXXX");
@@ -118,7 +150,23 @@ static void WriteSubfile(const char* name, int rule) {
 #endif
 }
 
+#ifdef GUARDED
+static void Ignore(int signal) { (void)signal; }
+#endif
+
 int main(int argc, char** argv) {
+#ifdef GUARDED
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = Ignore;
+  sigfillset(&action.sa_mask);
+  static const int kStops[] = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGURG, SIGWINCH};
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    int caught = 1;
+    for (size_t k = 0; k < sizeof kStops / sizeof kStops[0]; ++k) caught &= signal != kStops[k];
+    if (caught && (signal < 32 || signal >= SIGRTMIN)) sigaction(signal, &action, NULL);
+  }
+#endif
   static const char screen[] = "  The restriction enzymes in file are converted to:\n";
   if (argc < 2 || write(1, screen, sizeof screen - 1) < 0) return 1;
   char key;
