@@ -55,7 +55,7 @@ void MapResults::Take(const std::vector<EnzymeHits>& hits,
       highest = std::max<std::size_t>(highest, index / 64);
     }
   }
-  for (std::size_t word = lowest; word <= highest && word < withSiteBits_.size(); ++word) {
+  for (std::size_t word = lowest; word <= highest; ++word) {
     for (std::uint64_t bits = withSiteBits_[word]; bits != 0; bits &= bits - 1) {
       withSites_.push_back(static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits)));
     }

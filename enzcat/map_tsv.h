@@ -46,7 +46,7 @@ class BreaksTsv {
     std::uint32_t nameFrom;  // "name<TAB>" is names_[nameFrom, nameFrom + nameLength)
     std::uint32_t nameLength;
     std::uint32_t firstSite;
-    bool oneSite;     // a site of its own, or several whose lines are merged in order
+    bool oneSite;     // one site (REBASE gives a few enzymes two)
     bool distinct;    // a palindromic site with one pair of cuts: no two hits make one break
     bool readsBases;  // some line's ends are the sequence's bases
   };

@@ -368,7 +368,12 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::array<std::uint64_t, 64>& pairs = tables.pairs;
   const auto width = static_cast<std::size_t>(tables.width);
   const std::uint32_t mask = (std::uint32_t{1} << (2 * width)) - 1;
+  // Whether a site ends with the window's last bases: its bits read here once, as the compiler
+  // cannot tell that a hit taken leaves the tables as they are.
   const std::uint64_t* const windowBits = tables.window.used.data();
+  const auto windowHas = [windowBits](std::uint32_t key) {
+    return ((windowBits[key >> 6] >> (key & 63)) & 1) != 0;
+  };
   std::size_t others = 0;
   std::size_t position = from;
   while (position < to) {
@@ -398,7 +403,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       // Fewer bases than the window's since a letter that is no base: the shorter sites, below.
       if (known < width) break;
       const auto last = static_cast<std::uint32_t>(window & mask);
-      if ((windowBits[last >> 6] >> (last & 63)) & 1) break;
+      if (windowHas(last)) break;
     }
     if (position == to) break;
     if (tailMayEnd) {
@@ -406,9 +411,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
     }
     const auto last = static_cast<std::uint32_t>(window & mask);
     if (known >= width) {
-      if ((windowBits[last >> 6] >> (last & 63)) & 1) {
-        Take(pass, tables.window, last, position, window, known);
-      }
+      if (windowHas(last)) Take(pass, tables.window, last, position, window, known);
     } else {
       for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
         const Table& table = tables.shortSites[shorter];
