@@ -34,7 +34,8 @@ TEST_P(SiteEnds, AreTheOverhangBetweenTheTwoCuts) {
   ASSERT_EQ(sites.size(), 1u) << reason;
   std::string ends;
   for (std::size_t k = 0; k < sites[0].pairCount; ++k) {
-    ends += (k == 0 ? "" : ",") + EndsOfPair(sites[0], sites[0].pairs[k]);
+    if (k > 0) ends += ',';
+    ends += EndsOfPair(sites[0], sites[0].pairs[k]);
   }
   EXPECT_EQ(ends, c.ends);
 }
@@ -216,8 +217,9 @@ TEST_F(MapRebase, RefusesSitesWhoseSearchWouldTakeMoreMemoryThanItsBound) {
   // or T) for 6,561 on each strand: 241 of each are past the bound.
   std::string records;
   for (int length = 9; length < 250; ++length) {
-    records += RebaseEnzyme("N" + std::to_string(length) + "I", std::string(length, 'N')) +
-               RebaseEnzyme("B" + std::to_string(length) + "I", std::string(length, 'B'));
+    const std::string digits = std::to_string(length);
+    records += RebaseEnzyme('N' + digits + 'I', std::string(length, 'N'));
+    records += RebaseEnzyme('B' + digits + 'I', std::string(length, 'B'));
   }
   files_.SetFile("rebase.txt", Withrefm(records));
   files_.SetFile("s.fa", ">s\nACGT\n");

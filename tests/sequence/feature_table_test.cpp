@@ -17,8 +17,10 @@ std::string Spans(const std::optional<SequenceFeature>& feature) {
   if (!feature) return "unread";
   std::string text;
   for (const FeatureSpan& span : feature->spans) {
-    text +=
-        (text.empty() ? "" : ",") + std::to_string(span.first) + "-" + std::to_string(span.last);
+    if (!text.empty()) text += ',';
+    text += std::to_string(span.first);
+    text += '-';
+    text += std::to_string(span.last);
   }
   return text + " " + std::to_string(feature->strand);
 }
