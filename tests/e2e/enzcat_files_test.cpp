@@ -415,9 +415,14 @@ TEST_F(EnzcatFiles, AHardLinkedOutIsNeverEmptiedWhileImportsRunOrAreKilled) {
   const std::string sample = " '" + kTestWithrefm.string() + "'";
   WriteFile(directory_ / "lab.enz", kKept);
   fs::create_hard_link(directory_ / "lab.enz", directory_ / "other.enz");
-  ProcessResult result = Shell("(sleep 1; cat" + sample + ") | \"$0\" import -o lab.enz - & " +
-                               "sleep 0.3; cat other.enz >during.enz; " + "(sleep 1; cat" + sample +
-                               ") | \"$0\" import --supplier N " + "-o lab.enz -; wait");
+  // Each import reads a FIFO: opening it for writing returns once the import has opened it, so
+  // the shell knows the import is reading its input; the two inputs are then given at once.
+  ProcessResult result = Shell(
+      "mkfifo in1 in2 in3; \"$0\" import -o lab.enz in1 & first=$!; exec 3>in1; " +
+      std::string("cat other.enz >during.enz; ") +
+      "\"$0\" import --supplier N -o lab.enz in2 & second=$!; exec 4>in2; " + "{ cat" + sample +
+      " >&3 & cat" + sample + " >&4 & }; exec 3>&- 4>&-; " + "wait $first && wait $second");
+  EXPECT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "during.enz"), kKept) << "untouched while the input is read";
   const std::string after = ReadFile(directory_ / "other.enz");
   EXPECT_NE(after.find("EcoRI                   G/AATTC\r\n"), std::string::npos) << after;
@@ -425,8 +430,7 @@ TEST_F(EnzcatFiles, AHardLinkedOutIsNeverEmptiedWhileImportsRunOrAreKilled) {
   EXPECT_EQ(fs::hard_link_count(directory_ / "lab.enz"), 2u);
 
   WriteFile(directory_ / "lab.enz", kKept);
-  result = Shell("(sleep 3; cat" + sample + ") | \"$0\" import -o lab.enz - & " +
-                 "sleep 0.5; kill -9 $!; wait");
+  result = Shell("\"$0\" import -o lab.enz in3 & exec 3>in3; kill -9 $!; wait");
   EXPECT_EQ(ReadFile(directory_ / "other.enz"), kKept);
 }
 

@@ -351,24 +351,27 @@ TEST_F(TeletypeRun, AFileSizeLimitIsAWriteFailureThatKeepsTheOldSubfile) {
 // death by SIGPIPE).
 TEST_F(TeletypeRun, HelpOrVersionThatCannotBeWrittenIsAnErrorInBothPrograms) {
   struct Output {
+    const char* before;  // what the shell does before the program runs
     const char* redirection;
     const char* told;  // after "NAME: "
   } outputs[] = {
-      {">/dev/full", "standard output: No space left on device\n"},
-      {">&-", "standard output is closed\n"},
-      // The reader has ended before anything is written: the text meets a closed pipe.
-      {"| (exec 0<&-; sleep 0.3)", ""},
+      {"", ">/dev/full", "standard output: No space left on device\n"},
+      {"", ">&-", "standard output is closed\n"},
+      // The reader has ended before anything is written: the text meets a closed pipe. The
+      // reader says through a FIFO that it has closed its end, and only then the program runs.
+      {"read closed <closed; ", "| { exec 0<&-; echo >closed; }", ""},
   };
   for (const auto& [binary, name] :
        {std::pair{kBinary, "enzsplit"}, std::pair{kEnzcatBinary, "enzcat"}}) {
     for (const char* option : {"--help", "--version"}) {
       for (const Output& output : outputs) {
         SCOPED_TRACE(std::string(name) + " " + option + " " + output.redirection);
-        const ProcessResult result = RunProcess(
-            {"/bin/sh", "-c",
-             std::string("{ sleep 0.1; \"$0\" \"$1\"; echo $? >status; } ") + output.redirection,
-             binary, option},
-            directory_.path());
+        const ProcessResult result =
+            RunProcess({"/bin/sh", "-c",
+                        std::string("rm -f closed; mkfifo closed; { ") + output.before +
+                            "\"$0\" \"$1\"; echo $? >status; } " + output.redirection,
+                        binary, option},
+                       directory_.path());
         EXPECT_EQ(ReadFile(directory_ / "status"), "2\n");
         EXPECT_EQ(result.err,
                   std::string(*output.told ? name : "") + (*output.told ? ": " : "") + output.told);

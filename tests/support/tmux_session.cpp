@@ -165,7 +165,17 @@ void TmuxSession::Settle(std::chrono::milliseconds limit) {
   for (;;) {
     const bool waiting = ForegroundJobWaits(shellPid);
     std::vector<std::string> now = RowsWithAttributes();
-    if ((waiting && now == last) || std::chrono::steady_clock::now() > deadline) return;
+    if (waiting && now == last) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      // What follows would read a screen still being drawn: fail here, where the cause shows.
+      std::string screen;
+      for (const std::string& row : now) screen += "|" + row + "\n";
+      ADD_FAILURE() << "the screen did not settle within " << limit.count() << " ms ("
+                    << (waiting ? "still changing" : "the foreground job still runs")
+                    << "); it was:\n"
+                    << screen;
+      return;
+    }
     last = std::move(now);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

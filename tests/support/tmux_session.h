@@ -47,7 +47,7 @@ class TmuxSession {
   ::testing::AssertionResult WaitFor(const std::string& text,
                                      std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Waits until the pane's foreground job waits (for a key, a file, a signal) and the screen
-  // shows what it wrote, or `limit` has passed.
+  // shows what it wrote; past `limit`, the test fails with the screen as it was.
   void Settle(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
  private:
