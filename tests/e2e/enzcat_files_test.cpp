@@ -182,11 +182,20 @@ TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
   EXPECT_EQ(Errors(), "enzcat: cut.gz: the gzip file is cut short; nothing written\n");
   EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
             "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
-  // A pipe that gives the first byte alone, and a gzip file padded with zeros as `gzip -t`
-  // accepts it, are read as the file; an xz file is named, not taken for binary data.
+  // A pipe that gives the first byte alone (the rest is written once import has read it), and a
+  // gzip file padded with zeros as `gzip -t` accepts it, are read as the file; an xz file is
+  // named, not taken for binary data.
+  const std::string gzip = ReadFile(directory_ / "w.gz");
+  RunningProcess late({kEnzcatBinary, "import", "--names", "list.txt", "-o", "late.enz", "-"},
+                      directory_.path());
+  late.Write(gzip.substr(0, 1));
+  EXPECT_TRUE(WaitFor([&] { return late.InputDrained(); }, 5s)) << "the first byte is read";
+  late.Write(gzip.substr(1));
+  late.CloseInput();
+  const ProcessResult lateResult = late.Finish();
+  EXPECT_EQ(lateResult.exitStatus, 0) << lateResult.err;
   result = Shell(
-      "{ head -c 1 w.gz; sleep 0.3; tail -c +2 w.gz; } | \"$0\" import --names list.txt "
-      "-o late.enz - && { cat w.gz; head -c 1000 /dev/zero; } >padded.gz && "
+      "{ cat w.gz; head -c 1000 /dev/zero; } >padded.gz && "
       "\"$0\" import --names list.txt -o padded.enz padded.gz");
   EXPECT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "late.enz"), ReadFile(directory_ / "lab.enz"));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -78,6 +79,11 @@ void RunningProcess::Write(std::string_view bytes) {
     if (n <= 0) return;  // the program stopped reading
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+bool RunningProcess::InputDrained() const {
+  int unread = 0;
+  return input_ >= 0 && ::ioctl(input_, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 void RunningProcess::CloseInput() {

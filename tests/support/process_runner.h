@@ -33,6 +33,8 @@ class RunningProcess {
   RunningProcess& operator=(const RunningProcess&) = delete;
 
   void Write(std::string_view bytes);
+  // Whether the process has read everything written to its standard input so far.
+  bool InputDrained() const;
   void CloseInput();
   void SendSignal(int signal);
   pid_t pid() const { return pid_; }
