@@ -31,10 +31,6 @@ std::string_view CompressionName(Compression compression) {
 
 std::string CompressedFileProblem(Compression compression, Damage damage) {
   const std::string name(CompressionName(compression));
-  if (compression == Compression::Xz || compression == Compression::Zstd) {
-    return "compressed with " + name + ", which is not read here: decompress it first (" + name +
-           " -d)";
-  }
   if (damage == Damage::CutShort) return "the " + name + " file is cut short";
   return "the " + name + " file is damaged";
 }

@@ -15,8 +15,7 @@ Compression CompressionOf(std::string_view first);
 // "gzip", "bzip2", "xz", "zstd"; "" for None.
 std::string_view CompressionName(Compression compression);
 
-// What to say of a compressed file that cannot be read: one in a compression no program here
-// reads (xz, zstd), or, with its `damage`, one that failed with EBADMSG.
+// What to say of a compressed file that failed with EBADMSG, with its `damage`.
 std::string CompressedFileProblem(Compression compression, Damage damage);
 
 // The text from its first line that holds more than blanks: a UTF-8 byte order mark and blank

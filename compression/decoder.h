@@ -11,7 +11,8 @@ class Decoder {
   enum class Step { Going, StreamEnded, Damaged, NoMemory };
   virtual ~Decoder() = default;
   // Decompresses from `in` (`inLeft` bytes) into `out` (`outLeft` bytes), moving both past what
-  // it used. StreamEnded: a whole stream (a gzip member, a bzip2 stream) has just ended.
+  // it used. StreamEnded: a whole stream (a gzip member, a bzip2 or xz stream, a zstd frame)
+  // has just ended.
   virtual Step Decode(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) = 0;
   // Ready for another stream after StreamEnded, as `cat a.gz b.gz` joins them; false without
   // memory.
@@ -20,5 +21,7 @@ class Decoder {
 
 std::unique_ptr<Decoder> MakeGzipDecoder();
 std::unique_ptr<Decoder> MakeBzip2Decoder();
+std::unique_ptr<Decoder> MakeXzDecoder();
+std::unique_ptr<Decoder> MakeZstdDecoder();
 
 }  // namespace enzsplit

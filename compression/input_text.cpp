@@ -69,6 +69,8 @@ int InputText::Start() {
   std::unique_ptr<Decoder> decoder;
   if (compression_ == Compression::Gzip) decoder = MakeGzipDecoder();
   if (compression_ == Compression::Bzip2) decoder = MakeBzip2Decoder();
+  if (compression_ == Compression::Xz) decoder = MakeXzDecoder();
+  if (compression_ == Compression::Zstd) decoder = MakeZstdDecoder();
   if (decoder) {
     decompressed_ = std::make_unique<DecompressedSource>(rawPeeked_, std::move(decoder));
     text_ = std::make_unique<PeekedSource>(*decompressed_);

@@ -36,15 +36,14 @@ class DecompressedSource final : public ByteSource {
 };
 
 // The text of an input file or of standard input: its own bytes, or, when its first bytes say it
-// is gzip or bzip2, the text it holds. Every program reads its inputs through this one path;
-// what the text is (FASTA, a withrefm file...) is told from Peek.
+// is gzip, bzip2, xz or zstd, the text it holds. Every program reads its inputs through this one
+// path; what the text is (FASTA, a withrefm file...) is told from Peek.
 class InputText final : public ByteSource {
  public:
   // Reads the open descriptor `fd`, which it then owns.
   InputText(FileSystem& files, int fd);
 
   // Reads the first bytes and chooses how to read the rest: 0, or the errno of a failed read.
-  // An xz or zstd file is not read: compression() tells it, and every Read fails (ENOTSUP).
   int Start();
   Compression compression() const { return compression_; }
   bool readable() const { return compression_ == Compression::None || decompressed_ != nullptr; }

@@ -183,8 +183,7 @@ TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
   EXPECT_EQ(ReadFile(directory_ / "lab.enz"),
             "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n");
   // A pipe that gives the first byte alone (the rest is written once import has read it), and a
-  // gzip file padded with zeros as `gzip -t` accepts it, are read as the file; an xz file is
-  // named, not taken for binary data.
+  // gzip file padded with zeros as `gzip -t` accepts it, are read as the file.
   const std::string gzip = ReadFile(directory_ / "w.gz");
   RunningProcess late({kEnzcatBinary, "import", "--names", "list.txt", "-o", "late.enz", "-"},
                       directory_.path());
@@ -200,11 +199,18 @@ TEST_F(EnzcatFiles, ReadsGzipCompressedRebaseFiles) {
   EXPECT_EQ(result.exitStatus, 0) << Errors();
   EXPECT_EQ(ReadFile(directory_ / "late.enz"), ReadFile(directory_ / "lab.enz"));
   EXPECT_EQ(ReadFile(directory_ / "padded.enz"), ReadFile(directory_ / "lab.enz"));
-  result = Shell("printf '\\375\\067zXZ\\000\\000\\004' >w.xz; exec \"$0\" import -o lab.enz w.xz");
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_EQ(Errors(),
-            "enzcat: w.xz: compressed with xz, which is not read here: decompress it first "
-            "(xz -d); nothing written\n");
+  // xz and zstd files as their tools write them are read as the gzip file is; one cut short is
+  // refused in the same words.
+  for (const std::string tool : {"xz", "zstd"}) {
+    SCOPED_TRACE(tool);
+    result = Shell(tool + " -c '" + kTestWithrefm.string() + "' >w.z && \"$0\" import --names " +
+                   "list.txt -o z.enz w.z");
+    EXPECT_EQ(result.exitStatus, 0) << Errors();
+    EXPECT_EQ(ReadFile(directory_ / "z.enz"), ReadFile(directory_ / "lab.enz"));
+    result = Shell("head -c 700 w.z >cut.z && exec \"$0\" import -o lab.enz cut.z");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(Errors(), "enzcat: cut.z: the " + tool + " file is cut short; nothing written\n");
+  }
 }
 
 // Standard output opened onto a file the command reads (`1<>`, `>>`) is refused before anything

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sequence/sequence_file.h"
+#include "tests/support/compressed_text.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"
 
@@ -259,15 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "gacgcaaaaa"
                  "aaaaaaaaag"
                  "\n"},
-        ReadCase{"Xz",
-                 std::string("\xFD"
-                             "7zXZ\0\0\4",
-                             8),
-                 "unread: compressed with xz, which is not read here: decompress it first (xz "
-                 "-d)\n"},
-        ReadCase{"Zstd", "\x28\xB5\x2F\xFD\x20\x05",
-                 "unread: compressed with zstd, which is not read here: decompress it first (zstd "
-                 "-d)\n"}),
+        ReadCase{"Xz", testing::XzText(kTwoRecords), "one GAATTC\ntwo " + kScattered + "\n"},
+        ReadCase{"Zstd", testing::ZstdText(kTwoRecords), "one GAATTC\ntwo " + kScattered + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
