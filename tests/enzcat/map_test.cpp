@@ -112,6 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         // strand cut two bases before CASTG: one break with a 3' overhang of nine bases.
         HitCase{"PaddedPalindrome", "CASTGNN/", "TTTCAGTGAATT", false,
                 "4\t+\t10\t1\t3'TTCAGTGAA\n"},
+        // A palindromic core with N's on one side only: near a linear end, or where a letter
+        // that is no base falls among its N's, only its reading on the bottom strand lies whole
+        // within the bases, and that reading is the hit (the break is the same either way).
+        // Where both readings lie within, the top strand's alone, once.
+        HitCase{"PaddedPalindromeAtTheStart", "NNNN/TNA", "CCTAACCCCCCCC", false,
+                "3\t-\t2\t5\t5'TAA\n"},
+        HitCase{"PaddedPalindromeAtTheEnd", "TNA/NNNN", "CCCCCCCCTAACC", false,
+                "5\t-\t11\t8\t3'TAA\n"},
+        HitCase{"PaddedPalindromeAfterAnN", "NNNN/TNA", "CCNCCTAACCCCC", false,
+                "6\t-\t5\t8\t5'TAA\n"},
+        HitCase{"PaddedPalindromeBeforeAnN", "TNA/NNNN", "CCCCCTAACCNCC", false,
+                "2\t-\t8\t5\t3'TAA\n"},
+        HitCase{"PaddedPalindromeWithin", "NNNN/TNA", "CCCCCTAACCCCC", false,
+                "2\t+\t5\t8\t5'TAA\n"},
+        HitCase{"PaddedPalindromeCircular", "NNNN/TNA", "CCTAACCCCCCCC", true,
+                "12\t+\t2\t5\t5'TAA\n"},
+        HitCase{"PaddedPalindromeNoCutAtTheStart", "NNNNNNTNA", "CTAACCCCCCCC", false,
+                "2\t-\t-\t-\t-\n"},
         // REBASE's notation: the caret, IUPAC's three-base codes, cuts outside the site before
         // and after it, on either strand, and an enzyme that cuts on both sides.
         HitCase{"RebaseCaret", "G^GATCC", "AGGATCCA", false, "2\t+\t2\t6\t5'GATC\n", true},
