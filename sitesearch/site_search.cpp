@@ -375,6 +375,9 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
   if (position < entry.shift) return;
   const std::size_t start = position - entry.shift;
   if (start >= size) return;  // found again past the origin: it was taken at its start
+  // A site longer than a circle would read a base twice (past the origin only: within the
+  // bases, the window is never longer than they are).
+  if (entry.shift >= size) return;
   if (entry.told) {
     // Bases all since the last letter that is no base, its single bases as the site's.
     if (known <= entry.shift || (window & entry.care) != entry.bases) return;
@@ -382,7 +385,7 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
     if ((window & entry.care) != entry.bases) return;
     const Pattern& pattern = patterns_[entry.pattern];
     const std::size_t length = pattern.sets.size();
-    if (!pass.circular && start + length > size) return;
+    if (start + length > size && (!pass.circular || length > size)) return;
     for (std::size_t k = 0; k < length; ++k) {
       const std::size_t at = start + k < size ? start + k : (start + k) % size;
       if ((kSequenceSets[static_cast<unsigned char>(pass.bases[at])] & pattern.sets[k]) == 0) {
@@ -399,7 +402,7 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
   const std::uint32_t slot = table.slots[key];
   if (slot & kInline) {
     const std::size_t shift = slot >> 20 & (kInlineShifts - 1);
-    if (position < shift) return;
+    if (position < shift || shift >= pass.bases.size()) return;  // longer than a circle
     const std::size_t start = position - shift;
     if (start >= pass.bases.size()) return;  // found again past the origin
     Keep(pass, slot & (kInlineEnzymes - 1), start, (slot >> 28 & 1) != 0);

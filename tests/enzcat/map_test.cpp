@@ -77,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "9\t-\t3\t8\t3'GCGTC\n"},
         HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true,
                 "5\t+\t8\t4\t3'CATG\n"},
+        // A site reads each base of a circle once at most: one as long as the circle is there,
+        // one longer (a base read twice) is not, whichever table holds it.
+        HitCase{"SiteAsLongAsTheCircle", "G/AATTC", "AATTCG", true, "6\t+\t6\t4\t5'AATT\n"},
+        HitCase{"SiteLongerThanTheCircle", "G/CGCGC", "GCGC", true, ""},
+        HitCase{"SiteOfNsLongerThanTheCircle", "/NNNN", "A", true, ""},
+        HitCase{"LongSiteLongerThanTheCircle", "/NNNNNNNNNN", "ACG", true, ""},
+        HitCase{"LongSiteToldAtItsEndLongerThanTheCircle", "GCCNNNN/NGGC", "GCCAAAAAG", true, ""},
+        HitCase{"LongSiteKeyedAtItsStartLongerThanTheCircle", "GACGC/NNNNNNN", "GACGCAAAAA", true,
+                ""},
         // This catalogue's codes in the site; any letter but A, C, G, T in the sequence
         // matches nothing, N included. The overhang is the sequence's own bases.
         HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false,
