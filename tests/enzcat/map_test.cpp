@@ -443,6 +443,13 @@ TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
   EXPECT_EQ(Out(), header +
                        "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
                        "s\tEcoRI+BamHI\t14\t3\t12\tBamHI\tEcoRI\n");
+  // Cut after the last base of a circle: the piece from base 1 is the first, not the last.
+  files_.SetFile("c.fa", ">c\nAATTCAAAAGGATCCAAAAG\n");
+  EXPECT_EQ(Run({"--circular", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "c.fa"}), 0)
+      << Err();
+  EXPECT_EQ(Out(), header +
+                       "c\tEcoRI+BamHI\t1\t10\t10\tEcoRI\tBamHI\n"
+                       "c\tEcoRI+BamHI\t11\t20\t10\tBamHI\tEcoRI\n");
   // Each --digest is a lane of its own, in the order given; in text too.
   EXPECT_EQ(
       Run({"--digest", "BamHI", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}),
@@ -716,13 +723,16 @@ TEST_P(Fragments, AreThePiecesBetweenTheCuts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fragments,
-    ::testing::Values(FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
-                      FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
-                      FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
-                      FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
-                      FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
-                      FragmentCase{
-                          "CircularAtTheOrigin", {40, 100}, 100, true, {"60:41-100", "40:1-40"}}),
+    ::testing::Values(
+        FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
+        FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
+        FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
+        FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
+        FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
+        // Cut after the last base: the piece from the first base comes first.
+        FragmentCase{"CircularAtTheOrigin", {40, 100}, 100, true, {"40:1-40", "60:41-100"}},
+        FragmentCase{"CircularOnceAtTheOrigin", {100}, 100, true, {"100:1-100"}},
+        FragmentCase{"LinearAtBothEnds", {1, 99}, 100, false, {"1:1-1", "98:2-99", "1:100-100"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
