@@ -422,6 +422,14 @@ TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {
   EXPECT_EQ(Run({"--digest", "EcoRI,BanHI", "lab.enz", "s.fa"}), 2);
   EXPECT_EQ(Err(), "enzcat: --digest: BanHI is not in lab.enz; did you mean BamHI?\n");
   EXPECT_EQ(Out(), "");
+  // An enzyme named twice in one digest, as written or as another spelling of its name, is
+  // refused: the second name was most likely meant for another enzyme.
+  for (const char* names : {"EcoRI,EcoRI", "EcoRI,BamHI,EcoR1"}) {
+    EXPECT_EQ(Run({"--digest", names, "--format", "tsv", "lab.enz", "s.fa"}), 2) << names;
+    EXPECT_EQ(Err(), "enzcat: --digest " + std::string(names) +
+                         ": names EcoRI twice; give each enzyme of a digest once\n");
+    EXPECT_EQ(Out(), "");
+  }
 }
 
 TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
