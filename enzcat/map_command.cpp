@@ -17,8 +17,10 @@
 namespace enzsplit::enzcat {
 namespace {
 
-// The enzymes one --digest names, as indices into `enzymes`; false when a name is not there or
-// its cut is not known (told, with the names closest to it).
+// The enzymes one --digest names, as indices into `enzymes`; false, each told, when a name is
+// not there (with the names closest to it), its cut is not known or it names an enzyme named
+// before in the digest. That second name of one enzyme is refused, not passed over: it was most
+// likely meant for another.
 bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
                        const std::vector<std::string>& names, const MapEnzymes& enzymes,
                        std::vector<std::size_t>& chosen) {
@@ -30,6 +32,7 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
     lookup.Offer(record);
   }
   bool found = true;
+  std::vector<std::size_t> repeated;  // the enzymes named twice, told once each
   for (std::size_t k = 0; k < names.size(); ++k) {
     const NameMatch match = lookup.Result(k);
     if (!match.found) {
@@ -47,6 +50,17 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
                             options.enzymes.path +
                             " gives its site alone): it cannot be in a "
                             "digest");
+      found = false;
+      continue;
+    }
+    if (std::find(chosen.begin(), chosen.end(), index) != chosen.end()) {
+      if (std::find(repeated.begin(), repeated.end(), index) == repeated.end()) {
+        std::string written;
+        for (const std::string& name : names) written += (written.empty() ? "" : ",") + name;
+        ReportProblem(io, "--digest " + written + ": names " + enzyme.name +
+                              " twice; give each enzyme of a digest once");
+        repeated.push_back(index);
+      }
       found = false;
       continue;
     }
@@ -399,7 +413,8 @@ constexpr CommandHelp kMapHelp = {
     "Exit status: 0 mapped, 1 mapped but entries were left out or differ from\n"
     "REBASE (named), 2 a file or a record cannot be read or mapped (a protein, no\n"
     "bases, past 4,294,967,295 bases, a region past its end), a --digest name is\n"
-    "not among ENZYMES or its cut is not known, or the command line is wrong.\n"};
+    "not among ENZYMES, its cut is not known or it is named twice in a digest, or\n"
+    "the command line is wrong.\n"};
 
 // A whole number of at most nine digits.
 bool WholeNumber(std::string_view digits, std::size_t& value) {

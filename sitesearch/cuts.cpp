@@ -140,19 +140,23 @@ std::vector<Fragment> FragmentsOf(const std::vector<std::size_t>& cuts, std::siz
     pieces.push_back({size, 1, size, std::nullopt, std::nullopt});
     return pieces;
   }
+  const std::size_t lastCut = cuts.size() - 1;
+  // A circle cut after its last base has no piece across the origin: the one from the last cut
+  // round to the first starts at base 1, and comes first.
+  const bool fromTheOrigin = circular && cuts[lastCut] == size;
   if (!circular) {
     pieces.push_back({cuts[0], 1, cuts[0], std::nullopt, 0});
+  } else if (fromTheOrigin) {
+    pieces.push_back({cuts[0], 1, cuts[0], lastCut, 0});
   }
   for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
     pieces.push_back({cuts[k + 1] - cuts[k], cuts[k] + 1, cuts[k + 1], k, k + 1});
   }
-  const std::size_t lastCut = cuts.size() - 1;
   if (!circular) {
     pieces.push_back({size - cuts[lastCut], cuts[lastCut] + 1, size, lastCut, std::nullopt});
-  } else {
+  } else if (!fromTheOrigin) {
     // The piece across the origin, from the last cut round to the first.
-    const std::size_t first = cuts[lastCut] == size ? 1 : cuts[lastCut] + 1;
-    pieces.push_back({size - cuts[lastCut] + cuts[0], first, cuts[0], lastCut, 0});
+    pieces.push_back({size - cuts[lastCut] + cuts[0], cuts[lastCut] + 1, cuts[0], lastCut, 0});
   }
   return pieces;
 }

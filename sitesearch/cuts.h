@@ -77,8 +77,8 @@ struct Fragment {
 };
 
 // The pieces that top-strand cuts after the bases `cuts` (increasing, distinct) make of a
-// sequence, in sequence order. A circular sequence without a cut is one piece of its whole
-// length.
+// sequence, in sequence order (by their first base: a circular sequence's piece across the
+// origin last). A circular sequence without a cut is one piece of its whole length.
 std::vector<Fragment> FragmentsOf(const std::vector<std::size_t>& cuts, std::size_t size,
                                   bool circular);
 

@@ -11,7 +11,8 @@ namespace enzsplit {
 // it covers) and the strand it was read from.
 struct SiteHit {
   std::uint32_t start;
-  bool bottom;  // read on the bottom strand (never for a palindromic site)
+  bool bottom;  // read on the bottom strand (a palindromic site only where its top reading
+                // does not lie whole within the bases)
 };
 
 // The hits of one enzyme in one sequence, by start and then strand. A genome has millions: each
@@ -55,7 +56,8 @@ class EnzymeHits {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 
-  // A palindromic site's hits, all on the top strand, take no bits.
+  // Bits are kept as far as the last hit read on the bottom strand: a palindromic site's hits,
+  // nearly all on the top one, take few or none.
   void push_back(SiteHit hit) {
     const std::size_t k = starts_.size();
     // Mostly found in order: whether they still are is told as they come.

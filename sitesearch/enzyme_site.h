@@ -42,7 +42,9 @@ struct EnzymeSite {
   std::array<CutPair, 2> pairs{};
   std::size_t pairCount = 0;
   // The site reads the same on the other strand once the N's at its ends are set aside: one hit
-  // a place, searched on the top strand alone.
+  // a place, read on the top strand; on the bottom one only where N's at one end alone keep the
+  // top strand's reading from lying whole within the bases (near a linear end, or by a letter
+  // that is no base), as both readings make the same break.
   bool palindromic = false;
 
   bool cutKnown() const { return pairCount > 0; }

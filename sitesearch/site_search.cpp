@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "rebase/rebase_site.h"
+
 namespace enzsplit {
 namespace {
 
@@ -116,11 +118,39 @@ LongKey KeyOfLong(const std::vector<BaseSet>& sets) {
   return LongKey::kSpecific;
 }
 
+// For a palindromic site (its core, the N's at its ends set aside, reads the same on the other
+// strand): where its top-strand reading starts, counted from the start of its bottom-strand
+// reading, which has the top's end N's at its other end. 0 when the N's at both ends are as
+// many, and the two readings one.
+std::int32_t TopReadingFromBottom(std::string_view bases) {
+  const std::size_t first = bases.find_first_not_of('N');
+  if (first == std::string_view::npos) return 0;
+  const std::size_t after = bases.size() - 1 - bases.find_last_not_of('N');
+  return static_cast<std::int32_t>(after) - static_cast<std::int32_t>(first);
+}
+
+std::vector<BaseSet> SetsOf(std::string_view bases) {
+  std::vector<BaseSet> sets;
+  for (char letter : bases) sets.push_back(BaseSetOfIupacLetter(letter));
+  return sets;
+}
+
+std::vector<BaseSet> OtherStrand(const std::vector<BaseSet>& sets) {
+  std::vector<BaseSet> other(sets.rbegin(), sets.rend());
+  for (BaseSet& set : other) set = ComplementSet(set);
+  return other;
+}
+
 }  // namespace
 
 std::size_t SiteSearch::EntriesOf(std::string_view bases) {
-  std::vector<BaseSet> sets;
-  for (char letter : bases) sets.push_back(BaseSetOfIupacLetter(letter));
+  const std::vector<BaseSet> sets = SetsOf(bases);
+  const std::size_t entries = EntriesOfSets(sets);
+  if (!CorePalindromic(bases) || TopReadingFromBottom(bases) == 0) return entries;
+  return entries + EntriesOfSets(OtherStrand(sets));
+}
+
+std::size_t SiteSearch::EntriesOfSets(const std::vector<BaseSet>& sets) {
   if (sets.size() > static_cast<std::size_t>(kWindow)) {
     switch (KeyOfLong(sets)) {
       case LongKey::kEnd:
@@ -150,14 +180,16 @@ SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
       shortest_ = std::min(shortest_, enzyme.bases.size());
       continue;
     }
-    std::vector<BaseSet> sets;
-    for (char letter : enzyme.bases) sets.push_back(BaseSetOfIupacLetter(letter));
+    std::vector<BaseSet> sets = SetsOf(enzyme.bases);
     longest_ = std::max(longest_, sets.size());
     shortest_ = std::min(shortest_, sets.size());
-    std::vector<BaseSet> other(sets.rbegin(), sets.rend());
-    for (BaseSet& set : other) set = ComplementSet(set);
+    std::vector<BaseSet> other = OtherStrand(sets);
     AddPattern(index, false, std::move(sets), keys_);
-    if (!enzyme.palindromic) AddPattern(index, true, std::move(other), keys_);
+    if (!enzyme.palindromic) {
+      AddPattern(index, true, std::move(other), keys_);
+    } else if (const std::int32_t top = TopReadingFromBottom(enzyme.bases); top != 0) {
+      AddPattern(index, true, std::move(other), keys_, top);
+    }
   }
   tables_ = MakeTables(nullptr, nullptr);
 }
@@ -234,9 +266,12 @@ void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live
     if (!live(index)) continue;
     const Pattern& pattern = patterns_[index];
     table.used[key >> 6] |= std::uint64_t{1} << (key & 63);
-    grouped[next[key]++] = {index,          pattern.enzyme, pattern.shift,
-                            pattern.bottom, pattern.whole,  pattern.told,
-                            false,          pattern.care,   pattern.bases};
+    const Strand strand = !pattern.bottom           ? Strand::kTop
+                          : pattern.topReading == 0 ? Strand::kBottom
+                                                    : Strand::kOtherReading;
+    grouped[next[key]++] = {index,  pattern.enzyme, pattern.shift,
+                            strand, pattern.whole,  pattern.told,
+                            false,  pattern.care,   pattern.bases};
   }
   table.any = !grouped.empty();
   table.entries.clear();
@@ -244,10 +279,10 @@ void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live
     const std::uint32_t first = firsts[key], end = firsts[key + 1];
     if (first == end) continue;
     const Entry& only = grouped[first];
-    if (end - first == 1 && only.whole && !only.told && only.enzyme < kInlineEnzymes &&
-        only.shift < kInlineShifts) {
-      table.slots[key] =
-          kInline | only.enzyme | only.shift << 20 | std::uint32_t{only.bottom} << 28;
+    if (end - first == 1 && only.whole && !only.told && only.strand != Strand::kOtherReading &&
+        only.enzyme < kInlineEnzymes && only.shift < kInlineShifts) {
+      const bool bottom = only.strand == Strand::kBottom;
+      table.slots[key] = kInline | only.enzyme | only.shift << 20 | std::uint32_t{bottom} << 28;
       continue;
     }
     table.slots[key] = static_cast<std::uint32_t>(table.entries.size());
@@ -257,7 +292,7 @@ void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live
 }
 
 void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
-                            std::vector<Keys>& keys) {
+                            std::vector<Keys>& keys, std::int32_t topReading) {
   const auto index = static_cast<std::uint32_t>(patterns_.size());
   std::vector<std::uint32_t> codes;
   std::uint32_t shift;
@@ -298,7 +333,8 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
     care |= mask->first << (2 * back);
     single |= mask->second << (2 * back);
   }
-  patterns_.push_back({enzyme, bottom, whole, told, shift, std::move(sets), care, single});
+  patterns_.push_back(
+      {enzyme, bottom, whole, told, shift, std::move(sets), care, single, topReading});
 }
 
 inline void SiteSearch::Keep(Pass& pass, std::uint32_t enzyme, std::size_t start, bool bottom) {
@@ -315,12 +351,33 @@ inline void SiteSearch::Keep(Pass& pass, std::uint32_t enzyme, std::size_t start
   }
 }
 
+bool SiteSearch::TopReadingFits(const Pass& pass, const Entry& entry, std::size_t start) const {
+  const Pattern& pattern = patterns_[entry.pattern];
+  const auto size = static_cast<long long>(pass.bases.size());
+  const auto length = static_cast<long long>(pattern.sets.size());
+  const auto bottom = static_cast<long long>(start);
+  const long long top = bottom + pattern.topReading;
+  if (!pass.circular && (top < 0 || top + length > size)) return false;
+  // The bottom reading's letters are all bases (it matched); the top reading's beyond them must
+  // be too.
+  const long long from = top < bottom ? top : bottom + length;
+  const long long to = top < bottom ? bottom : top + length;
+  for (long long at = from; at < to; ++at) {
+    const char letter = pass.bases[static_cast<std::size_t>((at % size + size) % size)];
+    if (kSequenceSets[static_cast<unsigned char>(letter)] == 0) return false;
+  }
+  return true;
+}
+
 inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t position,
                                   std::uint64_t window, std::size_t known) const {
   const std::size_t size = pass.bases.size();
   if (position < entry.shift) return;
   const std::size_t start = position - entry.shift;
   if (start >= size) return;  // found again past the origin: it was taken at its start
+  // A site longer than a circle would read a base twice (past the origin only: within the
+  // bases, the window is never longer than they are).
+  if (entry.shift >= size) return;
   if (entry.told) {
     // Bases all since the last letter that is no base, its single bases as the site's.
     if (known <= entry.shift || (window & entry.care) != entry.bases) return;
@@ -328,7 +385,7 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
     if ((window & entry.care) != entry.bases) return;
     const Pattern& pattern = patterns_[entry.pattern];
     const std::size_t length = pattern.sets.size();
-    if (!pass.circular && start + length > size) return;
+    if (start + length > size && (!pass.circular || length > size)) return;
     for (std::size_t k = 0; k < length; ++k) {
       const std::size_t at = start + k < size ? start + k : (start + k) % size;
       if ((kSequenceSets[static_cast<unsigned char>(pass.bases[at])] & pattern.sets[k]) == 0) {
@@ -336,7 +393,8 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
       }
     }
   }
-  Keep(pass, entry.enzyme, start, entry.bottom);
+  if (entry.strand == Strand::kOtherReading && TopReadingFits(pass, entry, start)) return;
+  Keep(pass, entry.enzyme, start, entry.strand != Strand::kTop);
 }
 
 inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
@@ -344,7 +402,7 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
   const std::uint32_t slot = table.slots[key];
   if (slot & kInline) {
     const std::size_t shift = slot >> 20 & (kInlineShifts - 1);
-    if (position < shift) return;
+    if (position < shift || shift >= pass.bases.size()) return;  // longer than a circle
     const std::size_t start = position - shift;
     if (start >= pass.bases.size()) return;  // found again past the origin
     Keep(pass, slot & (kInlineEnzymes - 1), start, (slot >> 28 & 1) != 0);

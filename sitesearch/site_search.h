@@ -49,7 +49,9 @@ class SiteSearch {
   std::size_t longestSite() const { return longest_; }
 
   // How many entries the tables give one strand of a site of `bases` (IUPAC): what it costs in
-  // memory, some 50 bytes an entry. A site of many N's stands for many base strings.
+  // memory, some 50 bytes an entry. A site of many N's stands for many base strings. For a
+  // palindromic site whose N's are not the same at both ends, both its readings (it is searched
+  // as both).
   static std::size_t EntriesOf(std::string_view bases);
 
  private:
@@ -67,14 +69,22 @@ class SiteSearch {
     // (two bits each): a candidate whose bases there differ is no hit, told with one comparison.
     std::uint64_t care = 0;
     std::uint64_t bases = 0;
+    // A palindromic site whose N's are not the same at both ends is searched as its reading on
+    // the bottom strand too, where its top-strand reading (starting this many bases from this
+    // one's start) does not lie whole within the bases: near a linear end, or where a letter
+    // that is no base falls among its N's. 0 for every other pattern.
+    std::int32_t topReading = 0;
   };
+  // The strand a table's entry reads: the top, the bottom, or the bottom as the other reading of
+  // a palindromic site (Pattern::topReading), a hit only where the top's does not fit.
+  enum class Strand : std::uint8_t { kTop, kBottom, kOtherReading };
   // A pattern as a table holds it: what a hit of a whole site needs, without a look at the
-  // pattern itself.
+  // pattern itself (32 bytes, two to a cache line).
   struct Entry {
     std::uint32_t pattern;
     std::uint32_t enzyme;
     std::uint32_t shift;
-    bool bottom;
+    Strand strand;
     bool whole;
     bool told;
     bool last;  // the last entry of its base string
@@ -128,8 +138,9 @@ class SiteSearch {
     std::size_t capped = 0;    // enzymes whose hits reached the cap
     std::size_t kept = 0;      // hits kept, all enzymes together
   };
+  static std::size_t EntriesOfSets(const std::vector<BaseSet>& sets);
   void AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
-                  std::vector<Keys>& keys);
+                  std::vector<Keys>& keys, std::int32_t topReading = 0);
   // The tables of the patterns of the enzymes not yet `capped` (all, when none is given) among
   // those `only` marks (all, when none is given).
   Tables MakeTables(const std::vector<EnzymeHits>* capped, const std::vector<bool>* only) const;
@@ -143,6 +154,9 @@ class SiteSearch {
             std::uint64_t window, std::size_t known) const;
   void TakeEntry(Pass& pass, const Entry& entry, std::size_t position, std::uint64_t window,
                  std::size_t known) const;
+  // Whether the top-strand reading of the palindromic site whose bottom-strand reading `entry`
+  // found at `start` lies whole within the bases, and so is the hit there.
+  bool TopReadingFits(const Pass& pass, const Entry& entry, std::size_t start) const;
   // A hit of the site searched for `enzyme`, starting at `start`: kept or counted.
   static void Keep(Pass& pass, std::uint32_t enzyme, std::size_t start, bool bottom);
 

@@ -77,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "9\t-\t3\t8\t3'GCGTC\n"},
         HitCase{"CircularCutBetweenLastAndFirst", "CATG/", "AAAACATG", true,
                 "5\t+\t8\t4\t3'CATG\n"},
+        // A site reads each base of a circle once at most: one as long as the circle is there,
+        // one longer (a base read twice) is not, whichever table holds it.
+        HitCase{"SiteAsLongAsTheCircle", "G/AATTC", "AATTCG", true, "6\t+\t6\t4\t5'AATT\n"},
+        HitCase{"SiteLongerThanTheCircle", "G/CGCGC", "GCGC", true, ""},
+        HitCase{"SiteOfNsLongerThanTheCircle", "/NNNN", "A", true, ""},
+        HitCase{"LongSiteLongerThanTheCircle", "/NNNNNNNNNN", "ACG", true, ""},
+        HitCase{"LongSiteToldAtItsEndLongerThanTheCircle", "GCCNNNN/NGGC", "GCCAAAAAG", true, ""},
+        HitCase{"LongSiteKeyedAtItsStartLongerThanTheCircle", "GACGC/NNNNNNN", "GACGCAAAAA", true,
+                ""},
         // This catalogue's codes in the site; any letter but A, C, G, T in the sequence
         // matches nothing, N included. The overhang is the sequence's own bases.
         HitCase{"AmbiguousSite", "G/GNCC", "AGGACCAGGTCC", false,
@@ -112,6 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
         // strand cut two bases before CASTG: one break with a 3' overhang of nine bases.
         HitCase{"PaddedPalindrome", "CASTGNN/", "TTTCAGTGAATT", false,
                 "4\t+\t10\t1\t3'TTCAGTGAA\n"},
+        // A palindromic core with N's on one side only: near a linear end, or where a letter
+        // that is no base falls among its N's, only its reading on the bottom strand lies whole
+        // within the bases, and that reading is the hit (the break is the same either way).
+        // Where both readings lie within, the top strand's alone, once.
+        HitCase{"PaddedPalindromeAtTheStart", "NNNN/TNA", "CCTAACCCCCCCC", false,
+                "3\t-\t2\t5\t5'TAA\n"},
+        HitCase{"PaddedPalindromeAtTheEnd", "TNA/NNNN", "CCCCCCCCTAACC", false,
+                "5\t-\t11\t8\t3'TAA\n"},
+        HitCase{"PaddedPalindromeAfterAnN", "NNNN/TNA", "CCNCCTAACCCCC", false,
+                "6\t-\t5\t8\t5'TAA\n"},
+        HitCase{"PaddedPalindromeBeforeAnN", "TNA/NNNN", "CCCCCTAACCNCC", false,
+                "2\t-\t8\t5\t3'TAA\n"},
+        HitCase{"PaddedPalindromeWithin", "NNNN/TNA", "CCCCCTAACCCCC", false,
+                "2\t+\t5\t8\t5'TAA\n"},
+        HitCase{"PaddedPalindromeCircular", "NNNN/TNA", "CCTAACCCCCCCC", true,
+                "12\t+\t2\t5\t5'TAA\n"},
+        HitCase{"PaddedPalindromeNoCutAtTheStart", "NNNNNNTNA", "CTAACCCCCCCC", false,
+                "2\t-\t-\t-\t-\n"},
         // REBASE's notation: the caret, IUPAC's three-base codes, cuts outside the site before
         // and after it, on either strand, and an enzyme that cuts on both sides.
         HitCase{"RebaseCaret", "G^GATCC", "AGGATCCA", false, "2\t+\t2\t6\t5'GATC\n", true},
@@ -395,6 +422,14 @@ TEST_F(Map, DigestsWithTheNamedEnzymesAndRefusesANameNotInTheCatalogue) {
   EXPECT_EQ(Run({"--digest", "EcoRI,BanHI", "lab.enz", "s.fa"}), 2);
   EXPECT_EQ(Err(), "enzcat: --digest: BanHI is not in lab.enz; did you mean BamHI?\n");
   EXPECT_EQ(Out(), "");
+  // An enzyme named twice in one digest, as written or as another spelling of its name, is
+  // refused: the second name was most likely meant for another enzyme.
+  for (const char* names : {"EcoRI,EcoRI", "EcoRI,BamHI,EcoR1"}) {
+    EXPECT_EQ(Run({"--digest", names, "--format", "tsv", "lab.enz", "s.fa"}), 2) << names;
+    EXPECT_EQ(Err(), "enzcat: --digest " + std::string(names) +
+                         ": names EcoRI twice; give each enzyme of a digest once\n");
+    EXPECT_EQ(Out(), "");
+  }
 }
 
 TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
@@ -416,6 +451,13 @@ TEST_F(Map, GivesFragmentsAsTsvEachEnzymesAndTheDigests) {
   EXPECT_EQ(Out(), header +
                        "s\tEcoRI+BamHI\t4\t13\t10\tEcoRI\tBamHI\n"
                        "s\tEcoRI+BamHI\t14\t3\t12\tBamHI\tEcoRI\n");
+  // Cut after the last base of a circle: the piece from base 1 is the first, not the last.
+  files_.SetFile("c.fa", ">c\nAATTCAAAAGGATCCAAAAG\n");
+  EXPECT_EQ(Run({"--circular", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "c.fa"}), 0)
+      << Err();
+  EXPECT_EQ(Out(), header +
+                       "c\tEcoRI+BamHI\t1\t10\t10\tEcoRI\tBamHI\n"
+                       "c\tEcoRI+BamHI\t11\t20\t10\tBamHI\tEcoRI\n");
   // Each --digest is a lane of its own, in the order given; in text too.
   EXPECT_EQ(
       Run({"--digest", "BamHI", "--digest", "EcoRI,BamHI", "--format", "tsv", "lab.enz", "s.fa"}),
@@ -689,13 +731,16 @@ TEST_P(Fragments, AreThePiecesBetweenTheCuts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fragments,
-    ::testing::Values(FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
-                      FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
-                      FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
-                      FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
-                      FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
-                      FragmentCase{
-                          "CircularAtTheOrigin", {40, 100}, 100, true, {"60:41-100", "40:1-40"}}),
+    ::testing::Values(
+        FragmentCase{"LinearUncut", {}, 100, false, {"100:1-100"}},
+        FragmentCase{"CircularUncut", {}, 100, true, {"100:1-100"}},
+        FragmentCase{"LinearOnce", {30}, 100, false, {"30:1-30", "70:31-100"}},
+        FragmentCase{"CircularOnce", {30}, 100, true, {"100:31-30"}},
+        FragmentCase{"CircularTwice", {30, 80}, 100, true, {"50:31-80", "50:81-30"}},
+        // Cut after the last base: the piece from the first base comes first.
+        FragmentCase{"CircularAtTheOrigin", {40, 100}, 100, true, {"40:1-40", "60:41-100"}},
+        FragmentCase{"CircularOnceAtTheOrigin", {100}, 100, true, {"100:1-100"}},
+        FragmentCase{"LinearAtBothEnds", {1, 99}, 100, false, {"1:1-1", "98:2-99", "1:100-100"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
