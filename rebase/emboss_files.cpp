@@ -27,7 +27,9 @@ EmbossCompanions CompanionsOf(std::string_view patternPath) {
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
                                  const std::vector<Supplier>& suppliers,
                                  EmbossReference& reference) {
-  constexpr long kMethylationLine = 5;
+  // rebaseextract writes an entry as: the name, the organism, the isoschizomers, the
+  // methylation, the source, the supplier letters, the number of references.
+  constexpr long kMethylationLine = 4;
   constexpr long kLettersLine = 6;
   constexpr long kReferenceCountLine = 7;
   constexpr long kMostReferences = 10000;

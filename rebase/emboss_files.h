@@ -36,9 +36,10 @@ struct EmbossReference {
 };
 
 // Reads a reference file: after '#' comments and blank lines, entries each ended by "//": a
-// name, the prototype, the organism, the source, the methylation, the supplier letters, the
-// number of references, then that many references. `suppliers`, when not empty, are the letters
-// a supplier letter may be. Stops at the first entry that does not fit (in reference.mismatch).
+// name, the organism, the isoschizomers, the methylation, the source, the supplier letters, the
+// number of references, then that many references (the order rebaseextract writes them in).
+// `suppliers`, when not empty, are the letters a supplier letter may be. Stops at the first entry
+// that does not fit (in reference.mismatch).
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
                                  const std::vector<Supplier>& suppliers,
                                  EmbossReference& reference);

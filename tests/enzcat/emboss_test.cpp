@@ -2,6 +2,7 @@
 // is, so that the same release gives the same catalogue byte for byte.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "enzcat/import_command.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
+#include "rebase/withrefm_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/command_fixture.h"
 
@@ -84,6 +86,29 @@ TEST_F(EmbossLayout, GivesTheCatalogueTheWithrefmFileGives) {
             "UncutI                  AACTGG\r\n");
   EXPECT_NE(Err().find("embossre.enz:16: TwoSitesI skipped: more than one site"), std::string::npos)
       << Err();
+}
+
+// The reference file's entries are read in rebaseextract's order (the organism, the
+// isoschizomers, the methylation, the source): the same release in both layouts gives each
+// enzyme the same methylation and supplier letters, never its source or organism instead.
+TEST_F(EmbossLayout, GivesEachEnzymeTheMethylationAndSuppliersOfTheWithrefmFile) {
+  const auto recordsOf = [&](const std::string& path) {
+    std::map<std::string, RebaseRecord> records;
+    const WithrefmPass pass =
+        ReadWithrefmFile(files_, path, [&](const RebaseRecord& r) { records.emplace(r.name, r); });
+    EXPECT_EQ(pass.status, WithrefmPass::Status::Read) << path;
+    return records;
+  };
+  const auto withrefm = recordsOf("same.withrefm");
+  const auto emboss = recordsOf("embossre.enz");
+  ASSERT_EQ(emboss.size(), withrefm.size());
+  for (const auto& [name, record] : withrefm) {
+    ASSERT_TRUE(emboss.contains(name)) << name;
+    EXPECT_EQ(emboss.at(name).methylation, record.methylation) << name;
+    EXPECT_EQ(emboss.at(name).commercialSources, record.commercialSources) << name;
+  }
+  EXPECT_EQ(emboss.at("EcoRI").methylation, "3(6)");
+  EXPECT_EQ(emboss.at("NlaIII").methylation, "") << "a blank methylation line is none";
 }
 
 TEST_F(EmbossLayout, ServesCheckAgainstAsTheWithrefmFileDoes) {

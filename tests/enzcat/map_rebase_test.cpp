@@ -93,12 +93,8 @@ TEST_F(MapRebase, TellsAWithrefmFileByItsTaggedLinesWhateverItsHeaderSays) {
 }
 
 TEST_F(MapRebase, TakesSuppliersAndMethylationFromTheFilesBesideEmbossPatternFile) {
+  // EcoRI's entry: its organism, isoschizomers, methylation 3(6), then its source.
   SetEmbossFixtures();
-  std::string reference = *files_.File("embossre.ref");
-  const std::size_t entry = reference.find("EcoRI\n\n\n\n\n");
-  ASSERT_NE(entry, std::string::npos);
-  reference.replace(entry, 10, "EcoRI\n\n\n\n3(6)\n");
-  files_.SetFile("embossre.ref", reference);
   files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
   EXPECT_EQ(Run({"--cuts", "1", "embossre.enz", "s.fa"}), 0) << Err();
   EXPECT_NE(Out().find("EcoRI                    G^AATTC                  5'AATT      1  3\n"
