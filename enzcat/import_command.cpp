@@ -53,25 +53,30 @@ class Selection {
     ++count_;
     if (lines_.size() <= static_cast<std::size_t>(kMaxEntries)) {
       lines_.push_back(entry.line);
-      if (entry.cutLeftOut) withoutCut_.emplace_back(name);
+      if (entry.cutLeftOut) (entry.cutNotMirrored ? notMirrored_ : withoutCut_).emplace_back(name);
     }
     return true;
   }
 
   long count() const { return count_; }
-  // Once, after a catalogue was written: the enzymes written without the cut REBASE gives
-  // outside their site. A note, not a fault: the format marks only a cut inside the site.
+  // "N enzymes" `what` and the names, when there are any.
+  void TellNames(const std::vector<std::string>& names, std::string_view what) const {
+    if (names.empty()) return;
+    std::string text =
+        Counted(static_cast<long>(names.size()), "enzyme", "enzymes") + std::string(what);
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k > 0 ? ", " : "") + names[k];
+    ReportList(io_, text);
+  }
+  // Once, after a catalogue was written: the enzymes written without the cut REBASE gives,
+  // outside their site or with the other strand cut elsewhere than a slash's mirror place. A
+  // note, not a fault: a slash says only a cut inside the site and its mirror.
   void TellCutsLeftOut() const {
-    if (withoutCut_.empty()) return;
-    std::string names;
-    for (std::size_t k = 0; k < withoutCut_.size(); ++k) {
-      if (k > 0) names += ", ";
-      names += withoutCut_[k];
-    }
-    ReportList(io_, Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
-                        " written without the cut REBASE gives outside the site, since a catalogue "
-                        "marks only a cut inside it: " +
-                        names);
+    TellNames(withoutCut_,
+              " written without the cut REBASE gives outside the site, since a "
+              "catalogue marks only a cut inside it: ");
+    TellNames(notMirrored_,
+              " written without the cut REBASE gives, since a catalogue's slash cuts the other "
+              "strand at the mirror place and REBASE cuts it elsewhere: ");
   }
   // Why nothing was selected, when supplier letters were asked for that the file's header does
   // not list: the letters it does list, with their suppliers.
@@ -111,7 +116,8 @@ class Selection {
   const CommandIo& io_;
   const ImportOptions& options_;
   std::vector<std::string> lines_;
-  std::vector<std::string> withoutCut_;  // of the lines kept
+  std::vector<std::string> withoutCut_;   // of the lines kept: cut outside the site
+  std::vector<std::string> notMirrored_;  // cut within it, the other strand not at the mirror
   long count_ = 0;
   SupplierCounts alone_;  // what --supplier L alone would write, by L
 };
