@@ -78,22 +78,9 @@ class Selection {
               " written without the cut REBASE gives, since a catalogue's slash cuts the other "
               "strand at the mirror place and REBASE cuts it elsewhere: ");
   }
-  // Why nothing was selected, when supplier letters were asked for that the file's header does
-  // not list: the letters it does list, with their suppliers.
+  // Why nothing was selected, when supplier letters were asked for that the file does not list.
   void TellUnknownSuppliers(const std::vector<Supplier>& suppliers) const {
-    std::string unknown;
-    for (char letter : options_.suppliers) {
-      const bool listed = std::any_of(suppliers.begin(), suppliers.end(),
-                                      [&](const Supplier& s) { return s.letter == letter; });
-      if (!listed && unknown.find(letter) == std::string::npos) unknown += letter;
-    }
-    if (unknown.empty() || suppliers.empty()) return;
-    // One supplier a line: REBASE lists some thirty.
-    ReportProblem(io_,
-                  options_.withrefm + " lists no supplier " + unknown + "; its suppliers are:");
-    for (const Supplier& supplier : suppliers) {
-      TellOnStandardError(io_, "  " + std::string(1, supplier.letter) + "  " + supplier.name);
-    }
+    enzcat::TellUnknownSuppliers(io_, options_.withrefm, options_.suppliers, suppliers);
   }
   // The catalogue's text, in enzsplit's order: bytewise by whole lines.
   std::string Catalogue() {
@@ -259,12 +246,8 @@ namespace {
 int PrepareOut(const CommandIo& io, const ImportOptions& options, OutputTarget& out) {
   // Every file the command reads: EMBOSS's reference and supplier files beside the pattern file
   // too, so that OUT never replaces a file it has just read.
-  EmbossCompanions companions = CompanionsOf(options.withrefm);
-  if (!options.reference.empty()) companions.reference = options.reference;
-  std::vector<std::string> inputs = {options.withrefm};
-  for (const std::string& companion : {companions.reference, companions.suppliers}) {
-    if (!companion.empty()) inputs.push_back(companion);
-  }
+  std::vector<std::string> inputs = CompanionPaths(options.withrefm, options.reference);
+  inputs.insert(inputs.begin(), options.withrefm);
   if (options.namesFile) inputs.push_back(*options.namesFile);
   std::string problem;
   const int error = out.Prepare(*options.output, inputs, problem);
@@ -443,7 +426,7 @@ int ImportCommand(const CommandIo& io, const std::vector<std::string>& arguments
   if (files.size() != 1) return UsageError(io, "import", "one withrefm file is needed");
   if (files[0].empty()) return UsageError(io, "import", "the withrefm file's name is empty");
   options.withrefm = files[0];
-  if (StandardInputTwice({options.withrefm, options.namesFile.value_or("")})) {
+  if (StandardInputTwice({options.withrefm, options.namesFile.value_or(""), options.reference})) {
     return UsageError(io, "import", "standard input (-) can be read only once");
   }
   if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {

@@ -264,6 +264,45 @@ INSTANTIATE_TEST_SUITE_P(
                       SlashCase{"GsaI", "CCCAGC(-1/-5)", "CCCAG/C", "CCCAG/C"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A supplier letter the file does not list (a small letter is none) selects nothing: the file's
+// suppliers are named, as import names them, from either layout and through --rebase.
+struct UnlistedCase {
+  const char* name;
+  std::vector<std::string> enzymes;  // ENZYMES and the options that choose them
+  const char* listing;               // the file whose suppliers are named
+};
+
+class UnlistedSupplier : public MapRebase, public ::testing::WithParamInterface<UnlistedCase> {};
+
+TEST_P(UnlistedSupplier, NamesTheFilesSuppliers) {
+  SetEmbossFixtures();
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
+  for (const char* letters : {"Z", "b"}) {
+    std::vector<std::string> arguments = {"--supplier", letters};
+    arguments.insert(arguments.end(), GetParam().enzymes.begin(), GetParam().enzymes.end());
+    arguments.push_back("s.fa");
+    EXPECT_EQ(Run(arguments), 2);
+    EXPECT_EQ(Err(), std::string("enzcat: ") + GetParam().listing + " lists no supplier " +
+                         letters +
+                         "; its suppliers are:\n"
+                         "  B  Example Supplies One\n  N  Example Supplies Two\n"
+                         "  R  Example Supplies Three\n"
+                         "enzcat: " +
+                         GetParam().enzymes.back() + ": no enzyme to map\n");
+    EXPECT_EQ(Out(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnlistedSupplier,
+    ::testing::Values(UnlistedCase{"Withrefm", {"same.withrefm"}, "same.withrefm"},
+                      UnlistedCase{"Emboss", {"embossre.enz"}, "embossre.enz"},
+                      UnlistedCase{"CatalogueWithRebase",
+                                   {"--rebase", "embossre.enz", "lab.enz"},
+                                   "embossre.enz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MapRebase, RefusesSitesWhoseSearchWouldTakeMoreMemoryThanItsBound) {
   // A site of N's alone stands for every string of eight bases, 65,536 entries, one of B's (C, G
   // or T) for 6,561 on each strand: 241 of each are past the bound.
