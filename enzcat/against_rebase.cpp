@@ -81,6 +81,14 @@ EntryVerdict CompareEntry(std::string_view entryName, std::string_view entryWrit
   }
   const std::size_t lineCut = entryWritten.find('/'), rebaseCut = here.find('/');
   if (lineCut != rebaseCut) {
+    if (rebaseCut == std::string::npos && site.cutNotMirrored) {
+      // The slash stands within the site, where REBASE may even cut the top strand: it is its
+      // mirror on the other strand that REBASE does not give.
+      return {Kind::Differ, kSequenceColumn + lineCut,
+              "this line's slash cuts the other strand at the mirror place, where REBASE does "
+              "not: REBASE has " +
+                  rebase + ", here " + here};
+    }
     if (rebaseCut == std::string::npos) {
       return {Kind::Differ, kSequenceColumn + lineCut,
               "this line has a cut REBASE does not give: REBASE has " + rebase + ", here " + here};

@@ -53,42 +53,34 @@ class Selection {
     ++count_;
     if (lines_.size() <= static_cast<std::size_t>(kMaxEntries)) {
       lines_.push_back(entry.line);
-      if (entry.cutLeftOut) withoutCut_.emplace_back(name);
+      if (entry.cutLeftOut) (entry.cutNotMirrored ? notMirrored_ : withoutCut_).emplace_back(name);
     }
     return true;
   }
 
   long count() const { return count_; }
-  // Once, after a catalogue was written: the enzymes written without the cut REBASE gives
-  // outside their site. A note, not a fault: the format marks only a cut inside the site.
-  void TellCutsLeftOut() const {
-    if (withoutCut_.empty()) return;
-    std::string names;
-    for (std::size_t k = 0; k < withoutCut_.size(); ++k) {
-      if (k > 0) names += ", ";
-      names += withoutCut_[k];
-    }
-    ReportList(io_, Counted(static_cast<long>(withoutCut_.size()), "enzyme", "enzymes") +
-                        " written without the cut REBASE gives outside the site, since a catalogue "
-                        "marks only a cut inside it: " +
-                        names);
+  // "N enzymes" `what` and the names, when there are any.
+  void TellNames(const std::vector<std::string>& names, std::string_view what) const {
+    if (names.empty()) return;
+    std::string text =
+        Counted(static_cast<long>(names.size()), "enzyme", "enzymes") + std::string(what);
+    for (std::size_t k = 0; k < names.size(); ++k) text += (k > 0 ? ", " : "") + names[k];
+    ReportList(io_, text);
   }
-  // Why nothing was selected, when supplier letters were asked for that the file's header does
-  // not list: the letters it does list, with their suppliers.
+  // Once, after a catalogue was written: the enzymes written without the cut REBASE gives,
+  // outside their site or with the other strand cut elsewhere than a slash's mirror place. A
+  // note, not a fault: a slash says only a cut inside the site and its mirror.
+  void TellCutsLeftOut() const {
+    TellNames(withoutCut_,
+              " written without the cut REBASE gives outside the site, since a "
+              "catalogue marks only a cut inside it: ");
+    TellNames(notMirrored_,
+              " written without the cut REBASE gives, since a catalogue's slash cuts the other "
+              "strand at the mirror place and REBASE cuts it elsewhere: ");
+  }
+  // Why nothing was selected, when supplier letters were asked for that the file does not list.
   void TellUnknownSuppliers(const std::vector<Supplier>& suppliers) const {
-    std::string unknown;
-    for (char letter : options_.suppliers) {
-      const bool listed = std::any_of(suppliers.begin(), suppliers.end(),
-                                      [&](const Supplier& s) { return s.letter == letter; });
-      if (!listed && unknown.find(letter) == std::string::npos) unknown += letter;
-    }
-    if (unknown.empty() || suppliers.empty()) return;
-    // One supplier a line: REBASE lists some thirty.
-    ReportProblem(io_,
-                  options_.withrefm + " lists no supplier " + unknown + "; its suppliers are:");
-    for (const Supplier& supplier : suppliers) {
-      TellOnStandardError(io_, "  " + std::string(1, supplier.letter) + "  " + supplier.name);
-    }
+    enzcat::TellUnknownSuppliers(io_, options_.withrefm, options_.suppliers, suppliers);
   }
   // The catalogue's text, in enzsplit's order: bytewise by whole lines.
   std::string Catalogue() {
@@ -111,7 +103,8 @@ class Selection {
   const CommandIo& io_;
   const ImportOptions& options_;
   std::vector<std::string> lines_;
-  std::vector<std::string> withoutCut_;  // of the lines kept
+  std::vector<std::string> withoutCut_;   // of the lines kept: cut outside the site
+  std::vector<std::string> notMirrored_;  // cut within it, the other strand not at the mirror
   long count_ = 0;
   SupplierCounts alone_;  // what --supplier L alone would write, by L
 };
@@ -253,12 +246,8 @@ namespace {
 int PrepareOut(const CommandIo& io, const ImportOptions& options, OutputTarget& out) {
   // Every file the command reads: EMBOSS's reference and supplier files beside the pattern file
   // too, so that OUT never replaces a file it has just read.
-  EmbossCompanions companions = CompanionsOf(options.withrefm);
-  if (!options.reference.empty()) companions.reference = options.reference;
-  std::vector<std::string> inputs = {options.withrefm};
-  for (const std::string& companion : {companions.reference, companions.suppliers}) {
-    if (!companion.empty()) inputs.push_back(companion);
-  }
+  std::vector<std::string> inputs = CompanionPaths(options.withrefm, options.reference);
+  inputs.insert(inputs.begin(), options.withrefm);
   if (options.namesFile) inputs.push_back(*options.namesFile);
   std::string problem;
   const int error = out.Prepare(*options.output, inputs, problem);
@@ -437,7 +426,7 @@ int ImportCommand(const CommandIo& io, const std::vector<std::string>& arguments
   if (files.size() != 1) return UsageError(io, "import", "one withrefm file is needed");
   if (files[0].empty()) return UsageError(io, "import", "the withrefm file's name is empty");
   options.withrefm = files[0];
-  if (StandardInputTwice({options.withrefm, options.namesFile.value_or("")})) {
+  if (StandardInputTwice({options.withrefm, options.namesFile.value_or(""), options.reference})) {
     return UsageError(io, "import", "standard input (-) can be read only once");
   }
   if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {

@@ -200,6 +200,9 @@ bool LineChecker::CheckRebaseNotation(std::string_view sequence, std::size_t sta
   std::string text = "REBASE's cut notation, which this format does not read: ";
   if (!translated.ok) {
     text += "the site cannot be written here (" + translated.reason + ")";
+  } else if (translated.cutNotMirrored) {
+    text += "the other strand is not cut at the mirror place, as a slash would say; write " +
+            translated.sequence;
   } else if (translated.cutLeftOut) {
     text += "the cut lies outside the site, which this format cannot mark; write " +
             translated.sequence;

@@ -207,8 +207,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   OutputTarget target(io);
   if (options.output) {
     std::vector<std::string> inputs = options.sequences;
-    inputs.push_back(options.enzymes.path);
-    if (!options.enzymes.rebase.empty()) inputs.push_back(options.enzymes.rebase);
+    for (std::string& input : EnzymeInputs(options.enzymes)) inputs.push_back(std::move(input));
     std::string problem;
     const int error = target.Prepare(*options.output, inputs, problem);
     if (error == kOutRefused) {
@@ -343,6 +342,7 @@ enum MapOption {
   kRebase,
   kCommercial,
   kSupplier,
+  kReference,
   kOutput = 'o'
 };
 constexpr CommandOption kMapOptions[] = {
@@ -373,6 +373,10 @@ constexpr CommandOption kMapOptions[] = {
      "REBASE's FILE gives them"},
     {"commercial", 0, "", kCommercial, "only the enzymes some supplier sells (REBASE's)"},
     {"supplier", 0, "LETTERS", kSupplier, "only those one of these suppliers sells"},
+    {"reference", 0, "FILE", kReference,
+     "EMBOSS's reference file (supplier letters, methylation)\n"
+     "when the pattern file's name does not lead to it\n"
+     "(compressed, on standard input, through a link)"},
     kHelpOption};
 constexpr CommandHelp kMapHelp = {
     "Usage: enzcat map [OPTION]... ENZYMES SEQUENCE...\n"
@@ -497,6 +501,13 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
         }
         options.enzymes.suppliers = value;
         break;
+      case kReference:
+        if (value.empty()) return UsageError(io, "map", "--reference needs a file name");
+        if (!options.enzymes.reference.empty()) {
+          return UsageError(io, "map", "--reference given twice");
+        }
+        options.enzymes.reference = value;
+        break;
       case kFragments:
         options.fragments = true;
         break;
@@ -553,11 +564,12 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
     return UsageError(io, "map",
                       "--fragments goes with text or tsv (--format svg draws --digest's as a gel)");
   }
-  std::vector<std::string_view> inputs(files.begin(), files.end());
-  if (!options.enzymes.rebase.empty()) inputs.push_back(options.enzymes.rebase);
+  options.enzymes.path = files[0];
+  const std::vector<std::string> enzymeInputs = EnzymeInputs(options.enzymes);
+  std::vector<std::string_view> inputs(files.begin() + 1, files.end());
+  inputs.insert(inputs.end(), enzymeInputs.begin(), enzymeInputs.end());
   if (StandardInputTwice(inputs))
     return UsageError(io, "map", "standard input (-) can be read only once");
-  options.enzymes.path = files[0];
   options.sequences.assign(files.begin() + 1, files.end());
   if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {
     if (const int status = RefuseClosedOutput(io)) return status;

@@ -12,6 +12,7 @@
 #include "enzcat/name_lookup.h"
 #include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
+#include "rebase/emboss_files.h"
 #include "rebase/withrefm_file.h"
 #include "sitesearch/site_search.h"
 #include "text/source_reader.h"
@@ -177,7 +178,7 @@ bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, InputTex
   };
   const WithrefmPass pass = ReadWithrefmText(
       io.files, choice.path, input, take, [&](const RebaseRecord& record, long) { take(record); },
-      choice.commercialOnly || !choice.suppliers.empty());
+      choice.commercialOnly || !choice.suppliers.empty(), choice.reference);
   if (pass.status != WithrefmPass::Status::Read) {
     ReportWithrefmFailure(io, choice.path, pass, "");
     return false;
@@ -208,7 +209,7 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
       [&](const RebaseRecord& record, long) {
         if (repeatsKept++ < kMostMappedSites) repeats[record.name].push_back(record);
       },
-      choice.commercialOnly || !choice.suppliers.empty());
+      choice.commercialOnly || !choice.suppliers.empty(), choice.reference);
   if (pass.status != WithrefmPass::Status::Read) {
     ReportWithrefmFailure(io, choice.rebase, pass, "");
     return false;
@@ -264,6 +265,22 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
 
 }  // namespace
 
+std::vector<std::string> EnzymeInputs(const EnzymeChoice& choice) {
+  std::vector<std::string> inputs, companions;
+  for (const std::string& path : {choice.path, choice.rebase}) {
+    if (path.empty()) continue;
+    inputs.push_back(path);
+    // Each companion once: --reference's file goes with whichever file is EMBOSS's.
+    for (std::string& companion : CompanionPaths(path, choice.reference)) {
+      if (std::find(companions.begin(), companions.end(), companion) == companions.end()) {
+        companions.push_back(std::move(companion));
+      }
+    }
+  }
+  inputs.insert(inputs.end(), companions.begin(), companions.end());
+  return inputs;
+}
+
 bool LooksLikeRebase(std::string_view start) {
   start = TextStart(start);
   if (start.starts_with('#') || start.starts_with("REBASE")) return true;
@@ -315,6 +332,8 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, told)) return 2;
   }
   if (enzymes.enzymes.empty()) {
+    TellUnknownSuppliers(io, choice.rebase.empty() ? choice.path : choice.rebase, choice.suppliers,
+                         enzymes.suppliers);
     ReportProblem(io, choice.path + ": no enzyme to map");
     return 2;
   }

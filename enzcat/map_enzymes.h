@@ -17,7 +17,13 @@ struct EnzymeChoice {
   std::string rebase;           // --rebase: REBASE's file giving a catalogue's enzymes their cuts
   bool commercialOnly = false;  // --commercial
   std::string suppliers;        // --supplier LETTERS
+  std::string reference;        // --reference: EMBOSS's reference file, when not beside its
+                                // pattern file
 };
+
+// Every file the enzymes may be read from: ENZYMES, --rebase's file, and the files EMBOSS keeps
+// beside a pattern file (or --reference's), so that no output replaces one of them.
+std::vector<std::string> EnzymeInputs(const EnzymeChoice& choice);
 
 // One enzyme as map shows it: its name, the sites it recognizes (REBASE gives a few enzymes two),
 // and what REBASE says of it.

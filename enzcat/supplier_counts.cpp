@@ -1,5 +1,7 @@
 #include "enzcat/supplier_counts.h"
 
+#include <algorithm>
+
 #include "rebase/rebase_site.h"
 
 namespace enzsplit::enzcat {
@@ -30,6 +32,22 @@ std::vector<SupplierCount> SupplierCounts::Listed(const std::vector<Supplier>& h
     add(static_cast<unsigned char>(letter), "", false);
   }
   return listed;
+}
+
+void TellUnknownSuppliers(const CommandIo& io, const std::string& path, const std::string& asked,
+                          const std::vector<Supplier>& suppliers) {
+  std::string unknown;
+  for (char letter : asked) {
+    const bool listed = std::any_of(suppliers.begin(), suppliers.end(),
+                                    [&](const Supplier& s) { return s.letter == letter; });
+    if (!listed && unknown.find(letter) == std::string::npos) unknown += letter;
+  }
+  if (unknown.empty() || suppliers.empty()) return;
+  // One supplier a line: REBASE lists some thirty.
+  ReportProblem(io, path + " lists no supplier " + unknown + "; its suppliers are:");
+  for (const Supplier& supplier : suppliers) {
+    TellOnStandardError(io, "  " + std::string(1, supplier.letter) + "  " + supplier.name);
+  }
 }
 
 }  // namespace enzsplit::enzcat

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "enzcat/command_io.h"
 #include "rebase/withrefm_reader.h"
 
 namespace enzsplit::enzcat {
@@ -31,6 +32,12 @@ class SupplierCounts {
   std::array<long, 256> alone_{};
   std::unordered_set<long> countedLines_;
 };
+
+// Why nothing was selected, when supplier letters `asked` were given that the file `path` does
+// not list (`suppliers`, its list; a small letter is none of them): the letters it does list, with
+// their suppliers, one a line on standard error. Nothing when all are listed or it lists none.
+void TellUnknownSuppliers(const CommandIo& io, const std::string& path, const std::string& asked,
+                          const std::vector<Supplier>& suppliers);
 
 // Whether REBASE's record is sold as --commercial (by anyone) and --supplier LETTERS (by one of
 // them) ask; every record when neither is given.

@@ -11,7 +11,7 @@ std::string MissingReferenceText(const std::string& path, const WithrefmPass& pa
            "--reference FILE";
   }
   return "EMBOSS's reference file " + pass.reference + ", which holds them, " +
-         pass.referenceProblem;
+         pass.referenceProblem + ": name it with --reference FILE where it is elsewhere";
 }
 
 void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const WithrefmPass& pass,

@@ -7,27 +7,63 @@
 
 namespace enzsplit {
 
-EmbossCompanions CompanionsOf(std::string_view patternPath) {
-  const std::size_t slash = patternPath.rfind('/');
-  const std::string directory(
-      patternPath.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
-  const std::string_view name = patternPath.substr(directory.size());
-  if (name.starts_with("emboss_e.")) {
-    const std::string_view release = name.substr(9);
-    return {directory + "emboss_r." + std::string(release),
-            directory + "emboss_s." + std::string(release)};
+namespace {
+
+// The extension of an EMBOSS file of `kind` ('e' pattern, 'r' reference, 's' suppliers).
+std::string_view ExtensionOf(char kind) {
+  return kind == 'e' ? ".enz" : kind == 'r' ? ".ref" : ".sup";
+}
+
+// The file of `to`'s kind beside the file of `from`'s kind at `path`, by its name (emboss_e.NNN:
+// emboss_r.NNN; NAME.enz: NAME.ref); "" when the name is of neither form.
+std::string Sibling(std::string_view path, char from, char to) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory(path.substr(0, slash == std::string_view::npos ? 0 : slash + 1));
+  const std::string_view name = path.substr(directory.size());
+  const std::string prefix = std::string("emboss_") + from + ".";
+  if (name.starts_with(prefix)) {
+    return directory + "emboss_" + to + "." + std::string(name.substr(prefix.size()));
   }
-  if (name.ends_with(".enz") && name.size() > 4) {
-    const std::string stem(name.substr(0, name.size() - 4));
-    return {directory + stem + ".ref", directory + stem + ".sup"};
+  const std::string_view extension = ExtensionOf(from);
+  if (name.ends_with(extension) && name.size() > extension.size()) {
+    return directory + std::string(name.substr(0, name.size() - extension.size())) +
+           std::string(ExtensionOf(to));
   }
   return {};
+}
+
+}  // namespace
+
+EmbossCompanions CompanionsOf(std::string_view patternPath, std::string_view namedReference) {
+  EmbossCompanions companions;
+  companions.reference =
+      namedReference.empty() ? Sibling(patternPath, 'e', 'r') : std::string(namedReference);
+  for (const std::string& suppliers :
+       {namedReference.empty() ? std::string() : Sibling(namedReference, 'r', 's'),
+        Sibling(patternPath, 'e', 's')}) {
+    if (suppliers.empty() || std::find(companions.suppliers.begin(), companions.suppliers.end(),
+                                       suppliers) != companions.suppliers.end()) {
+      continue;
+    }
+    companions.suppliers.push_back(suppliers);
+  }
+  return companions;
+}
+
+std::vector<std::string> CompanionPaths(std::string_view patternPath,
+                                        std::string_view namedReference) {
+  EmbossCompanions companions = CompanionsOf(patternPath, namedReference);
+  std::vector<std::string> paths = std::move(companions.suppliers);
+  if (!companions.reference.empty()) paths.insert(paths.begin(), companions.reference);
+  return paths;
 }
 
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
                                  const std::vector<Supplier>& suppliers,
                                  EmbossReference& reference) {
-  constexpr long kMethylationLine = 5;
+  // rebaseextract writes an entry as: the name, the organism, the isoschizomers, the
+  // methylation, the source, the supplier letters, the number of references.
+  constexpr long kMethylationLine = 4;
   constexpr long kLettersLine = 6;
   constexpr long kReferenceCountLine = 7;
   constexpr long kMostReferences = 10000;

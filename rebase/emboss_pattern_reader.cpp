@@ -84,7 +84,7 @@ std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2,
     // is cut otherwise (CdiI, CATCG blunt after its fourth base) is written in parentheses,
     // counted from the site's end as REBASE writes such a pair ("CATCG(-1/-1)").
     const long at = BasesBefore(c1);
-    if (at >= 0 && at <= length && BasesBefore(c2) == MirrorOfCut(site, at)) {
+    if (at >= 0 && at <= length && IsMirroredPair(site, at, BasesBefore(c2))) {
       return site.insert(static_cast<std::size_t>(at), 1, '^');
     }
     return at < 0 ? pair(c1, c2, true) + site : site + pair(c1, c2, false);

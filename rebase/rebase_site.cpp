@@ -22,13 +22,20 @@ TranslatedSite TooLong(std::size_t length) {
   return Refused("site does not fit columns 25-49 (" + std::to_string(length) + " characters)");
 }
 
-// Where a parenthesized cut puts the slash: the number of bases of a site of `length` before the
-// top-strand cut, or -1 when the cut lies outside the site (or the two cuts of a site that is
-// cut on both sides, which this format cannot hold).
-long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after, long length) {
+// Where a parenthesized cut puts the slash in the IUPAC capitals `bases`: the number of bases
+// before the top strand's cut, or -1 when no slash can say the cut: when the cut lies outside
+// the site, when the bottom strand's cut is not at the mirror place (`notMirrored` then), and for
+// the two pairs of a site cut on both sides, which this format cannot hold.
+long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after,
+                   std::string_view bases, bool& notMirrored) {
+  notMirrored = false;
   if (before.given == after.given) return -1;
-  const long position = after.given ? length + after.top : -before.top;
-  return position >= 0 && position <= length ? position : -1;
+  const auto length = static_cast<long>(bases.size());
+  const long top = after.given ? length + after.top : -before.top;
+  const long bottom = after.given ? length + after.bottom : -before.bottom;
+  if (top < 0 || top > length) return -1;
+  notMirrored = !IsMirroredPair(bases, top, bottom);
+  return notMirrored ? -1 : top;
 }
 
 // The offsets of a site's core: the N's at its ends set aside (the whole site when it is all N).
@@ -53,6 +60,10 @@ long MirrorOfCut(std::string_view site, long top) {
   if (!CorePalindromic(site)) return static_cast<long>(site.size()) - top;
   const auto [first, last] = CoreOf(site);
   return first + last - top;
+}
+
+bool IsMirroredPair(std::string_view site, long top, long bottom) {
+  return bottom == MirrorOfCut(site, top);
 }
 
 bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
@@ -99,6 +110,7 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLen
   }
 
   TranslatedSite site{true, {}, {}};
+  std::string bases;  // IUPAC's capitals, for the mirror place
   bool cutSeen = false;
   for (char c : sequence) {
     const char base = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -108,6 +120,7 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLen
       site.sequence += '/';
     } else if (const char code = CatalogueCodeOf(base)) {
       site.sequence += code;
+      bases += base;
     } else if (const std::string meaning = UncodedMeaning(base); !meaning.empty()) {
       return Refused(std::string("IUPAC ") + base + " (" + meaning + ") has no code here");
     } else {
@@ -116,7 +129,7 @@ TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLen
   }
   if (site.sequence.empty() || site.sequence == "/") return Refused("no recognition sequence");
   if (!cutSeen) {
-    const long slash = SlashFromCuts(before, after, static_cast<long>(site.sequence.size()));
+    const long slash = SlashFromCuts(before, after, bases, site.cutNotMirrored);
     if (slash >= 0) site.sequence.insert(static_cast<std::size_t>(slash), 1, '/');
     site.cutLeftOut = slash < 0 && (before.given || after.given);
   }
@@ -140,7 +153,7 @@ CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebase
   if (!site.ok) return {false, {}, std::move(site.reason)};
   std::string line(name);
   line.resize(kNameColumns, ' ');
-  return {true, line + site.sequence, {}, site.cutLeftOut};
+  return {true, line + site.sequence, {}, site.cutLeftOut, site.cutNotMirrored};
 }
 
 }  // namespace enzsplit

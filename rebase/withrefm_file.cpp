@@ -1,5 +1,6 @@
 #include "rebase/withrefm_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -54,31 +55,31 @@ bool FailedBeside(WithrefmPass& pass, const std::string& path, int errorNumber) 
 // is not in its layout (status ReferenceMismatch).
 bool ReadCompanions(FileSystem& files, const std::string& path, const std::string& named,
                     WithrefmPass& pass, EmbossReference& reference) {
-  EmbossCompanions companions = CompanionsOf(path);
-  if (!named.empty()) companions.reference = named;
+  const EmbossCompanions companions = CompanionsOf(path, named);
   pass.reference = companions.reference;
   FileStatus status;
-  if (!companions.suppliers.empty() && files.Status(companions.suppliers.c_str(), status) == 0) {
+  const auto there = std::find_if(
+      companions.suppliers.begin(), companions.suppliers.end(),
+      [&](const std::string& suppliers) { return files.Status(suppliers.c_str(), status) == 0; });
+  if (there != companions.suppliers.end()) {
     // A supplier file that cannot be read, or is not one, is told: its letters decide what
     // --supplier selects and which letters the reference file may use.
     long badLine = 0;
-    const InputFailure failure =
-        ReadEmbossSuppliers(files, companions.suppliers, pass.suppliers, badLine);
-    if (failure.errorNumber != 0) {
-      return FailedBeside(pass, companions.suppliers, failure.errorNumber);
-    }
+    const InputFailure failure = ReadEmbossSuppliers(files, *there, pass.suppliers, badLine);
+    if (failure.errorNumber != 0) return FailedBeside(pass, *there, failure.errorNumber);
     if (failure.notText || badLine != 0) {
       pass.status = WithrefmPass::Status::SupplierFileBroken;
       pass.error = failure.notText ? WithrefmError{failure.line, NotTextReason(failure.reason)}
                                    : WithrefmError{badLine,
                                                    "not a supplier line (a letter, a blank, the "
                                                    "supplier's name)"};
-      pass.mismatchFile = companions.suppliers;
+      pass.mismatchFile = *there;
       return false;
     }
   }
   if (companions.reference.empty()) return true;
-  if (files.Status(companions.reference.c_str(), status) != 0) {
+  // A reference file named "-" is standard input, read as any input operand is.
+  if (companions.reference != "-" && files.Status(companions.reference.c_str(), status) != 0) {
     pass.referenceProblem = std::string("cannot be read: ") + std::strerror(errno);
     return true;
   }

@@ -319,6 +319,62 @@ TEST_F(EnzcatFiles, AReplacedFileKeepsItsModeOwnerAndGroupAndANewOneFollowsTheUm
   ExpectNoTemporaryFile();
 }
 
+// EMBOSS's pattern file whose name does not lead to the files beside it (compressed, on standard
+// input, through a link): map says to name the reference file, and with --reference maps as the
+// pattern file beside its companions does, suppliers chosen and named.
+struct ElsewhereCase {
+  const char* name;
+  const char* prepare;  // shell commands that make the pattern file
+  const char* enzymes;  // ENZYMES, with a redirection for standard input
+};
+
+class EmbossFilesElsewhere : public EnzcatFiles,
+                             public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(EmbossFilesElsewhere, AreNamedWithReference) {
+  fs::create_directory(directory_ / "data");
+  for (const char* name : {"embossre.enz", "embossre.ref", "embossre.sup"}) {
+    fs::copy_file(kFixtures / "emboss" / name, directory_ / "data" / name);
+  }
+  WriteFile(directory_ / "s.fa", ">s\nAAGAATTCAAGGTCTCAAGATATCAA\n");
+  ASSERT_EQ(Shell(GetParam().prepare).exitStatus, 0) << Errors();
+  for (const char* choice : {"--supplier B", "--commercial"}) {
+    SCOPED_TRACE(choice);
+    const ProcessResult beside =
+        Shell(std::string("exec \"$0\" map ") + choice + " data/embossre.enz s.fa");
+    ASSERT_EQ(beside.exitStatus, 0) << Errors();
+    ASSERT_NE(beside.out.find("Example Supplies One"), std::string::npos) << beside.out;
+    ProcessResult result =
+        Shell(std::string("exec \"$0\" map ") + choice + " " + GetParam().enzymes + " s.fa");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(Errors().find("name it with --reference FILE"), std::string::npos) << Errors();
+    EXPECT_EQ(result.out, "");
+    result = Shell(std::string("exec \"$0\" map --reference data/embossre.ref ") + choice + " " +
+                   GetParam().enzymes + " s.fa");
+    EXPECT_EQ(result.exitStatus, 0) << Errors();
+    EXPECT_EQ(result.out, beside.out);
+  }
+  // The files read beside it are inputs, never replaced by the map.
+  const std::string reference = ReadFile(directory_ / "data" / "embossre.ref");
+  for (const char* out : {"data/embossre.ref", "data/embossre.sup"}) {
+    const ProcessResult result =
+        Shell(std::string("exec \"$0\" map --reference data/embossre.ref -o ") + out + " " +
+              GetParam().enzymes + " s.fa");
+    EXPECT_EQ(result.exitStatus, 2) << out;
+    EXPECT_NE(Errors().find("refusing to write over an input"), std::string::npos) << Errors();
+  }
+  EXPECT_EQ(ReadFile(directory_ / "data" / "embossre.ref"), reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmbossFilesElsewhere,
+    ::testing::Values(ElsewhereCase{"Gzip", "gzip -c data/embossre.enz >data/embossre.enz.gz",
+                                    "data/embossre.enz.gz"},
+                      ElsewhereCase{"StandardInput", ":", "- <data/embossre.enz"},
+                      ElsewhereCase{"Link", "ln -s data/embossre.enz embossre.enz",
+                                    "embossre.enz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EnzcatFiles, ALinkIsFollowedAndStaysALink) {
   fs::create_directory(directory_ / "store");
   WriteFile(directory_ / "store" / "real.enz", kKept);

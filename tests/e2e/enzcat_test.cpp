@@ -200,15 +200,23 @@ TEST_F(Enzcat, ImportReportsEachSkippedEnzymeAndWritesTheRest) {
   }
 }
 
-TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenTheyFallInsideTheSite) {
+// A cut in parentheses within the site becomes the slash where the other strand is cut at the
+// mirror place, as a slash says (AciI, GsaI); any other is left out and named (SimI, ZeroCutI,
+// InsideBeforeI), as a cut outside the site is (AlwI, BaeI).
+TEST_F(Enzcat, ImportWritesCutsThatRebaseGivesInParenthesesWhenASlashSaysThem) {
   const EnzcatResult result = Run({"import", kTestWithrefm.string()});
   for (const char* line :
        {"AciI                    C/CGC\r\n", "GsaI                    CCCAG/C\r\n",
-        "SimI                    GG/GTC\r\n", "ZeroCutI                GGATG/\r\n",
-        "InsideBeforeI           GA/TC\r\n", "AlwI                    GGATC\r\n",
+        "SimI                    GGGTC\r\n", "ZeroCutI                GGATG\r\n",
+        "InsideBeforeI           GATC\r\n", "AlwI                    GGATC\r\n",
         "BaeI                    ACNNNNGTAQC\r\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   }
+  EXPECT_NE(result.err.find("enzcat: 3 enzymes written without the cut REBASE gives, since a "
+                            "catalogue's\n  slash cuts the other strand at the mirror place and "
+                            "REBASE cuts it elsewhere:\n  InsideBeforeI, SimI, ZeroCutI\n"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST_F(Enzcat, ImportUnderstandsNamesAsLabsWriteThem) {

@@ -149,7 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CircularAndLinear",
                   {"map", "--circular", "--linear", "lab.enz", "s.fa"},
                   "--circular and --linear: one of them, once",
-                  "map"}),
+                  "map"},
+        UsageCase{"ReferenceTwice",
+                  {"map", "--reference", "a.ref", "--reference", "b.ref", "lab.enz", "s.fa"},
+                  "--reference given twice",
+                  "map"},
+        // The pattern file and its reference file, one of them standard input.
+        UsageCase{"StandardInputForPatternsAndReference",
+                  {"map", "--reference", "-", "-", "s.fa"},
+                  "standard input (-) can be read only once",
+                  "map"},
+        UsageCase{"StandardInputForPatternsReferenceAndCatalogue",
+                  {"map", "--reference", "-", "--rebase", "embossre.enz", "-", "s.fa"},
+                  "standard input (-) can be read only once",
+                  "map"},
+        UsageCase{"StandardInputForImportsReference",
+                  {"import", "--reference", "-", "-"},
+                  "standard input (-) can be read only once",
+                  "import"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using CommandLine = CommandTest;

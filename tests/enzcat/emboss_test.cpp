@@ -2,6 +2,7 @@
 // is, so that the same release gives the same catalogue byte for byte.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "enzcat/import_command.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
+#include "rebase/withrefm_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/command_fixture.h"
 
@@ -86,6 +88,29 @@ TEST_F(EmbossLayout, GivesTheCatalogueTheWithrefmFileGives) {
       << Err();
 }
 
+// The reference file's entries are read in rebaseextract's order (the organism, the
+// isoschizomers, the methylation, the source): the same release in both layouts gives each
+// enzyme the same methylation and supplier letters, never its source or organism instead.
+TEST_F(EmbossLayout, GivesEachEnzymeTheMethylationAndSuppliersOfTheWithrefmFile) {
+  const auto recordsOf = [&](const std::string& path) {
+    std::map<std::string, RebaseRecord> records;
+    const WithrefmPass pass =
+        ReadWithrefmFile(files_, path, [&](const RebaseRecord& r) { records.emplace(r.name, r); });
+    EXPECT_EQ(pass.status, WithrefmPass::Status::Read) << path;
+    return records;
+  };
+  const auto withrefm = recordsOf("same.withrefm");
+  const auto emboss = recordsOf("embossre.enz");
+  ASSERT_EQ(emboss.size(), withrefm.size());
+  for (const auto& [name, record] : withrefm) {
+    ASSERT_TRUE(emboss.contains(name)) << name;
+    EXPECT_EQ(emboss.at(name).methylation, record.methylation) << name;
+    EXPECT_EQ(emboss.at(name).commercialSources, record.commercialSources) << name;
+  }
+  EXPECT_EQ(emboss.at("EcoRI").methylation, "3(6)");
+  EXPECT_EQ(emboss.at("NlaIII").methylation, "") << "a blank methylation line is none";
+}
+
 TEST_F(EmbossLayout, ServesCheckAgainstAsTheWithrefmFileDoes) {
   files_.SetFile("lab.enz",
                  "EcoR1                   G/AATTC\r\nBsaI                    GGTCT/C\r\n");
@@ -150,7 +175,8 @@ TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
   EXPECT_EQ(Err(),
             "enzcat: embossre.enz: --supplier and --commercial need the supplier letters; "
             "EMBOSS's reference file embossre.ref, which holds them, cannot be read: No such "
-            "file or directory; nothing written\n");
+            "file or directory: name it with --reference FILE where it is elsewhere; nothing "
+            "written\n");
   files_.SetFile("patterns.txt", *files_.File("embossre.enz"));
   EXPECT_EQ(Imported({"--supplier", "B", "patterns.txt"}).second, 2);
   EXPECT_EQ(Err(),
@@ -159,17 +185,44 @@ TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
             "patterns.txt (embossre.ref beside embossre.enz, emboss_r.NNN beside "
             "emboss_e.NNN): name it with --reference FILE; nothing written\n");
   EXPECT_EQ(Imported({"--supplier", "B", "--reference", "saved.ref", "patterns.txt"}), selected);
+  // On standard input (as zcat gives a compressed one).
+  files_.SetFile("/dev/stdin", *files_.File("saved.ref"));
+  EXPECT_EQ(Imported({"--supplier", "B", "--reference", "-", "patterns.txt"}), selected) << Err();
 }
 
-TEST(EmbossCompanions, AreFoundBesideThePatternFileByItsName) {
-  const EmbossCompanions rebase = CompanionsOf("/data/emboss_e.612");
-  EXPECT_EQ(rebase.reference, "/data/emboss_r.612");
-  EXPECT_EQ(rebase.suppliers, "/data/emboss_s.612");
-  const EmbossCompanions emboss = CompanionsOf("REBASE/embossre.enz");
-  EXPECT_EQ(emboss.reference, "REBASE/embossre.ref");
-  EXPECT_EQ(emboss.suppliers, "REBASE/embossre.sup");
-  EXPECT_EQ(CompanionsOf("patterns.txt").reference, "");
+struct CompanionCase {
+  const char* pattern;
+  const char* named;  // --reference
+  const char* reference;
+  std::vector<std::string> suppliers;
+};
+
+class EmbossCompanions : public ::testing::TestWithParam<CompanionCase> {};
+
+// Beside the pattern file, by its name; beside the reference file named instead, by its name,
+// with the supplier file beside the pattern file then looked for second.
+TEST_P(EmbossCompanions, AreFoundBesideThePatternFileOrTheReferenceFileNamed) {
+  const CompanionCase& c = GetParam();
+  const enzsplit::EmbossCompanions companions = CompanionsOf(c.pattern, c.named);
+  EXPECT_EQ(companions.reference, c.reference);
+  EXPECT_EQ(companions.suppliers, c.suppliers);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmbossCompanions,
+    ::testing::Values(
+        CompanionCase{"/data/emboss_e.612", "", "/data/emboss_r.612", {"/data/emboss_s.612"}},
+        CompanionCase{"REBASE/embossre.enz", "", "REBASE/embossre.ref", {"REBASE/embossre.sup"}},
+        CompanionCase{"patterns.txt", "", "", {}}, CompanionCase{"embossre.enz.gz", "", "", {}},
+        CompanionCase{"-", "/data/emboss_r.906", "/data/emboss_r.906", {"/data/emboss_s.906"}},
+        // A compressed pattern file's name still tells REBASE's names, compressed too.
+        CompanionCase{"emboss_e.906.gz",
+                      "REBASE/embossre.ref",
+                      "REBASE/embossre.ref",
+                      {"REBASE/embossre.sup", "emboss_s.906.gz"}},
+        CompanionCase{"embossre.enz", "saved.ref", "saved.ref", {"saved.sup", "embossre.sup"}},
+        CompanionCase{"-", "reference.txt", "reference.txt", {}}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 struct BrokenCase {
   const char* name;

@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"RebaseCutOutsideTheSite", EnzymeLine("BsmFI", "GGGAC(10/14)"), 30,
                     "REBASE's cut notation, which this format does not read: the cut lies "
                     "outside the site, which this format cannot mark; write GGGAC"},
+        // CdiI, cut blunt after its fourth base: a slash there would cut the other strand after
+        // the first.
+        FindingCase{"RebaseCutNotAtTheMirror", EnzymeLine("CdiI", "CATCG(-1/-1)"), 30,
+                    "REBASE's cut notation, which this format does not read: the other strand "
+                    "is not cut at the mirror place, as a slash would say; write CATCG"},
         FindingCase{"SmallLetters", EnzymeLine("Small", "GaaTTC"), 26, "2 small letter"},
         FindingCase{"TrailingBlank", EnzymeLine("Trail", "GAATTC "), 31, "not palindromic"},
         FindingCase{"NoteAfterABlank", EnzymeLine("Note", "GAATTC x"), 31, "blank inside"},

@@ -94,12 +94,8 @@ TEST_F(MapRebase, TellsAWithrefmFileByItsTaggedLinesWhateverItsHeaderSays) {
 }
 
 TEST_F(MapRebase, TakesSuppliersAndMethylationFromTheFilesBesideEmbossPatternFile) {
+  // EcoRI's entry: its organism, isoschizomers, methylation 3(6), then its source.
   SetEmbossFixtures();
-  std::string reference = *files_.File("embossre.ref");
-  const std::size_t entry = reference.find("EcoRI\n\n\n\n\n");
-  ASSERT_NE(entry, std::string::npos);
-  reference.replace(entry, 10, "EcoRI\n\n\n\n3(6)\n");
-  files_.SetFile("embossre.ref", reference);
   files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
   EXPECT_EQ(Run({"--cuts", "1", "embossre.enz", "s.fa"}), 0) << Err();
   EXPECT_NE(Out().find("EcoRI                    G^AATTC                  5'AATT      1  3\n"
@@ -211,6 +207,102 @@ TEST_F(MapRebase, GivesACataloguesEnzymesTheCutsRebaseGivesThem) {
             "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
             "s\tBamHI\t16\t+\t16\t20\t5'GATC\n");
 }
+
+// A catalogue's slash cuts the other strand at the mirror place. Where REBASE cuts it elsewhere,
+// import writes the site without its cut; a line with a slash there (as import once wrote one,
+// at REBASE's top-strand cut) is told by check --against and by map --rebase, which maps
+// REBASE's cut, as map of REBASE's file does.
+struct SlashCase {
+  const char* name;
+  const char* rebase;    // REBASE's site
+  const char* slashed;   // a slash at REBASE's top-strand cut
+  const char* imported;  // the site as import writes it
+};
+
+class SlashAgainstRebase : public MapRebase, public ::testing::WithParamInterface<SlashCase> {};
+
+TEST_P(SlashAgainstRebase, StandsOnlyWhereItsMirrorIsRebasesCut) {
+  const SlashCase& c = GetParam();
+  const bool differs = std::string(c.slashed) != c.imported;
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme(c.name, c.rebase)));
+  ASSERT_EQ(RunEnzcat(Io(), {"import", "rebase.txt"}), 0) << Err();
+  EXPECT_EQ(Out(), Line(c.name, c.imported));
+  std::string told = Err();  // its lines joined again where the list of names was wrapped
+  for (std::size_t at; (at = told.find("\n  ")) != std::string::npos;) told.replace(at, 3, " ");
+  EXPECT_EQ(told.find("REBASE cuts it elsewhere: " + std::string(c.name)) != std::string::npos,
+            differs)
+      << Err();
+  files_.SetFile("lab.enz", Line(c.name, c.slashed));
+  EXPECT_EQ(RunEnzcat(Io(), {"check", "--against", "rebase.txt", "lab.enz"}), differs ? 1 : 0);
+  EXPECT_NE(Out().find(differs ? "against REBASE: 0 agree, 1 differs"
+                               : "against REBASE: 1 agrees, 0 differ"),
+            std::string::npos)
+      << Out();
+  EXPECT_EQ(Out().find("lab.enz:1:" + std::to_string(25 + std::string(c.slashed).find('/')) +
+                       ": this line's slash cuts the other strand at the mirror place, where "
+                       "REBASE does not: REBASE has " +
+                       c.rebase) != std::string::npos,
+            differs)
+      << Out();
+  std::string bases(c.imported);
+  std::erase(bases, '/');
+  files_.SetFile("s.fa", ">s\nAAAAAA" + bases + "AAAAAAAA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "rebase.txt", "s.fa"}), 0) << Err();
+  const std::string rebaseMap = Out();
+  EXPECT_EQ(Run({"--format", "tsv", "--rebase", "rebase.txt", "lab.enz", "s.fa"}), differs ? 1 : 0);
+  EXPECT_EQ(Out(), rebaseMap);
+  EXPECT_EQ(Err().find("REBASE's record is used") != std::string::npos, differs) << Err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlashAgainstRebase,
+    ::testing::Values(SlashCase{"CdiI", "CATCG(-1/-1)", "CATC/G", "CATCG"},  // blunt
+                      SlashCase{"BssIMI", "GGGTC(-3/0)", "GG/GTC", "GGGTC"},
+                      SlashCase{"ZeroCutI", "GGATG(0/4)", "GGATG/", "GGATG"},
+                      SlashCase{"InsideBeforeI", "(-2/0)GATC", "GA/TC", "GATC"},
+                      // The bottom cut at the mirror place: the slash says REBASE's pair.
+                      SlashCase{"AciI", "CCGC(-3/-1)", "C/CGC", "C/CGC"},
+                      SlashCase{"GsaI", "CCCAGC(-1/-5)", "CCCAG/C", "CCCAG/C"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A supplier letter the file does not list (a small letter is none) selects nothing: the file's
+// suppliers are named, as import names them, from either layout and through --rebase.
+struct UnlistedCase {
+  const char* name;
+  std::vector<std::string> enzymes;  // ENZYMES and the options that choose them
+  const char* listing;               // the file whose suppliers are named
+};
+
+class UnlistedSupplier : public MapRebase, public ::testing::WithParamInterface<UnlistedCase> {};
+
+TEST_P(UnlistedSupplier, NamesTheFilesSuppliers) {
+  SetEmbossFixtures();
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
+  for (const char* letters : {"Z", "b"}) {
+    std::vector<std::string> arguments = {"--supplier", letters};
+    arguments.insert(arguments.end(), GetParam().enzymes.begin(), GetParam().enzymes.end());
+    arguments.push_back("s.fa");
+    EXPECT_EQ(Run(arguments), 2);
+    EXPECT_EQ(Err(), std::string("enzcat: ") + GetParam().listing + " lists no supplier " +
+                         letters +
+                         "; its suppliers are:\n"
+                         "  B  Example Supplies One\n  N  Example Supplies Two\n"
+                         "  R  Example Supplies Three\n"
+                         "enzcat: " +
+                         GetParam().enzymes.back() + ": no enzyme to map\n");
+    EXPECT_EQ(Out(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnlistedSupplier,
+    ::testing::Values(UnlistedCase{"Withrefm", {"same.withrefm"}, "same.withrefm"},
+                      UnlistedCase{"Emboss", {"embossre.enz"}, "embossre.enz"},
+                      UnlistedCase{"CatalogueWithRebase",
+                                   {"--rebase", "embossre.enz", "lab.enz"},
+                                   "embossre.enz"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapRebase, RefusesSitesWhoseSearchWouldTakeMoreMemoryThanItsBound) {
   // A site of N's alone stands for every string of eight bases, 65,536 entries, one of B's (C, G

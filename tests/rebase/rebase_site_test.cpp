@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "sitesearch/enzyme_site.h"
 #include "tests/support/case_name.h"
 
 namespace enzsplit::enzcat {
@@ -42,9 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"GAAGA(8/7)", true, "GAAGA"},
                       SiteCase{"(8/13)GACNNNNNNTGG(12/7)", true, "GACNNNNNNTGG"},
                       SiteCase{"GATC^", true, "GATC/"}, SiteCase{"GDGCH^C", false, "D"},
-                      // A cut just before the first base, or just after the last, is on the
-                      // site's ends.
-                      SiteCase{"(0/4)GATC", true, "/GATC"}, SiteCase{"GATC(0/4)", true, "GATC/"},
                       SiteCase{"CCSGG", true, "CCSGG"}, SiteCase{"GCNGC", true, "GCNGC"},
                       SiteCase{"ACNNNNGTAYC", true, "ACNNNNGTAQC"}, SiteCase{"CVGG", false, "V"},
                       SiteCase{"GBTC", false, "B"}, SiteCase{"?", false, "unknown"},
@@ -53,6 +52,61 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"G^AA^TTC", false, "cut mark"},
                       SiteCase{"GAAGA(8/7", false, "parentheses"},
                       SiteCase{"GA-TC", false, "no base"}),
+    [](const auto& info) { return testing::CaseNameOf(info.param.rebase); });
+
+// A catalogue's slash cuts the strand its site is read on there, and the other strand at the
+// mirror place: a cut REBASE gives is written as a slash only where that says REBASE's own pair,
+// and the catalogue line then maps as REBASE's record does. Any other cut is left out, as one
+// outside the site is.
+struct CutCase {
+  const char* rebase;
+  const char* written;
+  bool leftOut;
+  bool notMirrored;
+};
+
+class RebaseCuts : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(RebaseCuts, BecomeASlashOnlyWhereItsMirrorIsRebasesPair) {
+  const CutCase& c = GetParam();
+  const TranslatedSite site = TranslateRebaseSite(c.rebase);
+  ASSERT_TRUE(site.ok) << site.reason;
+  EXPECT_EQ(site.sequence, c.written);
+  EXPECT_EQ(site.cutLeftOut, c.leftOut);
+  EXPECT_EQ(site.cutNotMirrored, c.notMirrored);
+  std::string reason;
+  const std::vector<EnzymeSite> rebase = SitesOfRebase("E", c.rebase, reason);
+  ASSERT_EQ(rebase.size(), 1u) << reason;
+  const SiteOfLineResult line = SiteOfText("E", site.sequence);
+  ASSERT_TRUE(line.site) << line.reason;
+  if (site.sequence.find('/') != std::string::npos) {
+    ASSERT_EQ(line.site->pairCount, 1u);
+    EXPECT_EQ(line.site->pairs[0], rebase[0].pairs[0]) << "the slash maps as REBASE's cut";
+  } else {
+    EXPECT_EQ(line.site->pairCount, 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebaseCuts,
+    ::testing::Values(
+        CutCase{"CCGC(-3/-1)", "C/CGC", false, false},      // AciI
+        CutCase{"CCCAGC(-1/-5)", "CCCAG/C", false, false},  // GsaI
+        CutCase{"CATCG(-1/-1)", "CATCG", true, true},       // CdiI: blunt after its fourth base
+        CutCase{"GGGTC(-3/0)", "GGGTC", true, true},        // BssIMI: bottom cut at the end
+        CutCase{"GGATG(0/4)", "GGATG", true, true},         // top cut at the end, bottom past it
+        CutCase{"(-2/0)GATC", "GATC", true, true},
+        // A cut just before the first base, or just after the last, is on the site's ends.
+        CutCase{"GATC(0/4)", "GATC", true, true}, CutCase{"(0/4)GATC", "GATC", true, true},
+        CutCase{"GATC(0/-4)", "GATC/", false, false}, CutCase{"(0/-4)GATC", "/GATC", false, false},
+        // TspRI: the mirror place lies around the palindromic core CASTG.
+        CutCase{"CASTGNN(0/-9)", "CASTGNN/", false, false},
+        CutCase{"CASTGNN(0/-7)", "CASTGNN", true, true},
+        // A caret cuts the other strand at the mirror place, palindromic site or not.
+        CutCase{"G^GATCC", "G/GATCC", false, false}, CutCase{"CCTC^AGC", "CCTC/AGC", false, false},
+        CutCase{"CASTGNN^", "CASTGNN/", false, false},
+        CutCase{"GAAGA(8/7)", "GAAGA", true, false},  // outside the site
+        CutCase{"(1/1)GATC(1/1)", "GATC", true, false}),
     [](const auto& info) { return testing::CaseNameOf(info.param.rebase); });
 
 TEST(TranslateRebaseSite, KeepsTwentyFiveCharactersWithTheSlashAndNoMore) {
