@@ -69,6 +69,14 @@ TEST_P(Reading, GivesTheRecordsAsTheLayoutMeansThem) {
   }
 }
 
+// On a pipe the buffer is not made ready ahead: a blank line before the first bases is the
+// first piece it is given.
+TEST(ReadingAPipe, TakesABlankLineBeforeTheFirstBases) {
+  MemoryFileSystem files;
+  files.AddFifo("/dev/stdin", ">s\n\nACGT\n");
+  EXPECT_EQ(ReadAll(files, "-", kMostBases), "s ACGT\n");
+}
+
 std::string Fasta(const std::string& bases) {
   return ">s\n" + bases + "\n";
 }
@@ -91,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "failed: line 3: '*' inside the sequence: only a closing '*' is read (as no "
                  "base) in s\n"},
         ReadCase{"CtrlZEndsTheText", ">s\nACGT\n\x1a", "s ACGT\n"},
+        // A last line without its end, longer than the first piece of a line: its end is an
+        // empty piece.
+        ReadCase{"LongLastLineWithoutItsEnd", ">s\n" + std::string(100, 'A'),
+                 "s " + std::string(100, 'A') + "\n"},
         ReadCase{"FastqQualityLine", ">s\nACGT\n+\nIIII\n",
                  "failed: line 3: '+' is no base (a FASTQ file's mark: FASTQ is read only as a "
                  "file of its own) in s\n"},
