@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "text/text_input.h"
 #include "text/visible_text.h"
 #include "text/with_commas.h"
 
@@ -32,6 +33,9 @@ SequenceInput::Step SequenceInput::Reader::Broken(SequenceFailure& failure, std:
 }
 
 SequenceInput::Step SequenceInput::Reader::LineFailed(SequenceFailure& failure) {
+  if (const std::optional<LineReader::NotText> notText = lines_.notText()) {
+    return Broken(failure, AtLine() + NotTextReason(*notText) + ": not a sequence file");
+  }
   failure = {errno, ""};
   return Step::Failed;
 }

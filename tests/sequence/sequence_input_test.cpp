@@ -1,6 +1,7 @@
 // The sequence readers, one table a layout: each row a small file and what reading it gives,
 // record by record (name, topology, bases), or the message of a record refused or of the
 // reading stopped.
+#include <bzlib.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -99,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "failed: line 3: '*' inside the sequence: only a closing '*' is read (as no "
                  "base) in s\n"},
         ReadCase{"CtrlZEndsTheText", ">s\nACGT\n\x1a", "s ACGT\n"},
+        ReadCase{"CtrlZAsTheLastByteOfALine", ">s\nACGT\x1a", "s ACGT\n"},
+        // Anywhere else a Ctrl-Z is binary data, as in every input but a catalogue: the
+        // bases after it are not lost without a word.
+        ReadCase{"CtrlZInsideTheBases", ">s\nAC\x1aGT\n",
+                 "failed: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"CtrlZBeforeTheNextRecord", ">a\nAC\n\x1a>b\nGT\n",
+                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"CtrlZPastTheFirstBytes", ">s\n" + std::string(70000, 'A') + "\n\x1a\n",
+                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"CtrlZAfterBlankLines", "\n\r\n\x1a>s\nAC\n",
+                 "unread: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        // A NUL byte is binary data wherever it stands, in a header past the bytes the layout
+        // is told from too.
+        ReadCase{"NulInAHeaderPastTheFirstBytes",
+                 ">a\n" + std::string(70000, 'A') + "\n>b" + std::string(1, '\0') + "c\nAC\n",
+                 "failed: line 3: binary data (a NUL byte): not a sequence file\n"},
+        ReadCase{"NulAmongTheBasesPastTheFirstBytes",
+                 ">a\n" + std::string(70000, 'A') + "\nAC" + std::string(1, '\0') + "\n",
+                 "failed: line 3: binary data (a NUL byte): not a sequence file\n"},
         // A last line without its end, longer than the first piece of a line: its end is an
         // empty piece.
         ReadCase{"LongLastLineWithoutItsEnd", ">s\n" + std::string(100, 'A'),
@@ -140,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "failed: line 4: the read r has 4 bases and 5 quality values\n"},
         ReadCase{"CutShort", "@r1\nAC\n+\nII\n@r2\nACGT\n+\nII",
                  "r1 AC\nfailed: the read r2 of line 5 is cut short\n"},
-        ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"}),
+        ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"},
+        ReadCase{"CtrlZInAQualityLine", "@r\nAC\n+\nI\x1aI\n",
+                 "failed: line 4: binary data (Ctrl-Z before the end): not a sequence file\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kLocus = "LOCUS       pX                        12 bp    DNA     circular SYN\n";
@@ -238,6 +260,16 @@ std::string Gzipped(const std::string& text) {
   return out;
 }
 
+// `text` bzip2-compressed.
+std::string Bzipped(const std::string& text) {
+  std::string out(text.size() + text.size() / 100 + 700, '\0');
+  auto size = static_cast<unsigned>(out.size());
+  BZ2_bzBuffToBuffCompress(out.data(), &size, const_cast<char*>(text.data()),
+                           static_cast<unsigned>(text.size()), 9, 0, 0);
+  out.resize(size);
+  return out;
+}
+
 // Bases that do not compress away, so that a cut in the compressed file falls where it is put.
 std::string Scattered(std::size_t size) {
   std::string bases(size, 'A');
@@ -265,6 +297,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "one GAATTC\nfailed: the gzip file is cut short\n"},
         ReadCase{"GzipWithGarbageAfterIt", kTwoRecordsGzipped + "garbage",
                  "one GAATTC\nfailed: the gzip file is damaged\n"},
+        // The text's rules hold for the text a compressed file holds.
+        ReadCase{"GzipCtrlZInside", Gzipped(">a\nAC\x1aGT\n"),
+                 "failed: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"GzipCtrlZLast", Gzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
+        ReadCase{"Bzip2CtrlZInside", Bzipped(">a\nACGT\n\x1a\n>b\nGT\n"),
+                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"Bzip2CtrlZLast", Bzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
         ReadCase{"Bzip2", testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2"),
                  "pTiny circular "
                  "aattcaaaaa"
