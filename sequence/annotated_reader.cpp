@@ -4,6 +4,7 @@
 // passed over.
 #include <cerrno>
 
+#include "sequence/header_line.h"
 #include "sequence/record_reader.h"
 #include "text/visible_text.h"
 
@@ -12,16 +13,18 @@ namespace {
 
 // What tells one layout's lines apart.
 struct Keywords {
-  std::string_view layout;     // "GenBank"
-  std::string_view header;     // "LOCUS"
-  std::string_view sequence;   // "ORIGIN": the bases follow
-  std::string_view contig;     // "CONTIG": the record is put together from others
-  std::string_view wgsMaster;  // "WGS": with no bases, a WGS project's master record
-  std::string_view features;   // "FEATURES": the feature table follows; EMBL: "FT", each line
+  std::string_view layout;      // "GenBank"
+  std::string_view header;      // "LOCUS"
+  std::string_view headerLine;  // "a LOCUS line"
+  std::string_view sequence;    // "ORIGIN": the bases follow
+  std::string_view contig;      // "CONTIG": the record is put together from others
+  std::string_view wgsMaster;   // "WGS": with no bases, a WGS project's master record
+  std::string_view features;    // "FEATURES": the feature table follows; EMBL: "FT", each line
 };
 
-constexpr Keywords kGenBank{"GenBank", "LOCUS", "ORIGIN", "CONTIG", "WGS", "FEATURES"};
-constexpr Keywords kEmbl{"EMBL", "ID", "SQ", "CO", "", "FT"};
+constexpr Keywords kGenBank{"GenBank", "LOCUS", "a LOCUS line", "ORIGIN",
+                            "CONTIG",  "WGS",   "FEATURES"};
+constexpr Keywords kEmbl{"EMBL", "ID", "an ID line", "SQ", "CO", "", "FT"};
 
 // The line starts with the keyword as a word of its own.
 bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
@@ -46,9 +49,15 @@ class AnnotatedReader final : public SequenceInput::Reader {
       if (status == LineSource::Status::End) return Step::End;
       if (StartsWithKeyword(line, keywords_.header)) break;
     }
-    ReadHeaderLine(line, record);
-    record.features.clear();
-    bases_.Clear();
+    // Its name and topology past a cut would be guessed.
+    if (cut) {
+      return Broken(failure, AtLine() + std::string(keywords_.headerLine) + " longer than " +
+                                 std::to_string(kLongestHeaderLine) + " bytes");
+    }
+    const HeaderLine header = keywords_.header == "ID" ? ReadIdLine(line) : ReadLocusLine(line);
+    StartRecord(record, header.name);
+    record.circular = header.circular;
+    record.protein = header.protein;
     const long headerLine = lines_.lineNumber();
     const std::string named =
         VisibleText(record.name) + " (line " + std::to_string(headerLine) + ")";

@@ -52,8 +52,4 @@ std::unique_ptr<SequenceInput::Reader> MakeEmblReader(LineSource& lines, BaseBuf
 std::unique_ptr<SequenceInput::Reader> MakePlainReader(LineSource& lines, BaseBuffer& bases,
                                                        std::string name);
 
-// The name and topology a GenBank LOCUS line or an EMBL ID line gives, whatever program wrote
-// it: the first word after the keyword, and "circular" among its words.
-void ReadHeaderLine(std::string_view line, SequenceRecord& record);
-
 }  // namespace enzsplit

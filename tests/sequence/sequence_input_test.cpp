@@ -206,7 +206,35 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoOrigin", "LOCUS       pN 10 bp DNA linear\nFEATURES\n//\n",
                  "refused: pN: has no sequence (no ORIGIN line)\n"},
         ReadCase{"OriginWithoutBases", "LOCUS       pE 0 bp DNA linear\nORIGIN\n//\n",
-                 "refused: pE: no sequence\n"}),
+                 "refused: pE: no sequence\n"},
+        // The topology and the kind of molecule are read from their fields, never from the
+        // name, in NCBI's columns and in the fields vector editors write.
+        ReadCase{
+            "NameCircularOnALinearLine",
+            "LOCUS       circular                  12 bp    DNA     linear   SYN 01-JAN-2024\n" +
+                kOrigin,
+            "circular gaattcaaacgt\n"},
+        ReadCase{"NamesOfAProtein",
+                 "LOCUS       AA 12 bp DNA linear\n" + kOrigin + "LOCUS       PRT 12 bp DNA\n" +
+                     kOrigin + "LOCUS       aa 12 bp\n" + kOrigin,
+                 "AA gaattcaaacgt\nPRT gaattcaaacgt\naa gaattcaaacgt\n"},
+        ReadCase{
+            "CircularWithoutAMoleculeType",
+            "LOCUS       pB                        12 bp            circular SYN 01-JAN-2024\n" +
+                kOrigin,
+            "pB circular gaattcaaacgt\n"},
+        ReadCase{"StrandApartFromTheMoleculeType",
+                 "LOCUS       pS 12 bp ds DNA circular\n" + kOrigin, "pS circular gaattcaaacgt\n"},
+        ReadCase{"CircularAfterTheTopologyIsNone",
+                 "LOCUS       pD 12 bp DNA linear circular\n" + kOrigin, "pD gaattcaaacgt\n"},
+        ReadCase{"ProteinByItsLength",
+                 "LOCUS       NP_1                       4 aa            linear   ROD 01-JUN-2016\n"
+                 "ORIGIN\n        1 mkvl\n//\n",
+                 "refused: NP_1: protein, not DNA (so its first line says)\n"},
+        // The bound of a header line: the name and the topology past it are never guessed.
+        ReadCase{"LocusLinePastTheBound",
+                 "LOCUS       " + std::string(65536, 'n') + " 12 bp DNA circular\n" + kOrigin,
+                 "failed: line 1: a LOCUS line longer than 65536 bytes\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kEmblEnd =
@@ -234,7 +262,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "ID   eC; SV 1; linear; DNA; CON; SYN; 500 BP.\nCO   join(A:1..500)\n//\n",
                  "refused: eC: has no sequence (a CONTIG record)\n"},
         ReadCase{"NoEnd", "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nSQ   x\n     acgt 4\n",
-                 "failed: the record e1 (line 1) ends without '//'\n"}),
+                 "failed: the record e1 (line 1) ends without '//'\n"},
+        // Each field of the ID line from its place: a name is never the topology or the kind.
+        ReadCase{"NameCircularOnALinearLine",
+                 "ID   circular; SV 1; linear; genomic DNA; STD; SYN; 12 BP.\n" + kEmblEnd,
+                 "circular gaattcaaacgt\n"},
+        ReadCase{"NamePrt", "ID   PRT; SV 1; linear; genomic DNA; STD; SYN; 12 BP.\n" + kEmblEnd,
+                 "PRT gaattcaaacgt\n"},
+        ReadCase{"CircularInTheOldLayout",
+                 "ID   eO standard; circular DNA; SYN; 12 BP.\n" + kEmblEnd,
+                 "eO circular gaattcaaacgt\n"},
+        ReadCase{"ProteinInTheOldLayout",
+                 "ID   eP standard; PRT; 4 AA.\nSQ   Sequence 4 AA;\n     mkvl 4\n//\n",
+                 "refused: eP: protein, not DNA (so its first line says)\n"},
+        ReadCase{"IdLinePastTheBound",
+                 "ID   e" + std::string(65536, 'n') + "; SV 1; circular; DNA; STD; SYN; 12 BP.\n" +
+                     kEmblEnd,
+                 "failed: line 1: an ID line longer than 65536 bytes\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
