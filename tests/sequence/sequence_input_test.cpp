@@ -234,7 +234,34 @@ INSTANTIATE_TEST_SUITE_P(
         // The bound of a header line: the name and the topology past it are never guessed.
         ReadCase{"LocusLinePastTheBound",
                  "LOCUS       " + std::string(65536, 'n') + " 12 bp DNA circular\n" + kOrigin,
-                 "failed: line 1: a LOCUS line longer than 65536 bytes\n"}),
+                 "failed: line 1: a LOCUS line longer than 65536 bytes\n"},
+        // The bases against the LOCUS line's length and the number that begins each line: the
+        // record is passed over, the next one read.
+        ReadCase{"FewerBasesThanTheLocusLineSays",
+                 "LOCUS       pL 13 bp DNA linear\n" + kOrigin + kLocus + kOrigin,
+                 "refused: pL (line 1): the LOCUS line says 13 bp, but the record has 12 bases: "
+                 "not mapped\npX circular gaattcaaacgt\n"},
+        ReadCase{"MoreBasesThanTheLocusLineSays", "LOCUS       pM 11 bp DNA linear\n" + kOrigin,
+                 "refused: pM (line 1): the LOCUS line says 11 bp, but the record has 12 bases: "
+                 "not mapped\n"},
+        ReadCase{"ALineOfBasesMissing",
+                 "LOCUS       pN 20 bp DNA linear\nORIGIN\n        1 aaaaaaaaaa\n"
+                 "       21 cccccccccc\n       31 gggggggggg\n//\n" +
+                     kLocus + kOrigin,
+                 "refused: line 4: this line's first base is base 11 of pN (line 1), but the line "
+                 "is numbered 21: not mapped\npX circular gaattcaaacgt\n"},
+        ReadCase{"LinesNumberedRightOrNotAtAll",
+                 "LOCUS       pR 25 bp DNA linear\nORIGIN\n        1 aaaaaaaaaa\n"
+                 "       11 cccccccccc\n ggggg\n//\n",
+                 "pR aaaaaaaaaaccccccccccggggg\n"},
+        // After a record only blank lines or the next record's LOCUS line at column 1.
+        ReadCase{"FastaAfterARecord", kLocus + kOrigin + "\n>pex\nACGT\n",
+                 "pX circular gaattcaaacgt\nfailed: line 6: '>pex' after the record pX (line 1): "
+                 "only blank lines or the next record's LOCUS line, at column 1, may follow it\n"},
+        ReadCase{"IndentedLocusAfterARecord", kLocus + kOrigin + " " + kLocus + kOrigin,
+                 "pX circular gaattcaaacgt\nfailed: line 5: ' LOCUS       pX     ...' after the "
+                 "record pX (line 1): only blank lines or the next record's LOCUS line, at column "
+                 "1, may follow it\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kEmblEnd =
@@ -254,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kEmblEnd,
                  "pSQ1 circular gaattcaaacgt\n"},
         ReadCase{"BlankLinesBetweenEntriesAndCrLf",
-                 "ID   e1; SV 1; linear; DNA; STD; SYN; 12 BP.\r\n" + std::string("SQ   x\r\n") +
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\r\n" + std::string("SQ   x\r\n") +
                      "     acgt 4\r\n//\r\n\r\n\r\nID   e2; SV 1; linear; DNA; STD; SYN; 2 BP.\r\n"
                      "SQ   y\r\n     gg 2\r\n//\r\n\r\n",
                  "e1 acgt\ne2 gg\n"},
@@ -278,7 +305,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"IdLinePastTheBound",
                  "ID   e" + std::string(65536, 'n') + "; SV 1; circular; DNA; STD; SYN; 12 BP.\n" +
                      kEmblEnd,
-                 "failed: line 1: an ID line longer than 65536 bytes\n"}),
+                 "failed: line 1: an ID line longer than 65536 bytes\n"},
+        // The bases against the ID line's and the SQ line's counts and the number that ends
+        // each line.
+        ReadCase{"FewerBasesThanTheIdLineSays",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 13 BP.\n" + kEmblEnd,
+                 "refused: e1 (line 1): the ID line says 13 BP, but the record has 12 bases: not "
+                 "mapped\n"},
+        ReadCase{
+            "FewerBasesThanTheSqLineSays",
+            "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nXX\nSQ   Sequence 5 BP; 1 A;\n"
+            "     acgt 4\n//\n",
+            "refused: e1 (line 1): the SQ line (line 3) says 5 BP, but the record has 4 bases: "
+            "not mapped\n"},
+        ReadCase{"ALineOfBasesMissing",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 20 BP.\nSQ   Sequence 20 BP;\n"
+                 "     aaaaaaaaaa 10\n     cccccccccc 30\n//\n"
+                 "ID   e2; SV 1; linear; DNA; STD; SYN; 2 BP.\nSQ   y\n     gg 2\n//\n",
+                 "refused: line 4: this line's last base is base 20 of e1 (line 1), but the line "
+                 "is numbered 30: not mapped\ne2 gg\n"},
+        ReadCase{"FastaAfterARecord",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nSQ   x\n     acgt 4\n//\n>e2\nAC\n",
+                 "e1 acgt\nfailed: line 5: '>e2' after the record e1 (line 1): only blank lines or "
+                 "the next record's ID line, at column 1, may follow it\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
