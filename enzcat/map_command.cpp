@@ -222,13 +222,18 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
   const bool needBreaks =
       !options.tsv || fragmentsTsv || options.filter.cuts || options.filter.within;
-  // A file or record that cannot be mapped: told after whatever standard output holds so far,
-  // which goes out first. False when standard output cannot take it (told).
-  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+  // A word on standard error is told after whatever standard output holds so far, which goes
+  // out first. False when standard output cannot take it (told).
+  const auto flushed = [&] {
     if (const int error = out.Finish()) {
       ReportOutputFailure(io, error);
       return false;
     }
+    return true;
+  };
+  // A file or record that cannot be mapped.
+  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+    if (!flushed()) return false;
     if (failure.errorNumber != 0) {
       ReportSystemError(io, path, failure.errorNumber);
     } else {
@@ -309,6 +314,13 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         report.Write(out, record, others, results);
       }
       if (out.failed()) break;
+    }
+    // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
+    if (const std::size_t empty = input.emptyReads(); empty > 0 && !out.failed()) {
+      if (!flushed()) return 2;
+      ReportProblem(io, path + ": " +
+                            Counted(static_cast<long>(empty), "empty read", "empty reads") +
+                            " (no bases) passed over");
     }
   }
   if (!pictures.empty()) pictures.Write(out);

@@ -15,6 +15,7 @@ class SequenceInput::Reader {
   Reader(LineSource& lines, BaseBuffer& bases) : lines_(lines), bases_(bases) {}
   virtual ~Reader() = default;
   virtual Step Next(SequenceRecord& record, SequenceFailure& failure) = 0;
+  virtual std::size_t emptyReads() const { return 0; }
 
  protected:
   // A new record named `name`, linear and of no bases yet.

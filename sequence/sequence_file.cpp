@@ -151,6 +151,10 @@ SequenceInput::Step SequenceInput::Fail(SequenceFailure& failure) {
   return Step::Failed;
 }
 
+std::size_t SequenceInput::emptyReads() const {
+  return reader_ ? reader_->emptyReads() : 0;
+}
+
 SequenceInput::Step SequenceInput::Next(SequenceRecord& record, SequenceFailure& failure) {
   if (done_ || !reader_) return Step::End;
   const Step step = reader_->Next(record, failure);

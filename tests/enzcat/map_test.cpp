@@ -588,6 +588,19 @@ TEST_F(Map, PrintsNoRowOfARecordWhoseBasesDisagreeWithItsHeader) {
             "2940 bases: not mapped\n");
 }
 
+// A trimmer leaves reads of no bases: they are told in one line, and the run is as good as the
+// reads it mapped.
+TEST_F(Map, CountsEmptyReadsInOneLineAndMapsTheRest) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string reads;
+  for (int k = 0; k < 3; ++k) reads += "@e" + std::to_string(k) + "\n\n+\n\n";
+  reads += "@r\nGAATTC\n+\nIIIIII\n@e3\n\n+\n\n";
+  files_.SetFile("trimmed.fq", reads);
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "trimmed.fq"}), 0) << Err();
+  EXPECT_EQ(Out(), kHeader + EcoRI("r", 1));
+  EXPECT_EQ(Err(), "enzcat: trimmed.fq: 4 empty reads (no bases) passed over\n");
+}
+
 TEST_F(Map, ReadsNoFurtherFileOnceStandardOutputHasFailed) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   // More rows than the output's buffer holds, so that a write is made, and fails, in a.fa.

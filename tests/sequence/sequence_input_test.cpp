@@ -16,7 +16,7 @@ namespace enzsplit {
 namespace {
 
 // What reading `path` gives: "name bases" a record ("name circular bases" when circular),
-// "refused: ..." or "failed: ..." for the rest.
+// "refused: ..." or "failed: ..." for the rest, and at the end the empty reads passed over.
 std::string ReadAll(MemoryFileSystem& files, const std::string& path, std::size_t bound) {
   SequenceInput input(files, path, bound);
   SequenceFailure failure;
@@ -43,6 +43,9 @@ std::string ReadAll(MemoryFileSystem& files, const std::string& path, std::size_
                 "\n";
         return read;
       case SequenceInput::Step::End:
+        if (input.emptyReads() > 0) {
+          read += "passed over: " + std::to_string(input.emptyReads()) + " empty\n";
+        }
         return read;
     }
   }
@@ -161,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CutShort", "@r1\nAC\n+\nII\n@r2\nACGT\n+\nII",
                  "r1 AC\nfailed: the read r2 of line 5 is cut short\n"},
         ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"},
+        // A trimmer's empty reads are counted, not refused one by one.
+        ReadCase{"EmptyReadsPassedOver", "@r1\n\n+\n\n@r2\nAC\n+\nII\n@r3\n\n+\n\n",
+                 "r2 AC\npassed over: 2 empty\n"},
+        ReadCase{"OnlyEmptyReads", "@r1\n\n+\n\n", "refused: no sequence\npassed over: 1 empty\n"},
         ReadCase{"CtrlZInAQualityLine", "@r\nAC\n+\nI\x1aI\n",
                  "failed: line 4: binary data (Ctrl-Z before the end): not a sequence file\n"}),
     [](const auto& info) { return std::string(info.param.name); });
