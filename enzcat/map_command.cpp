@@ -394,7 +394,9 @@ constexpr CommandHelp kMapHelp = {
     "sequence is no cut. Up to 100,000 sites are mapped, and sites whose search\n"
     "needs up to 16,777,216 table entries (some 800 MiB).\n"
     "A catalogue line whose site is not read whole in columns 25-49, or whose name\n"
-    "came before, is named and left out. A record is mapped only once read whole.\n"
+    "came before, is named and left out. A record is mapped only once read whole,\n"
+    "a GenBank or EMBL one only when its bases agree with its own lengths and line\n"
+    "numbers.\n"
     "\n",
     kMapOptions,
     "\n"
