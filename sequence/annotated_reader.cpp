@@ -168,7 +168,11 @@ class AnnotatedReader final : public SequenceInput::Reader {
       const std::size_t before = bases_.bases().size();
       number.StartLine();
       for (bool lineStart = true;; lineStart = false) {
-        number.Take(piece);
+        if (lineStart && ended) {
+          number.TakeLine(piece);
+        } else {
+          number.Take(piece);
+        }
         if (!TakeBases(piece, lineStart, record.name, failure)) return Step::Failed;
         if (ended) break;
         if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);

@@ -17,6 +17,9 @@ class BaseLineNumber {
   explicit BaseLineNumber(Place place) : place_(place) {}
 
   void StartLine();
+  // A line handed out whole, as nearly every line is: read at once.
+  void TakeLine(std::string_view line);
+  // A piece of a line handed out in several.
   void Take(std::string_view piece);
   void EndLine() { EndDigits(); }
   // After EndLine: the line's number where `place` puts it, set apart by blanks; nothing when
