@@ -82,9 +82,9 @@ void BaseLineNumber::Take(std::string_view piece) {
       EndDigits();
       blankBefore_ = true;
     } else {
-      // A base: digits against it are no number, and an end's number must come after it.
+      // A base (only at a start: an end's bases are passed over above): digits against it are
+      // no number.
       inDigits_ = false;
-      if (place_ == Place::End) number_.reset();
       anythingBefore_ = true;
       blankBefore_ = false;
       decided_ = place_ == Place::Start;
