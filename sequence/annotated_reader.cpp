@@ -51,7 +51,11 @@ std::optional<std::uint64_t> SqCount(std::string_view line) {
 // The start of a line, as a message quotes it.
 std::string Quoted(std::string_view line) {
   constexpr std::size_t kShown = 20;
-  return "'" + VisibleText(line.substr(0, kShown)) + (line.size() > kShown ? "...'" : "'");
+  // Put together a piece at a time: GCC 12 at -O3 misjudges "'" + a string (-Wrestrict).
+  std::string quoted(1, '\'');
+  quoted += VisibleText(line.substr(0, kShown));
+  quoted += line.size() > kShown ? "...'" : "'";
+  return quoted;
 }
 
 class AnnotatedReader final : public SequenceInput::Reader {
