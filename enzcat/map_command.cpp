@@ -235,13 +235,18 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
   const bool needBreaks =
       !options.tsv || fragmentsTsv || options.filter.cuts || options.filter.within;
-  // A file or record that cannot be mapped: told after whatever standard output holds so far,
-  // which goes out first. False when standard output cannot take it (told).
-  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+  // A word on standard error is told after whatever standard output holds so far, which goes
+  // out first. False when standard output cannot take it (told).
+  const auto flushed = [&] {
     if (const int error = out.Finish()) {
       ReportOutputFailure(io, error);
       return false;
     }
+    return true;
+  };
+  // A file or record that cannot be mapped.
+  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+    if (!flushed()) return false;
     if (failure.errorNumber != 0) {
       ReportSystemError(io, path, failure.errorNumber);
     } else {
@@ -323,6 +328,13 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
       }
       if (out.failed()) break;
     }
+    // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
+    if (const std::size_t empty = input.emptyReads(); empty > 0 && !out.failed()) {
+      if (!flushed()) return 2;
+      ReportProblem(io, path + ": " +
+                            Counted(static_cast<long>(empty), "empty read", "empty reads") +
+                            " (no bases) passed over");
+    }
   }
   if (!pictures.empty()) pictures.Write(out);
   return FinishOutput(io, options, target, out, status);
@@ -400,7 +412,9 @@ constexpr CommandHelp kMapHelp = {
     "sequence is no cut. Up to 100,000 sites are mapped, and sites whose search\n"
     "needs up to 16,777,216 table entries (some 800 MiB).\n"
     "A catalogue line whose site is not read whole in columns 25-49, or whose name\n"
-    "came before, is named and left out. A record is mapped only once read whole.\n"
+    "came before, is named and left out. A record is mapped only once read whole,\n"
+    "a GenBank or EMBL one only when its bases agree with its own lengths and line\n"
+    "numbers.\n"
     "\n",
     kMapOptions,
     "\n"

@@ -91,6 +91,9 @@ void BaseBuffer::Clear() {
 }
 
 BaseBuffer::Added BaseBuffer::Append(std::string_view piece) {
+  // An empty piece (a blank line, the end of a last line) may point nowhere, and the buffer may
+  // not be there yet: neither is handed to memcpy.
+  if (piece.empty()) return Added::Ok;
   if (size_ + piece.size() > capacity_ && !Reserve(size_ + piece.size())) {
     return size_ + piece.size() > bound_ ? Added::TooMany : Added::NoMemory;
   }

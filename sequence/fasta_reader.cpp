@@ -70,6 +70,18 @@ class FastqReader final : public SequenceInput::Reader {
   using Reader::Reader;
 
   SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
+    for (;;) {
+      bool empty = false;
+      const SequenceInput::Step step = NextRead(record, failure, empty);
+      if (!empty) return step;
+      ++emptyReads_;
+    }
+  }
+  std::size_t emptyReads() const override { return emptyReads_; }
+
+ private:
+  // The next read; `empty` when it has no bases, and nothing is handed out.
+  SequenceInput::Step NextRead(SequenceRecord& record, SequenceFailure& failure, bool& empty) {
     using Step = SequenceInput::Step;
     std::string header;
     bool cut = false;
@@ -119,8 +131,11 @@ class FastqReader final : public SequenceInput::Reader {
                                  std::to_string(bases) + " bases and " + std::to_string(quality) +
                                  " quality values");
     }
-    return Finish(record, failure);
+    empty = bases == 0;
+    return empty ? Step::Refused : Finish(record, failure);
   }
+
+  std::size_t emptyReads_ = 0;
 };
 
 class PlainReader final : public SequenceInput::Reader {

@@ -1,5 +1,6 @@
 #include "sequence/line_source.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace enzsplit {
@@ -17,15 +18,35 @@ bool LineSource::Fill() {
       ended_ = true;
       break;
     }
-    // A Ctrl-Z ends the text: what follows it is never handed out.
-    if (const void* stop = std::memchr(buffer_ + filled_, '\x1a', static_cast<std::size_t>(n))) {
-      filled_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_);
-      ended_ = true;
-      break;
-    }
+    if (!Judge(filled_, static_cast<std::size_t>(n))) return false;
+    if (ended_) break;
     filled_ += static_cast<std::size_t>(n);
     if (filled_ - position_ >= kLineStart) break;
   }
+  return true;
+}
+
+bool LineSource::Judge(std::size_t from, std::size_t count) {
+  const char* start = buffer_ + from;
+  const auto* nul = static_cast<const char*>(std::memchr(start, '\0', count));
+  const auto* ctrlZ =
+      static_cast<const char*>(std::memchr(start, '\x1a', nul ? nul - start : count));
+  if (nul == nullptr && ctrlZ == nullptr) return true;
+  ended_ = true;
+  filled_ = static_cast<std::size_t>((ctrlZ ? ctrlZ : nul) - buffer_);
+  if (ctrlZ == nullptr) {
+    stop_ = LineReader::NotText::NulByte;
+    return true;
+  }
+  // A Ctrl-Z that is the text's last byte only ends it.
+  if (ctrlZ + 1 < start + count) {
+    stop_ = LineReader::NotText::CtrlZ;
+    return true;
+  }
+  char next;
+  const long more = source_.Read(&next, 1);
+  if (more < 0) return false;
+  if (more > 0) stop_ = LineReader::NotText::CtrlZ;
   return true;
 }
 
@@ -41,6 +62,13 @@ LineSource::Status LineSource::Next(std::string_view& piece, bool& ended) {
     }
     if (position_ == filled_) {
       if (!ended_) continue;
+      if (stop_) {  // the byte that is no text, on the line it stands on
+        if (atLineStart_) ++lineNumber_;
+        atLineStart_ = false;
+        reached_ = true;
+        errno = 0;
+        return Status::Failed;
+      }
       if (!atLineStart_) {  // a last line without its line end
         atLineStart_ = true;
         piece = {};
@@ -62,7 +90,7 @@ LineSource::Status LineSource::Next(std::string_view& piece, bool& ended) {
   if (end == nullptr) {
     piece = std::string_view(start, available);
     position_ = filled_;
-    ended = ended_;  // the text ends with this line
+    ended = ended_ && !stop_;  // the text ends with this line, unless binary data cut it
     atLineStart_ = ended;
     return Status::Piece;
   }

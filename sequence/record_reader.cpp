@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "text/text_input.h"
 #include "text/visible_text.h"
 #include "text/with_commas.h"
 
@@ -32,6 +33,9 @@ SequenceInput::Step SequenceInput::Reader::Broken(SequenceFailure& failure, std:
 }
 
 SequenceInput::Step SequenceInput::Reader::LineFailed(SequenceFailure& failure) {
+  if (const std::optional<LineReader::NotText> notText = lines_.notText()) {
+    return Broken(failure, AtLine() + NotTextReason(*notText) + ": not a sequence file");
+  }
   failure = {errno, ""};
   return Step::Failed;
 }
@@ -81,40 +85,6 @@ SequenceInput::Step SequenceInput::Reader::Finish(SequenceRecord& record,
     return Step::Refused;
   }
   return Step::Record;
-}
-
-namespace {
-
-bool SameWord(std::string_view word, std::string_view wanted) {
-  if (word.size() != wanted.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k) {
-    const char c = word[k] >= 'A' && word[k] <= 'Z' ? static_cast<char>(word[k] + 32) : word[k];
-    if (c != wanted[k]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void ReadHeaderLine(std::string_view line, SequenceRecord& record) {
-  record.name.clear();
-  record.circular = false;
-  record.protein = false;
-  // The keyword (LOCUS or ID), then words divided by blanks or, in EMBL, semicolons.
-  std::size_t at = line.find_first_of(" \t");
-  bool first = true;
-  while (at != std::string_view::npos && at < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t;", at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = line.find_first_of(" \t;", start);
-    const std::string_view word = line.substr(start, end - start);
-    if (first) record.name = std::string(word);
-    first = false;
-    if (SameWord(word, "circular")) record.circular = true;
-    // GenBank counts a protein's length in "aa", EMBL names its kind "PRT" or counts "AA.".
-    if (SameWord(word, "aa") || SameWord(word, "aa.") || word == "PRT") record.protein = true;
-    at = end;
-  }
 }
 
 }  // namespace enzsplit

@@ -15,6 +15,7 @@ class SequenceInput::Reader {
   Reader(LineSource& lines, BaseBuffer& bases) : lines_(lines), bases_(bases) {}
   virtual ~Reader() = default;
   virtual Step Next(SequenceRecord& record, SequenceFailure& failure) = 0;
+  virtual std::size_t emptyReads() const { return 0; }
 
  protected:
   // A new record named `name`, linear and of no bases yet.
@@ -51,9 +52,5 @@ std::unique_ptr<SequenceInput::Reader> MakeEmblReader(LineSource& lines, BaseBuf
 // A file of bases alone, the file's name its record's name.
 std::unique_ptr<SequenceInput::Reader> MakePlainReader(LineSource& lines, BaseBuffer& bases,
                                                        std::string name);
-
-// The name and topology a GenBank LOCUS line or an EMBL ID line gives, whatever program wrote
-// it: the first word after the keyword, and "circular" among its words.
-void ReadHeaderLine(std::string_view line, SequenceRecord& record);
 
 }  // namespace enzsplit

@@ -17,12 +17,36 @@ bool IsPlainByte(char c) {
          c == '\t' || c == '\r' || c == '\n' || c == '*';
 }
 
+// The 1-based number of the line `offset` stands on, lines ending at LF, CR LF or a CR alone.
+long LineAt(std::string_view text, std::size_t offset) {
+  long line = 1;
+  for (std::size_t k = 0; k < offset; ++k) {
+    if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
+}
+
+// Why a file whose text before its first Ctrl-Z is blank is no sequence file: it is empty when
+// the Ctrl-Z is its last byte (or there is none), binary data when more follows.
+std::string EmptyFileProblem(std::string_view start) {
+  const std::size_t ctrlZ = start.find('\x1a');
+  if (ctrlZ == std::string_view::npos || ctrlZ + 1 == start.size()) {
+    return "no sequence: the file is empty";
+  }
+  return "line " + std::to_string(LineAt(start, ctrlZ)) + ": " +
+         NotTextReason(LineReader::NotText::CtrlZ) + ": not a sequence file";
+}
+
 }  // namespace
 
 SequenceLayout SequenceLayoutOf(std::string_view start) {
   if (start.find('\0') != std::string_view::npos) return SequenceLayout::Binary;
   start = TextStart(start);
-  start = start.substr(0, start.find('\x1a'));  // a Ctrl-Z ends the text
+  // The layout is told from the text before a Ctrl-Z; whether it is binary data is told where
+  // the reading reaches it, on its line.
+  start = start.substr(0, start.find('\x1a'));
   if (start.find_first_not_of(" \t\r\n") == std::string_view::npos) return SequenceLayout::Empty;
   if (start.starts_with('>')) return SequenceLayout::Fasta;
   if (start.starts_with('@')) return SequenceLayout::Fastq;
@@ -74,7 +98,7 @@ bool SequenceInput::Open(SequenceFailure& failure) {
       failure = {0, "binary data (a NUL byte): not a sequence file"};
       return false;
     case SequenceLayout::Empty:
-      failure = {0, "no sequence: the file is empty"};
+      failure = {0, EmptyFileProblem(start)};
       return false;
     case SequenceLayout::Unknown:
       failure = {0, "not a sequence file (FASTA, FASTQ, GenBank, EMBL or plain bases)"};
@@ -125,6 +149,10 @@ SequenceInput::Step SequenceInput::Fail(SequenceFailure& failure) {
     failure = {errno, ""};
   }
   return Step::Failed;
+}
+
+std::size_t SequenceInput::emptyReads() const {
+  return reader_ ? reader_->emptyReads() : 0;
 }
 
 SequenceInput::Step SequenceInput::Next(SequenceRecord& record, SequenceFailure& failure) {

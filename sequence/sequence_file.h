@@ -64,6 +64,9 @@ class SequenceInput {
   // sequence file at all.
   bool Open(SequenceFailure& failure);
   Step Next(SequenceRecord& record, SequenceFailure& failure);
+  // FASTQ reads of no bases passed over so far: a trimmer leaves them, so they are counted for
+  // one line of the caller's, not refused one by one.
+  std::size_t emptyReads() const;
 
   class Reader;
 

@@ -595,6 +595,54 @@ TEST_F(Map, PrintsNoRowOfARecordCutShortAndKeepsTheRecordsBeforeIt) {
             "'//' before it\n");
 }
 
+// pexample.gb with one line of its bases lost: the numbers that begin its lines jump from 1141
+// to 1261 and the LOCUS line says 3,000 bp of 2,940. No row of it, nor its header, is printed;
+// the record after it is mapped.
+TEST_F(Map, PrintsNoRowOfARecordWhoseBasesDisagreeWithItsHeader) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string plasmid = testing::ReadFile(ENZSPLIT_EXAMPLES "/pexample.gb");
+  const std::size_t lost = plasmid.find("\n     1201 ");
+  ASSERT_NE(lost, std::string::npos);
+  plasmid.erase(lost, plasmid.find('\n', lost + 1) - lost);
+  const std::size_t originLine =
+      static_cast<std::size_t>(std::count(plasmid.begin(), plasmid.begin() + lost, '\n')) + 2;
+  files_.SetFile("lost.gb", plasmid);
+  files_.SetFile("s.fa", ">s\nGAATTC\n");
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "lost.gb", "s.fa"}), 2);
+  EXPECT_EQ(Out(), kHeader + EcoRI("s", 1));
+  EXPECT_EQ(Err(), "enzcat: lost.gb: line " + std::to_string(originLine) +
+                       ": this line's first base is base 1201 of pExample (line 1), but the line "
+                       "is numbered 1261: not mapped\n");
+  // Its numbers taken away, the LOCUS line's length tells it.
+  const std::size_t bases = plasmid.find("\nORIGIN\n") + 8;
+  std::string unnumbered = plasmid.substr(0, bases);
+  for (std::size_t at = bases; at < plasmid.size();) {
+    const std::size_t end = plasmid.find('\n', at) + 1;
+    const std::string line = plasmid.substr(at, end - at);
+    unnumbered += line.starts_with("//") ? line : line.substr(9);
+    at = end;
+  }
+  files_.SetFile("lost.gb", unnumbered);
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "lost.gb"}), 2);
+  EXPECT_EQ(Out(), "");
+  EXPECT_EQ(Err(),
+            "enzcat: lost.gb: pExample (line 1): the LOCUS line says 3000 bp, but the record has "
+            "2940 bases: not mapped\n");
+}
+
+// A trimmer leaves reads of no bases: they are told in one line, and the run is as good as the
+// reads it mapped.
+TEST_F(Map, CountsEmptyReadsInOneLineAndMapsTheRest) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string reads;
+  for (int k = 0; k < 3; ++k) reads += "@e" + std::to_string(k) + "\n\n+\n\n";
+  reads += "@r\nGAATTC\n+\nIIIIII\n@e3\n\n+\n\n";
+  files_.SetFile("trimmed.fq", reads);
+  EXPECT_EQ(Run({"--format", "tsv", "lab.enz", "trimmed.fq"}), 0) << Err();
+  EXPECT_EQ(Out(), kHeader + EcoRI("r", 1));
+  EXPECT_EQ(Err(), "enzcat: trimmed.fq: 4 empty reads (no bases) passed over\n");
+}
+
 TEST_F(Map, ReadsNoFurtherFileOnceStandardOutputHasFailed) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   // More rows than the output's buffer holds, so that a write is made, and fails, in a.fa.

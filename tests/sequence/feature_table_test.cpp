@@ -89,7 +89,7 @@ std::string FeaturesOf(const std::string& file) {
 
 TEST(FeatureTable, GenBankFeaturesWithTheQualifierThatNamesThem) {
   const std::string file =
-      "LOCUS       pX                      3000 bp    DNA     circular SYN\n"
+      "LOCUS       pX                         4 bp    DNA     circular SYN\n"
       "FEATURES             Location/Qualifiers\n"
       "     source          1..3000\n"
       "                     /label=\"not a feature to draw\"\n"

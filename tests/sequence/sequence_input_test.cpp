@@ -1,6 +1,7 @@
 // The sequence readers, one table a layout: each row a small file and what reading it gives,
 // record by record (name, topology, bases), or the message of a record refused or of the
 // reading stopped.
+#include <bzlib.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -16,7 +17,7 @@ namespace enzsplit {
 namespace {
 
 // What reading `path` gives: "name bases" a record ("name circular bases" when circular),
-// "refused: ..." or "failed: ..." for the rest.
+// "refused: ..." or "failed: ..." for the rest, and at the end the empty reads passed over.
 std::string ReadAll(MemoryFileSystem& files, const std::string& path, std::size_t bound) {
   SequenceInput input(files, path, bound);
   SequenceFailure failure;
@@ -43,6 +44,9 @@ std::string ReadAll(MemoryFileSystem& files, const std::string& path, std::size_
                 "\n";
         return read;
       case SequenceInput::Step::End:
+        if (input.emptyReads() > 0) {
+          read += "passed over: " + std::to_string(input.emptyReads()) + " empty\n";
+        }
         return read;
     }
   }
@@ -70,6 +74,14 @@ TEST_P(Reading, GivesTheRecordsAsTheLayoutMeansThem) {
   }
 }
 
+// On a pipe the buffer is not made ready ahead: a blank line before the first bases is the
+// first piece it is given.
+TEST(ReadingAPipe, TakesABlankLineBeforeTheFirstBases) {
+  MemoryFileSystem files;
+  files.AddFifo("/dev/stdin", ">s\n\nACGT\n");
+  EXPECT_EQ(ReadAll(files, "-", kMostBases), "s ACGT\n");
+}
+
 std::string Fasta(const std::string& bases) {
   return ">s\n" + bases + "\n";
 }
@@ -92,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "failed: line 3: '*' inside the sequence: only a closing '*' is read (as no "
                  "base) in s\n"},
         ReadCase{"CtrlZEndsTheText", ">s\nACGT\n\x1a", "s ACGT\n"},
+        ReadCase{"CtrlZAsTheLastByteOfALine", ">s\nACGT\x1a", "s ACGT\n"},
+        // Anywhere else a Ctrl-Z is binary data, as in every input but a catalogue: the
+        // bases after it are not lost without a word.
+        ReadCase{"CtrlZInsideTheBases", ">s\nAC\x1aGT\n",
+                 "failed: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"CtrlZBeforeTheNextRecord", ">a\nAC\n\x1a>b\nGT\n",
+                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"CtrlZPastTheFirstBytes", ">s\n" + std::string(70000, 'A') + "\n\x1a\n",
+                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"CtrlZAfterBlankLines", "\n\r\n\x1a>s\nAC\n",
+                 "unread: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        // A NUL byte is binary data wherever it stands, in a header past the bytes the layout
+        // is told from too.
+        ReadCase{"NulInAHeaderPastTheFirstBytes",
+                 ">a\n" + std::string(70000, 'A') + "\n>b" + std::string(1, '\0') + "c\nAC\n",
+                 "failed: line 3: binary data (a NUL byte): not a sequence file\n"},
+        ReadCase{"NulAmongTheBasesPastTheFirstBytes",
+                 ">a\n" + std::string(70000, 'A') + "\nAC" + std::string(1, '\0') + "\n",
+                 "failed: line 3: binary data (a NUL byte): not a sequence file\n"},
+        // A last line without its end, longer than the first piece of a line: its end is an
+        // empty piece.
+        ReadCase{"LongLastLineWithoutItsEnd", ">s\n" + std::string(100, 'A'),
+                 "s " + std::string(100, 'A') + "\n"},
         ReadCase{"FastqQualityLine", ">s\nACGT\n+\nIIII\n",
                  "failed: line 3: '+' is no base (a FASTQ file's mark: FASTQ is read only as a "
                  "file of its own) in s\n"},
@@ -129,7 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "failed: line 4: the read r has 4 bases and 5 quality values\n"},
         ReadCase{"CutShort", "@r1\nAC\n+\nII\n@r2\nACGT\n+\nII",
                  "r1 AC\nfailed: the read r2 of line 5 is cut short\n"},
-        ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"}),
+        ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"},
+        // A trimmer's empty reads are counted, not refused one by one.
+        ReadCase{"EmptyReadsPassedOver", "@r1\n\n+\n\n@r2\nAC\n+\nII\n@r3\n\n+\n\n",
+                 "r2 AC\npassed over: 2 empty\n"},
+        ReadCase{"OnlyEmptyReads", "@r1\n\n+\n\n", "refused: no sequence\npassed over: 1 empty\n"},
+        ReadCase{"CtrlZInAQualityLine", "@r\nAC\n+\nI\x1aI\n",
+                 "failed: line 4: binary data (Ctrl-Z before the end): not a sequence file\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kLocus = "LOCUS       pX                        12 bp    DNA     circular SYN\n";
@@ -173,7 +214,62 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoOrigin", "LOCUS       pN 10 bp DNA linear\nFEATURES\n//\n",
                  "refused: pN: has no sequence (no ORIGIN line)\n"},
         ReadCase{"OriginWithoutBases", "LOCUS       pE 0 bp DNA linear\nORIGIN\n//\n",
-                 "refused: pE: no sequence\n"}),
+                 "refused: pE: no sequence\n"},
+        // The topology and the kind of molecule are read from their fields, never from the
+        // name, in NCBI's columns and in the fields vector editors write.
+        ReadCase{
+            "NameCircularOnALinearLine",
+            "LOCUS       circular                  12 bp    DNA     linear   SYN 01-JAN-2024\n" +
+                kOrigin,
+            "circular gaattcaaacgt\n"},
+        ReadCase{"NamesOfAProtein",
+                 "LOCUS       AA 12 bp DNA linear\n" + kOrigin + "LOCUS       PRT 12 bp DNA\n" +
+                     kOrigin + "LOCUS       aa 12 bp\n" + kOrigin,
+                 "AA gaattcaaacgt\nPRT gaattcaaacgt\naa gaattcaaacgt\n"},
+        ReadCase{
+            "CircularWithoutAMoleculeType",
+            "LOCUS       pB                        12 bp            circular SYN 01-JAN-2024\n" +
+                kOrigin,
+            "pB circular gaattcaaacgt\n"},
+        ReadCase{"StrandApartFromTheMoleculeType",
+                 "LOCUS       pS 12 bp ds DNA circular\n" + kOrigin, "pS circular gaattcaaacgt\n"},
+        ReadCase{"CircularAfterTheTopologyIsNone",
+                 "LOCUS       pD 12 bp DNA linear circular\n" + kOrigin, "pD gaattcaaacgt\n"},
+        ReadCase{"ProteinByItsLength",
+                 "LOCUS       NP_1                       4 aa            linear   ROD 01-JUN-2016\n"
+                 "ORIGIN\n        1 mkvl\n//\n",
+                 "refused: NP_1: protein, not DNA (so its first line says)\n"},
+        // The bound of a header line: the name and the topology past it are never guessed.
+        ReadCase{"LocusLinePastTheBound",
+                 "LOCUS       " + std::string(65536, 'n') + " 12 bp DNA circular\n" + kOrigin,
+                 "failed: line 1: a LOCUS line longer than 65536 bytes\n"},
+        // The bases against the LOCUS line's length and the number that begins each line: the
+        // record is passed over, the next one read.
+        ReadCase{"FewerBasesThanTheLocusLineSays",
+                 "LOCUS       pL 13 bp DNA linear\n" + kOrigin + kLocus + kOrigin,
+                 "refused: pL (line 1): the LOCUS line says 13 bp, but the record has 12 bases: "
+                 "not mapped\npX circular gaattcaaacgt\n"},
+        ReadCase{"MoreBasesThanTheLocusLineSays", "LOCUS       pM 11 bp DNA linear\n" + kOrigin,
+                 "refused: pM (line 1): the LOCUS line says 11 bp, but the record has 12 bases: "
+                 "not mapped\n"},
+        ReadCase{"ALineOfBasesMissing",
+                 "LOCUS       pN 20 bp DNA linear\nORIGIN\n        1 aaaaaaaaaa\n"
+                 "       21 cccccccccc\n       31 gggggggggg\n//\n" +
+                     kLocus + kOrigin,
+                 "refused: line 4: this line's first base is base 11 of pN (line 1), but the line "
+                 "is numbered 21: not mapped\npX circular gaattcaaacgt\n"},
+        ReadCase{"LinesNumberedRightOrNotAtAll",
+                 "LOCUS       pR 25 bp DNA linear\nORIGIN\n        1 aaaaaaaaaa\n"
+                 "       11 cccccccccc\n ggggg\n//\n",
+                 "pR aaaaaaaaaaccccccccccggggg\n"},
+        // After a record only blank lines or the next record's LOCUS line at column 1.
+        ReadCase{"FastaAfterARecord", kLocus + kOrigin + "\n>pex\nACGT\n",
+                 "pX circular gaattcaaacgt\nfailed: line 6: '>pex' after the record pX (line 1): "
+                 "only blank lines or the next record's LOCUS line, at column 1, may follow it\n"},
+        ReadCase{"IndentedLocusAfterARecord", kLocus + kOrigin + " " + kLocus + kOrigin,
+                 "pX circular gaattcaaacgt\nfailed: line 5: ' LOCUS       pX     ...' after the "
+                 "record pX (line 1): only blank lines or the next record's LOCUS line, at column "
+                 "1, may follow it\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kEmblEnd =
@@ -193,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kEmblEnd,
                  "pSQ1 circular gaattcaaacgt\n"},
         ReadCase{"BlankLinesBetweenEntriesAndCrLf",
-                 "ID   e1; SV 1; linear; DNA; STD; SYN; 12 BP.\r\n" + std::string("SQ   x\r\n") +
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\r\n" + std::string("SQ   x\r\n") +
                      "     acgt 4\r\n//\r\n\r\n\r\nID   e2; SV 1; linear; DNA; STD; SYN; 2 BP.\r\n"
                      "SQ   y\r\n     gg 2\r\n//\r\n\r\n",
                  "e1 acgt\ne2 gg\n"},
@@ -201,7 +297,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "ID   eC; SV 1; linear; DNA; CON; SYN; 500 BP.\nCO   join(A:1..500)\n//\n",
                  "refused: eC: has no sequence (a CONTIG record)\n"},
         ReadCase{"NoEnd", "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nSQ   x\n     acgt 4\n",
-                 "failed: the record e1 (line 1) ends without '//'\n"}),
+                 "failed: the record e1 (line 1) ends without '//'\n"},
+        // Each field of the ID line from its place: a name is never the topology or the kind.
+        ReadCase{"NameCircularOnALinearLine",
+                 "ID   circular; SV 1; linear; genomic DNA; STD; SYN; 12 BP.\n" + kEmblEnd,
+                 "circular gaattcaaacgt\n"},
+        ReadCase{"NamePrt", "ID   PRT; SV 1; linear; genomic DNA; STD; SYN; 12 BP.\n" + kEmblEnd,
+                 "PRT gaattcaaacgt\n"},
+        ReadCase{"CircularInTheOldLayout",
+                 "ID   eO standard; circular DNA; SYN; 12 BP.\n" + kEmblEnd,
+                 "eO circular gaattcaaacgt\n"},
+        ReadCase{"ProteinInTheOldLayout",
+                 "ID   eP standard; PRT; 4 AA.\nSQ   Sequence 4 AA;\n     mkvl 4\n//\n",
+                 "refused: eP: protein, not DNA (so its first line says)\n"},
+        ReadCase{"IdLinePastTheBound",
+                 "ID   e" + std::string(65536, 'n') + "; SV 1; circular; DNA; STD; SYN; 12 BP.\n" +
+                     kEmblEnd,
+                 "failed: line 1: an ID line longer than 65536 bytes\n"},
+        // The bases against the ID line's and the SQ line's counts and the number that ends
+        // each line.
+        ReadCase{"FewerBasesThanTheIdLineSays",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 13 BP.\n" + kEmblEnd,
+                 "refused: e1 (line 1): the ID line says 13 BP, but the record has 12 bases: not "
+                 "mapped\n"},
+        ReadCase{
+            "FewerBasesThanTheSqLineSays",
+            "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nXX\nSQ   Sequence 5 BP; 1 A;\n"
+            "     acgt 4\n//\n",
+            "refused: e1 (line 1): the SQ line (line 3) says 5 BP, but the record has 4 bases: "
+            "not mapped\n"},
+        ReadCase{"ALineOfBasesMissing",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 20 BP.\nSQ   Sequence 20 BP;\n"
+                 "     aaaaaaaaaa 10\n     cccccccccc 30\n//\n"
+                 "ID   e2; SV 1; linear; DNA; STD; SYN; 2 BP.\nSQ   y\n     gg 2\n//\n",
+                 "refused: line 4: this line's last base is base 20 of e1 (line 1), but the line "
+                 "is numbered 30: not mapped\ne2 gg\n"},
+        ReadCase{"FastaAfterARecord",
+                 "ID   e1; SV 1; linear; DNA; STD; SYN; 4 BP.\nSQ   x\n     acgt 4\n//\n>e2\nAC\n",
+                 "e1 acgt\nfailed: line 5: '>e2' after the record e1 (line 1): only blank lines or "
+                 "the next record's ID line, at column 1, may follow it\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,6 +358,16 @@ std::string Gzipped(const std::string& text) {
   deflate(&stream, Z_FINISH);
   out.resize(stream.total_out);
   deflateEnd(&stream);
+  return out;
+}
+
+// `text` bzip2-compressed.
+std::string Bzipped(const std::string& text) {
+  std::string out(text.size() + text.size() / 100 + 700, '\0');
+  auto size = static_cast<unsigned>(out.size());
+  BZ2_bzBuffToBuffCompress(out.data(), &size, const_cast<char*>(text.data()),
+                           static_cast<unsigned>(text.size()), 9, 0, 0);
+  out.resize(size);
   return out;
 }
 
@@ -254,6 +398,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "one GAATTC\nfailed: the gzip file is cut short\n"},
         ReadCase{"GzipWithGarbageAfterIt", kTwoRecordsGzipped + "garbage",
                  "one GAATTC\nfailed: the gzip file is damaged\n"},
+        // The text's rules hold for the text a compressed file holds.
+        ReadCase{"GzipCtrlZInside", Gzipped(">a\nAC\x1aGT\n"),
+                 "failed: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"GzipCtrlZLast", Gzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
+        ReadCase{"Bzip2CtrlZInside", Bzipped(">a\nACGT\n\x1a\n>b\nGT\n"),
+                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+        ReadCase{"Bzip2CtrlZLast", Bzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
         ReadCase{"Bzip2", testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2"),
                  "pTiny circular "
                  "aattcaaaaa"
