@@ -278,6 +278,49 @@ TEST_F(MapPicture, NamesOnOneRowAreABlankApart) {
   EXPECT_GE(ExpectFeatureNamesApart(), 3u);
 }
 
+// Feature names whose invisible characters are drawn visible ("^A", "\x80") take the room of
+// what is drawn: two names side by side, on a circle at either side of the top, on a line under
+// two bars a little apart, which their bytes alone would leave room for.
+struct EscapedName {
+  const char* name;
+  const char* unit;      // the name is this, repeated
+  int onCircle, onLine;  // how many times: fewer bytes than drawn characters, on either side
+};
+void PrintTo(const EscapedName& c, std::ostream* os) {
+  *os << c.name;
+}
+class EscapedNames : public MapPicture, public ::testing::WithParamInterface<EscapedName> {
+ protected:
+  void DrawTwo(bool circular, int repeats) {
+    std::string label;
+    for (int k = 0; k < repeats; ++k) label += GetParam().unit;
+    const std::string right = circular ? label : "bbbbbbbbbb";
+    files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+    files_.SetFile("p.gb",
+                   "LOCUS       p 1000 bp DNA " + std::string(circular ? "circular" : "linear") +
+                       "\nFEATURES             Location/Qualifiers\n" + "     misc_feature    " +
+                       (circular ? "20..40" : "100..150") + "\n                     /label=\"" +
+                       label + "\"\n" + "     misc_feature    " +
+                       (circular ? "960..980" : "170..220") + "\n                     /label=\"" +
+                       right + "\"\n" + "ORIGIN\n        1 " + std::string(1000, 'a') + "\n//\n");
+    Draw({"lab.enz", "p.gb"});
+  }
+};
+
+TEST_P(EscapedNames, TakeTheRoomTheyAreDrawnIn) {
+  DrawTwo(true, GetParam().onCircle);
+  EXPECT_EQ(ExpectFeatureNamesApart(), 2u) << Out();
+  DrawTwo(false, GetParam().onLine);
+  EXPECT_EQ(ExpectFeatureNamesApart(), 2u) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EscapedNames,
+                         ::testing::Values(EscapedName{"Controls", "\x01", 3, 5},
+                                           EscapedName{"Delete", "\x7f", 3, 5},
+                                           EscapedName{"LoneByte", "\x80", 1, 3},
+                                           EscapedName{"ZeroWidthSpace", "\xE2\x80\x8B", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two digests as lanes beside the ladder; a lane's two fragments of one length are one darker
 // band; the bands in each lane run in size order, each length where the logarithm puts it.
 TEST_F(MapPicture, GelLanesWithCoMigratingFragmentsAsOneBand) {
