@@ -187,34 +187,6 @@ std::vector<std::pair<double, double>> Stretches(const SequenceFeature& feature,
   return stretches;
 }
 
-// Tracks for features so that none overlaps another in its track: each feature's extent along
-// the sequence as [start, end) parts (end past 1 wraps round a circular one), with `pad` between.
-std::vector<std::size_t> FeatureTracks(const std::vector<std::pair<double, double>>& extents,
-                                       double pad) {
-  std::vector<std::size_t> tracks(extents.size());
-  std::vector<std::vector<std::pair<double, double>>> used;
-  const auto overlaps = [&](const std::pair<double, double>& a,
-                            const std::pair<double, double>& b) {
-    for (double shift : {-1.0, 0.0, 1.0}) {
-      if (a.first < b.second + shift + pad && b.first + shift < a.second + pad) return true;
-    }
-    return false;
-  };
-  for (std::size_t k = 0; k < extents.size(); ++k) {
-    std::size_t track = 0;
-    for (; track < used.size(); ++track) {
-      if (std::none_of(used[track].begin(), used[track].end(),
-                       [&](const auto& other) { return overlaps(extents[k], other); })) {
-        break;
-      }
-    }
-    if (track == used.size()) used.emplace_back();
-    used[track].push_back(extents[k]);
-    tracks[k] = track;
-  }
-  return tracks;
-}
-
 std::string UnlabelledNote(const Labelled& labelled) {
   if (labelled.unlabelled.empty()) return {};
   std::string names;
@@ -327,7 +299,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   const std::vector<SequenceFeature> features =
       FeaturesShown(drawing.features, drawing.size, drawing.circular);
   std::vector<std::vector<std::pair<double, double>>> stretches;
-  std::vector<std::pair<double, double>> extents;
+  std::vector<LabelExtent> extents;  // in parts of the way round
   for (const SequenceFeature& feature : features) {
     stretches.push_back(Stretches(feature, drawing.size, true));
     double first = stretches.back().front().first, last = stretches.back().front().second;
@@ -335,9 +307,10 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
       first = std::min(first, from);
       last = std::max(last, to);
     }
-    extents.emplace_back(first, last);
+    extents.push_back({first, last});
   }
-  const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.004);
+  // Tracks so that no feature lies on another in its track.
+  const std::vector<std::size_t> tracks = StackInRows(extents, 0.004, true);
   struct FeatureLabel {
     std::size_t feature;
     double part, radius;
@@ -368,15 +341,15 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
       }
     }
     body += "</g>\n";
-    const double middle = std::fmod((extents[k].first + extents[k].second) / 2 + 1.0, 1.0);
+    const double middle = std::fmod((extents[k].left + extents[k].right) / 2 + 1.0, 1.0);
     if (named[k]) labels.push_back({k, middle, radius - 12});
   }
   // Feature names inside their arcs (at most kMostFeatureNames), the longest features first: each
   // where its arc's middle is, or a row or two up or down, on nothing named before it and off the
   // sequence's title; a name with no such room is left to its hover text.
   std::stable_sort(labels.begin(), labels.end(), [&](const auto& a, const auto& b) {
-    return extents[a.feature].second - extents[a.feature].first >
-           extents[b.feature].second - extents[b.feature].first;
+    return extents[a.feature].right - extents[a.feature].left >
+           extents[b.feature].right - extents[b.feature].left;
   });
   // Two names on one row stay a blank apart, so that they never read as one word.
   constexpr double kBlank = 6;  // a character of the 10-unit monospace font
@@ -530,7 +503,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     }
     return xOf(static_cast<double>(longest->first - 1 + longest->last) / 2);
   };
-  std::vector<std::pair<double, double>> extents;
+  std::vector<LabelExtent> extents;
   for (const SequenceFeature& feature : features) {
     double first = size, last = 0;
     for (const FeatureSpan& span : feature.spans) {
@@ -540,10 +513,10 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     const double middle = nameX(feature);
     const double half = MonospaceWidth(FeatureName(feature), 10) / 2;
     // In parts of the line's length, the label's room included.
-    extents.emplace_back(std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
-                         std::max(xOf(last), middle + half) / (kLength + 2 * kLeft));
+    extents.push_back({std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
+                       std::max(xOf(last), middle + half) / (kLength + 2 * kLeft)});
   }
-  const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.005);
+  const std::vector<std::size_t> tracks = StackInRows(extents, 0.005, false);
   const std::vector<bool> named = FeaturesNamed(features);
   double bottom = lineY + 36;
   std::string names;  // drawn over every bar, as the circle's are

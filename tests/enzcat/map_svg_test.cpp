@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,85 @@ INSTANTIATE_TEST_SUITE_P(
                       // More than the room holds: from the top down, past the bottom.
                       SpreadCase{"MoreThanTheRoom", {0, 0, 0}, 0, 15, {0, 10, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct StackCase {
+  const char* name;
+  bool circular;
+  std::vector<LabelExtent> extents;
+  std::vector<std::size_t> rows;
+};
+void PrintTo(const StackCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class Stack : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(Stack, PutsEachInTheFirstRowItMeetsNothingIn) {
+  const StackCase& c = GetParam();
+  EXPECT_EQ(StackInRows(c.extents, 0.01, c.circular), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stack,
+    ::testing::Values(
+        StackCase{"Apart", false, {{0, 0.1}, {0.2, 0.3}}, {0, 0}},
+        StackCase{"CloserThanTheSpace", false, {{0, 0.1}, {0.105, 0.3}}, {0, 1}},
+        StackCase{"TheFirstRowAgain", false, {{0, 0.1}, {0.05, 0.2}, {0.15, 0.3}}, {0, 1, 0}},
+        // Taken in order of their left ends, not as given.
+        StackCase{"InOrderOfLeft", false, {{0.5, 0.6}, {0, 0.55}}, {1, 0}},
+        // On a line an end past 1 is only far to the right; round a circle it runs on round.
+        StackCase{"PastTheEndOfALine", false, {{0.9, 1.05}, {0, 0.02}}, {0, 0}},
+        StackCase{"RoundTheOrigin", true, {{0.9, 1.05}, {0, 0.02}}, {0, 1}},
+        StackCase{"StartBeforeTheOrigin", true, {{-0.05, 0.1}, {0.05, 0.2}, {0.3, 0.4}}, {0, 1, 0}},
+        // An end within the space of the origin reaches round it.
+        StackCase{"NearTheOrigin", true, {{0.5, 0.995}, {0, 0.1}}, {0, 1}},
+        StackCase{"NearTheEndOfALine", false, {{0.5, 0.995}, {0, 0.1}}, {0, 0}},
+        // Those round the origin all meet there, a row each; the others go round them, each in
+        // the first row free between them.
+        StackCase{"TwoRoundTheOrigin", true, {{0.9, 1.05}, {0.7, 1.01}}, {1, 0}},
+        StackCase{"BetweenTheEndsOfOneRound",
+                  true,
+                  {{0.8, 1.1}, {0.2, 0.5}, {0.6, 0.795}, {0.05, 0.15}},
+                  {0, 0, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Many extents at random, some round the origin: none comes within the space of another in its
+// row, round the circle too; along a line, as few rows as the place most of them cover needs.
+TEST(Stack, NoTwoInOneRowMeet) {
+  std::mt19937 random(50);
+  std::uniform_real_distribution<double> at(0, 1), length(0, 0.2);
+  constexpr double kSpace = 0.004;
+  for (const bool circular : {false, true}) {
+    std::vector<LabelExtent> extents;
+    for (int k = 0; k < 400; ++k) {
+      const double left = at(random);
+      extents.push_back({left, left + length(random)});
+    }
+    const std::vector<std::size_t> rows = StackInRows(extents, kSpace, circular);
+    const auto meet = [&](const LabelExtent& a, const LabelExtent& b) {
+      for (const double shift : circular ? std::vector{-1.0, 0.0, 1.0} : std::vector{0.0}) {
+        if (a.left < b.right + shift + kSpace && b.left + shift < a.right + kSpace) return true;
+      }
+      return false;
+    };
+    for (std::size_t a = 0; a < extents.size(); ++a) {
+      for (std::size_t b = a + 1; b < extents.size(); ++b) {
+        if (rows[a] == rows[b]) {
+          EXPECT_FALSE(meet(extents[a], extents[b])) << a << " and " << b;
+        }
+      }
+    }
+    if (circular) continue;
+    std::vector<std::pair<double, int>> ends;
+    for (const LabelExtent& extent : extents) {
+      ends.emplace_back(extent.left, 1);
+      ends.emplace_back(extent.right + kSpace, -1);
+    }
+    std::sort(ends.begin(), ends.end());  // an end before a start at one place
+    int deepest = 0, depth = 0;
+    for (const auto& [place, step] : ends) deepest = std::max(deepest, depth += step);
+    EXPECT_EQ(*std::max_element(rows.begin(), rows.end()) + 1, static_cast<std::size_t>(deepest));
+  }
+}
 
 // -o OUT takes the picture, OUT replaced only when every record was mapped; OUT that names a
 // descriptor or a FIFO has had the text as standard output would, and is not said to be left as
