@@ -5,6 +5,8 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "enzcat/label_layout.h"
 #include "enzcat/picture_style.h"
@@ -97,34 +99,40 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view s
 // The features a picture shows, placed on the sequence: a gene drawn again by another feature of
 // the same bases (its CDS) is not. A genome has thousands: those bases are looked up, not compared
 // with every feature's.
-std::vector<SequenceFeature> FeaturesShown(const std::vector<SequenceFeature>& features,
+std::vector<SequenceFeature> FeaturesShown(std::span<const SequenceFeature> features,
                                            std::size_t size, bool circular) {
   std::vector<SequenceFeature> placed;
+  placed.reserve(features.size());
   for (const SequenceFeature& feature : features) {
     if (std::optional<SequenceFeature> on = OnSequence(feature, size, circular)) {
       placed.push_back(std::move(*on));
     }
   }
-  using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
-  const auto spansOf = [](const SequenceFeature& feature) {
-    Spans spans;
-    for (const FeatureSpan& span : feature.spans) spans.emplace_back(span.first, span.last);
-    return spans;
+  using Spans = const std::vector<FeatureSpan>*;
+  const auto before = [](Spans a, Spans b) {
+    return std::lexicographical_compare(
+        a->begin(), a->end(), b->begin(), b->end(), [](const FeatureSpan& x, const FeatureSpan& y) {
+          return std::pair(x.first, x.last) < std::pair(y.first, y.last);
+        });
   };
   std::vector<Spans> others;  // the bases of every feature but the genes, sorted
   for (const SequenceFeature& feature : placed) {
-    if (feature.key != "gene") others.push_back(spansOf(feature));
+    if (feature.key != "gene") others.push_back(&feature.spans);
   }
-  std::sort(others.begin(), others.end());
-  std::vector<SequenceFeature> shown;
-  for (SequenceFeature& feature : placed) {
-    if (feature.key == "gene" &&
-        std::binary_search(others.begin(), others.end(), spansOf(feature))) {
-      continue;
-    }
-    shown.push_back(std::move(feature));
+  std::sort(others.begin(), others.end(), before);
+  std::vector<bool> again(placed.size());
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    again[k] = placed[k].key == "gene" &&
+               std::binary_search(others.begin(), others.end(), &placed[k].spans, before);
   }
-  return shown;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    if (again[k]) continue;
+    if (kept != k) placed[kept] = std::move(placed[k]);
+    ++kept;
+  }
+  placed.resize(kept);
+  return placed;
 }
 
 // Which features are named beside their arcs: all of a plasmid's; of a genome's thousands, the
@@ -197,6 +205,24 @@ std::string UnlabelledNote(const Labelled& labelled) {
     names += " and " + std::to_string(labelled.unlabelled.size() - 12) + " more";
   }
   return "Marks without labels (too many cuts to label; --cuts shows fewer): " + names;
+}
+
+// The notes under a map from `top` down, a line each: the enzymes marked without labels, the
+// features past those held. Where the map ends below them.
+double AddNotes(std::string& body, double top, const MapDrawing& drawing,
+                const Labelled& labelled) {
+  std::vector<std::string> notes{UnlabelledNote(labelled)};
+  if (drawing.featuresPassed > 0) {
+    notes.push_back("Features drawn: " + WithCommas(drawing.features.size()) + " of " +
+                    WithCommas(drawing.features.size() + drawing.featuresPassed) +
+                    " (one picture draws at most " + WithCommas(kMostFeatures) + ")");
+  }
+  for (const std::string& note : notes) {
+    if (note.empty()) continue;
+    body += Text(16, top, "start", kNoteFont, note);
+    top += 20;
+  }
+  return top;
 }
 
 // A point on a circle round (cx, cy): `part` of the way round clockwise from the top.
@@ -419,12 +445,8 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   // The sequence's name and size in the middle.
   body += Text(cx, cy - 6, "middle", kTitleFont, drawing.name);
   body += Text(cx, cy + 14, "middle", kSubtitleFont, WithCommas(drawing.size) + " bp, circular");
-  double height = lowest + 10;
-  if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
-    body += Text(16, height, "start", kNoteFont, note);
-    height += 20;
-  }
-  return {body, width, height};
+  const double height = AddNotes(body, lowest + 10, drawing, labelled);
+  return {std::move(body), width, height};
 }
 
 SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
@@ -548,12 +570,8 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     bottom = std::max(bottom, y + 30);
   }
   if (!names.empty()) body += "<g class=\"feature-names\">\n" + names + "</g>\n";
-  double height = bottom;
-  if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
-    body += Text(16, height, "start", kNoteFont, note);
-    height += 20;
-  }
-  return {body, width, height};
+  const double height = AddNotes(body, bottom, drawing, labelled);
+  return {std::move(body), width, height};
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class AnnotatedReader final : public SequenceInput::Reader {
     // GenBank's feature table runs from its FEATURES line to the next line with a keyword; each
     // of EMBL's lines says FT.
     bool inFeatures = false;
-    FeatureTableReader features;
+    FeatureTableReader features(featureBound_);
     // The annotation, up to the line the bases follow.
     for (;;) {
       const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
@@ -86,6 +86,7 @@ class AnnotatedReader final : public SequenceInput::Reader {
       }
     }
     record.features = features.Take();
+    record.featuresPassed = features.passed();
     // The bases, up to "//".
     for (;;) {
       std::string_view piece;

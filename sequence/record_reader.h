@@ -15,6 +15,8 @@ class SequenceInput::Reader {
   Reader(LineSource& lines, BaseBuffer& bases) : lines_(lines), bases_(bases) {}
   virtual ~Reader() = default;
   virtual Step Next(SequenceRecord& record, SequenceFailure& failure) = 0;
+  // How much of a record's feature table to read (SequenceInput::BoundFeatures).
+  void BoundFeatures(FeatureBound bound) { featureBound_ = bound; }
 
  protected:
   // A new record named `name`, linear and of no bases yet.
@@ -23,6 +25,7 @@ class SequenceInput::Reader {
     record.circular = false;
     record.protein = false;
     record.features.clear();
+    record.featuresPassed = 0;
     bases_.Clear();
   }
   // The next line that holds more than blanks, or its first kLongestHeaderLine bytes (`cut`).
@@ -39,6 +42,7 @@ class SequenceInput::Reader {
 
   LineSource& lines_;
   BaseBuffer& bases_;
+  FeatureBound featureBound_;
 };
 
 // The header lines of one record are at most this long: a longer one is no sequence file's.

@@ -23,8 +23,10 @@ struct SequenceRecord {
   std::string_view bases;
   bool circular = false;  // the LOCUS or ID line says "circular"
   bool protein = false;   // the LOCUS or ID line says the record is a protein ("aa", "PRT")
-  // GenBank and EMBL: the features of the record's feature table, but its source.
+  // GenBank and EMBL: the features of the record's feature table, but its source, as many as
+  // SequenceInput::BoundFeatures allows.
   std::vector<SequenceFeature> features;
+  std::size_t featuresPassed = 0;  // the features past those: counted, not held
 };
 
 // Why a sequence file, or one record of it, was not read: a failed file call (`errorNumber`),
@@ -64,6 +66,9 @@ class SequenceInput {
   // sequence file at all.
   bool Open(SequenceFailure& failure);
   Step Next(SequenceRecord& record, SequenceFailure& failure);
+  // How much of the next records' feature tables is read (each record's first kMostFeatures
+  // unless told); it may change between records.
+  void BoundFeatures(FeatureBound bound);
 
   class Reader;
 
@@ -76,6 +81,7 @@ class SequenceInput {
   std::unique_ptr<LineSource> lines_;
   BaseBuffer bases_;
   std::unique_ptr<Reader> reader_;
+  FeatureBound featureBound_;
   SequenceLayout layout_ = SequenceLayout::Unknown;
   bool records_ = false;  // a record has been handed out or refused
   bool done_ = false;

@@ -322,6 +322,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapedNames,
                                            EscapedName{"ZeroWidthSpace", "\xE2\x80\x8B", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One picture draws at most kMostFeatures features in all: a record past what is left of them has
+// the first drawn and the rest counted, told on standard error and under its map. An output that
+// draws no feature does not read them (nothing is told).
+struct FeaturesPast {
+  const char* name;
+  std::vector<std::string> options;
+  bool drawn;
+};
+void PrintTo(const FeaturesPast& c, std::ostream* os) {
+  *os << c.name;
+}
+class ManyFeatures : public MapPicture, public ::testing::WithParamInterface<FeaturesPast> {};
+
+TEST_P(ManyFeatures, PastTheMostAPictureDrawsAreCountedAndTold) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  const auto record = [](const std::string& name, std::size_t features) {
+    std::string text =
+        "LOCUS       " + name + " 12 bp DNA circular\nFEATURES             Location\n";
+    for (std::size_t k = 0; k < features; ++k) text += "     misc_feature    1..2\n";
+    return text + "ORIGIN\n        1 aagaattcaa aa\n//\n";
+  };
+  files_.SetFile("two.gb", record("first", kMostFeatures - 1) + record("second", 3));
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.insert(arguments.end(), {"lab.enz", "two.gb"});
+  ASSERT_EQ(Run(arguments), 0) << Err();
+  if (!GetParam().drawn) {
+    EXPECT_EQ(Err(), "");
+    return;
+  }
+  EXPECT_EQ(Err(),
+            "enzcat: two.gb: second: 3 features, 1 of them drawn: one picture draws at most "
+            "100,000\n");
+  const std::string out = Out();
+  std::size_t drawn = 0;
+  for (std::size_t at = out.find("<g class=\"feature\">"); at != std::string::npos;
+       at = out.find("<g class=\"feature\">", at + 1)) {
+    ++drawn;
+  }
+  EXPECT_EQ(drawn, kMostFeatures);
+  EXPECT_NE(out.find(">Features drawn: 1 of 3 (one picture draws at most 100,000)</text>"),
+            std::string::npos);
+  EXPECT_EQ(out.find("Features drawn: 99,999"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManyFeatures,
+    ::testing::Values(FeaturesPast{"Map", {"--format", "svg"}, true},
+                      FeaturesPast{"Gel", {"--format", "svg", "--digest", "EcoRI"}, false},
+                      FeaturesPast{"Tsv", {"--format", "tsv"}, false},
+                      FeaturesPast{"Text", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Two digests as lanes beside the ladder; a lane's two fragments of one length are one darker
 // band; the bands in each lane run in size order, each length where the logarithm puts it.
 TEST_F(MapPicture, GelLanesWithCoMigratingFragmentsAsOneBand) {
