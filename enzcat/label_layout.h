@@ -12,14 +12,19 @@ namespace enzsplit::enzcat {
 std::vector<double> SpreadApart(const std::vector<double>& wanted, double gap, double top,
                                 double bottom);
 
-// A label along a line: it wants `[left, right)`.
+// A label or a feature along a line: it wants `[left, right)`.
 struct LabelExtent {
   double left;
   double right;
 };
 
-// Rows for labels along a line, taken in order of `left`: each goes into the first row whose
-// labels end at least `space` before it starts. Returns each label's row, from 0.
-std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& labels, double space);
+// Rows for extents so that no two in one row come closer than `space`, taken in order of `left`:
+// each goes into the first row whose extents end at least `space` before it starts. `circular`:
+// the extents lie round a circle of length 1, where one whose right end is past 1 (or whose left
+// end is before 0) runs on round the origin onto those at the start; such extents, which all
+// meet at the origin, take the first rows, in order of `left`, and the others go round them.
+// Returns each extent's row, from 0, in n log n.
+std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& extents, double space,
+                                     bool circular);
 
 }  // namespace enzsplit::enzcat

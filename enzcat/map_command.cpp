@@ -13,6 +13,7 @@
 #include "sequence/sequence_file.h"
 #include "sitesearch/site_search.h"
 #include "text/visible_text.h"
+#include "text/with_commas.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -140,6 +141,15 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
   }
 }
 
+// A record whose features are not all drawn, past the most one picture draws: how many are.
+void TellFeaturesPassed(const CommandIo& io, const std::string& path,
+                        const SequenceRecord& record) {
+  ReportProblem(io, path + ": " + VisibleText(record.name) + ": " +
+                        WithCommas(record.features.size() + record.featuresPassed) + " features, " +
+                        WithCommas(record.features.size()) +
+                        " of them drawn: one picture draws at most " + WithCommas(kMostFeatures));
+}
+
 // Ends the output: standard output flushed, or OUT replaced by what was written, when every
 // record was mapped; else a file OUT is left as it was (told). OUT that is a descriptor or a
 // device has had the text as it was made, as standard output has. The exit status.
@@ -256,6 +266,10 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     return true;
   };
   const std::size_t bound = BaseBoundOfThisMachine();
+  // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
+  // whole: for every other output they are not even read.
+  const bool drawsFeatures = options.svg && digests.empty();
+  std::size_t featuresLeft = kMostFeatures;
   for (const std::string& path : options.sequences) {
     // Once the reader of standard output has gone (`| head`), the rest is neither read nor
     // searched.
@@ -268,6 +282,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     }
     SequenceRecord record;
     for (;;) {
+      input.BoundFeatures({drawsFeatures, featuresLeft});
       const SequenceInput::Step step = input.Next(record, failure);
       if (step == SequenceInput::Step::End) break;
       if (step != SequenceInput::Step::Record) {
@@ -301,6 +316,8 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
       }
       results.Take(hits, withHits, record.bases, circular, needBreaks);
       if (options.svg) {
+        featuresLeft -= record.features.size();
+        if (record.featuresPassed > 0) TellFeaturesPassed(io, path, record);
         const bool added = pictures.Add(
             digests.empty() ? DrawMap(MapDrawingOf(record, enzymes, results, options.filter))
                             : DrawGel(GelDrawingOf(record, enzymes, results, digests)));

@@ -7,6 +7,7 @@ namespace enzsplit::enzcat {
 MapDrawing MapDrawingOf(const SequenceRecord& record, const MapEnzymes& enzymes,
                         const MapResults& results, const ShowFilter& filter) {
   MapDrawing drawing{record.name, results.size(), results.circular(), record.features, {}, {}};
+  drawing.featuresPassed = record.featuresPassed;
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
     if (!results.CutKnown(index) || !results.Shown(index, filter)) continue;
     const auto shown = static_cast<std::uint32_t>(drawing.enzymes.size());

@@ -5,6 +5,8 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "enzcat/label_layout.h"
 #include "enzcat/picture_style.h"
@@ -97,34 +99,40 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view s
 // The features a picture shows, placed on the sequence: a gene drawn again by another feature of
 // the same bases (its CDS) is not. A genome has thousands: those bases are looked up, not compared
 // with every feature's.
-std::vector<SequenceFeature> FeaturesShown(const std::vector<SequenceFeature>& features,
+std::vector<SequenceFeature> FeaturesShown(std::span<const SequenceFeature> features,
                                            std::size_t size, bool circular) {
   std::vector<SequenceFeature> placed;
+  placed.reserve(features.size());
   for (const SequenceFeature& feature : features) {
     if (std::optional<SequenceFeature> on = OnSequence(feature, size, circular)) {
       placed.push_back(std::move(*on));
     }
   }
-  using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
-  const auto spansOf = [](const SequenceFeature& feature) {
-    Spans spans;
-    for (const FeatureSpan& span : feature.spans) spans.emplace_back(span.first, span.last);
-    return spans;
+  using Spans = const std::vector<FeatureSpan>*;
+  const auto before = [](Spans a, Spans b) {
+    return std::lexicographical_compare(
+        a->begin(), a->end(), b->begin(), b->end(), [](const FeatureSpan& x, const FeatureSpan& y) {
+          return std::pair(x.first, x.last) < std::pair(y.first, y.last);
+        });
   };
   std::vector<Spans> others;  // the bases of every feature but the genes, sorted
   for (const SequenceFeature& feature : placed) {
-    if (feature.key != "gene") others.push_back(spansOf(feature));
+    if (feature.key != "gene") others.push_back(&feature.spans);
   }
-  std::sort(others.begin(), others.end());
-  std::vector<SequenceFeature> shown;
-  for (SequenceFeature& feature : placed) {
-    if (feature.key == "gene" &&
-        std::binary_search(others.begin(), others.end(), spansOf(feature))) {
-      continue;
-    }
-    shown.push_back(std::move(feature));
+  std::sort(others.begin(), others.end(), before);
+  std::vector<bool> again(placed.size());
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    again[k] = placed[k].key == "gene" &&
+               std::binary_search(others.begin(), others.end(), &placed[k].spans, before);
   }
-  return shown;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    if (again[k]) continue;
+    if (kept != k) placed[kept] = std::move(placed[k]);
+    ++kept;
+  }
+  placed.resize(kept);
+  return placed;
 }
 
 // Which features are named beside their arcs: all of a plasmid's; of a genome's thousands, the
@@ -187,34 +195,6 @@ std::vector<std::pair<double, double>> Stretches(const SequenceFeature& feature,
   return stretches;
 }
 
-// Tracks for features so that none overlaps another in its track: each feature's extent along
-// the sequence as [start, end) parts (end past 1 wraps round a circular one), with `pad` between.
-std::vector<std::size_t> FeatureTracks(const std::vector<std::pair<double, double>>& extents,
-                                       double pad) {
-  std::vector<std::size_t> tracks(extents.size());
-  std::vector<std::vector<std::pair<double, double>>> used;
-  const auto overlaps = [&](const std::pair<double, double>& a,
-                            const std::pair<double, double>& b) {
-    for (double shift : {-1.0, 0.0, 1.0}) {
-      if (a.first < b.second + shift + pad && b.first + shift < a.second + pad) return true;
-    }
-    return false;
-  };
-  for (std::size_t k = 0; k < extents.size(); ++k) {
-    std::size_t track = 0;
-    for (; track < used.size(); ++track) {
-      if (std::none_of(used[track].begin(), used[track].end(),
-                       [&](const auto& other) { return overlaps(extents[k], other); })) {
-        break;
-      }
-    }
-    if (track == used.size()) used.emplace_back();
-    used[track].push_back(extents[k]);
-    tracks[k] = track;
-  }
-  return tracks;
-}
-
 std::string UnlabelledNote(const Labelled& labelled) {
   if (labelled.unlabelled.empty()) return {};
   std::string names;
@@ -225,6 +205,24 @@ std::string UnlabelledNote(const Labelled& labelled) {
     names += " and " + std::to_string(labelled.unlabelled.size() - 12) + " more";
   }
   return "Marks without labels (too many cuts to label; --cuts shows fewer): " + names;
+}
+
+// The notes under a map from `top` down, a line each: the enzymes marked without labels, the
+// features past those held. Where the map ends below them.
+double AddNotes(std::string& body, double top, const MapDrawing& drawing,
+                const Labelled& labelled) {
+  std::vector<std::string> notes{UnlabelledNote(labelled)};
+  if (drawing.featuresPassed > 0) {
+    notes.push_back("Features drawn: " + WithCommas(drawing.features.size()) + " of " +
+                    WithCommas(drawing.features.size() + drawing.featuresPassed) +
+                    " (one picture draws at most " + WithCommas(kMostFeatures) + ")");
+  }
+  for (const std::string& note : notes) {
+    if (note.empty()) continue;
+    body += Text(16, top, "start", kNoteFont, note);
+    top += 20;
+  }
+  return top;
 }
 
 // A point on a circle round (cx, cy): `part` of the way round clockwise from the top.
@@ -327,7 +325,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   const std::vector<SequenceFeature> features =
       FeaturesShown(drawing.features, drawing.size, drawing.circular);
   std::vector<std::vector<std::pair<double, double>>> stretches;
-  std::vector<std::pair<double, double>> extents;
+  std::vector<LabelExtent> extents;  // in parts of the way round
   for (const SequenceFeature& feature : features) {
     stretches.push_back(Stretches(feature, drawing.size, true));
     double first = stretches.back().front().first, last = stretches.back().front().second;
@@ -335,9 +333,10 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
       first = std::min(first, from);
       last = std::max(last, to);
     }
-    extents.emplace_back(first, last);
+    extents.push_back({first, last});
   }
-  const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.004);
+  // Tracks so that no feature lies on another in its track.
+  const std::vector<std::size_t> tracks = StackInRows(extents, 0.004, true);
   struct FeatureLabel {
     std::size_t feature;
     double part, radius;
@@ -368,15 +367,15 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
       }
     }
     body += "</g>\n";
-    const double middle = std::fmod((extents[k].first + extents[k].second) / 2 + 1.0, 1.0);
+    const double middle = std::fmod((extents[k].left + extents[k].right) / 2 + 1.0, 1.0);
     if (named[k]) labels.push_back({k, middle, radius - 12});
   }
   // Feature names inside their arcs (at most kMostFeatureNames), the longest features first: each
   // where its arc's middle is, or a row or two up or down, on nothing named before it and off the
   // sequence's title; a name with no such room is left to its hover text.
   std::stable_sort(labels.begin(), labels.end(), [&](const auto& a, const auto& b) {
-    return extents[a.feature].second - extents[a.feature].first >
-           extents[b.feature].second - extents[b.feature].first;
+    return extents[a.feature].right - extents[a.feature].left >
+           extents[b.feature].right - extents[b.feature].left;
   });
   // Two names on one row stay a blank apart, so that they never read as one word.
   constexpr double kBlank = 6;  // a character of the 10-unit monospace font
@@ -446,12 +445,8 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   // The sequence's name and size in the middle.
   body += Text(cx, cy - 6, "middle", kTitleFont, drawing.name);
   body += Text(cx, cy + 14, "middle", kSubtitleFont, WithCommas(drawing.size) + " bp, circular");
-  double height = lowest + 10;
-  if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
-    body += Text(16, height, "start", kNoteFont, note);
-    height += 20;
-  }
-  return {body, width, height};
+  const double height = AddNotes(body, lowest + 10, drawing, labelled);
+  return {std::move(body), width, height};
 }
 
 SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
@@ -530,7 +525,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     }
     return xOf(static_cast<double>(longest->first - 1 + longest->last) / 2);
   };
-  std::vector<std::pair<double, double>> extents;
+  std::vector<LabelExtent> extents;
   for (const SequenceFeature& feature : features) {
     double first = size, last = 0;
     for (const FeatureSpan& span : feature.spans) {
@@ -540,10 +535,10 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     const double middle = nameX(feature);
     const double half = MonospaceWidth(FeatureName(feature), 10) / 2;
     // In parts of the line's length, the label's room included.
-    extents.emplace_back(std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
-                         std::max(xOf(last), middle + half) / (kLength + 2 * kLeft));
+    extents.push_back({std::min(xOf(first), middle - half) / (kLength + 2 * kLeft),
+                       std::max(xOf(last), middle + half) / (kLength + 2 * kLeft)});
   }
-  const std::vector<std::size_t> tracks = FeatureTracks(extents, 0.005);
+  const std::vector<std::size_t> tracks = StackInRows(extents, 0.005, false);
   const std::vector<bool> named = FeaturesNamed(features);
   double bottom = lineY + 36;
   std::string names;  // drawn over every bar, as the circle's are
@@ -575,12 +570,8 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
     bottom = std::max(bottom, y + 30);
   }
   if (!names.empty()) body += "<g class=\"feature-names\">\n" + names + "</g>\n";
-  double height = bottom;
-  if (const std::string note = UnlabelledNote(labelled); !note.empty()) {
-    body += Text(16, height, "start", kNoteFont, note);
-    height += 20;
-  }
-  return {body, width, height};
+  const double height = AddNotes(body, bottom, drawing, labelled);
+  return {std::move(body), width, height};
 }
 
 }  // namespace

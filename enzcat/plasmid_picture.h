@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ struct MapDrawing {
   std::string name;
   std::size_t size = 0;
   bool circular = false;
-  std::vector<SequenceFeature> features;
-  std::vector<std::string> enzymes;  // the shown enzymes' names, in their order
-  std::vector<MapCut> cuts;          // every shown enzyme's cuts, the enzymes in their order
+  std::span<const SequenceFeature> features;  // the record's, held by it while it is drawn
+  std::vector<std::string> enzymes;           // the shown enzymes' names, in their order
+  std::vector<MapCut> cuts;        // every shown enzyme's cuts, the enzymes in their order
+  std::size_t featuresPassed = 0;  // the record's features past those held: named under it
 };
 
 // A drawing in picture units: SVG elements to go inside one group, and the room they take from

@@ -44,9 +44,11 @@ std::string Coordinate(double value) {
 }
 
 double MonospaceWidth(std::string_view text, double size) {
-  // Characters, not bytes: a name made visible is ASCII, but a sequence name may be UTF-8.
+  // What is drawn: XmlText shows an invisible character as "^A" or "\x80", wider than its bytes.
+  // Characters, not bytes: a name made visible may still be UTF-8.
+  const std::string drawn = VisibleText(text);
   std::size_t characters = 0;
-  for (const char c : text) {
+  for (const char c : drawn) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
   }
   return static_cast<double>(characters) * 0.6 * size;

@@ -113,7 +113,7 @@ class AnnotatedReader final : public SequenceInput::Reader {
     // GenBank's feature table runs from its FEATURES line to the next line with a keyword; each
     // of EMBL's lines says FT.
     bool inFeatures = false;
-    FeatureTableReader features;
+    FeatureTableReader features(featureBound_);
     for (;;) {
       const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
       if (status == LineSource::Status::Failed) return LineFailed(failure);
@@ -143,6 +143,7 @@ class AnnotatedReader final : public SequenceInput::Reader {
       }
     }
     record.features = features.Take();
+    record.featuresPassed = features.passed();
     if (keywords_.header == "ID") {
       sqCount_ = SqCount(line);
       sqLine_ = lines_.lineNumber();

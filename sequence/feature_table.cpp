@@ -142,6 +142,7 @@ std::optional<SequenceFeature> OnSequence(const SequenceFeature& feature, std::s
 }
 
 void FeatureTableReader::Line(std::string_view line) {
+  if (!bound_.read) return;
   const std::string_view keyColumns = line.substr(0, std::min<std::size_t>(line.size(), 21));
   const std::string_view rest = Trimmed(line.size() > 21 ? line.substr(21) : std::string_view());
   const std::string_view key = Trimmed(keyColumns);
@@ -196,9 +197,13 @@ void FeatureTableReader::Finish() {
   if (!inLocation_) EndQualifier();
   if (key_ != "source") {
     if (std::optional<SequenceFeature> feature = ReadLocation(location_)) {
-      feature->key = key_;
-      feature->label = !label_.empty() ? label_ : !gene_.empty() ? gene_ : product_;
-      features_.push_back(std::move(*feature));
+      if (features_.size() >= bound_.most) {
+        ++passed_;
+      } else {
+        feature->key = key_;
+        feature->label = !label_.empty() ? label_ : !gene_.empty() ? gene_ : product_;
+        features_.push_back(std::move(*feature));
+      }
     }
   }
   key_.clear();

@@ -41,17 +41,35 @@ std::optional<SequenceFeature> ReadLocation(std::string_view location);
 std::optional<SequenceFeature> OnSequence(const SequenceFeature& feature, std::size_t size,
                                           bool circular);
 
+// The most features held for pictures: a chromosome's tens of thousands are, and a table of
+// millions costs no more than these (the rest are counted, not held).
+inline constexpr std::size_t kMostFeatures = 100000;
+
+// How much of a feature table is read: its first `most` features held and the rest counted, or
+// (`read` false) nothing at all, for an output that draws no feature.
+struct FeatureBound {
+  bool read = true;
+  std::size_t most = kMostFeatures;
+};
+
 // Takes a feature table's lines one at a time, the columns of GenBank's layout (EMBL's "FT" read
 // as two blanks): the key in columns 6-20, the location and qualifiers from column 22. Keeps
-// every feature but the record's "source", with the one qualifier that names it.
+// every feature but the record's "source", with the one qualifier that names it, as many as its
+// bound allows.
 class FeatureTableReader {
  public:
+  explicit FeatureTableReader(FeatureBound bound = {}) : bound_(bound) {}
   void Line(std::string_view line);
   // The features read, the last one finished; the reader is empty again.
   std::vector<SequenceFeature> Take();
+  // The features read past the bound's most: counted, not held.
+  std::size_t passed() const { return passed_; }
 
  private:
   void Finish();
+
+  FeatureBound bound_;
+  std::size_t passed_ = 0;
 
   std::string key_;
   std::string location_;

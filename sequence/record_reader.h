@@ -16,6 +16,8 @@ class SequenceInput::Reader {
   virtual ~Reader() = default;
   virtual Step Next(SequenceRecord& record, SequenceFailure& failure) = 0;
   virtual std::size_t emptyReads() const { return 0; }
+  // How much of a record's feature table to read (SequenceInput::BoundFeatures).
+  void BoundFeatures(FeatureBound bound) { featureBound_ = bound; }
 
  protected:
   // A new record named `name`, linear and of no bases yet.
@@ -24,6 +26,7 @@ class SequenceInput::Reader {
     record.circular = false;
     record.protein = false;
     record.features.clear();
+    record.featuresPassed = 0;
     bases_.Clear();
   }
   // The next line that holds more than blanks, or its first kLongestHeaderLine bytes (`cut`).
@@ -40,6 +43,7 @@ class SequenceInput::Reader {
 
   LineSource& lines_;
   BaseBuffer& bases_;
+  FeatureBound featureBound_;
 };
 
 // The header lines of one record are at most this long: a longer one is no sequence file's.

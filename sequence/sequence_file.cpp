@@ -138,7 +138,13 @@ bool SequenceInput::Open(SequenceFailure& failure) {
       break;
     }
   }
+  reader_->BoundFeatures(featureBound_);
   return true;
+}
+
+void SequenceInput::BoundFeatures(FeatureBound bound) {
+  featureBound_ = bound;
+  if (reader_) reader_->BoundFeatures(bound);
 }
 
 SequenceInput::Step SequenceInput::Fail(SequenceFailure& failure) {

@@ -23,8 +23,10 @@ struct SequenceRecord {
   std::string_view bases;
   bool circular = false;  // the LOCUS or ID line says "circular"
   bool protein = false;   // the LOCUS or ID line says the record is a protein ("aa", "PRT")
-  // GenBank and EMBL: the features of the record's feature table, but its source.
+  // GenBank and EMBL: the features of the record's feature table, but its source, as many as
+  // SequenceInput::BoundFeatures allows.
   std::vector<SequenceFeature> features;
+  std::size_t featuresPassed = 0;  // the features past those: counted, not held
 };
 
 // Why a sequence file, or one record of it, was not read: a failed file call (`errorNumber`),
@@ -67,6 +69,9 @@ class SequenceInput {
   // FASTQ reads of no bases passed over so far: a trimmer leaves them, so they are counted for
   // one line of the caller's, not refused one by one.
   std::size_t emptyReads() const;
+  // How much of the next records' feature tables is read (each record's first kMostFeatures
+  // unless told); it may change between records.
+  void BoundFeatures(FeatureBound bound);
 
   class Reader;
 
@@ -79,6 +84,7 @@ class SequenceInput {
   std::unique_ptr<LineSource> lines_;
   BaseBuffer bases_;
   std::unique_ptr<Reader> reader_;
+  FeatureBound featureBound_;
   SequenceLayout layout_ = SequenceLayout::Unknown;
   bool records_ = false;  // a record has been handed out or refused
   bool done_ = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,101 @@ TEST_F(MapPicture, NamesOnOneRowAreABlankApart) {
   EXPECT_GE(ExpectFeatureNamesApart(), 3u);
 }
 
+// Feature names whose invisible characters are drawn visible ("^A", "\x80") take the room of
+// what is drawn: two names side by side, on a circle at either side of the top, on a line under
+// two bars a little apart, which their bytes alone would leave room for.
+struct EscapedName {
+  const char* name;
+  const char* unit;      // the name is this, repeated
+  int onCircle, onLine;  // how many times: fewer bytes than drawn characters, on either side
+};
+void PrintTo(const EscapedName& c, std::ostream* os) {
+  *os << c.name;
+}
+class EscapedNames : public MapPicture, public ::testing::WithParamInterface<EscapedName> {
+ protected:
+  void DrawTwo(bool circular, int repeats) {
+    std::string label;
+    for (int k = 0; k < repeats; ++k) label += GetParam().unit;
+    const std::string right = circular ? label : "bbbbbbbbbb";
+    files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+    files_.SetFile("p.gb",
+                   "LOCUS       p 1000 bp DNA " + std::string(circular ? "circular" : "linear") +
+                       "\nFEATURES             Location/Qualifiers\n" + "     misc_feature    " +
+                       (circular ? "20..40" : "100..150") + "\n                     /label=\"" +
+                       label + "\"\n" + "     misc_feature    " +
+                       (circular ? "960..980" : "170..220") + "\n                     /label=\"" +
+                       right + "\"\n" + "ORIGIN\n        1 " + std::string(1000, 'a') + "\n//\n");
+    Draw({"lab.enz", "p.gb"});
+  }
+};
+
+TEST_P(EscapedNames, TakeTheRoomTheyAreDrawnIn) {
+  DrawTwo(true, GetParam().onCircle);
+  EXPECT_EQ(ExpectFeatureNamesApart(), 2u) << Out();
+  DrawTwo(false, GetParam().onLine);
+  EXPECT_EQ(ExpectFeatureNamesApart(), 2u) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EscapedNames,
+                         ::testing::Values(EscapedName{"Controls", "\x01", 3, 5},
+                                           EscapedName{"Delete", "\x7f", 3, 5},
+                                           EscapedName{"LoneByte", "\x80", 1, 3},
+                                           EscapedName{"ZeroWidthSpace", "\xE2\x80\x8B", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One picture draws at most kMostFeatures features in all: a record past what is left of them has
+// the first drawn and the rest counted, told on standard error and under its map. An output that
+// draws no feature does not read them (nothing is told).
+struct FeaturesPast {
+  const char* name;
+  std::vector<std::string> options;
+  bool drawn;
+};
+void PrintTo(const FeaturesPast& c, std::ostream* os) {
+  *os << c.name;
+}
+class ManyFeatures : public MapPicture, public ::testing::WithParamInterface<FeaturesPast> {};
+
+TEST_P(ManyFeatures, PastTheMostAPictureDrawsAreCountedAndTold) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  const auto record = [](const std::string& name, std::size_t features) {
+    std::string text =
+        "LOCUS       " + name + " 12 bp DNA circular\nFEATURES             Location\n";
+    for (std::size_t k = 0; k < features; ++k) text += "     misc_feature    1..2\n";
+    return text + "ORIGIN\n        1 aagaattcaa aa\n//\n";
+  };
+  files_.SetFile("two.gb", record("first", kMostFeatures - 1) + record("second", 3));
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.insert(arguments.end(), {"lab.enz", "two.gb"});
+  ASSERT_EQ(Run(arguments), 0) << Err();
+  if (!GetParam().drawn) {
+    EXPECT_EQ(Err(), "");
+    return;
+  }
+  EXPECT_EQ(Err(),
+            "enzcat: two.gb: second: 3 features, 1 of them drawn: one picture draws at most "
+            "100,000\n");
+  const std::string out = Out();
+  std::size_t drawn = 0;
+  for (std::size_t at = out.find("<g class=\"feature\">"); at != std::string::npos;
+       at = out.find("<g class=\"feature\">", at + 1)) {
+    ++drawn;
+  }
+  EXPECT_EQ(drawn, kMostFeatures);
+  EXPECT_NE(out.find(">Features drawn: 1 of 3 (one picture draws at most 100,000)</text>"),
+            std::string::npos);
+  EXPECT_EQ(out.find("Features drawn: 99,999"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManyFeatures,
+    ::testing::Values(FeaturesPast{"Map", {"--format", "svg"}, true},
+                      FeaturesPast{"Gel", {"--format", "svg", "--digest", "EcoRI"}, false},
+                      FeaturesPast{"Tsv", {"--format", "tsv"}, false},
+                      FeaturesPast{"Text", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Two digests as lanes beside the ladder; a lane's two fragments of one length are one darker
 // band; the bands in each lane run in size order, each length where the logarithm puts it.
 TEST_F(MapPicture, GelLanesWithCoMigratingFragmentsAsOneBand) {
@@ -352,6 +448,85 @@ INSTANTIATE_TEST_SUITE_P(
                       // More than the room holds: from the top down, past the bottom.
                       SpreadCase{"MoreThanTheRoom", {0, 0, 0}, 0, 15, {0, 10, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct StackCase {
+  const char* name;
+  bool circular;
+  std::vector<LabelExtent> extents;
+  std::vector<std::size_t> rows;
+};
+void PrintTo(const StackCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class Stack : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(Stack, PutsEachInTheFirstRowItMeetsNothingIn) {
+  const StackCase& c = GetParam();
+  EXPECT_EQ(StackInRows(c.extents, 0.01, c.circular), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stack,
+    ::testing::Values(
+        StackCase{"Apart", false, {{0, 0.1}, {0.2, 0.3}}, {0, 0}},
+        StackCase{"CloserThanTheSpace", false, {{0, 0.1}, {0.105, 0.3}}, {0, 1}},
+        StackCase{"TheFirstRowAgain", false, {{0, 0.1}, {0.05, 0.2}, {0.15, 0.3}}, {0, 1, 0}},
+        // Taken in order of their left ends, not as given.
+        StackCase{"InOrderOfLeft", false, {{0.5, 0.6}, {0, 0.55}}, {1, 0}},
+        // On a line an end past 1 is only far to the right; round a circle it runs on round.
+        StackCase{"PastTheEndOfALine", false, {{0.9, 1.05}, {0, 0.02}}, {0, 0}},
+        StackCase{"RoundTheOrigin", true, {{0.9, 1.05}, {0, 0.02}}, {0, 1}},
+        StackCase{"StartBeforeTheOrigin", true, {{-0.05, 0.1}, {0.05, 0.2}, {0.3, 0.4}}, {0, 1, 0}},
+        // An end within the space of the origin reaches round it.
+        StackCase{"NearTheOrigin", true, {{0.5, 0.995}, {0, 0.1}}, {0, 1}},
+        StackCase{"NearTheEndOfALine", false, {{0.5, 0.995}, {0, 0.1}}, {0, 0}},
+        // Those round the origin all meet there, a row each; the others go round them, each in
+        // the first row free between them.
+        StackCase{"TwoRoundTheOrigin", true, {{0.9, 1.05}, {0.7, 1.01}}, {1, 0}},
+        StackCase{"BetweenTheEndsOfOneRound",
+                  true,
+                  {{0.8, 1.1}, {0.2, 0.5}, {0.6, 0.795}, {0.05, 0.15}},
+                  {0, 0, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Many extents at random, some round the origin: none comes within the space of another in its
+// row, round the circle too; along a line, as few rows as the place most of them cover needs.
+TEST(Stack, NoTwoInOneRowMeet) {
+  std::mt19937 random(50);
+  std::uniform_real_distribution<double> at(0, 1), length(0, 0.2);
+  constexpr double kSpace = 0.004;
+  for (const bool circular : {false, true}) {
+    std::vector<LabelExtent> extents;
+    for (int k = 0; k < 400; ++k) {
+      const double left = at(random);
+      extents.push_back({left, left + length(random)});
+    }
+    const std::vector<std::size_t> rows = StackInRows(extents, kSpace, circular);
+    const auto meet = [&](const LabelExtent& a, const LabelExtent& b) {
+      for (const double shift : circular ? std::vector{-1.0, 0.0, 1.0} : std::vector{0.0}) {
+        if (a.left < b.right + shift + kSpace && b.left + shift < a.right + kSpace) return true;
+      }
+      return false;
+    };
+    for (std::size_t a = 0; a < extents.size(); ++a) {
+      for (std::size_t b = a + 1; b < extents.size(); ++b) {
+        if (rows[a] == rows[b]) {
+          EXPECT_FALSE(meet(extents[a], extents[b])) << a << " and " << b;
+        }
+      }
+    }
+    if (circular) continue;
+    std::vector<std::pair<double, int>> ends;
+    for (const LabelExtent& extent : extents) {
+      ends.emplace_back(extent.left, 1);
+      ends.emplace_back(extent.right + kSpace, -1);
+    }
+    std::sort(ends.begin(), ends.end());  // an end before a start at one place
+    int deepest = 0, depth = 0;
+    for (const auto& [place, step] : ends) deepest = std::max(deepest, depth += step);
+    EXPECT_EQ(*std::max_element(rows.begin(), rows.end()) + 1, static_cast<std::size_t>(deepest));
+  }
+}
 
 // -o OUT takes the picture, OUT replaced only when every record was mapped; OUT that names a
 // descriptor or a FIFO has had the text as standard output would, and is not said to be left as

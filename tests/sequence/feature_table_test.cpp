@@ -146,5 +146,52 @@ TEST(FeatureTable, EmblFeaturesFromTheirFtLines) {
             "//\n");
 }
 
+// How many features each record holds, and how many it counts past them: "held+passed" a record.
+struct HoldCase {
+  const char* name;
+  FeatureBound bound;
+  const char* counts;
+};
+void PrintTo(const HoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class HeldFeatures : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HeldFeatures, AreAtMostTheBoundTheRestCounted) {
+  MemoryFileSystem files;
+  std::string three;
+  for (const char* location : {"1..2", "complement(2..3)", "J00194.1:100..202", "3..4"}) {
+    three +=
+        "     misc_feature    " + std::string(location) + "\n                     /label=\"x\"\n";
+  }
+  files.SetFile("f",
+                "LOCUS       pA 4 bp DNA linear\nFEATURES             Location/Qualifiers\n"
+                "     source          1..4\n" +
+                    three + "ORIGIN\n        1 acgt\n//\n" +
+                    "LOCUS       pB 4 bp DNA linear\nFEATURES             Location/Qualifiers\n"
+                    "     gene            1..4\nORIGIN\n        1 acgt\n//\n");
+  SequenceInput input(files, "f");
+  SequenceFailure failure;
+  ASSERT_TRUE(input.Open(failure)) << failure.problem;
+  input.BoundFeatures(GetParam().bound);
+  std::string counts;
+  SequenceRecord record;
+  while (input.Next(record, failure) == SequenceInput::Step::Record) {
+    counts +=
+        std::to_string(record.features.size()) + "+" + std::to_string(record.featuresPassed) + " ";
+  }
+  EXPECT_EQ(counts, GetParam().counts);
+}
+
+// The source and a location of another record are no features: three in the first record, one
+// in the second, each record counted on its own.
+INSTANTIATE_TEST_SUITE_P(Cases, HeldFeatures,
+                         ::testing::Values(HoldCase{"All", {}, "3+0 1+0 "},
+                                           HoldCase{"Two", {true, 2}, "2+1 1+0 "},
+                                           HoldCase{"One", {true, 1}, "1+2 1+0 "},
+                                           HoldCase{"CountedOnly", {true, 0}, "0+3 0+1 "},
+                                           HoldCase{"Unread", {false, 0}, "0+0 0+0 "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace enzsplit
