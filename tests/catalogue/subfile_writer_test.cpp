@@ -222,8 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                            1,
                            {EPERM, FileOperation::CopySubfileAttributes},
                            {N, O, O, O}},
+        // Two closes a subfile: the descriptor written, then the copy that held it until the
+        // rename.
         SubfileFailureCase{
-            "Close", Call::Close, ENOSPC, 2, {ENOSPC, FileOperation::CloseSubfile}, {N, N, O, O}},
+            "Close", Call::Close, ENOSPC, 4, {ENOSPC, FileOperation::CloseSubfile}, {N, N, O, O}},
         SubfileFailureCase{
             "Rename", Call::Rename, EIO, 3, {EIO, FileOperation::RenameSubfile}, {N, N, N, O}}),
     [](const auto& info) { return std::string(info.param.name); });
