@@ -107,6 +107,16 @@ std::vector<std::string> Environment(const Way& way) {
   return environment;
 }
 
+// Calls after which a kill finds the files as after the call before (memory, signal
+// dispositions, the last call): a sanitizer's own make hundreds.
+bool TouchesNoFile(const std::string& call) {
+  for (const char* none : {"mmap", "munmap", "mprotect", "mremap", "madvise", "brk", "rt_sigaction",
+                           "sigaltstack", "exit_group"}) {
+    if (call == none) return true;
+  }
+  return false;
+}
+
 // Each system call the run makes from its first look at a file it writes: its name, and which
 // of the calls of that name it is (strace's when=).
 std::vector<std::pair<std::string, int>> CallsOfTheWrite(const std::string& trace,
@@ -121,7 +131,7 @@ std::vector<std::pair<std::string, int>> CallsOfTheWrite(const std::string& trac
     const std::string call = line.substr(0, open);
     const int when = ++seen[call];
     writing = writing || line.find('"' + firstFile + '"') != std::string::npos;
-    if (writing && call != "exit_group") calls.emplace_back(call, when);
+    if (writing && !TouchesNoFile(call)) calls.emplace_back(call, when);
   }
   return calls;
 }
