@@ -8,10 +8,12 @@
  *
  * Built with -DGUARDED as well, it makes the same system calls as enzsplit's guards against a
  * lost or torn subfile, and no more: a handler for each signal that would end the process; for
- * each subfile, a look at the old file and for a copy an earlier run kept of it, a temporary
- * file without a name (asked once whether it can be named by its descriptor), its status, the
- * old file's attributes looked at and its ACL matched, its mode, then a name given with the
- * signals held, and the rename. What enzsplit costs beyond it is the program itself.
+ * each subfile, a look at the old file, under the two names a killed run's temporary file would
+ * have and for a copy an earlier run kept of it, a temporary file without a name (asked once
+ * whether it can be named by its descriptor), its status, the old file's attributes looked at
+ * and its ACL matched, its mode, a second descriptor of it, the first closed, its lock, then a
+ * name given with the signals held, the rename and the second descriptor closed. What enzsplit
+ * costs beyond it is the program itself.
  *
  *   enzsplit_floor CATALOGUE
  */
@@ -19,6 +21,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <stdlib.h>
@@ -119,6 +122,8 @@ static void WriteSubfile(const char* name, int rule) {
   char name2[64];
   lstat(name, &status);
   snprintf(name2, sizeof name2, "./enz-kept.%llu", (unsigned long long)status.st_ino);
+  lstat("./enz.aaaaaa", &status);
+  lstat("./enz.bbbbbb", &status);
   lstat(name2, &status);
   int fd = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   static int asked;
@@ -130,9 +135,12 @@ static void WriteSubfile(const char* name, int rule) {
   sigset_t all;
   sigfillset(&all);
   snprintf(name2, sizeof name2, "./enz.%06d", rand() % 1000000);
-  if (fchmod(fd, 0644) != 0 || sigprocmask(SIG_BLOCK, &all, NULL) != 0 ||
-      linkat(fd, "", AT_FDCWD, name2, AT_EMPTY_PATH) != 0 ||
-      sigprocmask(SIG_UNBLOCK, &all, NULL) != 0 || close(fd) != 0 || rename(name2, name) != 0) {
+  if (fchmod(fd, 0644) != 0) exit(1);
+  const int held = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (held < 0 || close(fd) != 0 || flock(held, LOCK_EX | LOCK_NB) != 0 ||
+      sigprocmask(SIG_BLOCK, &all, NULL) != 0 ||
+      linkat(held, "", AT_FDCWD, name2, AT_EMPTY_PATH) != 0 ||
+      sigprocmask(SIG_UNBLOCK, &all, NULL) != 0 || rename(name2, name) != 0 || close(held) != 0) {
     exit(1);
   }
 #elif defined(ATOMIC)

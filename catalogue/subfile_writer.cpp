@@ -86,7 +86,13 @@ std::optional<FileFailure> WriteSubfile(const char* name, SubfileRule rule,
   // Subfiles are made again from the catalogue at any time, so they are not synced; a directory
   // the user may not add files to still has its subfiles written, in place.
   FileReplacement subfile(files, watch, {.sync = false, .inPlaceWhenNoTemporary = true});
-  if (auto failure = subfile.Begin(name)) return SubfileFailure(*failure);
+  const auto begun = subfile.Begin(name);
+  if (notice != nullptr) {
+    for (const PathBuffer& removed : subfile.removedTemporaries()) {
+      notice->TellRemoved(name, removed.view());
+    }
+  }
+  if (begun) return SubfileFailure(*begun);
   if (notice != nullptr && subfile.way() == FileReplacement::Way::InPlace) {
     notice->TellInPlaceWithoutCopy(name);
   }

@@ -20,6 +20,8 @@ class SubfileNotices {
   // Its directory takes no new file: it is written in place with no copy of its old text
   // beside it, so a kill -9 while it is written would leave it torn. Said beforehand.
   virtual void TellInPlaceWithoutCopy(const char* subfile) = 0;
+  // A temporary file that a killed run left beside it, which this run removed.
+  virtual void TellRemoved(const char* subfile, std::string_view temporary) = 0;
 };
 
 // Decides whether an entry with this site goes into a subfile.

@@ -58,6 +58,9 @@ int OutputTarget::Prepare(const std::string& path, const std::vector<std::string
     if (IsAnInput(out, path, inputs, problem)) return kOutRefused;
   }
   const auto failure = replacement_.Begin(path.c_str());
+  for (const PathBuffer& removed : replacement_.removedTemporaries()) {
+    TellOnStandardError(io_, "enzcat: " + path + ": " + RemovedTemporaryText(removed.view()));
+  }
   if (!failure) {
     if (replacement_.way() == FileReplacement::Way::InPlace) {
       TellOnStandardError(io_, "enzcat: " + path +

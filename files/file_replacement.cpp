@@ -74,6 +74,10 @@ std::string EarlierCopyText(std::string_view copy) {
          " puts it back); this run keeps a copy of its own";
 }
 
+std::string RemovedTemporaryText(std::string_view temporary) {
+  return "removed " + std::string(temporary) + ", a temporary file a killed run left behind";
+}
+
 std::optional<ReplaceFailure> FileReplacement::Failed(ReplaceStep step) {
   const int errorNumber = errno;
   Abandon();
@@ -131,6 +135,7 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
   Abandon();
   keptCopy_.Assign("");
   earlierCopy_.Assign("");
+  removedCount_ = 0;
   if (auto failure = FollowLinks(path)) return failure;
   if (existed_ && old_.kind == FileKind::Directory) {
     errno = EISDIR;
@@ -147,6 +152,9 @@ std::optional<ReplaceFailure> FileReplacement::Begin(const char* path) {
     if (fd_ < 0) return Failed(ReplaceStep::Create);
     return std::nullopt;
   }
+  // A temporary file a killed run left would stay for ever: nothing else knows it.
+  removedCount_ = static_cast<std::size_t>(
+      RemoveLeftTemporaries(files_, target_, existed_ ? old_.owner : files_.UserId(), removed_));
   if (existed_) LookForEarlierCopy();
   // A new file is made as any new file in that directory would be (its default ACL, or the
   // umask); one that replaces a file is the user's alone until it has the old one's mode.
@@ -193,10 +201,7 @@ void FileReplacement::LookForEarlierCopy() {
   // A copy is this program's for this file when it is the file's owner's or the user's and its
   // first line says so; any other file of that name (one another user made, say) is passed by.
   FileStatus status;
-  if (files_.LinkStatus(keptCopy_.c_str(), status) != 0 || status.kind != FileKind::Regular) {
-    return;
-  }
-  if (status.owner != old_.owner && status.owner != files_.UserId()) return;
+  if (!IsLeftBeside(files_, keptCopy_.c_str(), old_.owner, status)) return;
   // Its first line names the file by one of its names, which a file of several links has
   // several of: the inode tells the file.
   char inode[96];
@@ -247,13 +252,15 @@ std::optional<ReplaceFailure> FileReplacement::OpenTemporary(unsigned mode) {
   int errorNumber = errno;
   temporaryNamed_ = false;
   if (fd_ < 0 && errorNumber == EOPNOTSUPP) {
-    // Made and watched in one step, so that no signal comes between.
+    // Made and watched in one step, so that no signal comes between; locked at once, so that
+    // no other run takes it for a killed run's.
     watch_.Hold();
-    fd_ = files_.MakeTemporary(temporary_, mode);
+    fd_ = Named([&](bool) { return files_.MakeTemporary(temporary_, mode); });
     errorNumber = errno;
     temporaryNamed_ = fd_ >= 0;
     if (temporaryNamed_) watch_.Watch(temporary_.c_str());
     watch_.Release();
+    if (temporaryNamed_ && !LockTemporary(fd_)) return Failed(ReplaceStep::Create);
   }
   if (fd_ < 0) {
     temporary_.Assign("");
@@ -261,6 +268,25 @@ std::optional<ReplaceFailure> FileReplacement::OpenTemporary(unsigned mode) {
     return Failed(ReplaceStep::Create);
   }
   return std::nullopt;
+}
+
+template <typename Make>
+int FileReplacement::Named(Make make) {
+  for (int attempt = 0; attempt < kMarkedTemporaryNames; ++attempt) {
+    if (!MarkedTemporaryName(target_, attempt, temporary_)) break;
+    const int result = make(false);
+    if (result >= 0 || errno != EEXIST) return result;
+  }
+  temporary_.Assign(target_.Directory());
+  if (!temporary_.Append("/") || !temporary_.Append(kTemporaryName)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  return make(true);
+}
+
+bool FileReplacement::LockTemporary(int fd) {
+  return files_.TryLock(fd) == 0 || errno != EWOULDBLOCK;
 }
 
 std::optional<ReplaceFailure> FileReplacement::StageInMemory() {
@@ -371,24 +397,26 @@ std::optional<ReplaceFailure> FileReplacement::CommitRenamed() {
     }
   }
   if (options_.sync && files_.Sync(fd_) != 0) return Failed(ReplaceStep::Sync);
-  // Complete: only now does it get a name, to be renamed over the file.
+  // fd_ is closed, and its close checked, before the file takes a name or the target's place:
+  // a second descriptor holds the file, and its lock, until it is in place. With no descriptor
+  // to spare, fd_ names the file and is closed just before the rename.
+  lockFd_ = files_.Duplicate(fd_);
+  const auto closeWritten = [&] {
+    const int fd = fd_;
+    fd_ = -1;
+    return files_.Close(fd) == 0;
+  };
+  if (lockFd_ >= 0 && !closeWritten()) return Failed(ReplaceStep::Close);
   if (!temporaryNamed_) {
-    watch_.Hold();
-    const int named = files_.NameTemporary(fd_, temporary_);
-    const int error = errno;
-    if (named == 0) {
-      temporaryNamed_ = true;
-      watch_.Watch(temporary_.c_str());
+    // Complete: a new file is linked in under its own name, with no name before it; one that
+    // replaces a file (or one made meanwhile) gets a name only now, to be renamed over it.
+    if (!existed_ && lockFd_ >= 0) {
+      if (files_.LinkUnnamed(lockFd_, target_.c_str()) == 0) return Placed();
+      if (errno != EEXIST) return Failed(ReplaceStep::Rename);
     }
-    watch_.Release();
-    if (named != 0) {
-      errno = error;
-      return Failed(ReplaceStep::Rename);
-    }
+    if (auto failure = NameUnnamed(lockFd_ >= 0 ? lockFd_ : fd_)) return failure;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (files_.Close(fd) != 0) return Failed(ReplaceStep::Close);
+  if (fd_ >= 0 && !closeWritten()) return Failed(ReplaceStep::Close);
   // A signal between the rename and Forget finds no temporary file left to remove.
   if (files_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
     if (!existed_ || !MeansRenameRefused(errno)) return Failed(ReplaceStep::Rename);
@@ -397,9 +425,37 @@ std::optional<ReplaceFailure> FileReplacement::CommitRenamed() {
     fd_ = staged;
     return CommitInPlace(staged, true);
   }
+  return Placed();
+}
+
+std::optional<ReplaceFailure> FileReplacement::NameUnnamed(int holder) {
+  // Locked before it has a name: no other run ever finds the name without the lock.
+  if (!LockTemporary(holder)) return Failed(ReplaceStep::Rename);
+  watch_.Hold();
+  const int named = Named([&](bool anyName) {
+    return anyName ? files_.NameTemporary(holder, temporary_)
+                   : files_.LinkUnnamed(holder, temporary_.c_str());
+  });
+  const int error = errno;
+  if (named == 0) {
+    temporaryNamed_ = true;
+    watch_.Watch(temporary_.c_str());
+  }
+  watch_.Release();
+  if (named != 0) {
+    errno = error;
+    return Failed(ReplaceStep::Rename);
+  }
+  return std::nullopt;
+}
+
+std::optional<ReplaceFailure> FileReplacement::Placed() {
   watch_.Forget();
   temporary_.Assign("");
   temporaryNamed_ = false;
+  // Its close was checked through fd_ already; this one lets the file and its lock go.
+  if (lockFd_ >= 0) files_.Close(lockFd_);
+  lockFd_ = -1;
   way_ = Way::None;
   if (options_.sync && files_.SyncDirectory(PathBuffer(target_.Directory()).c_str()) != 0) {
     return ReplaceFailure{errno, ReplaceStep::Sync};
@@ -531,18 +587,21 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
 }
 
 void FileReplacement::Abandon() {
-  if (way_ == Way::None && fd_ < 0 && temporary_.empty()) return;
+  if (way_ == Way::None && fd_ < 0 && lockFd_ < 0 && temporary_.empty()) return;
   const int savedErrno = errno;
   files_.SetCleaningUp(true);
   watch_.Hold();
-  if (fd_ >= 0 && way_ != Way::DeviceStream) files_.Close(fd_);
-  fd_ = -1;
+  // The name goes before the file's lock: no other run finds it unlocked.
   if (!temporary_.empty()) {
     if (temporaryNamed_) files_.Remove(temporary_.c_str());
     watch_.Forget();
     temporary_.Assign("");
     temporaryNamed_ = false;
   }
+  if (fd_ >= 0 && way_ != Way::DeviceStream) files_.Close(fd_);
+  fd_ = -1;
+  if (lockFd_ >= 0) files_.Close(lockFd_);
+  lockFd_ = -1;
   watch_.Release();
   files_.SetCleaningUp(false);
   way_ = Way::None;

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "files/file_system.h"
+#include "files/left_temporaries.h"
 #include "files/path_buffer.h"
 #include "files/temporary_file_guard.h"
 
@@ -33,6 +35,10 @@ inline constexpr std::string_view kKeptCopyMark = "enz-kept: the old text of ";
 // where it is and how to put it back.
 std::string EarlierCopyText(std::string_view copy);
 
+// What to tell the user of a temporary file a killed run left beside a file, which this run
+// removed (FileReplacement::removedTemporaries).
+std::string RemovedTemporaryText(std::string_view temporary);
+
 struct ReplaceFailure {
   int errorNumber;
   ReplaceStep step;
@@ -56,7 +62,11 @@ struct ReplaceOptions {
 // disk, a closed descriptor, a signal) leaves the old file as it was:
 // - a regular file, or none yet, gets a temporary file in its own directory, renamed over it
 //   only when complete; the new file keeps the old one's owner, mode (set-id bits too), ACL and
-//   user and security attributes, or gets 0666 less the umask when there was none;
+//   user and security attributes, or gets 0666 less the umask when there was none. The
+//   temporary file has no name while it is written; a new file is then linked in under its own
+//   name, and one that replaces a file takes a marked name (MarkedTemporaryName) only for its
+//   rename, locked meanwhile, so that the next run can tell one a killed run left and remove it
+//   (where the file system has no unnamed files, it has that name from the start);
 // - a symbolic link is followed, even to a file not made yet: the file it leads to is replaced,
 //   the link stays;
 // - a file with more than one hard link, one in a directory that takes no new file (when
@@ -104,6 +114,11 @@ class FileReplacement {
   // running writer's copy is not taken for one. The copy is left alone: this run keeps a copy
   // of its own, under another name; the caller tells the user where the earlier one is.
   const PathBuffer& earlierCopy() const { return earlierCopy_; }
+  // After Begin: the temporary files that killed runs left beside the file under its marked
+  // names, which Begin removed; the caller tells the user.
+  std::span<const PathBuffer> removedTemporaries() const {
+    return {removed_.data(), removedCount_};
+  }
 
  private:
   std::optional<ReplaceFailure> FollowLinks(const char* path);
@@ -111,6 +126,19 @@ class FileReplacement {
   // function, so that its path buffers are on the stack only when there is a link.
   [[gnu::noinline]] bool StepAlongLink();
   std::optional<ReplaceFailure> OpenTemporary(unsigned mode);
+  // Gives temporary_ a name by `make` (make(false) makes or links the name temporary_ holds,
+  // EEXIST when it is taken; make(true) one of random letters by its rule): a marked name that
+  // is free, else (every one taken by as many runs at once) a random one. What `make` returns.
+  template <typename Make>
+  int Named(Make make);
+  // Takes the temporary file's lock, which tells other runs it is no killed run's while it has a
+  // name: false only when another run holds it already. A file system without locks goes on
+  // without.
+  bool LockTemporary(int fd);
+  // Names the file made without a name through `holder`, one of its descriptors.
+  std::optional<ReplaceFailure> NameUnnamed(int holder);
+  // The new file is in place: what is left of the temporary file is let go.
+  std::optional<ReplaceFailure> Placed();
   std::optional<ReplaceFailure> StageInMemory();
   // Notes in earlierCopy_ a copy a killed run of this program left beside the file.
   void LookForEarlierCopy();
@@ -151,6 +179,11 @@ class FileReplacement {
   FileStatus old_;   // what was there, when it existed
   FileStatus made_;  // the temporary file, when one replaces a file that existed
   int fd_ = -1;
+  // A second descriptor of the temporary file, which holds it and its lock from the close of
+  // fd_ until it is in place; -1 when there is none.
+  int lockFd_ = -1;
+  std::array<PathBuffer, kMarkedTemporaryNames> removed_;
+  std::size_t removedCount_ = 0;
   PathBuffer keptCopy_;     // the copy of the old contents beside a file written in place
   PathBuffer earlierCopy_;  // a killed run's copy found beside it
   // The whole old text of a file written in place.

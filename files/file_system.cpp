@@ -197,6 +197,14 @@ int PosixFileSystem::Lock(int fd) {
   return Retried([&] { return ::flock(fd, LOCK_EX); });
 }
 
+int PosixFileSystem::TryLock(int fd) {
+  return Restarted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
+}
+
+int PosixFileSystem::Duplicate(int fd) {
+  return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
 int PosixFileSystem::Sync(int fd) {
   return Restarted([&] { return ::fsync(fd); });
 }
@@ -307,6 +315,12 @@ int PosixFileSystem::MakeUnnamedTemporary(const PathBuffer& path, unsigned mode)
 }
 
 int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
+  const auto create = [&] {
+    return Restarted([&] {
+      return ::open(path.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    });
+  };
+  if (!IsTemplate(path)) return create();
   if (mode == 0600) return Restarted([&] { return ::mkostemp(path.data(), O_CLOEXEC); });
   // mkostemp asks for 0600 whatever the directory's default ACL says: a file that is to be as
   // any new file there is made with the mode asked, under a name tried until one is free.
@@ -314,29 +328,29 @@ int PosixFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     path = pattern;
     PickTemporaryName(path);
-    const int fd = Restarted([&] {
-      return ::open(path.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-    });
+    const int fd = create();
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-int PosixFileSystem::NameTemporary(int fd, PathBuffer& path) {
-  if (!IsTemplate(path)) return 0;
+int PosixFileSystem::LinkUnnamed(int fd, const char* path) {
+  if (namingWay_ == NamingWay::ByDescriptor) {
+    return Restarted([&] { return ::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH); });
+  }
   char self[32];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return Restarted([&] { return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW); });
+}
+
+int PosixFileSystem::NameTemporary(int fd, PathBuffer& path) {
+  if (!IsTemplate(path)) return 0;
   const PathBuffer pattern = path;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     path = pattern;
     PickTemporaryName(path);
-    const int linked = Restarted([&] {
-      return namingWay_ == NamingWay::ByDescriptor
-                 ? ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH)
-                 : ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-    });
-    if (linked == 0) return 0;
+    if (LinkUnnamed(fd, path.c_str()) == 0) return 0;
     if (errno != EEXIST) break;
   }
   const int error = errno;

@@ -72,6 +72,12 @@ class FileSystem {
   // Waits until no other program holds the file's lock, then holds it until `fd` is closed:
   // two programs writing the same file in place take turns.
   virtual int Lock(int fd) = 0;
+  // Takes the file's lock as Lock does, but without waiting: EWOULDBLOCK when another program
+  // holds it.
+  virtual int TryLock(int fd) = 0;
+  // A second descriptor of the same open file: it shares the first one's lock, which lasts
+  // until both are closed.
+  virtual int Duplicate(int fd) = 0;
   // Puts what was written on the disk.
   virtual int Sync(int fd) = 0;
   // Puts the names in the directory (a rename into it) on the disk.
@@ -96,10 +102,13 @@ class FileSystem {
   // `mode` is asked as a new file's mode is: less the umask, or as the directory's default ACL
   // says.
   virtual int MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) = 0;
-  // Makes a new empty file in the directory of `path`, whose last six characters are "XXXXXX"
-  // and are replaced to make a unique name: `path` names the file. A descriptor for reading and
-  // writing; `mode` as above.
+  // Makes a new empty file at `path` (EEXIST when the name is taken), or, where its last six
+  // characters are "XXXXXX", under a unique name made by replacing them: `path` names the file.
+  // A descriptor for reading and writing; `mode` as above.
   virtual int MakeTemporary(PathBuffer& path, unsigned mode = 0600) = 0;
+  // Gives a file MakeUnnamedTemporary made the name `path`, in one step: EEXIST when the name is
+  // taken (an existing file is never replaced). 0, or -1 with errno.
+  virtual int LinkUnnamed(int fd, const char* path) = 0;
   // Gives a file MakeUnnamedTemporary made a unique name by `path`'s rule (its last six
   // characters "XXXXXX"); `path` then names it. Nothing to do for a file named already. 0, or -1
   // with errno.
@@ -153,6 +162,8 @@ class PosixFileSystem final : public FileSystem {
   int Seek(int fd, long long offset) override;
   int Truncate(int fd, long long length) override;
   int Lock(int fd) override;
+  int TryLock(int fd) override;
+  int Duplicate(int fd) override;
   int Sync(int fd) override;
   int SyncDirectory(const char* path) override;
   // Not made again on EINTR: on Linux the descriptor is released either way.
@@ -165,6 +176,7 @@ class PosixFileSystem final : public FileSystem {
   unsigned UserId() override;
   int MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) override;
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
+  int LinkUnnamed(int fd, const char* path) override;
   int NameTemporary(int fd, PathBuffer& path) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;

@@ -80,6 +80,9 @@ class StandardErrorNotices final : public enzsplit::SubfileNotices {
         "its directory takes no new file: written in place, with no copy of its old text beside "
         "it (only kill -9 while it is written can leave it torn)");
   }
+  void TellRemoved(const char* subfile, std::string_view temporary) override {
+    Say(subfile, enzsplit::RemovedTemporaryText(temporary));
+  }
 
  private:
   void Say(const char* subfile, const std::string& text) {

@@ -50,7 +50,8 @@ TEST(WriteSubfiles, SelectsEachSubfilesEntriesInCatalogueOrderWithCrLf) {
 }
 
 // What the user is to know of a subfile reaches the notices: a directory that takes no new file
-// (written in place with no copy, said before it is written), and a copy a killed run left.
+// (written in place with no copy, said before it is written), a copy a killed run left, and a
+// temporary file one left, removed.
 class RecordedNotices final : public SubfileNotices {
  public:
   void Tell(const char* subfile, std::string_view copy) override {
@@ -58,6 +59,9 @@ class RecordedNotices final : public SubfileNotices {
   }
   void TellInPlaceWithoutCopy(const char* subfile) override {
     told += std::string(subfile) + " in place without a copy\n";
+  }
+  void TellRemoved(const char* subfile, std::string_view temporary) override {
+    told += std::string(subfile) + " removed " + std::string(temporary) + "\n";
   }
   std::string told;
 };
@@ -84,6 +88,17 @@ TEST(WriteSubfiles, TellsWhatTheUserIsToKnowOfASubfile) {
   ASSERT_FALSE(WriteSubfiles(MakeCatalogue({kEco}), linked, noWatch, &earlier));
   EXPECT_EQ(earlier.told, "ALL.ENZ earlier ./enz-kept." + inode + "\n");
   EXPECT_EQ(*linked.File("twin.enz"), kEco + "\r\n");
+
+  // A temporary file a killed run left under the marked name of 6BASE.ENZ's.
+  MemoryFileSystem killed;
+  PathBuffer left;
+  ASSERT_TRUE(MarkedTemporaryName(PathBuffer("6BASE.ENZ"), 0, left));
+  killed.SetFile(std::string(left.view()), "the new text, never put in place\r\n");
+  RecordedNotices removed;
+  ASSERT_FALSE(WriteSubfiles(MakeCatalogue({kEco}), killed, noWatch, &removed));
+  EXPECT_EQ(removed.told, "6BASE.ENZ removed " + std::string(left.view()) + "\n");
+  EXPECT_EQ(killed.Paths(),
+            (std::vector<std::string>{"5BASE.ENZ", "6BASE.ENZ", "ALL.ENZ", "ALLSYMM.ENZ"}));
 }
 
 TEST(WriteSubfiles, EmptyCatalogueMakesFourEmptyFilesReplacingOldOnes) {
@@ -222,8 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
                            1,
                            {EPERM, FileOperation::CopySubfileAttributes},
                            {N, O, O, O}},
+        // Two closes a subfile: the descriptor written, then the copy that held it until the
+        // rename.
         SubfileFailureCase{
-            "Close", Call::Close, ENOSPC, 2, {ENOSPC, FileOperation::CloseSubfile}, {N, N, O, O}},
+            "Close", Call::Close, ENOSPC, 4, {ENOSPC, FileOperation::CloseSubfile}, {N, N, O, O}},
         SubfileFailureCase{
             "Rename", Call::Rename, EIO, 3, {EIO, FileOperation::RenameSubfile}, {N, N, N, O}}),
     [](const auto& info) { return std::string(info.param.name); });

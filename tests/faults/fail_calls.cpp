@@ -1,12 +1,17 @@
 // Preloaded into the program under test to make one file operation fail, for root too.
 //
 //   ENZSPLIT_FAULT_PATH   file name (last path component) whose operations are affected
-//   ENZSPLIT_FAULT_CALL   open | read | write | close | shortwrite
+//   ENZSPLIT_FAULT_CALL   open | read | write | close | shortwrite | tmpfile | emptypathlink
 //   ENZSPLIT_FAULT_ERRNO  the error number the failing call reports (not for shortwrite)
 //   ENZSPLIT_FAULT_SKIP   how many matching calls succeed before one fails (default 0)
 //
 // open() of the named file is tracked, so read, write and close fail on its descriptor only.
 // A short write stores half of what it was given and reports that count.
+//
+// tmpfile and emptypathlink stand for a system that lacks something, not for one failure: every
+// open with O_TMPFILE (a file system without unnamed files), or every linkat with AT_EMPTY_PATH
+// (a kernel that lets no opener name a file by its descriptor), fails with the errno, whatever
+// the path.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,8 +74,18 @@ Function Next(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+// True when every call of this kind is refused (tmpfile, emptypathlink).
+bool Lacks(const char* call) {
+  const Fault& fault = CurrentFault();
+  return fault.call != nullptr && std::strcmp(fault.call, call) == 0;
+}
+
 int OpenWith(const char* path, int flags, mode_t mode) {
   static auto realOpen = Next<int (*)(const char*, int, ...)>("open");
+  if ((flags & O_TMPFILE) == O_TMPFILE && Lacks("tmpfile")) {
+    errno = CurrentFault().error;
+    return -1;
+  }
   if (NamesFaultPath(path) && FailsNow("open")) {
     errno = CurrentFault().error;
     return -1;
@@ -117,6 +132,15 @@ ssize_t write(int fd, const void* buffer, size_t size) {
     if (size > 1 && FailsNow("shortwrite")) return realWrite(fd, buffer, size / 2);
   }
   return realWrite(fd, buffer, size);
+}
+
+int linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+  static auto realLinkat = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+  if ((flags & AT_EMPTY_PATH) != 0 && Lacks("emptypathlink")) {
+    errno = CurrentFault().error;
+    return -1;
+  }
+  return realLinkat(fromDirectory, from, toDirectory, to, flags);
 }
 
 int close(int fd) {

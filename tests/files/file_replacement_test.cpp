@@ -462,5 +462,202 @@ TEST(FileReplacement, WritesInPlaceWhereTheDirectoryTakesNoNewFileIfAsked) {
   EXPECT_EQ(*files.File("shared/ALL.ENZ"), kNew);
 }
 
+// The path of the `attempt`-th marked name of lab.enz's temporary file, as the tree names it.
+std::string MarkedName(int attempt, const char* target = "lab.enz") {
+  PathBuffer name;
+  EXPECT_TRUE(MarkedTemporaryName(PathBuffer(target), attempt, name));
+  std::string path(name.view());
+  return path.starts_with("./") ? path.substr(2) : path;
+}
+
+// A temporary file that a killed run left under one of the file's marked names is removed by
+// the next run that replaces the file, which tells the caller (removedTemporaries); a file of a
+// like name is left as it is when it is another user's, has a second name, is held by a
+// running run, or has none of the marked names.
+struct LeftTemporaryCase {
+  const char* name;
+  int attempt;     // which marked name it has; -1: one that is none of them
+  unsigned owner;  // lab.enz's owner is 1234, the user root
+  bool secondName;
+  bool held;  // a running run holds its lock
+  bool removed;
+};
+
+class LeftTemporary : public ::testing::TestWithParam<LeftTemporaryCase> {};
+
+TEST_P(LeftTemporary, IsRemovedOnlyWhenItIsAKilledRunsOwn) {
+  const LeftTemporaryCase& c = GetParam();
+  MemoryFileSystem files;
+  files.SetFile("lab.enz", std::string(kOld), 0644, 1234, 1234);
+  const std::string left = c.attempt >= 0 ? MarkedName(c.attempt) : "enz.Ab3dE9";
+  const std::string text = "the new text of a killed run\r\n";
+  files.SetFile(left, text, 0644, c.owner, c.owner);
+  if (c.secondName) files.AddHardLink(left, "kept.enz");
+  OwnedDescriptor holder(files, c.held ? files.OpenForReading(left.c_str()) : -1);
+  if (c.held) {
+    ASSERT_EQ(files.TryLock(holder.get()), 0);
+  }
+  for (const bool unnamed : {false, true}) {
+    SCOPED_TRACE(unnamed ? "made without a name" : "named from the start");
+    files.SetUnnamedTemporaries(unnamed);
+    NoTemporaryFileWatch watch;
+    FileReplacement replacement(files, watch);
+    ASSERT_EQ(replacement.Begin("lab.enz"), std::nullopt);
+    std::vector<std::string> removed;
+    for (const PathBuffer& path : replacement.removedTemporaries()) {
+      removed.emplace_back(path.view());
+    }
+    const bool removedNow = c.removed && !unnamed;  // the second round finds it gone
+    EXPECT_EQ(removed,
+              removedNow ? std::vector<std::string>{"./" + left} : std::vector<std::string>{});
+    ASSERT_EQ(files.Write(replacement.fd(), kNew), static_cast<long>(kNew.size()));
+    ASSERT_EQ(replacement.Commit(), std::nullopt);
+    EXPECT_EQ(*files.File("lab.enz"), kNew);
+    std::vector<std::string> after = {"lab.enz"};
+    if (c.secondName) after.insert(after.begin(), "kept.enz");
+    if (!c.removed) after.push_back(left);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(files.Paths(), after);
+    if (!c.removed) {
+      ASSERT_NE(files.File(left), nullptr);
+      EXPECT_EQ(*files.File(left), text);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftTemporary,
+    ::testing::Values(LeftTemporaryCase{"OfTheUser", 0, 0, false, false, true},
+                      LeftTemporaryCase{"OfTheFilesOwner", 0, 1234, false, false, true},
+                      LeftTemporaryCase{"UnderTheSecondName", 1, 0, false, false, true},
+                      LeftTemporaryCase{"OfAnotherUser", 0, 777, false, false, false},
+                      LeftTemporaryCase{"WithASecondName", 0, 0, true, false, false},
+                      LeftTemporaryCase{"HeldByARunningRun", 0, 0, false, true, false},
+                      LeftTemporaryCase{"UnderALikeName", -1, 0, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where files can be made without a name, the temporary file has none while it is written; a
+// new file is linked in under its own name, and one that replaces a file gets its marked name
+// only after the close is checked and the lock taken, just before the rename.
+TEST(FileReplacement, AFileMadeWithoutANameHasNoneUntilItIsInPlace) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "replacing a file" : "a new file");
+    MemoryFileSystem files;
+    files.SetUnnamedTemporaries(true);
+    if (existed) files.SetFile("lab.enz", std::string(kOld));
+    const std::vector<std::string> before = files.Paths();
+    NoTemporaryFileWatch watch;
+    FileReplacement replacement(files, watch);
+    ASSERT_EQ(replacement.Begin("lab.enz"), std::nullopt);
+    ASSERT_EQ(files.Write(replacement.fd(), kNew), static_cast<long>(kNew.size()));
+    EXPECT_EQ(files.Paths(), before);
+    ASSERT_EQ(replacement.Commit(), std::nullopt);
+    EXPECT_EQ(*files.File("lab.enz"), kNew);
+    EXPECT_EQ(files.Paths(), std::vector<std::string>{"lab.enz"});
+    EXPECT_EQ(files.OpenCount(), 0);
+    const std::vector<Call>& calls = files.Calls();
+    const auto at = [&](Call call) { return std::find(calls.begin(), calls.end(), call); };
+    EXPECT_LT(at(Call::Close), at(Call::LinkUnnamed)) << "closed, and checked, before it is named";
+    if (existed) {
+      EXPECT_LT(at(Call::TryLock), at(Call::LinkUnnamed)) << "locked before it has a name";
+      EXPECT_LT(at(Call::LinkUnnamed), at(Call::Rename));
+    } else {
+      EXPECT_EQ(at(Call::Rename), calls.end()) << "linked in under its own name";
+    }
+  }
+}
+
+// A failure on the way leaves the file as it was and no name of the temporary file: a close
+// that fails comes before any name is made, a failed link before any rename. With no
+// descriptor to spare for the copy that holds the file, it is named first and closed just
+// before the rename.
+struct UnnamedFailureCase {
+  const char* name;
+  bool existed;
+  Call call;
+  int errorNumber;
+  std::optional<ReplaceFailure> failure;
+  std::optional<Call> notMade;  // a call that must not have been made
+};
+
+class UnnamedTemporaryFailure : public ::testing::TestWithParam<UnnamedFailureCase> {};
+
+TEST_P(UnnamedTemporaryFailure, LeavesTheFileAsItWasAndNoName) {
+  const UnnamedFailureCase& c = GetParam();
+  MemoryFileSystem files;
+  files.SetUnnamedTemporaries(true);
+  if (c.existed) files.SetFile("lab.enz", std::string(kOld));
+  files.FailCall(c.call, c.errorNumber);
+  EXPECT_EQ(Replace(files, "lab.enz"), c.failure);
+  const std::string* left = files.File("lab.enz");
+  const std::string_view expected = !c.failure ? kNew : c.existed ? kOld : "none";
+  EXPECT_EQ(left != nullptr ? std::string_view(*left) : "none", expected);
+  EXPECT_EQ(files.Paths().size(), left != nullptr ? 1u : 0u);
+  EXPECT_EQ(files.OpenCount(), 0);
+  if (c.notMade) {
+    const std::vector<Call>& calls = files.Calls();
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), *c.notMade), calls.end());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, UnnamedTemporaryFailure,
+    ::testing::Values(UnnamedFailureCase{"CloseOfANewFile", false, Call::Close, ENOSPC,
+                                         ReplaceFailure{ENOSPC, ReplaceStep::Close},
+                                         Call::LinkUnnamed},
+                      UnnamedFailureCase{"CloseOfAReplacement", true, Call::Close, ENOSPC,
+                                         ReplaceFailure{ENOSPC, ReplaceStep::Close},
+                                         Call::LinkUnnamed},
+                      UnnamedFailureCase{"LinkOfANewFile", false, Call::LinkUnnamed, EIO,
+                                         ReplaceFailure{EIO, ReplaceStep::Rename}, Call::Rename},
+                      UnnamedFailureCase{"LinkOfAReplacement", true, Call::LinkUnnamed, EIO,
+                                         ReplaceFailure{EIO, ReplaceStep::Rename}, Call::Rename},
+                      UnnamedFailureCase{"RenameOfAReplacement", true, Call::Rename, EIO,
+                                         ReplaceFailure{EIO, ReplaceStep::Rename}, std::nullopt},
+                      UnnamedFailureCase{"NoDescriptorToSpareForANewFile", false, Call::Duplicate,
+                                         EMFILE, std::nullopt, std::nullopt},
+                      UnnamedFailureCase{"NoDescriptorToSpareForAReplacement", true,
+                                         Call::Duplicate, EMFILE, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file made at the target while the new one was written is replaced, as a rename replaces it.
+TEST(FileReplacement, AFileMadeMeanwhileIsReplaced) {
+  MemoryFileSystem files;
+  files.SetUnnamedTemporaries(true);
+  NoTemporaryFileWatch watch;
+  FileReplacement replacement(files, watch);
+  ASSERT_EQ(replacement.Begin("lab.enz"), std::nullopt);
+  ASSERT_EQ(files.Write(replacement.fd(), kNew), static_cast<long>(kNew.size()));
+  files.SetFile("lab.enz", "made meanwhile\r\n");
+  ASSERT_EQ(replacement.Commit(), std::nullopt);
+  EXPECT_EQ(*files.File("lab.enz"), kNew);
+  EXPECT_EQ(files.Paths(), std::vector<std::string>{"lab.enz"});
+}
+
+// Runs replacing one file at once each take a marked name of their own, and none takes another's
+// for a killed run's: the lock tells. With every marked name taken, a name of random letters.
+TEST(FileReplacement, RunsAtOnceLeaveEachOthersTemporaryFiles) {
+  MemoryFileSystem files;
+  files.SetFile("lab.enz", std::string(kOld));
+  NoTemporaryFileWatch watch;
+  FileReplacement first(files, watch), second(files, watch), third(files, watch);
+  ASSERT_EQ(first.Begin("lab.enz"), std::nullopt);
+  ASSERT_EQ(second.Begin("lab.enz"), std::nullopt);
+  ASSERT_EQ(third.Begin("lab.enz"), std::nullopt);
+  EXPECT_TRUE(second.removedTemporaries().empty());
+  EXPECT_TRUE(third.removedTemporaries().empty());
+  const std::vector<std::string> paths = files.Paths();
+  EXPECT_EQ(paths.size(), 4u);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), MarkedName(0)), paths.end());
+  EXPECT_NE(std::find(paths.begin(), paths.end(), MarkedName(1)), paths.end());
+  for (FileReplacement* run : {&first, &second, &third}) {
+    ASSERT_EQ(files.Write(run->fd(), kNew), static_cast<long>(kNew.size()));
+    ASSERT_EQ(run->Commit(), std::nullopt);
+  }
+  EXPECT_EQ(*files.File("lab.enz"), kNew);
+  EXPECT_EQ(files.Paths(), std::vector<std::string>{"lab.enz"});
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
 }  // namespace
 }  // namespace enzsplit

@@ -1,7 +1,9 @@
 // The real file system under the seam: what only a disk shows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -124,6 +126,48 @@ TEST(PosixFileReplacement, ReplacesAFileWhoseNameIsAsLongAsNamesGo) {
   ASSERT_EQ(files.Write(replacement.fd(), "new\r\n"), 5);
   ASSERT_EQ(replacement.Commit(), std::nullopt);
   EXPECT_EQ(ReadFile(lab), "new\r\n");
+}
+
+// On a disk: a temporary file that a killed run left under the file's marked name is removed by
+// the next run; while another process holds its lock (a run still writing), it stays.
+TEST(PosixFileReplacement, RemovesAKilledRunsTemporaryFileButNotARunningRunsOne) {
+  TempDirectory directory;
+  const fs::path lab = directory / "lab.enz";
+  WriteFile(lab, "old\r\n");
+  PathBuffer left;
+  ASSERT_TRUE(MarkedTemporaryName(PathBuffer(lab.string()), 0, left));
+  WriteFile(left.c_str(), "the new text of a killed run\r\n");
+  const auto replace = [&](std::string_view text) {
+    PosixFileSystem files;
+    NoTemporaryFileWatch watch;
+    FileReplacement replacement(files, watch);
+    EXPECT_EQ(replacement.Begin(lab.c_str()), std::nullopt);
+    const std::size_t removed = replacement.removedTemporaries().size();
+    EXPECT_EQ(files.Write(replacement.fd(), text), static_cast<long>(text.size()));
+    EXPECT_EQ(replacement.Commit(), std::nullopt);
+    return removed;
+  };
+
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // Stands for a running run: holds the file's lock until the test ends it.
+    const int fd = ::open(left.c_str(), O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    ::raise(SIGSTOP);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the holder took the lock";
+  EXPECT_EQ(replace("first\r\n"), 0u);
+  EXPECT_TRUE(fs::exists(left.c_str()));
+  ::kill(holder, SIGKILL);
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+
+  EXPECT_EQ(replace("second\r\n"), 1u);
+  EXPECT_EQ(ReadFile(lab), "second\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator{}), 1);
 }
 
 // After Ctrl-C every call that may wait gives up, but putting back what was half-done does not.

@@ -358,9 +358,33 @@ int MemoryFileSystem::Truncate(int fd, long long length) {
   return 0;
 }
 
+int MemoryFileSystem::TakeLock(int fd, int heldError) {
+  OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  const auto holder = file->node->lockHolder.lock();
+  if (holder && holder != file->description) {
+    errno = heldError;
+    return -1;
+  }
+  file->node->lockHolder = file->description;
+  return 0;
+}
+
 int MemoryFileSystem::Lock(int fd) {
   if (Fails(Call::Lock)) return -1;
-  return Lookup(fd) == nullptr ? -1 : 0;
+  return TakeLock(fd, EDEADLK);
+}
+
+int MemoryFileSystem::TryLock(int fd) {
+  if (Fails(Call::TryLock)) return -1;
+  return TakeLock(fd, EWOULDBLOCK);
+}
+
+int MemoryFileSystem::Duplicate(int fd) {
+  if (Fails(Call::Duplicate)) return -1;
+  const OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  return Add(*file);
 }
 
 int MemoryFileSystem::SyncDirectory(const char* path) {
@@ -505,26 +529,84 @@ int MemoryFileSystem::CheckAccess(const char* path, Access access) {
   return -1;
 }
 
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::NewFileIn(const std::string& path,
+                                                                    unsigned mode) {
+  const auto directory = nodes_.at(Normal(DirectoryOf(path)));
+  const auto inherited = directory->attributes.find("system.posix_acl_default");
+  const bool hasDefaultAcl = inherited != directory->attributes.end();
+  auto node = NewNode(FileKind::Regular, hasDefaultAcl ? mode : mode & ~creationMask_);
+  if (hasDefaultAcl) node->attributes["system.posix_acl_access"] = inherited->second;
+  return node;
+}
+
+std::string MemoryFileSystem::UniqueName(std::string pattern) {
+  do {
+    const std::string number = std::to_string(100000 + ++temporaries_);
+    pattern.replace(pattern.size() - 6, 6, number.substr(number.size() - 6));
+  } while (nodes_.count(Normal(pattern)) > 0);
+  return pattern;
+}
+
+bool MemoryFileSystem::Named(const Node& node) const {
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [&](const auto& entry) { return entry.second.get() == &node; });
+}
+
+int MemoryFileSystem::MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) {
+  if (Fails(Call::MakeUnnamedTemporary)) return -1;
+  if (!unnamedTemporaries_) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  const std::string name(path.view());
+  if (!MayAddTo(name)) return -1;
+  return Add({NewFileIn(name, mode), 0, true, true});
+}
+
 int MemoryFileSystem::MakeTemporary(PathBuffer& path, unsigned mode) {
   if (Fails(Call::MakeTemporary)) return -1;
+  std::string name(path.view());
+  if (!MayAddTo(name)) return -1;
+  if (name.ends_with("XXXXXX")) {
+    name = UniqueName(name);
+  } else if (nodes_.count(Normal(name)) > 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  path.Assign(name);
+  auto node = NewFileIn(name, mode);
+  nodes_[Normal(name)] = node;
+  return Add({node, 0, true, true});
+}
+
+int MemoryFileSystem::LinkUnnamed(int fd, const char* path) {
+  if (Fails(Call::LinkUnnamed)) return -1;
+  const OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  if (nodes_.count(Normal(path)) > 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (!MayAddTo(path)) return -1;
+  nodes_[Normal(path)] = file->node;
+  return 0;
+}
+
+int MemoryFileSystem::NameTemporary(int fd, PathBuffer& path) {
+  if (Fails(Call::NameTemporary)) return -1;
+  const OpenFile* file = Lookup(fd);
+  if (file == nullptr) return -1;
+  if (Named(*file->node)) return 0;
   std::string name(path.view());
   if (!name.ends_with("XXXXXX")) {
     errno = EINVAL;
     return -1;
   }
   if (!MayAddTo(name)) return -1;
-  do {
-    const std::string number = std::to_string(100000 + ++temporaries_);
-    name.replace(name.size() - 6, 6, number.substr(number.size() - 6));
-  } while (nodes_.count(Normal(name)) > 0);
+  name = UniqueName(name);
   path.Assign(name);
-  const auto directory = nodes_.at(Normal(DirectoryOf(name)));
-  const auto inherited = directory->attributes.find("system.posix_acl_default");
-  const bool hasDefaultAcl = inherited != directory->attributes.end();
-  auto node = NewNode(FileKind::Regular, hasDefaultAcl ? mode : mode & ~creationMask_);
-  if (hasDefaultAcl) node->attributes["system.posix_acl_access"] = inherited->second;
-  nodes_[Normal(name)] = node;
-  return Add({node, 0, true, true});
+  nodes_[Normal(name)] = file->node;
+  return 0;
 }
 
 int MemoryFileSystem::SetOwner(int fd, unsigned owner, unsigned group) {

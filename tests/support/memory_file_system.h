@@ -31,6 +31,8 @@ class MemoryFileSystem : public FileSystem {
     Seek,
     Truncate,
     Lock,
+    TryLock,
+    Duplicate,
     Sync,
     SyncDirectory,
     Close,
@@ -39,7 +41,10 @@ class MemoryFileSystem : public FileSystem {
     StatusOf,
     ReadLink,
     CheckAccess,
+    MakeUnnamedTemporary,
     MakeTemporary,
+    LinkUnnamed,
+    NameTemporary,
     SetOwner,
     SetMode,
     ListAttributes,
@@ -69,6 +74,9 @@ class MemoryFileSystem : public FileSystem {
   // The program's user: its owner and group, and whether it may do what root may.
   void SetUser(unsigned owner, unsigned group, bool privileged);
   void SetCreationMask(unsigned mask) { creationMask_ = mask; }
+  // Whether files may be made without a name (MakeUnnamedTemporary), as on Linux's own file
+  // systems; by default every file has a name from the start, as on one without such files.
+  void SetUnnamedTemporaries(bool on) { unnamedTemporaries_ = on; }
   // A read hands out at most this many bytes, as a pipe or a slow device may (0: no limit).
   void SetReadLimit(std::size_t bytes) { readLimit_ = bytes; }
   // Every call made so far, in order, to check that one came before another.
@@ -102,7 +110,11 @@ class MemoryFileSystem : public FileSystem {
   long Write(int fd, std::string_view bytes) override;
   int Seek(int fd, long long offset) override;
   int Truncate(int fd, long long length) override;
+  // A lock another open file holds fails with EDEADLK: nothing here can wait for it.
   int Lock(int fd) override;
+  int TryLock(int fd) override;
+  // The copy shares the lock, not the place where the next read or write starts.
+  int Duplicate(int fd) override;
   int Sync(int fd) override;
   int SyncDirectory(const char* path) override;
   int Close(int fd) override;
@@ -112,15 +124,14 @@ class MemoryFileSystem : public FileSystem {
   int ReadLink(const char* path, PathBuffer& target) override;
   int CheckAccess(const char* path, Access access) override;
   unsigned UserId() override { return user_; }
-  // Every file here has a name from the start, as on a file system without unnamed files.
-  int MakeUnnamedTemporary(const PathBuffer&, unsigned) override {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
+  // EOPNOTSUPP unless SetUnnamedTemporaries.
+  int MakeUnnamedTemporary(const PathBuffer& path, unsigned mode) override;
   // A directory's "system.posix_acl_default" attribute becomes the new file's access ACL, and
   // the umask is then not applied, as Linux does.
   int MakeTemporary(PathBuffer& path, unsigned mode) override;
-  int NameTemporary(int, PathBuffer&) override { return 0; }
+  int LinkUnnamed(int fd, const char* path) override;
+  // Nothing to do for a file that has a name.
+  int NameTemporary(int fd, PathBuffer& path) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int SetMode(int fd, unsigned mode) override;
   long ListAttributes(const char* path, char* buffer, std::size_t size) override;
@@ -142,18 +153,30 @@ class MemoryFileSystem : public FileSystem {
     bool writable = true;    // a directory that may take new names
     bool anonymous = false;  // in memory, not on the disk (MakeAnonymous)
     std::map<std::string, std::string> attributes;
+    std::weak_ptr<const int> lockHolder;  // the open file holding its lock, while one does
   };
   struct OpenFile {
     std::shared_ptr<Node> node;
     std::size_t position = 0;
     bool writing = false;
     bool reading = !writing;
+    // Shared by a descriptor and its copies: the lock lasts while one of them is open.
+    std::shared_ptr<const int> description = std::make_shared<const int>(0);
   };
 
   bool Fails(Call call);
   // The mode a new file gets: 0666 less the creation mask.
   unsigned NewFileMode() const { return 0666 & ~creationMask_; }
   std::shared_ptr<Node> NewNode(FileKind kind, unsigned mode);
+  // A new regular file in the directory of `path`, with `mode` as a new file gets it there.
+  std::shared_ptr<Node> NewFileIn(const std::string& path, unsigned mode);
+  // `pattern` with its last six characters made into a number no file's name has.
+  std::string UniqueName(std::string pattern);
+  // Whether `node` has a name in the tree.
+  bool Named(const Node& node) const;
+  // Takes the lock of the file behind `fd` for it: 0, or -1 with `heldError` when another open
+  // file holds it.
+  int TakeLock(int fd, int heldError);
   // The path with its links followed (the last one too when `followLast`); errno on failure.
   std::optional<std::string> Resolved(std::string path, bool followLast) const;
   std::shared_ptr<Node> Find(const std::string& path, bool followLast) const;
@@ -177,6 +200,7 @@ class MemoryFileSystem : public FileSystem {
   bool privileged_ = true;
   unsigned long long nextInode_ = 1;
   unsigned temporaries_ = 0;
+  bool unnamedTemporaries_ = false;
 };
 
 }  // namespace enzsplit
