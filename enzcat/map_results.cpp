@@ -84,6 +84,16 @@ bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
   return cut + 1 >= first || cut <= last;
 }
 
+bool MapResults::SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const {
+  if (!filter.within) return true;
+  const auto [first, last] = *filter.within;
+  const std::size_t region = first <= last ? last - first + 1 : size() - first + 1 + last;
+  // How far into the region the site starts, counted on round the origin: a site that starts
+  // before the region, or runs out of it, ends past the region's length.
+  const std::size_t into = start >= first ? start - first : start + size() - first;
+  return into + length <= region;
+}
+
 bool MapResults::Shown(std::size_t enzyme, const ShowFilter& filter) const {
   if (!cutKnown_[enzyme]) return false;
   const std::size_t count = breaks_[enzyme].size();
