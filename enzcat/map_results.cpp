@@ -80,8 +80,12 @@ bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
   if (!filter.within) return true;
   const auto [first, last] = *filter.within;
   // A cut after base c lies within bases A..B from just before A to just after B.
-  if (first <= last) return cut + 1 >= first && cut <= last;
-  return cut + 1 >= first || cut <= last;
+  const auto lies = [&](std::size_t after) {
+    return first <= last ? after + 1 >= first && after <= last
+                         : after + 1 >= first || after <= last;
+  };
+  // In a circle, the cut after its last base is the cut before its first: just before 1-B.
+  return lies(cut) || (circular_ && cut == size() && lies(0));
 }
 
 bool MapResults::SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const {

@@ -1,5 +1,5 @@
-// enzcat map --within at its edges: a site whose cut is not known lies in the region when every
-// base of it does, round the origin of a circle too.
+// enzcat map --within at its edges: the cut at the origin of a circle, from either side, and a
+// site whose cut is not known, which lies in the region when every base of it does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,59 @@
 
 namespace enzsplit::enzcat {
 namespace {
+
+struct RegionEdgeCase {
+  const char* name;
+  std::string region;
+  bool circular;
+  std::string enzymes;  // those listed, in catalogue order
+};
+
+class RegionEdges : public Map, public ::testing::WithParamInterface<RegionEdgeCase> {};
+
+// A cut after the last base of a circle is the cut before its first: it lies within a region
+// that starts at base 1 as it does within one that ends at the last base or runs round the
+// origin. An enzyme that does not cut has no cut within the region: it is not listed.
+TEST_P(RegionEdges, ListTheEnzymesAllOfWhoseCutsLieThere) {
+  const RegionEdgeCase& c = GetParam();
+  // EcoRI cuts after 10 and 14, BamHI after 30 and 34, EcoRV (GAT/ATC, its site across the
+  // origin) after 60 on both strands; NotI has no site.
+  std::string bases(60, 'T');
+  bases.replace(9, 6, "GAATTC");
+  bases.replace(29, 6, "GGATCC");
+  bases.replace(0, 3, "ATC");
+  bases.replace(57, 3, "GAT");
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("BamHI", "G/GATCC") +
+                                Line("EcoRV", "GAT/ATC") + Line("NotI", "GC/GGCCGC"));
+  files_.SetFile("s.fa", ">s\n" + bases + "\n");
+  EXPECT_EQ(Run({"--within", c.region, c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}),
+            0)
+      << Err();
+  // The enzymes' lines come after the sequence's and before the lists.
+  const std::string out = Out();
+  std::string listed;
+  for (std::size_t at = out.find('\n') + 1; at < out.size() && out.compare(at, 9, "Cut once ") != 0;
+       at = out.find('\n', at) + 1) {
+    listed += out.substr(at, out.find(' ', at) - at) + " ";
+  }
+  EXPECT_EQ(listed, c.enzymes) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegionEdges,
+    ::testing::Values(RegionEdgeCase{"FromTheFirstBase", "1-20", true, "EcoRI EcoRV "},
+                      RegionEdgeCase{"FromTheLastBase", "60-20", true, "EcoRI EcoRV "},
+                      // EcoRI's bottom cut just after the region's last base.
+                      RegionEdgeCase{"FromTheLastBaseToACut", "60-14", true, "EcoRI EcoRV "},
+                      RegionEdgeCase{"ToTheLastBase", "40-60", true, "EcoRV "},
+                      RegionEdgeCase{"TheWholeCircle", "1-60", true, "EcoRI BamHI EcoRV "},
+                      RegionEdgeCase{"FromTheSecondBase", "2-20", true, "EcoRI "},
+                      RegionEdgeCase{"ToTheBaseBeforeTheLast", "40-59", true, ""},
+                      // One base, of a linear sequence: no region round its origin.
+                      RegionEdgeCase{"OneBaseOfALinearOne", "14-14", false, ""},
+                      // Linear, EcoRV's site is not there.
+                      RegionEdgeCase{"Linear", "1-20", false, "EcoRI "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SiteRegionCase {
   const char* name;
