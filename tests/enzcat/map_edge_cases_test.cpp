@@ -1,5 +1,8 @@
-// enzcat map --within at its edges: the cut at the origin of a circle, from either side, and a
-// site whose cut is not known, which lies in the region when every base of it does.
+// enzcat map at the edges where one wrong comparison still gives an answer that looks right: an
+// overhang read round the origin, two breaks that share one strand's cut, a long site at the
+// origin of a circle or at the end of a linear sequence, the lists of the text output
+// (compatible ends, a digest whose enzymes cut at one place), and --within's region at the
+// origin, for cuts and for sites whose cut is not known.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +12,184 @@
 
 namespace enzsplit::enzcat {
 namespace {
+
+constexpr const char* kHeader = "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n";
+
+// The TSV lines of enzyme Enz in sequence s: each of `breaks` ("site_start\tstrand\t...\n")
+// with the two columns before it.
+std::string EnzLines(const std::string& breaks) {
+  std::string lines;
+  for (std::size_t start = 0; start < breaks.size();) {
+    const std::size_t end = breaks.find('\n', start);
+    lines += "s\tEnz\t" + breaks.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct EdgeHitCase {
+  const char* name;
+  std::string site;      // the catalogue's site as it writes it, or REBASE's (rebase)
+  std::string sequence;  // a FASTA record's bases
+  bool circular;
+  std::string breaks;  // the TSV lines after the header, sequence and enzyme left out
+  bool rebase = false;
+};
+
+class EdgeHits : public Map, public ::testing::WithParamInterface<EdgeHitCase> {};
+
+TEST_P(EdgeHits, AreFoundOnceAndCutWhereTheirSitesSay) {
+  const EdgeHitCase& c = GetParam();
+  files_.SetFile("lab.enz", c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
+  files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
+  EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}), 0)
+      << Err();
+  EXPECT_EQ(Out(), kHeader + EnzLines(c.breaks));
+}
+
+// Each line: site_start, strand, cut (top strand), bottom_cut, ends.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EdgeHits,
+    ::testing::Values(
+        // An overhang of the sequence's own bases (N in the site) read round the origin: from
+        // its first base, and from the base before it.
+        EdgeHitCase{"OverhangFromTheOrigin", "G/GNCC", "GACCTTTTTTG", true,
+                    "11\t+\t11\t3\t5'GAC\n"},
+        EdgeHitCase{"OverhangAcrossTheOrigin", "G/GNCC", "ACCTTTTTGG", true, "9\t+\t9\t2\t5'GAC\n"},
+        // A 3' overhang is read from the bottom strand's cut.
+        EdgeHitCase{"ThreePrimeOverhangAcrossTheOrigin", "GCCNNNN/NGGC", "TCAGGCTTTTTGCCAG", true,
+                    "12\t+\t2\t15\t3'GTC\n"},
+        // Cuts on both sides with overhangs of two and three bases: the first hit's right break
+        // and the second's left one share their top cut, not their bottom one, and are two.
+        EdgeHitCase{"BreaksSharingTheirTopCut", "(2/4)GAC(4/1)", "AAAAAGACAAAAAAGACAAAAAAAAA",
+                    false,
+                    "6\t+\t3\t1\t3'AA\n6\t+\t12\t9\t3'AAA\n15\t+\t12\t10\t3'AA\n"
+                    "15\t+\t21\t18\t3'AAA\n",
+                    true},
+        // A site whose most specific eight bases lie inside it (the S before them stands for two
+        // bases) is checked letter by letter from its first: it may run across the origin of a
+        // circle, never over the end of a linear sequence onto its start, and it may end at the
+        // last base. At base 1 of a circle, it is found again past the origin: listed once.
+        EdgeHitCase{"KeyedInsideAcrossTheOrigin", "SGATTACAGNNNS", "AGAAAAACGATTACAGAA", true,
+                    "8\t+\t-\t-\t-\n", true},
+        EdgeHitCase{"KeyedInsideNotOverALinearEnd", "SGATTACAGNNNS", "AGAAAAACGATTACAGAA", false,
+                    "", true},
+        EdgeHitCase{"KeyedInsideEndingAtTheLastBase", "SGATTACAGNNNS", "AAAAACGATTACAGAAAG", false,
+                    "6\t+\t-\t-\t-\n", true},
+        EdgeHitCase{"KeyedInsideAtTheFirstBaseOfACircle", "SGATTACAGNNNS", "CGATTACAGAAAGTTTTT",
+                    true, "1\t+\t-\t-\t-\n", true},
+        // Hits of both strands that make one break in a circle, at one place (GdiII) and
+        // facing each other across the origin (BsaI), their starts far apart: one line, the
+        // first hit's.
+        EdgeHitCase{"BothStrandsOneBreakInACircle", "C/GGCCP", "ACGGCCGA", true,
+                    "2\t+\t2\t6\t5'GGCC\n"},
+        EdgeHitCase{"TwoSitesOneBreakAcrossTheOrigin", "GGTCTC(1/5)",
+                    "AAAGAGACCA" + std::string(21, 'A') + "GGTCTCAAA", true,
+                    "4\t-\t38\t2\t5'AAAA\n", true},
+        // Both strands at one start, the bottom one's found first (its key is its first eight
+        // bases, the top one's its last three): the top strand's line comes first.
+        EdgeHitCase{"BothStrandsAtOneStartTopFirst", "NNNNNNNNCGGCCR", "ACGGCCGAACGGCCGA", false,
+                    "2\t+\t-\t-\t-\n2\t-\t-\t-\t-\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A long site at base 1 of a circle is found again past the origin when a longer site makes the
+// search read that far: listed once, at 1.
+TEST_F(Map, ListsALongSiteAtTheFirstBaseOfACircleOnce) {
+  files_.SetFile("lab.enz", Line("BglI", "GCCNNNN/NGGC") + Line("DrdI", "GACNNNN/NNGTC"));
+  files_.SetFile("s.fa", ">s\nGCCAAAAAGGC" + std::string(32, 'T') + "\n");
+  EXPECT_EQ(Run({"--format", "tsv", "--circular", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_EQ(Out(), std::string(kHeader) + "s\tBglI\t1\t+\t7\t4\t3'AAA\n");
+}
+
+// What the text output says, past the lines of each enzyme: a part of it, whole lines.
+struct TextCase {
+  const char* name;
+  std::string enzymes;  // the ENZYMES file
+  std::string bases;
+  std::vector<std::string> options;
+  std::string part;
+};
+
+class TextReports : public Map, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextReports, TellTheBreaksAsTheyAre) {
+  const TextCase& c = GetParam();
+  files_.SetFile("lab.enz", c.enzymes);
+  files_.SetFile("s.fa", ">s\n" + c.bases + "\n");
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"lab.enz", "s.fa"});
+  EXPECT_EQ(Run(arguments), 0) << Err();
+  EXPECT_NE(Out().find(c.part), std::string::npos) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextReports,
+    ::testing::Values(
+        // Two breaks that share their top cut are two cuts, at one place.
+        TextCase{"BreaksSharingTheirTopCut",
+                 Withrefm(RebaseEnzyme("Enz", "(2/4)GAC(4/1)")),
+                 "AAAAAGACAAAAAAGACAAAAAAAAA",
+                 {},
+                 "\nEnz                      (2/4)GAC(4/1) 3'NN,3'NNN     4  3 12 21\n"},
+        // EcoRI and BamHI each cut twice: EcoRI is grouped with MfeI once, BamHI with nobody.
+        TextCase{"AnEnzymeIsNotCompatibleWithItself",
+                 Line("EcoRI", "G/AATTC") + Line("MfeI", "C/AATTG") + Line("BamHI", "G/GATCC"),
+                 "GAATTCAAGAATTCAACAATTGAAGGATCCAAGGATCCAA",
+                 {},
+                 "\nCompatible ends (1):\n  5'AATT: EcoRI, MfeI\n\n"},
+        // NotI's site holds EagI's, and both cut after its second base: one cut of the digest,
+        // made by both.
+        TextCase{"EnzymesOfADigestCuttingAtOnePlace",
+                 Line("NotI", "GC/GGCCGC") + Line("EagI", "C/GGCCG"),
+                 "AAAAAAAAAAGCGGCCGCAAAAAAAAAACGGCCGAAAAAAAAAA",
+                 {"--digest", "NotI,EagI"},
+                 "\nDigest with NotI, EagI: 3 fragments\n"
+                 "        17 bp  bases 13-29, EagI+NotI to EagI\n"
+                 "        15 bp  bases 30-44, EagI to end\n"
+                 "        12 bp  bases 1-12, start to EagI+NotI\n\n"},
+        // One cut: a linear sequence in two pieces, a circle opened.
+        TextCase{"ALinearDigestOfOneCut",
+                 Line("EcoRI", "G/AATTC"),
+                 "AAGAATTCAAAA",
+                 {"--digest", "EcoRI"},
+                 "\nDigest with EcoRI: 2 fragments\n"
+                 "         9 bp  bases 4-12, EcoRI to end\n"
+                 "         3 bp  bases 1-3, start to EcoRI\n\n"},
+        TextCase{"ACircularDigestOfOneCut",
+                 Line("EcoRI", "G/AATTC"),
+                 "AAGAATTCAAAA",
+                 {"--circular", "--digest", "EcoRI"},
+                 "\nDigest with EcoRI: 1 fragment\n"
+                 "        12 bp  bases 4-3, opened at both ends by EcoRI\n\n"},
+        // An overhang that starts at the site's end: N's, none of them the site's.
+        TextCase{"EndsStartingAtTheSitesEnd",
+                 Withrefm(RebaseEnzyme("Enz", "GGTCTC(0/4)")),
+                 "AAGGTCTCAAAAAAAA",
+                 {},
+                 "\nEnz                      GGTCTC(0/4) 5'NNNN     1  8\n"},
+        // With --cuts 1 and no cut known in the catalogue, eight hits are kept of a site: there
+        // are more.
+        TextCase{"SitesPastThoseKept",
+                 Line("Bare", "GATC"),
+                 "GATCGATCGATCGATCGATCGATCGATCGATCGATCGATC",
+                 {"--cuts", "1"},
+                 "\nSites, cut not known (1): Bare at 1 5 9 13 17 21 25 29 and more\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cut after the first base of --within's region is marked over that base, the name above it.
+TEST_F(Map, PicturesACutAfterTheRegionsFirstBase) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAAAAAAAA\n");
+  EXPECT_EQ(Run({"--picture", "--within", "3-12", "lab.enz", "s.fa"}), 0) << Err();
+  EXPECT_NE(Out().find("\n"
+                       "           EcoRI\n"
+                       "           \\\n"
+                       "        3  GAATTCAAAA\n"
+                       "           CTTAAGTTTT\n"
+                       "               /\n"),
+            std::string::npos)
+      << Out();
+}
 
 struct RegionEdgeCase {
   const char* name;
