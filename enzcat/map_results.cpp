@@ -78,9 +78,9 @@ void MapResults::Take(const std::vector<EnzymeHits>& hits,
 
 bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
   if (!filter.within) return true;
-  const auto [first, last] = *filter.within;
   // A cut after base c lies within bases A..B from just before A to just after B.
-  const auto lies = [&](std::size_t after) {
+  const auto lies = [first = filter.within->first,
+                     last = filter.within->second](std::size_t after) {
     return first <= last ? after + 1 >= first && after <= last
                          : after + 1 >= first || after <= last;
   };
