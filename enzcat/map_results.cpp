@@ -78,10 +78,24 @@ void MapResults::Take(const std::vector<EnzymeHits>& hits,
 
 bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
   if (!filter.within) return true;
-  const auto [first, last] = *filter.within;
   // A cut after base c lies within bases A..B from just before A to just after B.
-  if (first <= last) return cut + 1 >= first && cut <= last;
-  return cut + 1 >= first || cut <= last;
+  const auto lies = [first = filter.within->first,
+                     last = filter.within->second](std::size_t after) {
+    return first <= last ? after + 1 >= first && after <= last
+                         : after + 1 >= first || after <= last;
+  };
+  // In a circle, the cut after its last base is the cut before its first: just before 1-B.
+  return lies(cut) || (circular_ && cut == size() && lies(0));
+}
+
+bool MapResults::SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const {
+  if (!filter.within) return true;
+  const auto [first, last] = *filter.within;
+  const std::size_t region = first <= last ? last - first + 1 : size() - first + 1 + last;
+  // How far into the region the site starts, counted on round the origin: a site that starts
+  // before the region, or runs out of it, ends past the region's length.
+  const std::size_t into = start >= first ? start - first : start + size() - first;
+  return into + length <= region;
 }
 
 bool MapResults::Shown(std::size_t enzyme, const ShowFilter& filter) const {

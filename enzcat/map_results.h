@@ -52,6 +52,9 @@ class MapResults {
   bool Shown(std::size_t enzyme, const ShowFilter& filter) const;
   // Whether a cut after base `cut` lies within --within's region.
   bool Within(std::size_t cut, const ShowFilter& filter) const;
+  // Whether the `length` bases from base `start` (round the origin of a circle) all lie within
+  // --within's region.
+  bool SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const;
 
   std::string_view bases() const { return bases_; }
   bool circular() const { return circular_; }

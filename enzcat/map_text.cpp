@@ -142,8 +142,7 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
     const std::size_t length = enzymes_.sites[enzymes_.enzymes[index].sites[0]].bases.size();
     // With --within, only those whose sites all lie there.
     const bool inside = std::all_of(starts.begin(), starts.end(), [&](std::size_t start) {
-      return results.Within(start - 1, choices_.filter) &&
-             results.Within((start + length - 2) % results.size() + 1, choices_.filter);
+      return results.SiteWithin(start, length, choices_.filter);
     });
     if (!inside) continue;
     std::string entry = enzymes_.enzymes[index].name + " at";
