@@ -62,7 +62,7 @@ void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapRe
   };
   std::vector<Mark> topMarks, bottomMarks;
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
-    if (!results.Shown(index, filter)) continue;
+    if (!results.IsShown(index, filter)) continue;
     const std::string name = enzymes.enzymes[index].name.substr(0, kLongestName);
     for (const HitBreak& found : results.BreaksOf(index)) {
       const std::size_t top = indexOf(found.cut.top), bottom = indexOf(found.cut.bottom);

@@ -84,7 +84,7 @@ bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
   return cut + 1 >= first || cut <= last;
 }
 
-bool MapResults::Shown(std::size_t enzyme, const ShowFilter& filter) const {
+bool MapResults::IsShown(std::size_t enzyme, const ShowFilter& filter) const {
   if (!cutKnown_[enzyme]) return false;
   const std::size_t count = breaks_[enzyme].size();
   if (filter.cuts && (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {

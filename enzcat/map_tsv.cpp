@@ -72,7 +72,7 @@ void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const Map
   std::size_t nameEnd = 0;  // of the sequence's name in prefix_, once made for the first line
   for (const std::uint32_t index : results.EnzymesWithSites()) {
     if (index < first || index >= end) continue;
-    if (filtered && !results.Shown(index, filter)) continue;
+    if (filtered && !results.IsShown(index, filter)) continue;
     const EnzymeLines& enzyme = lines_[index];
     // "sequence<TAB>enzyme<TAB>", the same for every line of the enzyme, then each line's own
     // columns, written in place in the output's buffer: a number at most 20 digits, the ends at
@@ -215,7 +215,7 @@ void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const Ma
   };
   if (eachEnzyme) {
     for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
-      if (!results.Shown(index, filter)) continue;
+      if (!results.IsShown(index, filter)) continue;
       const std::vector<std::size_t> positions = TopCuts(results.BreaksOf(index));
       write(enzymes.enzymes[index].name, positions,
             std::vector<std::string>(positions.size(), enzymes.enzymes[index].name));
