@@ -69,12 +69,13 @@ TextReport::TextReport(const TextChoices& choices, const MapEnzymes& enzymes)
   }
 }
 
-void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::size_t others,
+void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::size_t ambiguousBases,
                        const MapResults& results) {
   const std::size_t size = record.bases.size();
   out.Write(VisibleText(record.name) + ": " + Number(size) + " bp, " +
             (results.circular() ? "circular" : "linear") + ", " +
-            (others == 1 ? std::string("1 ambiguous base") : Number(others) + " ambiguous bases") +
+            (ambiguousBases == 1 ? std::string("1 ambiguous base")
+                                 : Number(ambiguousBases) + " ambiguous bases") +
             "\n");
   std::vector<std::string> once, none;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
