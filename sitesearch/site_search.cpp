@@ -416,6 +416,26 @@ inline void SiteSearch::KeepHitsUnder(Pass& pass, const Table& table, std::uint3
   } while (!(entry++)->last);
 }
 
+inline void SiteSearch::KeepHitsAt(Pass& pass, std::size_t position, std::uint64_t window,
+                                   std::size_t known, bool tailMayEnd) const {
+  const Tables& tables = *pass.tables;
+  if (tailMayEnd) {
+    KeepHitsUnder(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window,
+                  known);
+  }
+  const auto width = static_cast<std::size_t>(tables.width);
+  const auto last = static_cast<std::uint32_t>(window & ((std::uint32_t{1} << (2 * width)) - 1));
+  if (known >= width) {
+    if (tables.window.Has(last)) KeepHitsUnder(pass, tables.window, last, position, window, known);
+    return;
+  }
+  for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
+    const Table& table = tables.shortSites[shorter];
+    const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
+    if (!table.empty() && table.Has(key)) KeepHitsUnder(pass, table, key, position, window, known);
+  }
+}
+
 template <bool kAcrossOrigin, bool kTails>
 void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::string_view bases = pass.bases;
@@ -466,22 +486,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       if (windowHas(last)) break;
     }
     if (position == to) break;
-    if (tailMayEnd) {
-      KeepHitsUnder(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window,
-                    known);
-    }
-    const auto last = static_cast<std::uint32_t>(window & mask);
-    if (known >= width) {
-      if (windowHas(last)) KeepHitsUnder(pass, tables.window, last, position, window, known);
-    } else {
-      for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
-        const Table& table = tables.shortSites[shorter];
-        const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
-        if (!table.empty() && table.Has(key)) {
-          KeepHitsUnder(pass, table, key, position, window, known);
-        }
-      }
-    }
+    KeepHitsAt(pass, position, window, known, tailMayEnd);
     ++position;
   }
   pass.ambiguousBases += ambiguousBases;

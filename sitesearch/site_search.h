@@ -152,6 +152,11 @@ class SiteSearch {
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
   template <bool kAcrossOrigin>
   void ScanStretch(Pass& pass, std::size_t from, std::size_t to) const;
+  // The hits that may end at `position`, where a scan stopped: of the sites full of N's when
+  // `tailMayEnd`, then of the window's table, or (fewer bases `known` than the window's) of the
+  // short sites' tables.
+  void KeepHitsAt(Pass& pass, std::size_t position, std::uint64_t window, std::size_t known,
+                  bool tailMayEnd) const;
   // The hits that end at `position` of the sites `table` holds under base string `key`, kept
   // or counted (Keep).
   void KeepHitsUnder(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
