@@ -29,11 +29,11 @@ class MapResults {
   MapResults(const MapEnzymes& enzymes, const SiteSearch& search);
 
   // After the search filled `hits` for `bases`, with hits for the sites searched `withHits`.
-  // Without `breaks`, only the enzymes with sites are found (EnzymesWithSites, HitsOfSite): the
-  // TSV of every break finds each hit's breaks as it writes it, without holding them all or
+  // Without `withBreaks`, only the enzymes with sites are found (EnzymesWithSites, HitsOfSite):
+  // the TSV of every break finds each hit's breaks as it writes it, without holding them all or
   // counting them.
   void Take(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
-            std::string_view bases, bool circular, bool breaks = true);
+            std::string_view bases, bool circular, bool withBreaks = true);
 
   // The enzymes with a site in this sequence, in increasing order.
   const std::vector<std::uint32_t>& EnzymesWithSites() const { return withSites_; }
