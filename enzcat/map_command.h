@@ -11,8 +11,9 @@
 
 namespace enzsplit::enzcat {
 
-// The most hits map holds at once for the TSV of every break, some 24 MiB: a genome's millions of
-// hits are written a group of enzymes at a time rather than all held.
+// The most hits map holds at once for the TSV of every break, 8,388,608: 32 MiB at four bytes
+// each (and a bit for the strand). A genome's millions of hits are written a group of enzymes at
+// a time rather than all held.
 inline constexpr std::size_t kHitsHeld = std::size_t{8} << 20;
 
 struct MapOptions {

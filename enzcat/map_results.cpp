@@ -98,7 +98,7 @@ bool MapResults::SiteWithin(std::size_t start, std::size_t length, const ShowFil
   return into + length <= region;
 }
 
-bool MapResults::Shown(std::size_t enzyme, const ShowFilter& filter) const {
+bool MapResults::IsShown(std::size_t enzyme, const ShowFilter& filter) const {
   if (!cutKnown_[enzyme]) return false;
   const std::size_t count = breaks_[enzyme].size();
   if (filter.cuts && (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {

@@ -29,11 +29,11 @@ class MapResults {
   MapResults(const MapEnzymes& enzymes, const SiteSearch& search);
 
   // After the search filled `hits` for `bases`, with hits for the sites searched `withHits`.
-  // Without `breaks`, only the enzymes with sites are found (EnzymesWithSites, HitsOfSite): the
-  // TSV of every break finds each hit's breaks as it writes it, without holding them all or
+  // Without `withBreaks`, only the enzymes with sites are found (EnzymesWithSites, HitsOfSite):
+  // the TSV of every break finds each hit's breaks as it writes it, without holding them all or
   // counting them.
   void Take(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
-            std::string_view bases, bool circular, bool breaks = true);
+            std::string_view bases, bool circular, bool withBreaks = true);
 
   // The enzymes with a site in this sequence, in increasing order.
   const std::vector<std::uint32_t>& EnzymesWithSites() const { return withSites_; }
@@ -43,13 +43,13 @@ class MapResults {
   // Every site of the enzyme's cut is known (a break pair of each).
   bool CutKnown(std::size_t enzyme) const { return cutKnown_[enzyme]; }
   // Some site's hits passed the cap: it has more than were kept.
-  bool More(std::size_t enzyme) const { return more_[enzyme]; }
+  bool MoreThanKept(std::size_t enzyme) const { return more_[enzyme]; }
   std::size_t SitesFound(std::size_t enzyme) const { return sitesFound_[enzyme]; }
   std::size_t NumberOfCuts(std::size_t enzyme) const { return breaks_[enzyme].size(); }
 
   // Whether the enzyme is shown among those that cut: its cut known, and with --cuts cutting that
   // many times, with --within cutting only there; else when it has a site.
-  bool Shown(std::size_t enzyme, const ShowFilter& filter) const;
+  bool IsShown(std::size_t enzyme, const ShowFilter& filter) const;
   // Whether a cut after base `cut` lies within --within's region.
   bool Within(std::size_t cut, const ShowFilter& filter) const;
   // Whether the `length` bases from base `start` (round the origin of a circle) all lie within

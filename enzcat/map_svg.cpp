@@ -9,7 +9,7 @@ MapDrawing MapDrawingOf(const SequenceRecord& record, const MapEnzymes& enzymes,
   MapDrawing drawing{record.name, results.size(), results.circular(), record.features, {}, {}};
   drawing.featuresPassed = record.featuresPassed;
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
-    if (!results.CutKnown(index) || !results.Shown(index, filter)) continue;
+    if (!results.CutKnown(index) || !results.IsShown(index, filter)) continue;
     const auto shown = static_cast<std::uint32_t>(drawing.enzymes.size());
     drawing.enzymes.push_back(enzymes.enzymes[index].name);
     for (const std::size_t cut : TopCuts(results.BreaksOf(index))) {

@@ -69,21 +69,22 @@ TextReport::TextReport(const TextChoices& choices, const MapEnzymes& enzymes)
   }
 }
 
-void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::size_t others,
+void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::size_t ambiguousBases,
                        const MapResults& results) {
   const std::size_t size = record.bases.size();
   out.Write(VisibleText(record.name) + ": " + Number(size) + " bp, " +
             (results.circular() ? "circular" : "linear") + ", " +
-            (others == 1 ? std::string("1 ambiguous base") : Number(others) + " ambiguous bases") +
+            (ambiguousBases == 1 ? std::string("1 ambiguous base")
+                                 : Number(ambiguousBases) + " ambiguous bases") +
             "\n");
   std::vector<std::string> once, none;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.CutKnown(index)) continue;
     const std::size_t count = results.NumberOfCuts(index);
     const std::string& name = enzymes_.enzymes[index].name;
-    if (!results.More(index) && count == 0) none.push_back(name);
-    if (!results.More(index) && count == 1) once.push_back(name);
-    if (results.Shown(index, choices_.filter)) WriteEnzyme(out, index, results);
+    if (!results.MoreThanKept(index) && count == 0) none.push_back(name);
+    if (!results.MoreThanKept(index) && count == 1) once.push_back(name);
+    if (results.IsShown(index, choices_.filter)) WriteEnzyme(out, index, results);
   }
   WriteList(out, "Cut once", once);
   WriteList(out, "No cut", none);
@@ -150,7 +151,7 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
       entry += ' ';
       entry += Number(start);
     }
-    if (results.More(index)) entry += " and more";
+    if (results.MoreThanKept(index)) entry += " and more";
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) return;
@@ -167,7 +168,7 @@ void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& result
   // leave them: ends ligate when both are blunt, or both 5' or both 3' with the same bases.
   std::map<std::string, std::vector<std::size_t>> groups;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
-    if (!results.Shown(index, choices_.filter)) continue;
+    if (!results.IsShown(index, choices_.filter)) continue;
     for (const HitBreak& found : results.BreaksOf(index)) {
       std::vector<std::size_t>& group = groups[EndsOf(found.cut, results.bases())];
       if (group.empty() || group.back() != index) group.push_back(index);
@@ -231,7 +232,7 @@ void TextReport::WritePicture(OutputStream& out, const MapResults& results) cons
   out.Write(std::string(kNameWidth, ' ') + RulerLabels(size, kWidth, 10) + "\n");
   out.Write(std::string(kNameWidth, ' ') + ruler + (results.circular() ? " (circular)\n" : "\n"));
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
-    if (!results.Shown(index, choices_.filter)) continue;
+    if (!results.IsShown(index, choices_.filter)) continue;
     std::string line(kWidth, ' ');
     for (std::size_t cut : TopCuts(results.BreaksOf(index))) line[column(cut)] = '|';
     std::string name = enzymes_.enzymes[index].name.substr(0, kNameWidth - 1);
@@ -244,7 +245,7 @@ void TextReport::WritePicture(OutputStream& out, const MapResults& results) cons
 void TextReport::WriteSuppliers(OutputStream& out, const MapResults& results) const {
   std::string letters;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
-    if (!results.Shown(index, choices_.filter)) continue;
+    if (!results.IsShown(index, choices_.filter)) continue;
     for (char letter : enzymes_.enzymes[index].suppliers) {
       if (letters.find(letter) == std::string::npos) letters += letter;
     }

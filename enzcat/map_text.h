@@ -25,7 +25,9 @@ class TextReport {
  public:
   TextReport(const TextChoices& choices, const MapEnzymes& enzymes);
 
-  void Write(OutputStream& out, const SequenceRecord& record, std::size_t others,
+  // The report of one record; `ambiguousBases`: its letters other than A, C, G and T, as the
+  // search counted them.
+  void Write(OutputStream& out, const SequenceRecord& record, std::size_t ambiguousBases,
              const MapResults& results);
 
  private:

@@ -51,6 +51,19 @@ class BreaksTsv {
     bool readsBases;  // some line's ends are the sequence's bases
   };
 
+  // One line: "sequence<TAB>enzyme<TAB>" (prefix_), the hit's start and strand, then its
+  // break's cuts and the ends they leave, or "-" for each where it makes none.
+  void WriteLine(OutputStream& out, std::string_view bases, std::uint32_t start, bool bottom,
+                 const Break* cut, std::uint32_t site);
+  // The lines of an enzyme of one site as its hits come, in a linear sequence, or in any when
+  // no two of its hits make one break.
+  void WriteAsHitsCome(OutputStream& out, const MapResults& results, const EnzymeLines& enzyme,
+                       std::uint32_t index);
+  // The lines of any other enzyme, put together as rows first: a row a break of each hit (one
+  // for a hit that makes none), the later rows of one break dropped, in order of place when the
+  // enzyme has more than one site.
+  void WriteSortedRows(OutputStream& out, const MapResults& results, std::uint32_t index);
+
   const MapEnzymes& enzymes_;
   std::vector<EnzymeLines> lines_;
   std::string names_;

@@ -107,11 +107,11 @@ enum class LongKey {
 // nothing. Else under its most specific eight.
 LongKey KeyOfLong(const std::vector<BaseSet>& sets) {
   const std::size_t length = sets.size();
-  const bool told = length <= 32 && std::all_of(sets.begin(), sets.end(), [](BaseSet set) {
-                      return MaskOf(set).has_value();
-                    });
-  if (told && StringsOf(sets, length - 8, length) <= 16) return LongKey::kEnd;
-  if (told &&
+  const bool windowDecides = length <= 32 && std::all_of(sets.begin(), sets.end(), [](BaseSet set) {
+                               return MaskOf(set).has_value();
+                             });
+  if (windowDecides && StringsOf(sets, length - 8, length) <= 16) return LongKey::kEnd;
+  if (windowDecides &&
       std::none_of(sets.end() - 2, sets.end(), [](BaseSet set) { return set == kAnyBase; })) {
     return LongKey::kTail;
   }
@@ -270,7 +270,7 @@ void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live
                           : pattern.topReading == 0 ? Strand::kBottom
                                                     : Strand::kOtherReading;
     grouped[next[key]++] = {index,  pattern.enzyme, pattern.shift,
-                            strand, pattern.whole,  pattern.told,
+                            strand, pattern.whole,  pattern.windowDecides,
                             false,  pattern.care,   pattern.bases};
   }
   table.any = !grouped.empty();
@@ -279,8 +279,9 @@ void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live
     const std::uint32_t first = firsts[key], end = firsts[key + 1];
     if (first == end) continue;
     const Entry& only = grouped[first];
-    if (end - first == 1 && only.whole && !only.told && only.strand != Strand::kOtherReading &&
-        only.enzyme < kInlineEnzymes && only.shift < kInlineShifts) {
+    if (end - first == 1 && only.whole && !only.windowDecides &&
+        only.strand != Strand::kOtherReading && only.enzyme < kInlineEnzymes &&
+        only.shift < kInlineShifts) {
       const bool bottom = only.strand == Strand::kBottom;
       table.slots[key] = kInline | only.enzyme | only.shift << 20 | std::uint32_t{bottom} << 28;
       continue;
@@ -320,7 +321,7 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
   for (std::uint32_t code : codes) keys[kWindow].emplace_back(code, index);
   const bool whole = sets.size() <= static_cast<std::size_t>(kWindow);
   // Keyed at its end, a site whose every letter the window's bits tell is told by them alone.
-  const bool told =
+  const bool windowDecides =
       !whole && shift + 1 == sets.size() && sets.size() <= 32 &&
       std::all_of(sets.begin(), sets.end(), [](BaseSet set) { return MaskOf(set).has_value(); });
   // The letters up to the key's last base that the window's bits tell, as the last 32 bases
@@ -334,7 +335,7 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
     single |= mask->second << (2 * back);
   }
   patterns_.push_back(
-      {enzyme, bottom, whole, told, shift, std::move(sets), care, single, topReading});
+      {enzyme, bottom, whole, windowDecides, shift, std::move(sets), care, single, topReading});
 }
 
 inline void SiteSearch::Keep(Pass& pass, std::uint32_t enzyme, std::size_t start, bool bottom) {
@@ -345,7 +346,7 @@ inline void SiteSearch::Keep(Pass& pass, std::uint32_t enzyme, std::size_t start
       found.more = true;
       ++pass.capped;
     }
-  } else if (pass.kept < pass.budget) {
+  } else if (pass.kept < pass.hitsHeld) {
     found.push_back({static_cast<std::uint32_t>(start), bottom});
     ++pass.kept;
   }
@@ -369,7 +370,7 @@ bool SiteSearch::TopReadingFits(const Pass& pass, const Entry& entry, std::size_
   return true;
 }
 
-inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t position,
+inline void SiteSearch::KeepIfHit(Pass& pass, const Entry& entry, std::size_t position,
                                   std::uint64_t window, std::size_t known) const {
   const std::size_t size = pass.bases.size();
   if (position < entry.shift) return;
@@ -378,7 +379,7 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
   // A site longer than a circle would read a base twice (past the origin only: within the
   // bases, the window is never longer than they are).
   if (entry.shift >= size) return;
-  if (entry.told) {
+  if (entry.windowDecides) {
     // Bases all since the last letter that is no base, its single bases as the site's.
     if (known <= entry.shift || (window & entry.care) != entry.bases) return;
   } else if (!entry.whole) {
@@ -397,8 +398,9 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
   Keep(pass, entry.enzyme, start, entry.strand != Strand::kTop);
 }
 
-inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
-                             std::size_t position, std::uint64_t window, std::size_t known) const {
+inline void SiteSearch::KeepHitsUnder(Pass& pass, const Table& table, std::uint32_t key,
+                                      std::size_t position, std::uint64_t window,
+                                      std::size_t known) const {
   const std::uint32_t slot = table.slots[key];
   if (slot & kInline) {
     const std::size_t shift = slot >> 20 & (kInlineShifts - 1);
@@ -410,8 +412,28 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
   }
   const Entry* entry = table.entries.data() + slot;
   do {
-    TakeEntry(pass, *entry, position, window, known);
+    KeepIfHit(pass, *entry, position, window, known);
   } while (!(entry++)->last);
+}
+
+inline void SiteSearch::KeepHitsAt(Pass& pass, std::size_t position, std::uint64_t window,
+                                   std::size_t known, bool tailMayEnd) const {
+  const Tables& tables = *pass.tables;
+  if (tailMayEnd) {
+    KeepHitsUnder(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window,
+                  known);
+  }
+  const auto width = static_cast<std::size_t>(tables.width);
+  const auto last = static_cast<std::uint32_t>(window & ((std::uint32_t{1} << (2 * width)) - 1));
+  if (known >= width) {
+    if (tables.window.Has(last)) KeepHitsUnder(pass, tables.window, last, position, window, known);
+    return;
+  }
+  for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
+    const Table& table = tables.shortSites[shorter];
+    const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
+    if (!table.empty() && table.Has(key)) KeepHitsUnder(pass, table, key, position, window, known);
+  }
 }
 
 template <bool kAcrossOrigin, bool kTails>
@@ -432,7 +454,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const auto windowHas = [windowBits](std::uint32_t key) {
     return ((windowBits[key >> 6] >> (key & 63)) & 1) != 0;
   };
-  std::size_t others = 0;
+  std::size_t ambiguousBases = 0;
   std::size_t position = from;
   while (position < to) {
     // The bases where nothing can end go by in this loop, which calls nothing, so that all it
@@ -442,7 +464,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
       const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
       if (code == 4) {
-        if (!kAcrossOrigin) ++others;
+        if (!kAcrossOrigin) ++ambiguousBases;
         known = 0;
         continue;
       }
@@ -464,22 +486,10 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       if (windowHas(last)) break;
     }
     if (position == to) break;
-    if (tailMayEnd) {
-      Take(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window, known);
-    }
-    const auto last = static_cast<std::uint32_t>(window & mask);
-    if (known >= width) {
-      if (windowHas(last)) Take(pass, tables.window, last, position, window, known);
-    } else {
-      for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
-        const Table& table = tables.shortSites[shorter];
-        const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
-        if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window, known);
-      }
-    }
+    KeepHitsAt(pass, position, window, known, tailMayEnd);
     ++position;
   }
-  pass.others += others;
+  pass.ambiguousBases += ambiguousBases;
   pass.window = window;
   pass.known = known;
 }
@@ -497,7 +507,7 @@ void SiteSearch::ScanStretch(Pass& pass, std::size_t from, std::size_t to) const
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
                              std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
-                             std::size_t budget, const std::vector<bool>* only) const {
+                             std::size_t hitsHeld, const std::vector<bool>* only) const {
   // Emptied, not made anew: the lists keep what they had room for, so a file of many short
   // records (reads) costs no allocation a record. Only those the last Find filled have anything.
   if (hits.size() != enzymes_) {
@@ -512,7 +522,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
       return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
     }));
   }
-  Pass pass{bases, circular, cap, budget, hits, withHits, &tables_};
+  Pass pass{bases, circular, cap, hitsHeld, hits, withHits, &tables_};
   Tables chosen;
   if (only != nullptr) {
     chosen = MakeTables(nullptr, only);
@@ -534,14 +544,14 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
         return std::min(found.size() * (size / kStretch) + found.size() / 4 + 16, cap);
       };
       for (const std::uint32_t index : withHits) room += likely(hits[index]);
-      // Past the budget, each list its share of it: lists that never grow hold no more than
-      // the budget, not the twice as much a list growing by doubling can take.
+      // Past hitsHeld, each list its share of it: lists that never grow hold no more than
+      // hitsHeld, not the twice as much a list growing by doubling can take.
       for (const std::uint32_t index : withHits) {
         const std::size_t share =
-            room <= budget ? likely(hits[index])
-                           : static_cast<std::size_t>(static_cast<double>(budget) *
-                                                      static_cast<double>(likely(hits[index])) /
-                                                      static_cast<double>(room));
+            room <= hitsHeld ? likely(hits[index])
+                             : static_cast<std::size_t>(static_cast<double>(hitsHeld) *
+                                                        static_cast<double>(likely(hits[index])) /
+                                                        static_cast<double>(room));
         hits[index].reserve(share);
       }
     }
@@ -555,7 +565,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   // sites that start before the origin and end after it are found; a hit starts within it.
   if (circular) ScanStretch<true>(pass, size, size + longest_ - 1);
   for (std::uint32_t index : withHits) hits[index].Sort();
-  return pass.others;
+  return pass.ambiguousBases;
 }
 
 }  // namespace enzsplit

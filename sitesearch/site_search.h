@@ -12,14 +12,15 @@
 namespace enzsplit {
 
 // Finds the sites of every enzyme of a catalogue, on both strands, in one pass over a sequence.
-// The pass keeps the last 32 bases as a number and looks the last eight up in one table: each
-// site has an entry under every base string its key stands for (a site of up to eight bases,
-// its own bases after any others; a longer one, its last eight or its most specific eight), so
-// that a lookup finds the sites whose key ends there; a longer site is then told by a comparison
-// of the number, or checked letter by letter. Sites full of N's (GCCNNNNNGGC) would fill that
-// table: they are kept under their last three bases in one of 64 strings. Just after a letter
-// other than A, C, G or T fewer than eight bases are known: there, tables of the short sites'
-// own lengths serve.
+// The pass keeps the last 32 bases as a number and looks its last bases up in one table, as
+// many as the widest key has (eight at most; five for a catalogue of four- and five-base
+// sites): each site has an entry under every base string its key stands for (a site of up to
+// eight bases, its own bases after any others; a longer one, its last eight or its most specific
+// eight), so that a lookup finds the sites whose key ends there; a longer site is then told by a
+// comparison of the number, or checked letter by letter. Sites full of N's (GCCNNNNNGGC) would
+// fill that table: they are kept under their last three bases in one of 64 strings. Just after
+// a letter other than A, C, G or T fewer bases than the window's are known: there, tables of the
+// short sites' own lengths serve.
 class SiteSearch {
  public:
   explicit SiteSearch(const std::vector<EnzymeSite>& enzymes);
@@ -32,12 +33,12 @@ class SiteSearch {
   // found; given back to the next Find with the same `hits`, it lets that Find empty only those
   // lists, so a file of many short records (reads) costs per record what its hits cost, not the
   // catalogue's size.
-  // At most `budget` hits are kept in all: past it, hits are only counted (`found`), so that a
+  // At most `hitsHeld` hits are kept in all: past it, hits are only counted (`found`), so that a
   // caller can search again for fewer enzymes at a time. `only`, by enzyme searched, limits the
   // search to those it marks.
   std::size_t Find(std::string_view bases, bool circular, std::size_t cap,
                    std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
-                   std::size_t budget = SIZE_MAX, const std::vector<bool>* only = nullptr) const;
+                   std::size_t hitsHeld = SIZE_MAX, const std::vector<bool>* only = nullptr) const;
   // The hits of enzyme `index` after Find filled `hits`.
   const EnzymeHits& HitsOf(const std::vector<EnzymeHits>& hits, std::size_t index) const {
     return hits[searchedAs_[index]];
@@ -62,7 +63,8 @@ class SiteSearch {
     std::uint32_t enzyme;
     bool bottom;
     bool whole;           // the site lies within its window: an entry found is a hit
-    bool told;            // its window is its end and `care` holds all of it but N's
+    bool windowDecides;   // its key is its end and `care` holds all of it but N's: the
+                          // window's bits alone decide a hit
     std::uint32_t shift;  // the site starts this many bases before its window's last base
     std::vector<BaseSet> sets;
     // The site's single bases read up to its window's last base, as the last 32 bases are kept
@@ -86,7 +88,7 @@ class SiteSearch {
     std::uint32_t shift;
     Strand strand;
     bool whole;
-    bool told;
+    bool windowDecides;
     bool last;  // the last entry of its base string
     std::uint64_t care;
     std::uint64_t bases;
@@ -128,15 +130,15 @@ class SiteSearch {
     std::string_view bases;
     bool circular;
     std::size_t cap;
-    std::size_t budget;
+    std::size_t hitsHeld;  // the most hits kept, all enzymes together
     std::vector<EnzymeHits>& hits;
     std::vector<std::uint32_t>& withHits;
     const Tables* tables;
-    std::uint64_t window = 0;  // the last 32 bases, two bits each
-    std::size_t known = 0;     // bases read since the last letter that is no base
-    std::size_t others = 0;    // letters that are no base
-    std::size_t capped = 0;    // enzymes whose hits reached the cap
-    std::size_t kept = 0;      // hits kept, all enzymes together
+    std::uint64_t window = 0;        // the last 32 bases, two bits each
+    std::size_t known = 0;           // bases read since the last letter that is no base
+    std::size_t ambiguousBases = 0;  // letters that are no base
+    std::size_t capped = 0;          // enzymes whose hits reached the cap
+    std::size_t kept = 0;            // hits kept, all enzymes together
   };
   static std::size_t EntriesOfSets(const std::vector<BaseSet>& sets);
   void AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
@@ -150,9 +152,17 @@ class SiteSearch {
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
   template <bool kAcrossOrigin>
   void ScanStretch(Pass& pass, std::size_t from, std::size_t to) const;
-  void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
-            std::uint64_t window, std::size_t known) const;
-  void TakeEntry(Pass& pass, const Entry& entry, std::size_t position, std::uint64_t window,
+  // The hits that may end at `position`, where a scan stopped: of the sites full of N's when
+  // `tailMayEnd`, then of the window's table, or (fewer bases `known` than the window's) of the
+  // short sites' tables.
+  void KeepHitsAt(Pass& pass, std::size_t position, std::uint64_t window, std::size_t known,
+                  bool tailMayEnd) const;
+  // The hits that end at `position` of the sites `table` holds under base string `key`, kept
+  // or counted (Keep).
+  void KeepHitsUnder(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
+                     std::uint64_t window, std::size_t known) const;
+  // The hit of `entry`'s pattern ending at `position`, if the bases there are its site.
+  void KeepIfHit(Pass& pass, const Entry& entry, std::size_t position, std::uint64_t window,
                  std::size_t known) const;
   // Whether the top-strand reading of the palindromic site whose bottom-strand reading `entry`
   // found at `start` lies whole within the bases, and so is the hit there.
