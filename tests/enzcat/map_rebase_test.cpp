@@ -228,7 +228,10 @@ TEST_P(SlashAgainstRebase, StandsOnlyWhereItsMirrorIsRebasesCut) {
   ASSERT_EQ(RunEnzcat(Io(), {"import", "rebase.txt"}), 0) << Err();
   EXPECT_EQ(Out(), Line(c.name, c.imported));
   std::string told = Err();  // its lines joined again where the list of names was wrapped
-  for (std::size_t at; (at = told.find("\n  ")) != std::string::npos;) told.replace(at, 3, " ");
+  for (std::size_t at; (at = told.find("\n  ")) != std::string::npos;) {
+    told[at] = ' ';
+    told.erase(at + 1, 2);
+  }
   EXPECT_EQ(told.find("REBASE cuts it elsewhere: " + std::string(c.name)) != std::string::npos,
             differs)
       << Err();
