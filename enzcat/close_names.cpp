@@ -78,11 +78,15 @@ void NoteClose(CloseList& close, std::string_view listed, std::string_view form,
                                 : kCloseDistance;
   const std::size_t distance = form.empty() ? 0 : EditDistance(listed, form, limit);
   if (distance > limit) return;
-  if (std::any_of(close.begin(), close.end(), [&](const auto& c) { return c.second == name; })) {
-    return;
-  }
   const std::size_t rank =
       4 * distance + (form.empty() || IsLeftOutOf(listed, form) ? 0 : 2) + (sold ? 0 : 1);
+  // A record that is close and fits too (hinc2 for HINCII) takes the better rank.
+  const auto same =
+      std::find_if(close.begin(), close.end(), [&](const auto& c) { return c.second == name; });
+  if (same != close.end()) {
+    if (same->first <= rank) return;
+    close.erase(same);
+  }
   const auto position = std::upper_bound(
       close.begin(), close.end(), rank,
       [](std::size_t r, const std::pair<std::size_t, std::string>& c) { return r < c.first; });

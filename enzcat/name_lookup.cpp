@@ -117,6 +117,10 @@ void NameLookup::Consider(std::size_t index, MatchKind kind, const RebaseRecord&
     return;
   }
   if (kind == MatchKind::CaseAndBlanks && kind == match.kind) {
+    // The records it fits are the suggestions: the one it took first too.
+    if (!state.ambiguous) {
+      closeNames_.NoteFit(index, match.record.name, !match.record.commercialSources.empty());
+    }
     state.ambiguous = true;
     closeNames_.NoteFit(index, record.name, !record.commercialSources.empty());
   }

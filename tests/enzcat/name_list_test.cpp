@@ -167,6 +167,20 @@ TEST(NameLookupOnARelease, SuggestsWhatIsSoldBeforeWhatIsNot) {
   EXPECT_EQ(lookup.Result(1).suggestions, (std::vector<std::string>{"HindIII"}));
 }
 
+// A name that fits several records by case and blanks is asked about with every record it fits,
+// the first one too, though its look-alike form is edits away from theirs (hinc2: two).
+TEST(NameLookupOnARelease, AsksAboutEveryRecordANameFitsByCaseAndBlanks) {
+  NameLookup lookup({"hinc2", "ecori-hf", "mspi"});
+  for (const auto& [name, sources] :
+       {std::pair{"HincII", ""}, std::pair{"HINCII", "N"}, std::pair{"EcoRI", "B"},
+        std::pair{"ECORI", ""}, std::pair{"MspI", ""}, std::pair{"MSPI", ""}}) {
+    lookup.Offer({name, 1, "GATC", 2, sources, 4, ""});
+  }
+  EXPECT_EQ(lookup.Result(0).suggestions, (std::vector<std::string>{"HINCII", "HincII"}));
+  EXPECT_EQ(lookup.Result(1).suggestions, (std::vector<std::string>{"EcoRI", "ECORI"}));
+  EXPECT_EQ(lookup.Result(2).suggestions, (std::vector<std::string>{"MspI", "MSPI"}));
+}
+
 TEST(EditDistance, CountsEditsUpToALimit) {
   EXPECT_EQ(EditDistance("ncol", "ncoi", 2), 1u);
   EXPECT_EQ(EditDistance("ecori", "ecoriv", 2), 1u);
