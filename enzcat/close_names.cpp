@@ -131,9 +131,9 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
   const std::size_t lengthGap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
   if (lengthGap > limit || b.size() >= 256) return limit + 1;
   if (limit == 0) return a == b ? 0 : 1;
-  // No distance is past the longer length. A cell further than `band` from the diagonal is
-  // further than `band` from the start, so it reads as `far`: only the band is computed, and the
-  // cell on each side of it is set to `far` for the next row.
+  // No distance is past the longer length. Cell (i, j) holds at least |i - j|, so past `band`
+  // from the diagonal it reads as `far`: only the band is computed, and the cell just outside
+  // it on each side is set to `far` for the next row to read.
   const std::size_t band = std::min(limit, std::max(a.size(), b.size()));
   const std::size_t far = band + 1;
   std::array<std::array<std::size_t, 257>, 2> rows;
