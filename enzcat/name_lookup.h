@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "enzcat/close_names.h"
 #include "rebase/withrefm_reader.h"
 
 namespace enzsplit::enzcat {
@@ -25,9 +27,6 @@ std::string WithRomanNumeral(std::string_view name);
 std::string_view WithoutVariantSuffix(std::string_view name);
 // `name` in small letters without blanks, for comparing names as a person reads them.
 std::string Folded(std::string_view name);
-// The Levenshtein distance of a and b, or limit + 1 when it is larger than `limit`.
-std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit);
-
 // "; did you mean A, B or C?" for the suggestions of a name not found; "" when there are none.
 std::string DidYouMean(const std::vector<std::string>& suggestions);
 
@@ -42,15 +41,19 @@ struct NameMatch {
 };
 
 // Finds names among the records of a withrefm file as they stream past, keeping per name its
-// best record and three close names, so the memory follows the names, not the file.
+// best record; the close names of those still missing are gathered after the pass
+// (CloseNames), so the memory follows the names and a bounded few MiB of the records' names.
 class NameLookup {
  public:
-  explicit NameLookup(const std::vector<std::string>& names);
+  // `mostKeptBytes`: the records' names kept for suggestions (CloseNames).
+  explicit NameLookup(const std::vector<std::string>& names,
+                      std::size_t mostKeptBytes = kMostKeptBytes);
 
   // Offers one record; records are offered once a name (ReadWithrefmFile keeps the first).
   void Offer(const RebaseRecord& record);
 
-  // The outcome for names[index], once every record has been offered.
+  // The outcome for names[index], once every record has been offered. The first call for a
+  // name not found gathers the suggestions of them all.
   NameMatch Result(std::size_t index) const;
 
  private:
@@ -60,25 +63,17 @@ class NameLookup {
   };
   struct State {
     NameMatch match;
-    std::string folded;  // LookAlike(Folded(name)): the form suggestions are measured in
     bool ambiguous = false;
-    std::vector<std::pair<std::size_t, std::string>> close;  // rank (NoteClose), name
-    std::uint64_t lastOffered = 0;  // the record that last compared this name
   };
-  void Consider(State& state, MatchKind kind, const RebaseRecord& record);
-  void NoteClose(State& state, std::string_view folded, const RebaseRecord& record);
+  void Consider(std::size_t index, MatchKind kind, const RebaseRecord& record);
+  // Per name, whether it wants suggestions: during the pass, whether it may still (no record
+  // found surer than by case and blanks); `atTheEnd`, whether it ends not found.
+  std::vector<bool> WantingSuggestions(bool atTheEnd) const;
 
   std::vector<State> states_;
   std::unordered_map<std::string, std::vector<Candidate>> forms_;
-  // Close names are found through their deletion neighbourhoods: two names within two edits
-  // share a form made by deleting at most two characters from each. Every such form of every
-  // listed name (folded), by its hash, sorted: a record looks up its own forms, so the time per
-  // record does not grow with the list.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> deletionForms_;  // hash, name index
-  // A bit per form hash (modulo its size): most forms of a record are no listed name's, and
-  // the filter says so without a search.
-  std::vector<std::uint64_t> formFilter_;
-  std::uint64_t offered_ = 0;  // records offered so far
+  CloseNames closeNames_;
+  mutable std::optional<std::vector<CloseList>> suggestions_;  // gathered by the first Result
 };
 
 }  // namespace enzsplit::enzcat

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "enzcat/name_lookup.h"
 #include "tests/support/case_name.h"
 #include "tests/support/memory_file_system.h"
@@ -74,10 +78,12 @@ struct LookupCase {
 
 class NameLookupCases : public ::testing::TestWithParam<LookupCase> {};
 
+const std::vector<std::string> kLabRecords = {"EcoRI", "EcoRV", "HincII", "Bsa1",  "BsaI",  "NlaIV",
+                                              "BacI",  "BadI",  "BaeI",   "BamHI", "BsmBI", "KpnI",
+                                              "NcoI",  "NcoII", "SalI",   "MspI",  "MSPI"};
+
 TEST_P(NameLookupCases, FindsTheRecordALabMeans) {
-  const std::vector<std::string> records = {"EcoRI", "EcoRV", "HincII", "Bsa1",  "BsaI",  "NlaIV",
-                                            "BacI",  "BadI",  "BaeI",   "BamHI", "BsmBI", "KpnI",
-                                            "NcoI",  "NcoII", "SalI",   "MspI",  "MSPI"};
+  const std::vector<std::string>& records = kLabRecords;
   // The surest match wins whichever record the file offers first.
   for (const bool reversed : {false, true}) {
     NameLookup lookup({GetParam().listed});
@@ -123,6 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Xyz-HF2", false, "", MatchKind::Exact}),
     [](const auto& info) { return testing::CaseNameOf(info.param.listed); });
 
+// The close names are gathered after the pass from the records kept, or, once these reach their
+// bound, from the records kept and then each record as it comes: the outcome is the same, for
+// names found late (BsaI-HFv2 after its look-alikes) and names fitting several records.
+TEST_P(NameLookupCases, GivesTheSameOutcomeWhateverRecordsAreKept) {
+  const auto outcome = [](std::size_t mostKeptBytes) {
+    const std::vector<std::string> names = {GetParam().listed, "Ncol", "BamHI", "mspi", "EcoR0"};
+    NameLookup lookup(names, mostKeptBytes);
+    for (const std::string& record : kLabRecords) {
+      lookup.Offer({record, 1, "GATC", 2, record.back() == 'I' ? "N" : "", 4, ""});
+    }
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const NameMatch match = lookup.Result(k);
+      text += match.found ? match.record.name : "-";
+      for (const std::string& name : match.suggestions) text += " " + name;
+      text += '\n';
+    }
+    return text;
+  };
+  const std::string afterThePass = outcome(kMostKeptBytes);
+  for (const std::size_t mostKeptBytes : {0, 1, 40, 100}) {
+    EXPECT_EQ(outcome(mostKeptBytes), afterThePass) << mostKeptBytes << " bytes kept";
+  }
+}
+
 // A release lists BamFI and BamGI, which no supplier sells, before BamHI: among names as close,
 // the one a lab can buy comes first.
 TEST(NameLookupOnARelease, SuggestsWhatIsSoldBeforeWhatIsNot) {
@@ -136,12 +167,56 @@ TEST(NameLookupOnARelease, SuggestsWhatIsSoldBeforeWhatIsNot) {
   EXPECT_EQ(lookup.Result(1).suggestions, (std::vector<std::string>{"HindIII"}));
 }
 
+// A name that fits several records by case and blanks is asked about with every record it fits,
+// the first one too, though its look-alike form is edits away from theirs (hinc2: two).
+TEST(NameLookupOnARelease, AsksAboutEveryRecordANameFitsByCaseAndBlanks) {
+  NameLookup lookup({"hinc2", "ecori-hf", "mspi"});
+  for (const auto& [name, sources] :
+       {std::pair{"HincII", ""}, std::pair{"HINCII", "N"}, std::pair{"EcoRI", "B"},
+        std::pair{"ECORI", ""}, std::pair{"MspI", ""}, std::pair{"MSPI", ""}}) {
+    lookup.Offer({name, 1, "GATC", 2, sources, 4, ""});
+  }
+  EXPECT_EQ(lookup.Result(0).suggestions, (std::vector<std::string>{"HINCII", "HincII"}));
+  EXPECT_EQ(lookup.Result(1).suggestions, (std::vector<std::string>{"EcoRI", "ECORI"}));
+  EXPECT_EQ(lookup.Result(2).suggestions, (std::vector<std::string>{"MspI", "MSPI"}));
+}
+
 TEST(EditDistance, CountsEditsUpToALimit) {
   EXPECT_EQ(EditDistance("ncol", "ncoi", 2), 1u);
   EXPECT_EQ(EditDistance("ecori", "ecoriv", 2), 1u);
   EXPECT_EQ(EditDistance("abc", "abc", 2), 0u);
   EXPECT_EQ(EditDistance("abcdef", "a", 2), 3u);
   EXPECT_EQ(EditDistance("kitten", "sitting", 5), 3u);
+}
+
+// The whole table, every cell: what the band of cells near the diagonal must give up to a limit.
+std::size_t WholeTableDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+  std::iota(previous.begin(), previous.end(), 0);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      current[j] = std::min(
+          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
+    }
+    previous.swap(current);
+  }
+  return previous[b.size()];
+}
+
+TEST(EditDistance, IsTheWholeTablesDistanceUpToTheLimit) {
+  std::mt19937 random(52);
+  const auto text = [&] {
+    std::string result(random() % 10, 'a');
+    for (char& c : result) c = static_cast<char>('a' + random() % 3);
+    return result;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const std::string a = text(), b = text();
+    const std::size_t limit = random() % 7;
+    ASSERT_EQ(EditDistance(a, b, limit), std::min(WholeTableDistance(a, b), limit + 1))
+        << '"' << a << "\" \"" << b << "\" within " << limit;
+  }
 }
 
 }  // namespace
