@@ -134,7 +134,14 @@ std::string RebaseNotationOf(std::string_view bases, std::span<const CutPair> pa
   const auto parenthesized = [&](const CutPair& pair, bool before) {
     const long x = before ? -pair.top : pair.top - length;
     const long y = before ? -pair.bottom : pair.bottom - length;
-    return "(" + std::to_string(x) + "/" + std::to_string(y) + ")";
+    // Appended piece by piece: GCC 12 at -O3 takes "(" + std::to_string(x) for an overlapping
+    // copy (-Wrestrict).
+    std::string cut = "(";
+    cut += std::to_string(x);
+    cut += '/';
+    cut += std::to_string(y);
+    cut += ')';
+    return cut;
   };
   std::string site(bases);
   if (pairs.size() == 1) {
