@@ -1,12 +1,13 @@
 #include "enzcat/against_rebase.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "catalogue/enzyme_catalogue.h"
 #include "enzcat/catalogue_file.h"
 #include "enzcat/name_lookup.h"
-#include "rebase/rebase_site.h"
+#include "enzyme/catalogue_notation.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -19,10 +20,10 @@ struct ComparedEntry {
   std::string written;  // columns 25-49 as the line writes them, with its slash
 };
 
-std::string WithoutSlash(std::string_view sequence) {
-  std::string bases(sequence);
-  if (const std::size_t slash = bases.find('/'); slash != std::string::npos) bases.erase(slash, 1);
-  return bases;
+// Where a site's one cut pair puts a catalogue's slash: the bases before it, or none.
+std::optional<long> SlashOf(const EnzymeSite& site) {
+  if (site.pairCount == 0) return std::nullopt;
+  return site.pairs[0].top;
 }
 
 // Compares one entry with its REBASE record: a finding when they differ, nothing when they agree.
@@ -61,44 +62,48 @@ EntryVerdict CompareEntry(std::string_view entryName, std::string_view entryWrit
   }
   const RebaseRecord& record = match.record;
   const std::string rebase = VisibleText(record.site);
-  const TranslatedSite site = TranslateRebaseSite(record.site, record.siteLength);
+  // The line import would write for the record, read back as this line is: the two models.
+  const TranslatedSite site = CatalogueSequenceOf(record.reading);
   if (!site.ok) {
     return {Kind::Unwritable, kSequenceColumn,
             "REBASE's site " + rebase + " cannot be written in this format (" + site.reason +
                 "): the line cannot be checked against it"};
   }
+  const CatalogueSiteResult imported = ReadCatalogueSite(site.sequence);
+  const CatalogueSiteResult own = ReadCatalogueSite(entryWritten);
   // Blanks in what enzsplit reads as the site would vanish on the screen: then it is quoted.
   std::string written = VisibleText(entryWritten);
   if (entryWritten.find(' ') != std::string::npos) {
     written.insert(written.begin(), '"');
     written.push_back('"');
   }
-  const std::string here = site.sequence;
-  if (WithoutSlash(entryWritten) != WithoutSlash(here)) {
+  const std::string& here = site.sequence;
+  if (!own.site || own.site->bases != imported.site->bases) {
     return {Kind::Differ, kSequenceColumn,
             "the site differs from REBASE: REBASE has " + rebase + ", here " + here +
                 "; this line has " + (written.empty() ? "none" : written)};
   }
-  const std::size_t lineCut = entryWritten.find('/'), rebaseCut = here.find('/');
+  const std::optional<long> lineCut = SlashOf(*own.site), rebaseCut = SlashOf(*imported.site);
   if (lineCut != rebaseCut) {
-    if (rebaseCut == std::string::npos && site.cutNotMirrored) {
+    const std::size_t column = kSequenceColumn + static_cast<std::size_t>(lineCut.value_or(0));
+    if (!rebaseCut && site.cutNotMirrored) {
       // The slash stands within the site, where REBASE may even cut the top strand: it is its
       // mirror on the other strand that REBASE does not give.
-      return {Kind::Differ, kSequenceColumn + lineCut,
+      return {Kind::Differ, column,
               "this line's slash cuts the other strand at the mirror place, where REBASE does "
               "not: REBASE has " +
                   rebase + ", here " + here};
     }
-    if (rebaseCut == std::string::npos) {
-      return {Kind::Differ, kSequenceColumn + lineCut,
+    if (!rebaseCut) {
+      return {Kind::Differ, column,
               "this line has a cut REBASE does not give: REBASE has " + rebase + ", here " + here};
     }
-    if (lineCut == std::string::npos) {
+    if (!lineCut) {
       return {Kind::Differ, kSequenceColumn,
               "REBASE gives a cut this line lacks: REBASE has " + rebase + ", here " + here +
                   "; this line has " + written};
     }
-    return {Kind::Differ, kSequenceColumn + lineCut,
+    return {Kind::Differ, column,
             "the cut differs from REBASE: REBASE has " + rebase + ", here " + here +
                 "; this line has " + written};
   }

@@ -13,8 +13,8 @@
 #include "enzcat/output_target.h"
 #include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
+#include "enzyme/catalogue_notation.h"
 #include "rebase/emboss_files.h"
-#include "rebase/rebase_site.h"
 #include "rebase/record_names.h"
 #include "rebase/withrefm_file.h"
 
@@ -44,7 +44,7 @@ class Selection {
   // Adds the catalogue line for `record` under `name`; false (with the reason told) when the
   // enzyme cannot be written.
   bool Add(std::string_view name, const RebaseRecord& record) {
-    const CatalogueEntry entry = MakeCatalogueEntry(name, record.site, record.siteLength);
+    const CatalogueEntry entry = CatalogueEntryOf(name, record.reading);
     if (!entry.ok) {
       TellOnStandardError(io_, FileLine(options_.withrefm, record.nameLine) + std::string(name) +
                                    " skipped: " + entry.reason);

@@ -7,6 +7,7 @@
 
 #include "catalogue/enzyme_catalogue.h"
 #include "catalogue/site_analysis.h"
+#include "enzyme/iupac_codes.h"
 #include "rebase/rebase_site.h"
 #include "text/control_characters.h"
 #include "text/listed.h"

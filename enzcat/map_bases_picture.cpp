@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rebase/iupac_codes.h"
+#include "enzyme/iupac_codes.h"
 
 namespace enzsplit::enzcat {
 namespace {

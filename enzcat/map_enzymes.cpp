@@ -12,6 +12,7 @@
 #include "enzcat/name_lookup.h"
 #include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
+#include "enzyme/catalogue_notation.h"
 #include "rebase/emboss_files.h"
 #include "rebase/withrefm_file.h"
 #include "sitesearch/site_search.h"
@@ -34,36 +35,33 @@ class Gathered {
  public:
   explicit Gathered(MapEnzymes& enzymes) : enzymes_(enzymes) {}
 
-  // Adds `sites` as the sites of enzyme `name`, a new one or one already gathered; false when
-  // the sites would be more than kMostMappedSites.
-  bool Add(const std::string& name, std::vector<EnzymeSite> sites, const RebaseRecord* record) {
-    if (enzymes_.sites.size() + sites.size() > kMostMappedSites) return false;
-    for (const EnzymeSite& site : sites) {
+  // Adds `enzyme`, a new one or further sites of one already gathered (by name); false when the
+  // sites would be more than kMostMappedSites.
+  bool Add(Enzyme enzyme) {
+    if (enzymes_.sites.size() + enzyme.sites.size() > kMostMappedSites) return false;
+    for (const EnzymeSite& site : enzyme.sites) {
       // A site searched already (an isoschizomer's) costs nothing more.
       if (!searched_.insert(site.bases).second) continue;
       entries_ += SiteSearch::EntriesOf(site.bases) * (site.palindromic ? 1 : 2);
       if (entries_ > kMostSearchEntries) return false;
     }
-    const auto [at, isNew] = indexOf_.emplace(name, enzymes_.enzymes.size());
+    const auto [at, isNew] = indexOf_.emplace(enzyme.name, enzymes_.enzymes.size());
     if (isNew) {
-      MapEnzyme enzyme;
-      enzyme.name = VisibleText(name);
-      if (record != nullptr) {
-        enzyme.suppliers = record->commercialSources;
-        enzyme.methylation = record->methylation;
-      }
-      enzymes_.enzymes.push_back(std::move(enzyme));
+      enzymes_.enzymes.push_back({VisibleText(enzyme.name),
+                                  {},
+                                  std::move(enzyme.suppliers),
+                                  std::move(enzyme.methylation)});
     }
-    MapEnzyme& enzyme = enzymes_.enzymes[at->second];
-    for (EnzymeSite& site : sites) {
-      const bool known = std::any_of(enzyme.sites.begin(), enzyme.sites.end(), [&](auto index) {
+    MapEnzyme& gathered = enzymes_.enzymes[at->second];
+    for (EnzymeSite& site : enzyme.sites) {
+      const bool known = std::any_of(gathered.sites.begin(), gathered.sites.end(), [&](auto index) {
         const EnzymeSite& other = enzymes_.sites[index];
         return other.bases == site.bases && other.pairCount == site.pairCount &&
                std::equal(other.pairs.begin(), other.pairs.begin() + other.pairCount,
                           site.pairs.begin());
       });
       if (known) continue;
-      enzyme.sites.push_back(static_cast<std::uint32_t>(enzymes_.sites.size()));
+      gathered.sites.push_back(static_cast<std::uint32_t>(enzymes_.sites.size()));
       enzymes_.sites.push_back(std::move(site));
     }
     return true;
@@ -75,6 +73,15 @@ class Gathered {
   std::unordered_set<std::string> searched_;  // the sites counted
   std::size_t entries_ = 0;                   // of the search's tables, for those sites
 };
+
+// The model of the enzyme gathered at `index` of `enzymes`, named `name`: its sites.
+Enzyme ModelOf(const MapEnzymes& enzymes, std::size_t index, const std::string& name) {
+  Enzyme enzyme{name, {}, {}, {}};
+  for (std::uint32_t site : enzymes.enzymes[index].sites) {
+    enzyme.sites.push_back(enzymes.sites[site]);
+  }
+  return enzyme;
+}
 
 void TellTooMany(const CommandIo& io, const std::string& path) {
   ReportProblem(io, path + ": more than " + std::to_string(kMostMappedSites) +
@@ -111,9 +118,13 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputTex
     for (const Finding& finding : findings) {
       if (finding.effect == Finding::Effect::SiteNotReadWhole) return leaveOut(finding.text);
     }
-    SiteOfLineResult read = SiteOfText(NameOf(line), SiteColumns(line));
+    // Blanks after the site are no part of it for mapping.
+    const std::string_view columns = SiteColumns(line);
+    CatalogueSiteResult read =
+        ReadCatalogueSite(columns.substr(0, columns.find_last_not_of(' ') + 1));
     if (!read.site) return leaveOut(read.reason);
-    const auto [first, isNew] = firstLines.emplace(read.site->name, number);
+    const std::string ownName(NameOf(line));
+    const auto [first, isNew] = firstLines.emplace(ownName, number);
     if (!isNew) {
       return leaveOut("the name appears again (line " + std::to_string(first->second) +
                       " is used)");
@@ -123,9 +134,8 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputTex
       TellOnStandardError(io, where + ": " + finding.text);
       told = true;
     }
-    entries.push_back({number, read.site->name, std::string(SiteColumns(line))});
-    const std::string siteName = read.site->name;
-    if (!gathered.Add(siteName, {std::move(*read.site)}, nullptr)) {
+    entries.push_back({number, ownName, std::string(columns)});
+    if (!gathered.Add({ownName, {std::move(*read.site)}, {}, {}})) {
       tooMany = true;
       return false;
     }
@@ -144,16 +154,28 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputTex
   return true;
 }
 
-// The sites of REBASE's record; none, with `reason`, when they cannot be mapped, a site of which
-// the reader kept only the start included.
-std::vector<EnzymeSite> SitesOfRecord(const std::string& name, const RebaseRecord& record,
-                                      std::string& reason) {
-  if (record.siteLength > record.site.size()) {
-    reason = "a site of " + std::to_string(record.siteLength) + " characters, longer than " +
+// Why REBASE's record gives no sites to map, its site being read otherwise: no site known, a site
+// of which the reader kept only the start, or the reading's refusal.
+std::string WhyNoSites(const RebaseRecord& record) {
+  switch (record.reading.outcome) {
+    case SiteReading::Outcome::Unknown:
+      return "no site known (?)";
+    case SiteReading::Outcome::CutShort:
+      return "a site of " + std::to_string(record.reading.length) + " characters, longer than " +
              std::to_string(record.site.size()) + " that are read";
-    return {};
+    case SiteReading::Outcome::Refused:
+    case SiteReading::Outcome::Sites:
+      break;
   }
-  return SitesOfRebase(name, record.site, reason);
+  return record.reading.reason;
+}
+
+// The sites of REBASE's record, read as the record was; none, with `reason`, when they cannot be
+// mapped.
+std::vector<EnzymeSite> SitesOfRecord(const RebaseRecord& record, std::string& reason) {
+  if (record.reading.outcome == SiteReading::Outcome::Sites) return record.reading.sites;
+  reason = WhyNoSites(record);
+  return {};
 }
 
 // Reads REBASE's file into `enzymes`: every record sold as asked, with all its sites (a name
@@ -165,16 +187,14 @@ bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, InputTex
   bool tooMany = false;
   const auto take = [&](const RebaseRecord& record) {
     if (tooMany || !SoldAsAsked(record, choice.commercialOnly, choice.suppliers)) return;
-    std::string reason;
-    std::vector<EnzymeSite> sites = SitesOfRecord(record.name, record, reason);
-    if (sites.empty()) {
-      if (record.site.find('?') != std::string::npos) return;
+    if (record.reading.outcome == SiteReading::Outcome::Unknown) return;
+    if (record.reading.outcome != SiteReading::Outcome::Sites) {
       TellOnStandardError(io, choice.path + ":" + std::to_string(record.siteLine) + ": " +
-                                  VisibleText(record.name) + " left out: " + reason);
+                                  VisibleText(record.name) + " left out: " + WhyNoSites(record));
       told = true;
       return;
     }
-    if (!gathered.Add(record.name, std::move(sites), &record)) tooMany = true;
+    if (!gathered.Add(EnzymeOf(record))) tooMany = true;
   };
   const WithrefmPass pass = ReadWithrefmText(
       io.files, choice.path, input, take, [&](const RebaseRecord& record, long) { take(record); },
@@ -192,6 +212,23 @@ bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, InputTex
   return true;
 }
 
+// A name's second records (TaqII's second site), by REBASE's name: few, kept whole.
+using RepeatedRecords = std::unordered_map<std::string, std::vector<RebaseRecord>>;
+
+// The model of REBASE's `record` and of the records of its name that follow it, under `name`:
+// all their sites; none, with `reason`, when they cannot be mapped.
+Enzyme ModelOfRecords(const std::string& name, const RebaseRecord& record,
+                      const RepeatedRecords& repeats, std::string& reason) {
+  Enzyme enzyme{name, SitesOfRecord(record, reason), record.commercialSources, record.methylation};
+  if (const auto more = repeats.find(record.name); more != repeats.end()) {
+    for (const RebaseRecord& repeat : more->second) {
+      std::vector<EnzymeSite> further = SitesOfRecord(repeat, reason);
+      std::move(further.begin(), further.end(), std::back_inserter(enzyme.sites));
+    }
+  }
+  return enzyme;
+}
+
 // Gives the catalogue's enzymes REBASE's sites and cuts: each name is looked up as `import
 // --names` looks it up; a site that differs from REBASE's record is told as `check --against`
 // tells it, and REBASE's record is used. A name REBASE lacks keeps its catalogue line (told).
@@ -201,8 +238,7 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
   std::vector<std::string> names;
   for (const CatalogueEntryRead& entry : entries) names.push_back(entry.name);
   NameLookup lookup(names);
-  // A name's second record (TaqII's second site): few, kept whole.
-  std::unordered_map<std::string, std::vector<RebaseRecord>> repeats;
+  RepeatedRecords repeats;
   std::size_t repeatsKept = 0;
   const WithrefmPass pass = ReadWithrefmFile(
       io.files, choice.rebase, [&](const RebaseRecord& record) { lookup.Offer(record); },
@@ -224,16 +260,13 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
     const std::string where = choice.path + ":" + std::to_string(entry.line) + ": ";
     const NameMatch match = lookup.Result(k);
     const EntryVerdict verdict = CompareEntry(entry.name, entry.written, match, choice.rebase);
-    const MapEnzyme& own = enzymes.enzymes[k];
+    // A catalogue's entries are gathered one each, in order: entry k is enzyme k.
+    Enzyme own = ModelOf(enzymes, k, entry.name);
     if (!match.found) {
       TellOnStandardError(io,
                           where + verdict.text + (selecting ? "; left out" : "; its line is used"));
       told = true;
-      if (!selecting) {
-        std::vector<EnzymeSite> sites;
-        for (std::uint32_t index : own.sites) sites.push_back(enzymes.sites[index]);
-        gathered.Add(entry.name, std::move(sites), nullptr);
-      }
+      if (!selecting) gathered.Add(std::move(own));
       continue;
     }
     if (!SoldAsAsked(match.record, choice.commercialOnly, choice.suppliers)) continue;
@@ -243,21 +276,15 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
       told = true;
     }
     std::string reason;
-    std::vector<EnzymeSite> sites = SitesOfRecord(entry.name, match.record, reason);
-    if (const auto more = repeats.find(match.record.name); more != repeats.end()) {
-      for (const RebaseRecord& record : more->second) {
-        std::vector<EnzymeSite> further = SitesOfRecord(entry.name, record, reason);
-        std::move(further.begin(), further.end(), std::back_inserter(sites));
-      }
-    }
-    if (sites.empty()) {
+    Enzyme rebase = ModelOfRecords(entry.name, match.record, repeats, reason);
+    if (rebase.sites.empty()) {
       TellOnStandardError(io, where + VisibleText(entry.name) + ": REBASE's site " +
                                   VisibleText(match.record.site) + " cannot be mapped (" + reason +
                                   "); its line is used");
       told = true;
-      for (std::uint32_t index : own.sites) sites.push_back(enzymes.sites[index]);
+      rebase.sites = std::move(own.sites);
     }
-    gathered.Add(entry.name, std::move(sites), &match.record);
+    gathered.Add(std::move(rebase));
   }
   enzymes = std::move(chosen);
   return true;

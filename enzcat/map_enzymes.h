@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "enzcat/command_io.h"
+#include "enzyme/enzyme.h"
 #include "rebase/withrefm_reader.h"
-#include "sitesearch/enzyme_site.h"
 
 namespace enzsplit::enzcat {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "rebase/rebase_site.h"
+#include "enzyme/catalogue_notation.h"
 
 namespace enzsplit::enzcat {
 
 void SupplierCounts::Count(const RebaseRecord& record) {
   if (record.commercialSources.empty()) return;
   if (!countedLines_.insert(record.nameLine).second) return;
-  if (!MakeCatalogueEntry(record.name, record.site, record.siteLength).ok) return;
+  if (!CatalogueEntryOf(record.name, record.reading).ok) return;
   std::array<bool, 256> seen{};
   for (unsigned char letter : record.commercialSources) {
     if (!seen[letter]) ++alone_[letter];

@@ -5,7 +5,7 @@
 #include "enzcat/command_line.h"
 #include "enzcat/supplier_counts.h"
 #include "enzcat/withrefm_report.h"
-#include "rebase/rebase_site.h"
+#include "enzyme/catalogue_notation.h"
 #include "rebase/withrefm_file.h"
 #include "text/visible_text.h"
 
@@ -18,8 +18,7 @@ int RunSuppliers(const CommandIo& io, const std::string& withrefm, const std::st
       io.files, withrefm,
       [&](const RebaseRecord& record) {
         counts.Count(record);
-        if (!record.commercialSources.empty() &&
-            MakeCatalogueEntry(record.name, record.site, record.siteLength).ok) {
+        if (!record.commercialSources.empty() && CatalogueEntryOf(record.name, record.reading).ok) {
           ++commercial;
         }
       },

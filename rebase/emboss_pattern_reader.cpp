@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <iterator>
 
+#include "enzyme/whole_number.h"
 #include "rebase/rebase_site.h"
 #include "rebase/rebase_text.h"
 
@@ -23,17 +24,11 @@ std::string Uppercase(std::string_view text) {
   return result;
 }
 
-bool ToNumber(std::string_view text, long& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 // What makes a pattern line's numbers contradict its pattern, or "" when they agree: the length
 // is the pattern's; no cuts has no cut positions; a cut position is never 0 (residues are
 // numbered ..., -1, 1, ...) nor farther than kFarthestCut; a blunt pair has its two cuts
 // together. An unknown pattern ("?") has length 0.
 std::string Contradiction(std::string_view pattern, const std::array<long, 7>& numbers) {
-  constexpr long kFarthestCut = 10000;  // REBASE's farthest cuts are tens of bases away
   const auto [length, cuts, blunt, c1, c2, c3, c4] = numbers;
   const long patternLength = pattern == "?" ? 0 : static_cast<long>(pattern.size());
   if (length != patternLength) {
@@ -62,35 +57,45 @@ std::string Contradiction(std::string_view pattern, const std::array<long, 7>& n
   return {};
 }
 
+// Reads a pattern and its cut pairs into `record`: the model's site, shown as REBASE writes it,
+// and that text as the record's site; no site known for "?".
+void ReadSite(std::string_view pattern, const std::vector<CutPair>& pairs, RebaseRecord& record) {
+  record.reading = {};
+  if (pattern == "?") {
+    record.site = "?";
+    record.reading.outcome = SiteReading::Outcome::Unknown;
+  } else {
+    // EMBOSS writes the sites of enzymes no supplier sells in small letters.
+    record.site = RebaseNotationOf(Uppercase(pattern), pairs);
+    EnzymeSite site;
+    if (MakeSite(pattern, pairs, record.site, site, record.reading.reason)) {
+      record.reading.outcome = SiteReading::Outcome::Sites;
+      record.reading.sites.push_back(std::move(site));
+    }
+  }
+  record.siteLength = record.site.size();
+}
+
+// The reading of an enzyme's sites on two lines, as the withrefm file's "A,B" reads: no site
+// known when either knows none, else the first refusal, else the sites of both.
+void AddSites(SiteReading& reading, SiteReading&& more) {
+  using Outcome = SiteReading::Outcome;
+  if (reading.outcome == Outcome::Unknown) return;
+  if (more.outcome == Outcome::Unknown ||
+      (reading.outcome == Outcome::Sites && more.outcome == Outcome::Refused)) {
+    reading = std::move(more);
+    return;
+  }
+  if (reading.outcome != Outcome::Sites) return;
+  std::move(more.sites.begin(), more.sites.end(), std::back_inserter(reading.sites));
+}
+
 }  // namespace
 
-std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2, long c3, long c4) {
-  // EMBOSS writes the sites of enzymes no supplier sells in small letters.
-  std::string site = Uppercase(pattern);
-  const long length = static_cast<long>(site.size());
-  const auto pair = [&](long top, long bottom, bool before) {
-    // "(x/y)": bases from the site's first residue back, or from its last one on.
-    const long x = before ? -BasesBefore(top) : BasesBefore(top) - length;
-    const long y = before ? -BasesBefore(bottom) : BasesBefore(bottom) - length;
-    std::string cut = "(";
-    cut += std::to_string(x);
-    cut += '/';
-    cut += std::to_string(y);
-    cut += ')';
-    return cut;
-  };
-  if (cuts == 2) {
-    // A caret means the other strand is cut at the mirror place: a pair within the site that
-    // is cut otherwise (CdiI, CATCG blunt after its fourth base) is written in parentheses,
-    // counted from the site's end as REBASE writes such a pair ("CATCG(-1/-1)").
-    const long at = BasesBefore(c1);
-    if (at >= 0 && at <= length && IsMirroredPair(site, at, BasesBefore(c2))) {
-      return site.insert(static_cast<std::size_t>(at), 1, '^');
-    }
-    return at < 0 ? pair(c1, c2, true) + site : site + pair(c1, c2, false);
-  }
-  if (cuts == 4) return pair(c1, c2, true) + site + pair(c3, c4, false);
-  return site;
+std::vector<CutPair> EmbossCutPairs(int cuts, long c1, long c2, long c3, long c4) {
+  if (cuts == 2) return {{BasesBefore(c1), BasesBefore(c2)}};
+  if (cuts == 4) return {{BasesBefore(c1), BasesBefore(c2)}, {BasesBefore(c3), BasesBefore(c4)}};
+  return {};
 }
 
 EmbossPatternReader::Status EmbossPatternReader::Malformed(long line, std::string message) {
@@ -115,7 +120,7 @@ bool EmbossPatternReader::Parse(std::string_view line, long number, RebaseRecord
   std::array<long, 7> numbers{};
   bool numeric = count == fields.size();
   for (std::size_t k = 0; numeric && k < numbers.size(); ++k) {
-    numeric = ToNumber(fields[k + 2], numbers[k]);
+    numeric = ReadWholeNumber(fields[k + 2], numbers[k]);
   }
   const auto [length, cuts, blunt, c1, c2, c3, c4] = numbers;
   if (!numeric || (cuts != 0 && cuts != 2 && cuts != 4)) {
@@ -135,9 +140,7 @@ bool EmbossPatternReader::Parse(std::string_view line, long number, RebaseRecord
     return false;
   }
   record.nameLine = record.siteLine = number;
-  record.site =
-      fields[1] == "?" ? "?" : RebaseNotation(fields[1], static_cast<int>(cuts), c1, c2, c3, c4);
-  record.siteLength = record.site.size();
+  ReadSite(fields[1], EmbossCutPairs(static_cast<int>(cuts), c1, c2, c3, c4), record);
   record.commercialSources.clear();
   record.methylation.clear();
   if (reference_ != nullptr) {
@@ -199,6 +202,7 @@ EmbossPatternReader::Status EmbossPatternReader::Next(RebaseRecord& record) {
       }
       pending_.site += "," + next.site;
       pending_.siteLength = pending_.site.size();
+      AddSites(pending_.reading, std::move(next.reading));
       continue;
     }
     const bool had = hasPending_;

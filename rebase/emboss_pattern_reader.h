@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "rebase/emboss_files.h"
 #include "rebase/withrefm_reader.h"
@@ -12,25 +13,23 @@
 
 namespace enzsplit {
 
-// A recognition site with its cuts as EMBOSS's pattern file gives them, written as REBASE writes
-// it in a withrefm file, so that one translation serves both layouts. The cuts are top (5') and
-// bottom (3') strand positions: a cut is to the right of the residue numbered, the pattern's
-// first residue being 1 and the one before it -1 (there is no 0). One pair within the site or
-// on its ends whose bottom cut is at the mirror place is a caret ("G^AATTC", "^CCWGG",
-// "CATG^"); any other pair the parenthesized form ("GGTCTC(1/5)", "(8/13)SITE",
-// "CATCG(-1/-1)"), two pairs both ("(10/15)SITE(12/7)"), no cuts the bare site. `cuts` is 0
-// (unknown), 2 or 4; the values c1 to c4 are the file's.
-std::string RebaseNotation(std::string_view pattern, int cuts, long c1, long c2, long c3, long c4);
+// The cut pairs of EMBOSS's cut positions: `cuts` is 0 (unknown), 2 or 4, and c1 to c4 are the
+// file's top (5') and bottom (3') strand positions, a cut being to the right of the residue
+// numbered, the pattern's first residue 1 and the one before it -1 (there is no 0).
+std::vector<CutPair> EmbossCutPairs(int cuts, long c1, long c2, long c3, long c4);
 
 // Reads EMBOSS's pattern file (embossre.enz as rebaseextract writes it, or REBASE's
 // emboss_e.NNN) one enzyme at a time: '#' lines are comments; every other line is a name, a
 // pattern, its length, the number of cuts, whether blunt, and four cut positions, separated by
-// blanks or tabs. An enzyme with several sites stands on consecutive lines of one name: it
-// becomes one record with the sites separated by commas, as withrefm writes them. The supplier
-// letters come from `reference`, by name, when it was read; an enzyme it does not list stops
-// the reading (Malformed, with unlisted() true). Malformed, with a line number: a line of another
-// form or whose fields contradict its pattern, sites of one name past kLongestTextLine bytes,
-// binary data, a last line without its line end, and a file without any enzyme.
+// blanks or tabs. Each line is read into the enzyme model at once, its numbers never written
+// as notation to be read again (its site is shown as REBASE writes it, so that both layouts
+// quote a site alike); an enzyme with several sites stands on consecutive lines of one name and
+// becomes one record of those sites, its text the sites separated by commas, as withrefm writes
+// them. The supplier letters come from `reference`, by name, when it was read; an enzyme it does
+// not list stops the reading (Malformed, with unlisted() true). Malformed, with a line number: a
+// line of another form (its numbers read as ReadWholeNumber reads them) or whose fields
+// contradict its pattern, sites of one name past kLongestTextLine bytes, binary data, a last line
+// without its line end, and a file without any enzyme.
 class EmbossPatternReader {
  public:
   using Status = WithrefmReader::Status;

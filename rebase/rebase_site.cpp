@@ -1,96 +1,50 @@
 #include "rebase/rebase_site.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
-#include "text/control_characters.h"
+#include "enzyme/whole_number.h"
 
 namespace enzsplit {
 namespace {
 
-// Columns 25-49: a sequence with its slash may be at most this long.
-constexpr std::size_t kMaxWrittenLength = 25;
-// Columns 1-24.
-constexpr std::size_t kNameColumns = 24;
+// A cut REBASE gives in parentheses, "(x/y)": x bases on the top strand, y on the bottom,
+// counted away from the site (before it for a cut written in front, after it for one behind).
+struct ParenthesizedCut {
+  bool given = false;
+  long top = 0;
+  long bottom = 0;
+};
 
-TranslatedSite Refused(std::string reason) {
-  return {false, {}, std::move(reason)};
+constexpr std::string_view kNotParenthesizedCut =
+    "a cut in parentheses that is not (N/N) before or after the site";
+
+// Reads "(x/y)" into `cut`; false when it is not of that form.
+bool ReadCut(std::string_view text, ParenthesizedCut& cut) {
+  if (!text.starts_with('(') || !text.ends_with(')')) return false;
+  const std::string_view inside = text.substr(1, text.size() - 2);
+  const std::size_t slash = inside.find('/');
+  if (slash == std::string_view::npos) return false;
+  cut.given = ReadWholeNumber(inside.substr(0, slash), cut.top) &&
+              ReadWholeNumber(inside.substr(slash + 1), cut.bottom);
+  return cut.given;
 }
 
-TranslatedSite TooLong(std::size_t length) {
-  return Refused("site does not fit columns 25-49 (" + std::to_string(length) + " characters)");
-}
-
-// Where a parenthesized cut puts the slash in the IUPAC capitals `bases`: the number of bases
-// before the top strand's cut, or -1 when no slash can say the cut: when the cut lies outside
-// the site, when the bottom strand's cut is not at the mirror place (`notMirrored` then), and for
-// the two pairs of a site cut on both sides, which this format cannot hold.
-long SlashFromCuts(const ParenthesizedCut& before, const ParenthesizedCut& after,
-                   std::string_view bases, bool& notMirrored) {
-  notMirrored = false;
-  if (before.given == after.given) return -1;
-  const auto length = static_cast<long>(bases.size());
-  const long top = after.given ? length + after.top : -before.top;
-  const long bottom = after.given ? length + after.bottom : -before.bottom;
-  if (top < 0 || top > length) return -1;
-  notMirrored = !IsMirroredPair(bases, top, bottom);
-  return notMirrored ? -1 : top;
-}
-
-// The offsets of a site's core: the N's at its ends set aside (the whole site when it is all N).
-std::pair<long, long> CoreOf(std::string_view site) {
-  const std::size_t first = site.find_first_not_of('N');
-  if (first == std::string_view::npos) return {0, static_cast<long>(site.size())};
-  return {static_cast<long>(first), static_cast<long>(site.find_last_not_of('N') + 1)};
-}
-
-}  // namespace
-
-bool CorePalindromic(std::string_view site) {
-  const auto [first, last] = CoreOf(site);
-  for (long k = first, other = last - 1; k < last; ++k, --other) {
-    const char complement = IupacComplementOf(site[static_cast<std::size_t>(other)]);
-    if (complement == 0 || site[static_cast<std::size_t>(k)] != complement) return false;
-  }
-  return true;
-}
-
-long MirrorOfCut(std::string_view site, long top) {
-  if (!CorePalindromic(site)) return static_cast<long>(site.size()) - top;
-  const auto [first, last] = CoreOf(site);
-  return first + last - top;
-}
-
-bool IsMirroredPair(std::string_view site, long top, long bottom) {
-  return bottom == MirrorOfCut(site, top);
-}
-
-bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
-                     ParenthesizedCut& after) {
-  const auto readCut = [](std::string_view text, ParenthesizedCut& cut) {
-    // text is "(x/y)"
-    const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos || !text.ends_with(')')) return false;
-    const auto number = [](std::string_view digits, long& value) {
-      const std::string copy(digits);
-      char* end = nullptr;
-      value = std::strtol(copy.c_str(), &end, 10);
-      return !copy.empty() && *end == '\0';
-    };
-    cut.given = number(text.substr(1, slash - 1), cut.top) &&
-                number(text.substr(slash + 1, text.size() - slash - 2), cut.bottom);
-    return cut.given;
-  };
+// Splits "(x/y)SEQUENCE(x/y)" into the sequence and its cuts before and after it, either or both
+// of them absent. False when the parentheses are not of that form.
+bool SplitCuts(std::string_view rebase, std::string_view& sequence, ParenthesizedCut& before,
+               ParenthesizedCut& after) {
   if (rebase.starts_with('(')) {
     const std::size_t close = rebase.find(')');
-    if (close == std::string_view::npos || !readCut(rebase.substr(0, close + 1), before)) {
+    if (close == std::string_view::npos || !ReadCut(rebase.substr(0, close + 1), before)) {
       return false;
     }
     rebase.remove_prefix(close + 1);
   }
   if (const std::size_t open = rebase.find('('); open != std::string_view::npos) {
-    if (!rebase.ends_with(')') || !readCut(rebase.substr(open), after)) return false;
+    if (!rebase.ends_with(')') || !ReadCut(rebase.substr(open), after)) return false;
     rebase = rebase.substr(0, open);
   }
   if (rebase.find_first_of("()") != std::string_view::npos) return false;
@@ -98,62 +52,120 @@ bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, Parenthesiz
   return true;
 }
 
-TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {
-  if (wholeLength > rebase.size()) return TooLong(wholeLength);
-  if (rebase.empty()) return Refused("no recognition sequence");
-  if (rebase.find('?') != std::string_view::npos) return Refused("unknown site (?)");
-  if (rebase.find(',') != std::string_view::npos) return Refused("more than one site");
-  std::string sequence;
-  ParenthesizedCut before, after;
-  if (!SplitRebaseCuts(rebase, sequence, before, after)) {
-    return Refused("a cut in parentheses that is not (N/N) before or after the site");
-  }
+bool Farther(long bases) {
+  return bases < -kFarthestCut || bases > kFarthestCut;
+}
 
-  TranslatedSite site{true, {}, {}};
-  std::string bases;  // IUPAC's capitals, for the mirror place
-  bool cutSeen = false;
-  for (char c : sequence) {
-    const char base = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (c == '^') {
-      if (cutSeen) return Refused("more than one cut mark (^)");
-      cutSeen = true;
-      site.sequence += '/';
-    } else if (const char code = CatalogueCodeOf(base)) {
-      site.sequence += code;
-      bases += base;
-    } else if (const std::string meaning = UncodedMeaning(base); !meaning.empty()) {
-      return Refused(std::string("IUPAC ") + base + " (" + meaning + ") has no code here");
+bool Farther(const ParenthesizedCut& cut) {
+  return cut.given && (Farther(cut.top) || Farther(cut.bottom));
+}
+
+// One site of the notation (no commas): false, with `reason`, when it is not one.
+bool ReadOneSite(std::string_view written, EnzymeSite& site, std::string& reason) {
+  std::string_view sequence;
+  ParenthesizedCut before, after;
+  if (!SplitCuts(written, sequence, before, after)) {
+    reason = kNotParenthesizedCut;
+    return false;
+  }
+  std::string letters;
+  std::optional<long> caret;
+  for (char letter : sequence) {
+    if (letter != '^') {
+      letters += letter;
+    } else if (caret) {
+      reason = "more than one cut mark (^)";
+      return false;
     } else {
-      return Refused(std::string("'") + c + "' in the site is no base");
+      caret = static_cast<long>(letters.size());
     }
   }
-  if (site.sequence.empty() || site.sequence == "/") return Refused("no recognition sequence");
-  if (!cutSeen) {
-    const long slash = SlashFromCuts(before, after, bases, site.cutNotMirrored);
-    if (slash >= 0) site.sequence.insert(static_cast<std::size_t>(slash), 1, '/');
-    site.cutLeftOut = slash < 0 && (before.given || after.given);
+  if (!MakeSite(letters, {}, std::string(written), site, reason)) return false;
+  if (caret && (before.given || after.given)) {
+    reason = "both a cut mark (^) and a cut in parentheses";
+    return false;
   }
-  if (site.sequence.size() > kMaxWrittenLength) return TooLong(site.sequence.size());
+  if (Farther(before) || Farther(after)) {
+    reason = "a cut farther than " + std::to_string(kFarthestCut) + " bases from the site";
+    return false;
+  }
+  const long length = static_cast<long>(site.bases.size());
+  if (caret) site.pairs[site.pairCount++] = MirroredPair(site.bases, *caret);
+  if (before.given) site.pairs[site.pairCount++] = {-before.top, -before.bottom};
+  if (after.given) site.pairs[site.pairCount++] = {length + after.top, length + after.bottom};
+  return true;
+}
+
+SiteReading Refused(std::string reason) {
+  SiteReading reading;
+  reading.outcome = SiteReading::Outcome::Refused;
+  reading.reason = std::move(reason);
+  return reading;
+}
+
+}  // namespace
+
+SiteReading ReadRebaseSite(std::string_view notation, std::size_t wholeLength) {
+  SiteReading reading;
+  if (wholeLength > notation.size()) {
+    reading.outcome = SiteReading::Outcome::CutShort;
+    reading.length = wholeLength;
+    return reading;
+  }
+  if (notation.find('?') != std::string_view::npos) {
+    reading.outcome = SiteReading::Outcome::Unknown;
+    return reading;
+  }
+  for (std::size_t from = 0; from <= notation.size();) {
+    const std::size_t comma = std::min(notation.find(',', from), notation.size());
+    std::string reason;
+    if (!ReadOneSite(notation.substr(from, comma - from), reading.sites.emplace_back(), reason)) {
+      return Refused(std::move(reason));
+    }
+    from = comma + 1;
+  }
+  reading.outcome = SiteReading::Outcome::Sites;
+  return reading;
+}
+
+std::string RebaseNotationOf(std::string_view bases, std::span<const CutPair> pairs) {
+  const long length = static_cast<long>(bases.size());
+  // "(x/y)": bases from the site's first base back, or from its last one on.
+  const auto parenthesized = [&](const CutPair& pair, bool before) {
+    const long x = before ? -pair.top : pair.top - length;
+    const long y = before ? -pair.bottom : pair.bottom - length;
+    // Appended piece by piece: GCC 12 at -O3 takes "(" + std::to_string(x) for an overlapping
+    // copy (-Wrestrict).
+    std::string cut = "(";
+    cut += std::to_string(x);
+    cut += '/';
+    cut += std::to_string(y);
+    cut += ')';
+    return cut;
+  };
+  std::string site(bases);
+  if (pairs.size() == 1) {
+    // A caret means the other strand is cut at the mirror place: a pair within the site that is
+    // cut otherwise (CdiI, CATCG blunt after its fourth base) is written in parentheses, counted
+    // from the site's end as REBASE writes such a pair ("CATCG(-1/-1)").
+    const CutPair& pair = pairs[0];
+    if (pair.top >= 0 && pair.top <= length && IsMirroredPair(bases, pair.top, pair.bottom)) {
+      return site.insert(static_cast<std::size_t>(pair.top), 1, '^');
+    }
+    return pair.top < 0 ? parenthesized(pair, true) + site : site + parenthesized(pair, false);
+  }
+  if (pairs.size() == 2)
+    return parenthesized(pairs[0], true) + site + parenthesized(pairs[1], false);
   return site;
+}
+
+TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength) {
+  return CatalogueSequenceOf(ReadRebaseSite(rebase, wholeLength));
 }
 
 CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite,
                                   std::size_t wholeLength) {
-  // Columns are bytes: a name of UTF-8 letters may take more columns than it has letters.
-  if (name.size() > kNameColumns) {
-    return {false,
-            {},
-            "name longer than the 24 columns of the name field (" + std::to_string(name.size()) +
-                " bytes)"};
-  }
-  if (FindControlCharacter(name) != std::string_view::npos) {
-    return {false, {}, "a tab or control character in the name"};
-  }
-  TranslatedSite site = TranslateRebaseSite(rebaseSite, wholeLength);
-  if (!site.ok) return {false, {}, std::move(site.reason)};
-  std::string line(name);
-  line.resize(kNameColumns, ' ');
-  return {true, line + site.sequence, {}, site.cutLeftOut, site.cutNotMirrored};
+  return CatalogueEntryOf(name, ReadRebaseSite(rebaseSite, wholeLength));
 }
 
 }  // namespace enzsplit

@@ -1,76 +1,41 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "rebase/iupac_codes.h"
+#include "enzyme/catalogue_notation.h"
+#include "enzyme/enzyme.h"
 
 namespace enzsplit {
 
-// A cut REBASE gives in parentheses, "(x/y)": x bases on the top strand, y on the bottom,
-// counted away from the site (before it for a cut written in front, after it for one behind).
-struct ParenthesizedCut {
-  bool given = false;
-  long top = 0;
-  long bottom = 0;
-};
+// REBASE's site notation (a withrefm file's <3>) read into the enzyme model, and written from it.
 
-// Splits REBASE's "(x/y)SEQUENCE(x/y)" into the sequence and its cuts before and after it, either
-// or both of them absent. False when the parentheses are not of that form.
-bool SplitRebaseCuts(std::string_view rebase, std::string& sequence, ParenthesizedCut& before,
-                     ParenthesizedCut& after);
+// The sites of REBASE's notation: IUPAC's letters in either case, '^' a cut within the site or on
+// its ends (the other strand at the mirror place), "(x/y)" before or after the site a pair of
+// cuts outside it (x bases on the top strand and y on the bottom, counted away from the site:
+// "SITE(x/y)" cuts x bases after its last base, "(x/y)SITE" x before its first), commas between
+// several sites. No site is known for a "?". CutShort when `wholeLength` is larger than the text,
+// of which only the start was kept. Refused, with a reason: parentheses not of that form, or whose
+// numbers are not whole numbers as ReadWholeNumber reads them ("(+1/ 5)", "(/5)"); a cut farther
+// than kFarthestCut; a second caret; a caret and parentheses together ("G^AATTC(1/5)"); a letter
+// that is no IUPAC code; a site without letters.
+SiteReading ReadRebaseSite(std::string_view notation, std::size_t wholeLength = 0);
 
-// Whether a site of IUPAC capitals reads the same on the other strand once the N's at its ends
-// are set aside ("CASTGNN": CASTG does).
-bool CorePalindromic(std::string_view site);
+// REBASE's notation of a site of `bases` (capitals) cut at `pairs`: one pair within the site or
+// on its ends with the other strand at the mirror place is a caret ("G^AATTC", "^CCWGG",
+// "CATG^"); any other single pair is in parentheses beyond the end it lies past, or after the
+// site for one within it ("GGTCTC(1/5)", "(8/13)SITE", "CATCG(-1/-1)"); two pairs stand before
+// and after it ("(10/15)SITE(12/7)"); no pair is the bare site.
+std::string RebaseNotationOf(std::string_view bases, std::span<const CutPair> pairs);
 
-// Where REBASE's caret puts the other strand's cut when the site is cut after `top` of its
-// bases: at the mirror place around the site's core (its end N's set aside) when that core is
-// palindromic ("CASTGNN^": 2 bases before CASTG), else around the whole site. Counted as `top`,
-// in bases from the site's first, along the top strand.
-long MirrorOfCut(std::string_view site, long top);
-
-// Whether the pair of cuts after `top` and `bottom` bases of `site` (counted as MirrorOfCut
-// counts) is what a catalogue's slash, or REBASE's caret, after `top` bases means: the other
-// strand cut at the mirror place. Only such a pair can be written as a slash.
-bool IsMirroredPair(std::string_view site, long top, long bottom);
-
-struct TranslatedSite {
-  bool ok = false;
-  std::string sequence;     // the catalogue's sequence, with '/' at the cut when REBASE marks one
-  std::string reason;       // why not, when !ok
-  bool cutLeftOut = false;  // REBASE gives a cut this format cannot mark
-  // Of those: the top strand's cut lies within the site or on its ends, but the bottom strand's
-  // is not at the mirror place a slash would say ("CATCG(-1/-1)", "GGATG(0/4)").
-  bool cutNotMirrored = false;
-};
-
-// Turns a REBASE recognition sequence (<3>) into this catalogue's: '^' marks the cut and becomes
-// '/' (a caret, as a slash, cuts the other strand at the mirror place). A cut in parentheses
-// counts bases from the site's end: "SITE(x/y)" cuts the top strand x bases after the site's
-// last base and the bottom strand y, "(x/y)SITE" x and y bases before its first. The slash goes
-// where the top strand's cut falls within the site or on its ends (a negative or zero x) when
-// the bottom strand's is at the mirror place ("CCGC(-3/-1)" is C/CGC); otherwise the site is
-// written without its cut ("CATCG(-1/-1)", cut blunt after its fourth base, is CATCG), as it is
-// for a cut outside the site and for a site cut on both sides. The IUPAC codes are translated.
-// Refused, with a reason: an unknown site ("?"), several sites, a code with no letter here,
-// anything else that is no base, and a sequence that does not fit columns 25-49 with its slash.
-// `wholeLength`, when larger than `rebase`, is the length of a site of which only the start was
-// kept: it cannot fit, and the refusal says how long it is.
+// The catalogue's sequence for a REBASE site, read once (ReadRebaseSite) and written as
+// CatalogueSequenceOf writes it; for a site text that no record holds, as check finds one pasted
+// into a catalogue.
 TranslatedSite TranslateRebaseSite(std::string_view rebase, std::size_t wholeLength = 0);
 
-struct CatalogueEntry {
-  bool ok = false;
-  std::string line;             // the name, blanks to column 24, the sequence from column 25
-  std::string reason;           // why not, when !ok
-  bool cutLeftOut = false;      // written without the cut REBASE gives
-  bool cutNotMirrored = false;  // as TranslatedSite's
-};
-
-// The catalogue line for an enzyme named `name` with the REBASE site `rebaseSite` (of
-// `wholeLength`, as for TranslateRebaseSite); refused for a name longer than the 24 bytes of the
-// name field or with a control character in it (the rule of text/control_characters.h), and for
-// a site TranslateRebaseSite refuses.
+// The catalogue line for an enzyme named `name` with the REBASE site `rebaseSite`, as
+// CatalogueEntryOf writes it.
 CatalogueEntry MakeCatalogueEntry(std::string_view name, std::string_view rebaseSite,
                                   std::size_t wholeLength = 0);
 

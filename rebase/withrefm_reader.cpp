@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "rebase/rebase_site.h"
 #include "rebase/rebase_text.h"
 #include "text/text_input.h"
 #include "text/trimmed.h"
@@ -24,6 +25,10 @@ int TagOf(std::string_view line) {
 constexpr unsigned kAllTags = 0x1FE;  // bits 1 to 8
 
 }  // namespace
+
+Enzyme EnzymeOf(const RebaseRecord& record) {
+  return {record.name, record.reading.sites, record.commercialSources, record.methylation};
+}
 
 WithrefmReader::Status WithrefmReader::Malformed(long line, std::string message) {
   error_ = {line, std::move(message)};
@@ -93,6 +98,7 @@ std::optional<WithrefmReader::Status> WithrefmReader::TakeTaggedLine(int tag, st
       record.siteLine = 0;
       record.commercialSources.clear();
       record.methylation.clear();
+      record.reading = {};
       break;
     case 3:
       record.site.assign(value);
@@ -102,6 +108,7 @@ std::optional<WithrefmReader::Status> WithrefmReader::TakeTaggedLine(int tag, st
               ? lines_.fullLength() - static_cast<std::size_t>(value.data() - line.data())
               : value.size();
       record.siteLine = number;
+      record.reading = ReadRebaseSite(record.site, record.siteLength);
       break;
     case 4:
       record.methylation.assign(value);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "enzyme/enzyme.h"
 #include "text/line_reader.h"
 #include "text/source_reader.h"
 #include "text/text_input.h"
@@ -19,7 +20,13 @@ struct RebaseRecord {
   std::string commercialSources;  // <7>: one letter per supplier
   std::size_t siteLength = 0;     // the whole <3> value's length, kept or not
   std::string methylation;        // <4>: the bases the enzyme's methylase marks, and how
+  // <3> read into the enzyme model as the record is read (ReadRebaseSite): what every command
+  // takes. `site` stays REBASE's own text, quoted where a message names it.
+  SiteReading reading{};
 };
+
+// The enzyme model of a record whose sites were read: its name, sites, suppliers and methylation.
+Enzyme EnzymeOf(const RebaseRecord& record);
 
 // A supplier letter of the <7> field, as the file's header lists it.
 struct Supplier {

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "rebase/rebase_site.h"
+#include "enzyme/enzyme.h"
 
 namespace enzsplit {
 namespace {

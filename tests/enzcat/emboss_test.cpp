@@ -10,6 +10,7 @@
 #include "enzcat/import_command.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
+#include "rebase/rebase_site.h"
 #include "rebase/withrefm_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/command_fixture.h"
@@ -26,9 +27,16 @@ struct NotationCase {
 
 class EmbossCuts : public ::testing::TestWithParam<NotationCase> {};
 
-TEST_P(EmbossCuts, AreWrittenAsRebaseWritesThem) {
+// Read straight into the model, EMBOSS's numbers give the cut pairs REBASE's notation gives, and
+// the model writes that notation back.
+TEST_P(EmbossCuts, AreTheCutsRebaseWritesAndAreWrittenAsItWritesThem) {
   const NotationCase& c = GetParam();
-  EXPECT_EQ(RebaseNotation(c.pattern, c.cuts, c.c1, c.c2, c.c3, c.c4), c.rebase);
+  const std::vector<CutPair> pairs = EmbossCutPairs(c.cuts, c.c1, c.c2, c.c3, c.c4);
+  const SiteReading rebase = ReadRebaseSite(c.rebase);
+  ASSERT_EQ(rebase.sites.size(), 1u) << rebase.reason;
+  const EnzymeSite& site = rebase.sites[0];
+  EXPECT_EQ(std::vector<CutPair>(site.pairs.begin(), site.pairs.begin() + site.pairCount), pairs);
+  EXPECT_EQ(RebaseNotationOf(site.bases, pairs), c.rebase);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,6 +94,31 @@ TEST_F(EmbossLayout, GivesTheCatalogueTheWithrefmFileGives) {
             "UncutI                  AACTGG\r\n");
   EXPECT_NE(Err().find("embossre.enz:16: TwoSitesI skipped: more than one site"), std::string::npos)
       << Err();
+}
+
+// A pattern is read into the model as it stands, never as REBASE's notation: a comma or a caret
+// in it is no base, and the enzyme is left out by import and map alike, named. An enzyme one of
+// whose lines knows no site ("?") is one whose site is not known, as in a withrefm file. (A file
+// whose name leads to no reference file.)
+TEST_F(EmbossLayout, TakesAPatternOfOtherLettersForNoSite) {
+  files_.SetFile("patterns.txt",
+                 "# patterns\nCommaI\tGA,TC\t5\t2\t0\t1\t4\t0\t0\n"
+                 "CaretI\tGA^TC\t5\t2\t0\t1\t4\t0\t0\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n"
+                 "HalfI\tGATC\t4\t0\t0\t0\t0\t0\t0\nHalfI\t?\t0\t0\t0\t0\t0\t0\t0\n");
+  const std::pair<std::string, int> written("EcoRI                   G/AATTC\r\n", kImportWritten);
+  EXPECT_EQ(Imported({"patterns.txt"}), written);
+  EXPECT_EQ(Err(),
+            "patterns.txt:2: CommaI skipped: ',' in the site is no base\n"
+            "patterns.txt:3: CaretI skipped: '^' in the site is no base\n"
+            "patterns.txt:5: HalfI skipped: unknown site (?)\n");
+  files_.SetFile("s.fa", ">s\nGATCAAGAATTCAA\n");
+  EXPECT_EQ(RunEnzcat(Io(), {"map", "--format", "tsv", "patterns.txt", "s.fa"}), 1);
+  EXPECT_EQ(Err(),
+            "patterns.txt:2: CommaI left out: ',' in the site is no base\n"
+            "patterns.txt:3: CaretI left out: '^' in the site is no base\n");
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tEcoRI\t7\t+\t7\t11\t5'AATT\n");
 }
 
 // The reference file's entries are read in rebaseextract's order (the organism, the
@@ -252,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "EMBOSS's pattern file"},
         BrokenCase{"OddNumberOfCuts", "# patterns\nEcoRI\tGAATTC\t6\t3\t0\t1\t5\t0\t0\n",
                    "embossre.enz:2: not an EMBOSS pattern file"},
+        // The numbers are read as REBASE's in parentheses are: a sign is no part of one.
+        BrokenCase{"SignedNumber", "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t+1\t5\t0\t0\n",
+                   "embossre.enz:2: not an EMBOSS pattern file as expected: not a line of "
+                   "EMBOSS's pattern file"},
         BrokenCase{"OnlyComments", "# patterns\n#\n", "no REBASE records found"},
         BrokenCase{"Binary", std::string("# patterns\nEco\0RI\n", 17), "binary data"},
         // Ctrl-Z ends a catalogue's data, not a pattern file's: the enzymes after it are not

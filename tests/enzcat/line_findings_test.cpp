@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A site pasted from REBASE: one finding, with the site as this format writes it.
         FindingCase{"RebaseCaret", EnzymeLine("EcoRI", "G^AATTC"), 26,
                     "REBASE's cut notation, which this format does not read: write G/AATTC"},
+        // Import refuses such a record: the line is not given a cut either would take.
+        FindingCase{"RebaseCaretAndParentheses", EnzymeLine("EcoRI", "G^AATTC(1/5)"), 26,
+                    "REBASE's cut notation, which this format does not read: the site cannot be "
+                    "written here (both a cut mark (^) and a cut in parentheses)"},
         FindingCase{"RebaseCutOutsideTheSite", EnzymeLine("BsmFI", "GGGAC(10/14)"), 30,
                     "REBASE's cut notation, which this format does not read: the cut lies "
                     "outside the site, which this format cannot mark; write GGGAC"},

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "enzyme/catalogue_notation.h"
+#include "rebase/rebase_site.h"
 #include "sitesearch/cuts.h"
-#include "sitesearch/enzyme_site.h"
 #include "tests/enzcat/map_fixture.h"
 
 namespace enzsplit::enzcat {
@@ -27,9 +28,11 @@ TEST_P(SiteEnds, AreTheOverhangBetweenTheTwoCuts) {
   std::string reason;
   std::vector<EnzymeSite> sites;
   if (c.catalogue) {
-    sites.push_back(*SiteOfText("Enz", c.site).site);
+    sites.push_back(*ReadCatalogueSite(c.site).site);
   } else {
-    sites = SitesOfRebase("Enz", c.site, reason);
+    const SiteReading reading = ReadRebaseSite(c.site);
+    sites = reading.sites;
+    reason = reading.reason;
   }
   ASSERT_EQ(sites.size(), 1u) << reason;
   std::string ends;
@@ -51,6 +54,46 @@ INSTANTIATE_TEST_SUITE_P(
                       EndsCase{"TspRI", "CASTGNN^", "3'NNCASTGNN"},
                       EndsCase{"BaeI", "(10/15)ACNNNNGTAYC(12/7)", "3'NNNNN,3'NNNNN"},
                       EndsCase{"NoCut", "GGATC", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A site whose notation does not read is refused alike by import and by map, each naming the
+// record, since both take the one reading the reader made of it.
+struct RefusedCase {
+  const char* name;
+  const char* site;
+  const char* reason;
+};
+
+class RefusedNotation : public Map, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedNotation, IsRefusedByImportAndMapAlikeNamingTheRecord) {
+  const RefusedCase& c = GetParam();
+  files_.SetFile("rebase.txt",
+                 Withrefm(RebaseEnzyme("OddI", c.site) + RebaseEnzyme("EcoRI", "G^AATTC")));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAAGGTCTCAAAAAAAGATCAA\n");
+  EXPECT_EQ(RunEnzcat(Io(), {"import", "rebase.txt"}), 0);
+  EXPECT_EQ(Out(), Line("EcoRI", "G/AATTC"));
+  EXPECT_EQ(Err(), std::string("rebase.txt:8: OddI skipped: ") + c.reason + "\n");
+  EXPECT_EQ(Run({"--format", "tsv", "rebase.txt", "s.fa"}), 1);
+  EXPECT_EQ(Err(), std::string("rebase.txt:10: OddI left out: ") + c.reason + "\n");
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tEcoRI\t3\t+\t3\t7\t5'AATT\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedNotation,
+    ::testing::Values(
+        RefusedCase{"SignAndBlank", "GGTCTC(+1/ 5)",
+                    "a cut in parentheses that is not (N/N) before or after the site"},
+        RefusedCase{"NoNumber", "(/5)GATC",
+                    "a cut in parentheses that is not (N/N) before or after the site"},
+        RefusedCase{"PastALong", "GATC(99999999999999999999/1)",
+                    "a cut in parentheses that is not (N/N) before or after the site"},
+        RefusedCase{"Far", "GATC(10001/1)", "a cut farther than 10000 bases from the site"},
+        RefusedCase{"CaretAndParentheses", "G^AATTC(1/5)",
+                    "both a cut mark (^) and a cut in parentheses"},
+        RefusedCase{"TwoCarets", "G^AA^TTC", "more than one cut mark (^)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MapRebase : public Map {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sitesearch/enzyme_site.h"
+#include "enzyme/catalogue_notation.h"
+#include "enzyme/iupac_codes.h"
 #include "tests/support/case_name.h"
 
 namespace enzsplit::enzcat {
@@ -39,19 +40,31 @@ TEST_P(RebaseSites, BecomeThisCataloguesSequenceOrAreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RebaseSites,
-    ::testing::Values(SiteCase{"G^AATTC", true, "G/AATTC"}, SiteCase{"GTY^RAC", true, "GTQ/PAC"},
-                      SiteCase{"GT^MKAC", true, "GT/VWAC"}, SiteCase{"GWGCW^C", true, "GRGCR/C"},
-                      SiteCase{"GAAGA(8/7)", true, "GAAGA"},
-                      SiteCase{"(8/13)GACNNNNNNTGG(12/7)", true, "GACNNNNNNTGG"},
-                      SiteCase{"GATC^", true, "GATC/"}, SiteCase{"GDGCH^C", false, "D"},
-                      SiteCase{"CCSGG", true, "CCSGG"}, SiteCase{"GCNGC", true, "GCNGC"},
-                      SiteCase{"ACNNNNGTAYC", true, "ACNNNNGTAQC"}, SiteCase{"CVGG", false, "V"},
-                      SiteCase{"GBTC", false, "B"}, SiteCase{"?", false, "unknown"},
-                      SiteCase{"", false, "no recognition"},
-                      SiteCase{"GATC,GGATC", false, "more than one"},
-                      SiteCase{"G^AA^TTC", false, "cut mark"},
-                      SiteCase{"GAAGA(8/7", false, "parentheses"},
-                      SiteCase{"GA-TC", false, "no base"}),
+    ::testing::Values(
+        SiteCase{"G^AATTC", true, "G/AATTC"}, SiteCase{"GTY^RAC", true, "GTQ/PAC"},
+        SiteCase{"GT^MKAC", true, "GT/VWAC"}, SiteCase{"GWGCW^C", true, "GRGCR/C"},
+        SiteCase{"GAAGA(8/7)", true, "GAAGA"},
+        SiteCase{"(8/13)GACNNNNNNTGG(12/7)", true, "GACNNNNNNTGG"},
+        SiteCase{"GATC^", true, "GATC/"}, SiteCase{"GDGCH^C", false, "D"},
+        SiteCase{"CCSGG", true, "CCSGG"}, SiteCase{"GCNGC", true, "GCNGC"},
+        SiteCase{"ACNNNNGTAYC", true, "ACNNNNGTAQC"}, SiteCase{"CVGG", false, "V"},
+        SiteCase{"GBTC", false, "B"}, SiteCase{"?", false, "unknown"},
+        SiteCase{"", false, "no recognition"}, SiteCase{"GATC,GGATC", false, "more than one"},
+        SiteCase{"G^AA^TTC", false, "cut mark"}, SiteCase{"GAAGA(8/7", false, "parentheses"},
+        SiteCase{"GA-TC", false, "no base"},
+        // The numbers in parentheses are whole numbers and nothing else, read as
+        // EMBOSS's are: no sign, blank or empty number is taken for another.
+        SiteCase{"GGTCTC(+1/ 5)", false, "not (N/N)"}, SiteCase{"(/5)GATC", false, "not (N/N)"},
+        SiteCase{"GAATTC( 1/5)", false, "not (N/N)"}, SiteCase{"GGTCTC(1/5 )", false, "not (N/N)"},
+        SiteCase{"GATC(+0/+0)", false, "not (N/N)"},
+        SiteCase{"GATC(99999999999999999999/1)", false, "not (N/N)"},
+        SiteCase{"GATC(9223372036854775807/1)", false, "farther than 10000"},
+        SiteCase{"(1/-10001)GATC", false, "farther than 10000"},
+        SiteCase{"GATC(10000/-10000)", true, "GATC"}, SiteCase{"GATC(-0/05)", true, "GATC"},
+        // A caret and parentheses together say two cuts: neither is taken.
+        SiteCase{"G^AATTC(1/5)", false, "both a cut mark (^) and a cut"},
+        SiteCase{"(1/1)G^ATC", false, "both a cut mark (^) and a cut"},
+        SiteCase{"GATC(1/5),", false, "no recognition sequence"}),
     [](const auto& info) { return testing::CaseNameOf(info.param.rebase); });
 
 // A catalogue's slash cuts the strand its site is read on there, and the other strand at the
@@ -74,14 +87,13 @@ TEST_P(RebaseCuts, BecomeASlashOnlyWhereItsMirrorIsRebasesPair) {
   EXPECT_EQ(site.sequence, c.written);
   EXPECT_EQ(site.cutLeftOut, c.leftOut);
   EXPECT_EQ(site.cutNotMirrored, c.notMirrored);
-  std::string reason;
-  const std::vector<EnzymeSite> rebase = SitesOfRebase("E", c.rebase, reason);
-  ASSERT_EQ(rebase.size(), 1u) << reason;
-  const SiteOfLineResult line = SiteOfText("E", site.sequence);
+  const SiteReading rebase = ReadRebaseSite(c.rebase);
+  ASSERT_EQ(rebase.sites.size(), 1u) << rebase.reason;
+  const CatalogueSiteResult line = ReadCatalogueSite(site.sequence);
   ASSERT_TRUE(line.site) << line.reason;
   if (site.sequence.find('/') != std::string::npos) {
     ASSERT_EQ(line.site->pairCount, 1u);
-    EXPECT_EQ(line.site->pairs[0], rebase[0].pairs[0]) << "the slash maps as REBASE's cut";
+    EXPECT_EQ(line.site->pairs[0], rebase.sites[0].pairs[0]) << "the slash maps as REBASE's cut";
   } else {
     EXPECT_EQ(line.site->pairCount, 0u);
   }

@@ -8,7 +8,8 @@
 namespace enzsplit {
 
 // IUPAC's nucleotide codes and what this catalogue's format makes of them: the one table of
-// them, read by the import's translation and the check's advice.
+// them, read by the enzyme model (its sites are in IUPAC's code), the catalogue's notation, the
+// site search's base sets and the check's advice.
 struct IupacLetter {
   char letter;             // IUPAC's
   std::string_view bases;  // what it stands for
