@@ -62,7 +62,7 @@ std::string Contradiction(std::string_view pattern, const std::array<long, 7>& n
 void ReadSite(std::string_view pattern, const std::vector<CutPair>& pairs, RebaseRecord& record) {
   record.reading = {};
   if (pattern == "?") {
-    record.site = "?";
+    record.site.assign(1, '?');  // GCC 12 at -O3 warns falsely (-Wrestrict) of = "?" here
     record.reading.outcome = SiteReading::Outcome::Unknown;
   } else {
     // EMBOSS writes the sites of enzymes no supplier sells in small letters.
