@@ -369,8 +369,8 @@ bool SiteSearch::TopReadingFits(const Pass& pass, const Entry& entry, std::size_
   return true;
 }
 
-inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t position,
-                                  std::uint64_t window, std::size_t known) const {
+inline void SiteSearch::KeepIfFound(Pass& pass, const Entry& entry, std::size_t position,
+                                    std::uint64_t window, std::size_t known) const {
   const std::size_t size = pass.bases.size();
   if (position < entry.shift) return;
   const std::size_t start = position - entry.shift;
@@ -397,8 +397,9 @@ inline void SiteSearch::TakeEntry(Pass& pass, const Entry& entry, std::size_t po
   Keep(pass, entry.enzyme, start, entry.strand != Strand::kTop);
 }
 
-inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
-                             std::size_t position, std::uint64_t window, std::size_t known) const {
+inline void SiteSearch::KeepHitsUnder(Pass& pass, const Table& table, std::uint32_t key,
+                                      std::size_t position, std::uint64_t window,
+                                      std::size_t known) const {
   const std::uint32_t slot = table.slots[key];
   if (slot & kInline) {
     const std::size_t shift = slot >> 20 & (kInlineShifts - 1);
@@ -410,12 +411,30 @@ inline void SiteSearch::Take(Pass& pass, const Table& table, std::uint32_t key,
   }
   const Entry* entry = table.entries.data() + slot;
   do {
-    TakeEntry(pass, *entry, position, window, known);
+    KeepIfFound(pass, *entry, position, window, known);
   } while (!(entry++)->last);
 }
 
+inline void SiteSearch::KeepHitsKeyedHere(Pass& pass, const Tables& tables,
+                                          const WindowLookup& lookup, std::size_t position,
+                                          std::uint64_t window, std::size_t known) const {
+  const std::uint32_t last = lookup.KeyOf(window);
+  if (known >= lookup.width) {
+    if (lookup.Has(last)) KeepHitsUnder(pass, tables.window, last, position, window, known);
+    return;
+  }
+  for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
+    const Table& table = tables.shortSites[shorter];
+    const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
+    if (!table.empty() && table.Has(key)) KeepHitsUnder(pass, table, key, position, window, known);
+  }
+}
+
+// Kept out of line: inlined into Find (as GCC 12 does at -O2 once the hits at a stop are kept by
+// a function of their own), the window, its mask and its table went through the stack at each
+// base, and a search of the four- and five-base sites ran 5 % more instructions.
 template <bool kAcrossOrigin, bool kTails>
-void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
+[[gnu::noinline]] void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::string_view bases = pass.bases;
   const std::size_t size = bases.size();
   const Tables& tables = *pass.tables;
@@ -425,14 +444,9 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
   const std::uint32_t pairShift = tables.pairShift;
   const std::array<std::uint64_t, 64>& pairs = tables.pairs;
   const auto width = static_cast<std::size_t>(tables.width);
-  const std::uint32_t mask = (std::uint32_t{1} << (2 * width)) - 1;
-  // Whether a site ends with the window's last bases: its bits read here once, as the compiler
-  // cannot tell that a hit taken leaves the tables as they are.
-  const std::uint64_t* const windowBits = tables.window.used.data();
-  const auto windowHas = [windowBits](std::uint32_t key) {
-    return ((windowBits[key >> 6] >> (key & 63)) & 1) != 0;
-  };
-  std::size_t others = 0;
+  const WindowLookup lookup{tables.window.used.data(), width,
+                            (std::uint32_t{1} << (2 * width)) - 1};
+  std::size_t nonBases = 0;
   std::size_t position = from;
   while (position < to) {
     // The bases where nothing can end go by in this loop, which calls nothing, so that all it
@@ -442,7 +456,7 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
       const char letter = kAcrossOrigin ? bases[position % size] : bases[position];
       const std::uint8_t code = kBaseCodes[static_cast<unsigned char>(letter)];
       if (code == 4) {
-        if (!kAcrossOrigin) ++others;
+        if (!kAcrossOrigin) ++nonBases;
         known = 0;
         continue;
       }
@@ -458,28 +472,19 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
           break;
         }
       }
-      // Fewer bases than the window's since a letter that is no base: the shorter sites, below.
-      if (known < width) break;
-      const auto last = static_cast<std::uint32_t>(window & mask);
-      if (windowHas(last)) break;
+      // Fewer bases than the window's since a letter that is no base: the shorter sites' tables
+      // (KeepHitsKeyedHere).
+      if (known < width || lookup.Has(lookup.KeyOf(window))) break;
     }
     if (position == to) break;
     if (tailMayEnd) {
-      Take(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window, known);
+      KeepHitsUnder(pass, tables.tails, static_cast<std::uint32_t>(window & 63), position, window,
+                    known);
     }
-    const auto last = static_cast<std::uint32_t>(window & mask);
-    if (known >= width) {
-      if (windowHas(last)) Take(pass, tables.window, last, position, window, known);
-    } else {
-      for (std::size_t shorter = shortest_; shorter <= known; ++shorter) {
-        const Table& table = tables.shortSites[shorter];
-        const std::uint32_t key = last & ((1u << (2 * shorter)) - 1);
-        if (!table.empty() && table.Has(key)) Take(pass, table, key, position, window, known);
-      }
-    }
+    KeepHitsKeyedHere(pass, tables, lookup, position, window, known);
     ++position;
   }
-  pass.others += others;
+  pass.nonBases += nonBases;
   pass.window = window;
   pass.known = known;
 }
@@ -494,6 +499,34 @@ void SiteSearch::ScanStretch(Pass& pass, std::size_t from, std::size_t to) const
     Scan<kAcrossOrigin, false>(pass, from, to);
   }
 }
+
+namespace {
+
+// How many bases Find reads before it looks at the hits kept.
+constexpr std::size_t kStretch = std::size_t{1} << 20;
+
+// After the first stretch of a long sequence (`size` bases), each list of `withHits` gets room
+// for the hits the rest will likely add, at most `cap`: a genome's millions of hits are then not
+// copied each time a list grows. Past the `budget`, each list its share of it: lists that never
+// grow hold no more than the budget, not the twice as much a list growing by doubling can take.
+void ReserveLikelyRoom(std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
+                       std::size_t size, std::size_t cap, std::size_t budget) {
+  std::size_t room = 0;
+  const auto likely = [&](const EnzymeHits& found) {
+    return std::min(found.size() * (size / kStretch) + found.size() / 4 + 16, cap);
+  };
+  for (const std::uint32_t index : withHits) room += likely(hits[index]);
+  for (const std::uint32_t index : withHits) {
+    const std::size_t share =
+        room <= budget ? likely(hits[index])
+                       : static_cast<std::size_t>(static_cast<double>(budget) *
+                                                  static_cast<double>(likely(hits[index])) /
+                                                  static_cast<double>(room));
+    hits[index].reserve(share);
+  }
+}
+
+}  // namespace
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
                              std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
@@ -520,30 +553,13 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   }
   // The sequence a stretch at a time: once enzymes have as many hits as are kept, the tables are
   // made again without them, so that the rest of a genome costs the enzymes still counted only.
-  constexpr std::size_t kStretch = std::size_t{1} << 20;
   Tables pruned;
   std::size_t cappedInTables = 0;
   for (std::size_t from = 0; from < size; from += kStretch) {
     ScanStretch<false>(pass, from, std::min(size, from + kStretch));
-    // After the first stretch of a long sequence, each list gets room for the hits the rest
-    // will likely add: a genome's millions of hits are then not copied each time a list grows.
     // A search of chosen enzymes has been given the room their hits need.
     if (from == 0 && size > 2 * kStretch && only == nullptr) {
-      std::size_t room = 0;
-      const auto likely = [&](const EnzymeHits& found) {
-        return std::min(found.size() * (size / kStretch) + found.size() / 4 + 16, cap);
-      };
-      for (const std::uint32_t index : withHits) room += likely(hits[index]);
-      // Past the budget, each list its share of it: lists that never grow hold no more than
-      // the budget, not the twice as much a list growing by doubling can take.
-      for (const std::uint32_t index : withHits) {
-        const std::size_t share =
-            room <= budget ? likely(hits[index])
-                           : static_cast<std::size_t>(static_cast<double>(budget) *
-                                                      static_cast<double>(likely(hits[index])) /
-                                                      static_cast<double>(room));
-        hits[index].reserve(share);
-      }
+      ReserveLikelyRoom(hits, withHits, size, cap, budget);
     }
     if (pass.capped > cappedInTables && from + kStretch < size) {
       pruned = MakeTables(&hits, only);
@@ -555,7 +571,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   // sites that start before the origin and end after it are found; a hit starts within it.
   if (circular) ScanStretch<true>(pass, size, size + longest_ - 1);
   for (std::uint32_t index : withHits) hits[index].Sort();
-  return pass.others;
+  return pass.nonBases;
 }
 
 }  // namespace enzsplit

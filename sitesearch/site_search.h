@@ -12,14 +12,15 @@
 namespace enzsplit {
 
 // Finds the sites of every enzyme of a catalogue, on both strands, in one pass over a sequence.
-// The pass keeps the last 32 bases as a number and looks the last eight up in one table: each
-// site has an entry under every base string its key stands for (a site of up to eight bases,
-// its own bases after any others; a longer one, its last eight or its most specific eight), so
+// The pass keeps the last 32 bases as a number and looks the last few up in one table, as wide
+// as the widest key (eight bases at most; five for a catalogue of four- and five-base sites):
+// each site has an entry under every base string its key stands for (a shorter site, its own
+// bases after any others; one longer than eight, its last eight or its most specific eight), so
 // that a lookup finds the sites whose key ends there; a longer site is then told by a comparison
 // of the number, or checked letter by letter. Sites full of N's (GCCNNNNNGGC) would fill that
 // table: they are kept under their last three bases in one of 64 strings. Just after a letter
-// other than A, C, G or T fewer than eight bases are known: there, tables of the short sites'
-// own lengths serve.
+// other than A, C, G or T fewer bases than the window's are known: there, tables of the short
+// sites' own lengths serve.
 class SiteSearch {
  public:
   explicit SiteSearch(const std::vector<EnzymeSite>& enzymes);
@@ -134,7 +135,7 @@ class SiteSearch {
     const Tables* tables;
     std::uint64_t window = 0;  // the last 32 bases, two bits each
     std::size_t known = 0;     // bases read since the last letter that is no base
-    std::size_t others = 0;    // letters that are no base
+    std::size_t nonBases = 0;  // letters that are no base
     std::size_t capped = 0;    // enzymes whose hits reached the cap
     std::size_t kept = 0;      // hits kept, all enzymes together
   };
@@ -146,14 +147,34 @@ class SiteSearch {
   Tables MakeTables(const std::vector<EnzymeHits>* capped, const std::vector<bool>* only) const;
   template <typename Live>
   void FillTable(Table& table, int width, const Keys& keys, const Live& live) const;
+  // The window's table as a scan reads it: its bits' address read once, as the compiler cannot
+  // tell that a hit taken leaves the tables as they are.
+  struct WindowLookup {
+    const std::uint64_t* bits;
+    std::size_t width;   // bases
+    std::uint32_t mask;  // of a key of `width` bases
+    std::uint32_t KeyOf(std::uint64_t window) const {
+      return static_cast<std::uint32_t>(window & mask);
+    }
+    bool Has(std::uint32_t key) const { return ((bits[key >> 6] >> (key & 63)) & 1) != 0; }
+  };
+  // Reads bases `from` to `to` (past the end: round the origin again), keeping the hits of the
+  // sites that end there.
   template <bool kAcrossOrigin, bool kTails>
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
+  // The hits of the sites whose keys end at `position`: the window's, once as many bases as it
+  // is wide are known since the last letter that is no base, else the shorter sites'.
+  void KeepHitsKeyedHere(Pass& pass, const Tables& tables, const WindowLookup& lookup,
+                         std::size_t position, std::uint64_t window, std::size_t known) const;
   template <bool kAcrossOrigin>
   void ScanStretch(Pass& pass, std::size_t from, std::size_t to) const;
-  void Take(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
-            std::uint64_t window, std::size_t known) const;
-  void TakeEntry(Pass& pass, const Entry& entry, std::size_t position, std::uint64_t window,
-                 std::size_t known) const;
+  // The hits of the sites under `key` in `table` that end at `position`, where the last bases
+  // read are `window` and `known` of them are bases since the last letter that is no base.
+  void KeepHitsUnder(Pass& pass, const Table& table, std::uint32_t key, std::size_t position,
+                     std::uint64_t window, std::size_t known) const;
+  // The hit of the site of `entry` ending at `position`, when its bases are there.
+  void KeepIfFound(Pass& pass, const Entry& entry, std::size_t position, std::uint64_t window,
+                   std::size_t known) const;
   // Whether the top-strand reading of the palindromic site whose bottom-strand reading `entry`
   // found at `start` lies whole within the bases, and so is the hit there.
   bool TopReadingFits(const Pass& pass, const Entry& entry, std::size_t start) const;
