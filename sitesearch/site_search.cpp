@@ -415,9 +415,13 @@ inline void SiteSearch::KeepHitsUnder(Pass& pass, const Table& table, std::uint3
   } while (!(entry++)->last);
 }
 
-inline void SiteSearch::KeepHitsKeyedHere(Pass& pass, const Tables& tables,
-                                          const WindowLookup& lookup, std::size_t position,
-                                          std::uint64_t window, std::size_t known) const {
+// Always inlined into Scan: clang 14 called it at each stop, and map --cuts 1 with the example
+// catalogue ran 11 % more instructions.
+[[gnu::always_inline]] inline void SiteSearch::KeepHitsKeyedHere(Pass& pass, const Tables& tables,
+                                                                 const WindowLookup& lookup,
+                                                                 std::size_t position,
+                                                                 std::uint64_t window,
+                                                                 std::size_t known) const {
   const std::uint32_t last = lookup.KeyOf(window);
   if (known >= lookup.width) {
     if (lookup.Has(last)) KeepHitsUnder(pass, tables.window, last, position, window, known);
@@ -430,8 +434,8 @@ inline void SiteSearch::KeepHitsKeyedHere(Pass& pass, const Tables& tables,
   }
 }
 
-// Kept out of line: inlined into Find (as GCC 12 does at -O2 once the hits at a stop are kept by
-// a function of their own), the window, its mask and its table went through the stack at each
+// Kept out of line: inlined into Find (as GCC 12 at -O2 did while KeepHitsKeyedHere was an
+// ordinary inline function), the window, its mask and its table went through the stack at each
 // base, and a search of the four- and five-base sites ran 5 % more instructions.
 template <bool kAcrossOrigin, bool kTails>
 [[gnu::noinline]] void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
