@@ -494,89 +494,12 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   // Looked for again with the file locked: a copy found now is no running writer's (each
   // removes its copy before it lets the lock go), but a killed one's.
   LookForEarlierCopy();
-  FileStatus oldStatus;
-  if (files_.StatusOf(target.get(), oldStatus) != 0) return Failed(ReplaceStep::KeepCopy);
-  const long long oldLength = oldStatus.size;
-  // The whole old text is held, so that a signal at any moment, the final cut included, can
-  // put it back; the files written in place are small (a catalogue is at most 300 lines).
-  if (oldLength > static_cast<long long>(oldBytes_.size())) {
-    errno = EFBIG;
-    return Failed(ReplaceStep::KeepCopy);
-  }
-  oldByteCount_ = static_cast<std::size_t>(oldLength);
-  if (const int error = ReadFromStart(files_, target.get(), oldBytes_.data(), oldByteCount_)) {
-    errno = error;
-    return Failed(ReplaceStep::KeepCopy);
-  }
-  if (copyAside && keptCopy_.empty()) {
-    errno = ENAMETOOLONG;
-    return Failed(ReplaceStep::KeepCopy);
-  }
-
-  // From here a signal puts the old text back and removes the kept copy before the program
-  // ends. The copy is made and the restore armed together, signals held, so that a signal while
-  // the copy is written or synced leaves none behind: until the first new byte the restore
-  // writes the same bytes again.
-  watch_.Hold();
-  const int copy = copyAside ? CreateKeptCopy() : -1;
-  const int copyError = errno;
-  if (!copyAside || copy >= 0) {
-    watch_.WatchInPlace({target.get(), oldBytes_.data(), oldByteCount_, oldLength,
-                         copyAside ? keptCopy_.c_str() : nullptr});
-  }
-  watch_.Release();
-  if (copyAside && copy < 0) {
-    errno = copyError;
-    return Failed(ReplaceStep::KeepCopy);
-  }
-  // Disarms the restore, signals held, watching the staged temporary file again; the copy goes
-  // when the file is whole (it stays when the file could not be made whole: it is then the
-  // only one).
-  const auto disarm = [&](bool whole) {
-    watch_.Forget();
-    if (temporaryNamed_) watch_.Watch(temporary_.c_str());
-    if (copyAside && whole) files_.Remove(keptCopy_.c_str());
-  };
-  if (copyAside) {
-    if (const int error = WriteKeptCopy(copy)) {
-      watch_.Hold();
-      disarm(true);  // the file is as it was: the copy, not made whole, goes
-      watch_.Release();
-      errno = error;
-      return Failed(ReplaceStep::KeepCopy);
-    }
-  }
-
-  int error = 0;
-  if (files_.Seek(staged, 0) != 0 || files_.Seek(target.get(), 0) != 0) {
-    error = errno;
-  } else {
-    error = CopyContents(files_, staged, target.get());
-  }
+  InPlaceWrite write{target.get(), newLength, 0, copyAside};
+  if (auto failure = ReadOldText(write)) return failure;
+  if (auto failure = ArmRestore(write)) return failure;
   ReplaceStep failedStep = ReplaceStep::Overwrite;
-  if (error == 0 && options_.sync && files_.Sync(target.get()) != 0) {
-    error = errno;
-    failedStep = ReplaceStep::Sync;
-  }
-  // The cut to the new length, its sync and the disarm go together, signals held: no signal
-  // finds the file cut and the restore still armed, or the restore gone before the file is
-  // whole on the disk.
-  files_.SetCleaningUp(true);
-  watch_.Hold();
-  if (error == 0 && files_.Truncate(target.get(), static_cast<long long>(newLength)) != 0) {
-    error = errno;
-  }
-  if (error == 0 && options_.sync && newLength < static_cast<std::size_t>(oldLength) &&
-      files_.Sync(target.get()) != 0) {
-    error = errno;
-    failedStep = ReplaceStep::Sync;
-  }
-  // Now the file holds either the new contents whole or, put back here, the old ones; what a
-  // stop interrupted is put right even though the user asked to stop.
-  const bool whole = error == 0 || PutOldBytesBack(target.get(), oldLength) == 0;
-  disarm(whole);
-  watch_.Release();
-  files_.SetCleaningUp(false);
+  int error = OverwriteWithStaged(staged, write.target, failedStep);
+  error = MakeWholeAndDisarm(write, error, failedStep);
   if (error != 0) {
     errno = error;
     return Failed(failedStep);
@@ -584,6 +507,102 @@ std::optional<ReplaceFailure> FileReplacement::CommitInPlace(int staged, bool co
   if (files_.Close(target.Release()) != 0) return Failed(ReplaceStep::Close);
   Abandon();  // the staged contents and their temporary file are no longer needed
   return std::nullopt;
+}
+
+std::optional<ReplaceFailure> FileReplacement::ReadOldText(InPlaceWrite& write) {
+  FileStatus oldStatus;
+  if (files_.StatusOf(write.target, oldStatus) != 0) return Failed(ReplaceStep::KeepCopy);
+  write.oldLength = oldStatus.size;
+  // The whole old text is held, so that a signal at any moment, the final cut included, can
+  // put it back; the files written in place are small (a catalogue is at most 300 lines).
+  if (write.oldLength > static_cast<long long>(oldBytes_.size())) {
+    errno = EFBIG;
+    return Failed(ReplaceStep::KeepCopy);
+  }
+  oldByteCount_ = static_cast<std::size_t>(write.oldLength);
+  if (const int error = ReadFromStart(files_, write.target, oldBytes_.data(), oldByteCount_)) {
+    errno = error;
+    return Failed(ReplaceStep::KeepCopy);
+  }
+  return std::nullopt;
+}
+
+std::optional<ReplaceFailure> FileReplacement::ArmRestore(const InPlaceWrite& write) {
+  if (write.copyAside && keptCopy_.empty()) {
+    errno = ENAMETOOLONG;
+    return Failed(ReplaceStep::KeepCopy);
+  }
+  // From here a signal puts the old text back and removes the kept copy before the program
+  // ends. The copy is made and the restore armed together, signals held, so that a signal while
+  // the copy is written or synced leaves none behind: until the first new byte the restore
+  // writes the same bytes again.
+  watch_.Hold();
+  const int copy = write.copyAside ? CreateKeptCopy() : -1;
+  const int copyError = errno;
+  if (!write.copyAside || copy >= 0) {
+    watch_.WatchInPlace({write.target, oldBytes_.data(), oldByteCount_, write.oldLength,
+                         write.copyAside ? keptCopy_.c_str() : nullptr});
+  }
+  watch_.Release();
+  if (write.copyAside && copy < 0) {
+    errno = copyError;
+    return Failed(ReplaceStep::KeepCopy);
+  }
+  if (write.copyAside) {
+    if (const int error = WriteKeptCopy(copy)) {
+      watch_.Hold();
+      DisarmRestore(true);  // the file is as it was: the copy, not made whole, goes
+      watch_.Release();
+      errno = error;
+      return Failed(ReplaceStep::KeepCopy);
+    }
+  }
+  return std::nullopt;
+}
+
+int FileReplacement::OverwriteWithStaged(int staged, int target, ReplaceStep& failedStep) {
+  int error = 0;
+  if (files_.Seek(staged, 0) != 0 || files_.Seek(target, 0) != 0) {
+    error = errno;
+  } else {
+    error = CopyContents(files_, staged, target);
+  }
+  if (error == 0 && options_.sync && files_.Sync(target) != 0) {
+    error = errno;
+    failedStep = ReplaceStep::Sync;
+  }
+  return error;
+}
+
+int FileReplacement::MakeWholeAndDisarm(const InPlaceWrite& write, int error,
+                                        ReplaceStep& failedStep) {
+  // The cut to the new length, its sync and the disarm go together, signals held: no signal
+  // finds the file cut and the restore still armed, or the restore gone before the file is
+  // whole on the disk.
+  files_.SetCleaningUp(true);
+  watch_.Hold();
+  if (error == 0 && files_.Truncate(write.target, static_cast<long long>(write.newLength)) != 0) {
+    error = errno;
+  }
+  if (error == 0 && options_.sync && write.newLength < static_cast<std::size_t>(write.oldLength) &&
+      files_.Sync(write.target) != 0) {
+    error = errno;
+    failedStep = ReplaceStep::Sync;
+  }
+  // Now the file holds either the new contents whole or, put back here, the old ones; what a
+  // stop interrupted is put right even though the user asked to stop.
+  const bool whole = error == 0 || PutOldBytesBack(write.target, write.oldLength) == 0;
+  // The copy stays when the file could not be made whole: it is then the only one.
+  DisarmRestore(write.copyAside && whole);
+  watch_.Release();
+  files_.SetCleaningUp(false);
+  return error;
+}
+
+void FileReplacement::DisarmRestore(bool removeCopy) {
+  watch_.Forget();
+  if (temporaryNamed_) watch_.Watch(temporary_.c_str());
+  if (removeCopy) files_.Remove(keptCopy_.c_str());
 }
 
 void FileReplacement::Abandon() {

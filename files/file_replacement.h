@@ -154,6 +154,28 @@ class FileReplacement {
   // cut until the restore is disarmed; a failure, or a signal at any moment before, writes the
   // old text back and cuts the file to its old length. The file is never emptied first.
   std::optional<ReplaceFailure> CommitInPlace(int staged, bool copyAside);
+  // The file written in place, as CommitInPlace's steps below pass it on.
+  struct InPlaceWrite {
+    int target;             // the file itself, open for updating and locked
+    std::size_t newLength;  // of the staged contents
+    long long oldLength;    // of the file before, once ReadOldText has read it
+    bool copyAside;         // a synced copy of the old text is kept beside the file
+  };
+  // The file's whole old text into oldBytes_, and its length into `write`.
+  std::optional<ReplaceFailure> ReadOldText(InPlaceWrite& write);
+  // Arms the restore of the old text (a signal from here on puts it back) and, when asked,
+  // makes the copy beside the file and writes it; a failure leaves the file as it was.
+  std::optional<ReplaceFailure> ArmRestore(const InPlaceWrite& write);
+  // The staged contents written over the file from its start, and synced when asked: 0, or an
+  // errno (`failedStep` then says which).
+  int OverwriteWithStaged(int staged, int target, ReplaceStep& failedStep);
+  // With signals held: the file cut to its new length (and synced when shorter) unless `error`
+  // says the overwrite failed; after any failure its old text put back; then the restore
+  // disarmed. What failed: `error`, or one here (`failedStep` then says which), or 0.
+  int MakeWholeAndDisarm(const InPlaceWrite& write, int error, ReplaceStep& failedStep);
+  // Signals leave the file written in place alone again and watch the staged temporary file
+  // once more; `removeCopy` removes the copy kept beside it. Called with signals held.
+  void DisarmRestore(bool removeCopy);
   // The file's old bytes written back and its old length set again: 0, or an errno.
   int PutOldBytesBack(int fd, long long oldLength);
   // The mark and the whole old text into the copy `copy` made beside it, synced and closed: 0,
