@@ -53,7 +53,8 @@ void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapRe
                        const ShowFilter& filter) {
   if (!filter.within || results.size() == 0) return;
   const std::size_t size = results.size();
-  const auto [first, last] = *filter.within;
+  // Plain names, not a structured binding: clang 14 cannot capture a binding in a lambda.
+  const std::size_t first = filter.within->first, last = filter.within->second;
   // The region's bases, round the origin when its first is past its last; the k-th is base
   // (first - 1 + k) % size + 1.
   const std::size_t length = first <= last ? last - first + 1 : size - first + 1 + last;

@@ -158,8 +158,9 @@ TEST_F(MapPicture, CircleMarksEachCutAtItsAngleAndKeepsLabelsApart) {
       {203.0 / 1000, "Near cuts after 203"},
       {700.0 / 1000, "HindIII cuts after 700"}};
   for (const auto& [part, title] : wanted) {
-    const auto mark = std::find_if(marks.begin(), marks.end(),
-                                   [&](const XMLElement* m) { return TitleOf(m) == title; });
+    const auto mark =
+        std::find_if(marks.begin(), marks.end(),
+                     [&title = title](const XMLElement* m) { return TitleOf(m) == title; });
     ASSERT_NE(mark, marks.end()) << title;
     EXPECT_NEAR(PartRound(svg_, *mark), part, 0.0002) << title;
   }
