@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to `enzcat map --format tsv` as a sequence file, with a small catalogue,
 // and checks what must hold for any input: the file as it is (read in pieces of 1 to 64 bytes),
 // gzip-compressed, bzip2-compressed and with its LF line ends made CR LF gives the same status,
-// TSV and messages; and every place the TSV gives lies within its record, as the sequence
-// reader hands the records out.
+// TSV and messages; and every line of the TSV is a hit of its record, as the sequence reader
+// hands the records out: the site there on its strand, within the record, cut where its slash
+// says.
 #include <bzlib.h>
 #include <zlib.h>
 
@@ -14,6 +15,7 @@
 #include "compression/compression_kind.h"
 #include "enzcat/map_tsv.h"
 #include "fuzz/fuzz_require.h"
+#include "fuzz/hit_check.h"
 #include "fuzz/map_in_memory.h"
 #include "sequence/base_buffer.h"
 #include "sequence/sequence_file.h"
@@ -47,14 +49,19 @@ std::string Catalogue() {
   return text;
 }
 
-// The bases of an enzyme's site, its slash not counted.
-std::size_t SiteLength(std::string_view name) {
-  for (const Enzyme& enzyme : kEnzymes) {
-    if (enzyme.name == name)
-      return enzyme.site.size() - (enzyme.site.find('/') != enzyme.site.npos);
+// The site of each enzyme of the catalogue, as map reads it.
+const EnzymeSite& SiteOf(std::string_view name) {
+  static const std::vector<EnzymeSite> sites = [] {
+    std::vector<EnzymeSite> read;
+    for (const Enzyme& enzyme : kEnzymes)
+      read.push_back(*SiteOfText(enzyme.name, enzyme.site).site);
+    return read;
+  }();
+  for (const EnzymeSite& site : sites) {
+    if (site.name == name) return site;
   }
   Require(false, "the TSV names an enzyme of the catalogue");
-  return 0;
+  return sites[0];
 }
 
 std::string Gzip(std::string_view text) {
@@ -102,10 +109,10 @@ MapRun MapSequenceFile(std::string contents, std::size_t readLimit) {
   return RunMap(files, {"--format", "tsv", "lab.enz", "s"});
 }
 
-// A record as map names it in the TSV, with its length and topology.
+// A record as map names it in the TSV, with its bases and topology.
 struct RecordRead {
   std::string name;
-  std::size_t length;
+  std::string bases;
   bool circular;
 };
 
@@ -124,24 +131,24 @@ std::vector<RecordRead> RecordsOf(std::string contents, std::size_t readLimit) {
     const SequenceInput::Step step = input.Next(record, failure);
     if (step == SequenceInput::Step::End || step == SequenceInput::Step::Failed) break;
     if (step == SequenceInput::Step::Record) {
-      records.push_back({VisibleText(record.name), record.bases.size(), record.circular});
+      records.push_back({VisibleText(record.name), std::string(record.bases), record.circular});
     }
   }
   return records;
 }
 
-// Each line lies within its record. A record's lines come together, after those of the records
+// Each line is a hit of its record. A record's lines come together, after those of the records
 // before it; as names may repeat, a line is taken for the first record from the last one's on
-// that bears its name (cut in the TSV) and holds the line.
-void RequireWithinRecords(std::string_view out, const std::vector<RecordRead>& records) {
+// that bears its name (cut in the TSV) and holds the hit.
+void RequireHitsOfRecords(std::string_view out, const std::vector<RecordRead>& records) {
   std::size_t at = 0;
   for (const TsvRow& row : TsvRows(out, enzcat::kBreaksHeader, 7)) {
-    const std::size_t siteLength = SiteLength(row[1]);
+    const EnzymeSite& site = SiteOf(row[1]);
     const char* problem = "a TSV line names no record read after the last line's";
     for (; at < records.size(); ++at) {
       const RecordRead& record = records[at];
       if (!record.name.starts_with(row[0])) continue;
-      problem = BreakProblem(row, record.length, record.circular, siteLength);
+      problem = HitProblem(row, record.bases, record.circular, site);
       if (problem == nullptr) break;
     }
     // The problem with the last record of its name.
@@ -157,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // and headers straddle the reader's refills.
   const std::size_t readLimit = size % 65;
   const MapRun plain = MapSequenceFile(std::string(bytes), readLimit);
-  RequireWithinRecords(plain.out, RecordsOf(std::string(bytes), readLimit));
+  RequireHitsOfRecords(plain.out, RecordsOf(std::string(bytes), readLimit));
   // A file compressed already would be compressed twice.
   if (CompressionOf(bytes) != Compression::None) return 0;
   Require(MapSequenceFile(Gzip(bytes), 0) == plain, "gzip-compressed, the same map");
