@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (CompressionOf(bytes) != Compression::None) return 0;
   Require(MapSequenceFile(Gzip(bytes), 0) == plain, "gzip-compressed, the same map");
   Require(MapSequenceFile(Bzip2(bytes), 0) == plain, "bzip2-compressed, the same map");
-  // The layout is told from the first 64 KiB: CR's added could push its sign past them.
+  // The layout is told from the first 64 KiB: the CRs added could push its sign past them.
   const std::string crLf = WithCrLf(bytes);
   if (crLf.size() != size && crLf.size() <= 65536) {
     Require(MapSequenceFile(crLf, 0) == plain, "with CR LF line ends, the same map");
