@@ -161,7 +161,7 @@ TEST_F(MapPicture, CircleMarksEachCutAtItsAngleAndKeepsLabelsApart) {
   for (const auto& [part, title] : wanted) {
     const auto mark =
         std::find_if(marks.begin(), marks.end(),
-                     [title = title](const XMLElement* m) { return TitleOf(m) == title; });
+                     [&title = title](const XMLElement* m) { return TitleOf(m) == title; });
     ASSERT_NE(mark, marks.end()) << title;
     EXPECT_NEAR(PartRound(svg_, *mark), part, 0.0002) << title;
   }
