@@ -14,6 +14,7 @@
 
 #include "compression/compression_kind.h"
 #include "enzcat/map_tsv.h"
+#include "enzyme/catalogue_notation.h"
 #include "fuzz/fuzz_require.h"
 #include "fuzz/hit_check.h"
 #include "fuzz/map_in_memory.h"
@@ -30,10 +31,10 @@ using namespace enzsplit::fuzz;
 // it, after it or not known, this catalogue's codes, N's inside and on one side of a palindromic
 // core; four to six bases, as a site of seven or more makes each run build tables four times the
 // size, a cost that is no part of reading the file.
-struct Enzyme {
+struct CatalogueEnzyme {
   std::string_view name, site;
 };
-constexpr Enzyme kEnzymes[] = {
+constexpr CatalogueEnzyme kEnzymes[] = {
     {"EcoRI", "G/AATTC"}, {"NlaIII", "CATG/"}, {"Tail", "GACGC/"},   {"Front", "/CCPGG"},
     {"AccI", "GT/VWAC"},  {"FokI", "GGATG"},   {"BsaJI", "C/CNNGG"}, {"TaqI", "T/CGA"},
     {"Core", "NN/TNA"},   {"MspI", "C/CGG"},
@@ -41,7 +42,7 @@ constexpr Enzyme kEnzymes[] = {
 
 std::string Catalogue() {
   std::string text;
-  for (const Enzyme& enzyme : kEnzymes) {
+  for (const CatalogueEnzyme& enzyme : kEnzymes) {
     std::string line(enzyme.name);
     line.resize(24, ' ');
     text += line + std::string(enzyme.site) + "\r\n";
@@ -53,12 +54,12 @@ std::string Catalogue() {
 const EnzymeSite& SiteOf(std::string_view name) {
   static const std::vector<EnzymeSite> sites = [] {
     std::vector<EnzymeSite> read;
-    for (const Enzyme& enzyme : kEnzymes)
-      read.push_back(*SiteOfText(enzyme.name, enzyme.site).site);
+    for (const CatalogueEnzyme& enzyme : kEnzymes)
+      read.push_back(*ReadCatalogueSite(enzyme.site).site);
     return read;
   }();
-  for (const EnzymeSite& site : sites) {
-    if (site.name == name) return site;
+  for (std::size_t k = 0; k < std::size(kEnzymes); ++k) {
+    if (kEnzymes[k].name == name) return sites[k];
   }
   Require(false, "the TSV names an enzyme of the catalogue");
   return sites[0];
