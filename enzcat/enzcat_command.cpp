@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "enzcat/check_command.h"
-#include "enzcat/command_line.h"
-#include "enzcat/diff_command.h"
-#include "enzcat/import_command.h"
-#include "enzcat/map_command.h"
-#include "enzcat/suppliers_command.h"
+#include "enzcat/cli/command_line.h"
+#include "enzcat/commands/check_command.h"
+#include "enzcat/commands/diff_command.h"
+#include "enzcat/commands/import_command.h"
+#include "enzcat/commands/map_command.h"
+#include "enzcat/commands/suppliers_command.h"
 
 namespace enzsplit::enzcat {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "enzcat/command_io.h"
+#include "enzcat/cli/command_io.h"
 
 namespace enzsplit::enzcat {
 

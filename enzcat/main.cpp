@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "enzcat/command_io.h"
+#include "enzcat/cli/command_io.h"
 #include "enzcat/enzcat_command.h"
 #include "files/signal_policy.h"
 #include "files/standard_descriptors.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "enzcat/map_enzymes.h"
-#include "enzcat/map_tsv.h"
+#include "enzcat/sources/map_enzymes.h"
+#include "enzcat/writers/map_tsv.h"
 #include "fuzz/fuzz_require.h"
 #include "fuzz/map_in_memory.h"
 #include "sequence/sequence_file.h"

@@ -1,6 +1,6 @@
 #include "fuzz/map_in_memory.h"
 
-#include "enzcat/command_io.h"
+#include "enzcat/cli/command_io.h"
 #include "enzcat/enzcat_command.h"
 #include "files/temporary_file_guard.h"
 #include "fuzz/fuzz_require.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "compression/compression_kind.h"
-#include "enzcat/map_tsv.h"
+#include "enzcat/writers/map_tsv.h"
 #include "enzyme/catalogue_notation.h"
 #include "fuzz/fuzz_require.h"
 #include "fuzz/hit_check.h"

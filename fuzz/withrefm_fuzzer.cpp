@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "enzcat/line_findings.h"
+#include "enzcat/sources/line_findings.h"
 #include "fuzz/fuzz_require.h"
 #include "rebase/rebase_site.h"
 #include "tests/support/withrefm_text.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "enzcat/check_command.h"
-#include "enzcat/diff_command.h"
-#include "enzcat/import_command.h"
+#include "enzcat/commands/check_command.h"
+#include "enzcat/commands/diff_command.h"
+#include "enzcat/commands/import_command.h"
 #include "files/file_replacement.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"

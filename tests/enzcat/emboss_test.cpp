@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "enzcat/commands/import_command.h"
 #include "enzcat/enzcat_command.h"
-#include "enzcat/import_command.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
 #include "rebase/rebase_site.h"

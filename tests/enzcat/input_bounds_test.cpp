@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "enzcat/catalogue_sources.h"
-#include "enzcat/check_command.h"
-#include "enzcat/diff_command.h"
+#include "enzcat/commands/check_command.h"
+#include "enzcat/commands/diff_command.h"
+#include "enzcat/commands/import_command.h"
 #include "enzcat/enzcat_command.h"
-#include "enzcat/import_command.h"
-#include "enzcat/name_list.h"
+#include "enzcat/sources/catalogue_sources.h"
+#include "enzcat/sources/name_list.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"
 #include "tests/support/withrefm_text.h"

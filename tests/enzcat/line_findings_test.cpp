@@ -1,4 +1,4 @@
-#include "enzcat/line_findings.h"
+#include "enzcat/sources/line_findings.h"
 
 #include <gtest/gtest.h>
 

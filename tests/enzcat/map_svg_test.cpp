@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "enzcat/gel_picture.h"
-#include "enzcat/label_layout.h"
-#include "enzcat/svg_text.h"
+#include "enzcat/pictures/gel_picture.h"
+#include "enzcat/pictures/label_layout.h"
+#include "enzcat/pictures/svg_text.h"
 #include "tests/enzcat/map_fixture.h"
 #include "text/with_commas.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "catalogue/catalogue_line.h"
-#include "enzcat/map_bases_picture.h"
-#include "enzcat/map_command.h"
+#include "enzcat/commands/map_command.h"
+#include "enzcat/writers/map_bases_picture.h"
 #include "sitesearch/cuts.h"
 #include "tests/enzcat/map_fixture.h"
 

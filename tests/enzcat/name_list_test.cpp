@@ -1,4 +1,4 @@
-#include "enzcat/name_list.h"
+#include "enzcat/sources/name_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numeric>
 #include <random>
 
-#include "enzcat/name_lookup.h"
+#include "enzcat/sources/name_lookup.h"
 #include "tests/support/case_name.h"
 #include "tests/support/memory_file_system.h"
 

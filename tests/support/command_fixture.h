@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "enzcat/command_io.h"
+#include "enzcat/cli/command_io.h"
 #include "files/temporary_file_guard.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/temp_directory.h"

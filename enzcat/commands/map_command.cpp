@@ -1,0 +1,612 @@
+#include "enzcat/commands/map_command.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "enzcat/cli/command_line.h"
+#include "enzcat/cli/output_target.h"
+#include "enzcat/pictures/map_svg.h"
+#include "enzcat/pictures/svg_document.h"
+#include "enzcat/sources/name_lookup.h"
+#include "enzcat/writers/map_text.h"
+#include "enzcat/writers/map_tsv.h"
+#include "sequence/sequence_file.h"
+#include "sitesearch/site_search.h"
+#include "text/visible_text.h"
+#include "text/with_commas.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+// The enzymes one --digest names, as indices into `enzymes`; false, each told, when a name is
+// not there (with the names closest to it), its cut is not known or it names an enzyme named
+// before in the digest. That second name of one enzyme is refused, not passed over: it was most
+// likely meant for another.
+bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
+                       const std::vector<std::string>& names, const MapEnzymes& enzymes,
+                       std::vector<std::size_t>& chosen) {
+  NameLookup lookup(names);
+  for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
+    RebaseRecord record;
+    record.name = enzymes.enzymes[index].name;
+    record.nameLine = static_cast<long>(index);
+    lookup.Offer(record);
+  }
+  bool found = true;
+  std::vector<std::size_t> repeated;  // the enzymes named twice, told once each
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const NameMatch match = lookup.Result(k);
+    if (!match.found) {
+      ReportProblem(io, "--digest: " + names[k] + " is not in " + options.enzymes.path +
+                            DidYouMean(match.suggestions));
+      found = false;
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(match.record.nameLine);
+    const MapEnzyme& enzyme = enzymes.enzymes[index];
+    const bool cutKnown = std::all_of(enzyme.sites.begin(), enzyme.sites.end(),
+                                      [&](auto site) { return enzymes.sites[site].cutKnown(); });
+    if (!cutKnown) {
+      ReportProblem(io, "--digest: the cut of " + enzyme.name + " is not known (" +
+                            options.enzymes.path +
+                            " gives its site alone): it cannot be in a "
+                            "digest");
+      found = false;
+      continue;
+    }
+    if (std::find(chosen.begin(), chosen.end(), index) != chosen.end()) {
+      if (std::find(repeated.begin(), repeated.end(), index) == repeated.end()) {
+        std::string written;
+        for (const std::string& name : names) written += (written.empty() ? "" : ",") + name;
+        ReportProblem(io, "--digest " + written + ": names " + enzyme.name +
+                              " twice; give each enzyme of a digest once");
+        repeated.push_back(index);
+      }
+      found = false;
+      continue;
+    }
+    chosen.push_back(index);
+  }
+  return found;
+}
+
+// Why --within's region does not fit a sequence of `size` bases; "" when it does.
+std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circular) {
+  if (!filter.within) return {};
+  const auto [first, last] = *filter.within;
+  if (first > size || last > size) {
+    return "--within " + std::to_string(first) + "-" + std::to_string(last) + " lies past its " +
+           std::to_string(size) + " bases";
+  }
+  if (first > last && !circular) {
+    return "--within " + std::to_string(first) + "-" + std::to_string(last) +
+           " wraps round the origin, and the sequence is linear";
+  }
+  return {};
+}
+
+// Whether the search found hits it did not keep, past its budget.
+bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits) {
+  return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
+    return !hits[searched].more && hits[searched].found > hits[searched].size();
+  });
+}
+
+// Writes the TSV of every break of a record whose hits are more than `held`: the enzymes in
+// their order, as many at a time as `held` holds by the hits counted (at least one), each
+// group's sites searched again. A group's lists are let go before the next.
+void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
+                         std::size_t cap, std::size_t held, const MapEnzymes& enzymes,
+                         const SiteSearch& search, std::vector<EnzymeHits>& hits,
+                         std::vector<std::uint32_t>& withHits, MapResults& results,
+                         BreaksTsv& breaksTsv) {
+  std::vector<std::size_t> found(enzymes.sites.size(), 0);
+  for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
+  const auto release = [&] {
+    for (const std::uint32_t searched : withHits) hits[searched].Release();
+  };
+  release();
+  std::vector<bool> only(enzymes.sites.size());
+  const auto count = static_cast<std::uint32_t>(enzymes.enzymes.size());
+  for (std::uint32_t first = 0; first < count && !out.failed();) {
+    std::fill(only.begin(), only.end(), false);
+    std::size_t taken = 0;
+    std::uint32_t end = first;
+    for (; end < count; ++end) {
+      std::size_t more = 0;
+      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
+        const std::uint32_t searched = search.SearchedAs(site);
+        if (!only[searched]) more += found[searched];
+      }
+      if (end > first && taken + more > held) break;
+      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
+        const std::uint32_t searched = search.SearchedAs(site);
+        if (!only[searched]) {
+          only[searched] = true;
+          hits[searched].reserve(std::min(found[searched], cap));
+        }
+      }
+      taken += more;
+    }
+    // Enzymes without hits have no lines: no pass for a group of them alone.
+    if (taken == 0) {
+      first = end;
+      continue;
+    }
+    search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
+    results.Take(hits, withHits, record.bases, circular, false);
+    breaksTsv.Write(out, record, results, {}, first, end);
+    release();
+    first = end;
+  }
+}
+
+// A record whose features are not all drawn, past the most one picture draws: how many are.
+void TellFeaturesPassed(const CommandIo& io, const std::string& path,
+                        const SequenceRecord& record) {
+  ReportProblem(io, path + ": " + VisibleText(record.name) + ": " +
+                        WithCommas(record.features.size() + record.featuresPassed) + " features, " +
+                        WithCommas(record.features.size()) +
+                        " of them drawn: one picture draws at most " + WithCommas(kMostFeatures));
+}
+
+// Ends the output: standard output flushed, or OUT replaced by what was written, when every
+// record was mapped; else a file OUT is left as it was (told). OUT that is a descriptor or a
+// device has had the text as it was made, as standard output has. The exit status.
+int FinishOutput(const CommandIo& io, const MapOptions& options, OutputTarget& target,
+                 OutputStream& out, int status) {
+  const int error = out.Finish();
+  if (!options.output) {
+    if (error == 0) return status;
+    ReportOutputFailure(io, error);
+    return 2;
+  }
+  const std::string& path = *options.output;
+  if (error != 0) {
+    target.Abandon();
+    ReportSystemError(io, path, error);
+    return 2;
+  }
+  if (status == 2 && !target.streams()) {
+    target.Abandon();
+    ReportProblem(io, path + ": left as it was, as not every record was mapped");
+    return 2;
+  }
+  std::string problem;
+  if (const int failed = target.Commit("", problem)) {
+    ReportSystemError(io, problem, failed);
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace
+
+int RunMap(const CommandIo& io, const MapOptions& options) {
+  MapEnzymes enzymes;
+  const int read = ReadMapEnzymes(io, options.enzymes, enzymes);
+  if (read == 2) return 2;
+  std::vector<std::vector<std::size_t>> digests(options.digests.size());
+  bool digestsFound = true;
+  for (std::size_t k = 0; k < digests.size(); ++k) {
+    digestsFound &= FindDigestEnzymes(io, options, options.digests[k], enzymes, digests[k]);
+  }
+  if (!digestsFound) return 2;
+  const SiteSearch search(enzymes.sites);
+  // With --cuts MIN-MAX, an enzyme is known to cut more than MAX times once a site of it has
+  // more than four times MAX + 1 hits (one break is made by at most four hits: a hit on each
+  // strand for each of two pairs of cuts), besides the hits that make no break, those whose
+  // cuts fall past an end of a linear sequence: they start within a site's reach of an end, on
+  // either strand. No more hits are kept. The lists of enzymes that cut once or never need MAX
+  // of 1 at least.
+  std::size_t cap = std::numeric_limits<std::size_t>::max();
+  if (options.filter.cuts && digests.empty() && !options.fragments) {
+    long reach = 0;  // the most bases a site and its cuts span from the site's first base
+    for (const EnzymeSite& site : enzymes.sites) {
+      const auto length = static_cast<long>(site.bases.size());
+      for (std::size_t k = 0; k < site.pairCount; ++k) {
+        const CutPair& pair = site.pairs[k];
+        reach = std::max({reach, length - std::min({pair.top, pair.bottom, 0L}),
+                          std::max({pair.top, pair.bottom, length})});
+      }
+    }
+    cap = 4 * (std::max<std::size_t>(options.filter.cuts->second, 1) + 1) +
+          4 * static_cast<std::size_t>(reach);
+  }
+  // -o OUT is judged before any sequence is read, so that a wrong OUT costs no time.
+  OutputTarget target(io);
+  if (options.output) {
+    std::vector<std::string> inputs = options.sequences;
+    for (std::string& input : EnzymeInputs(options.enzymes)) inputs.push_back(std::move(input));
+    std::string problem;
+    const int error = target.Prepare(*options.output, inputs, problem);
+    if (error == kOutRefused) {
+      ReportProblem(io, problem + "; nothing written");
+      return 2;
+    }
+    if (error != 0) {
+      ReportSystemError(io, problem, error);
+      return 2;
+    }
+  }
+  OutputStream out(io.files, options.output ? target.fd() : io.out);
+  SvgDocument pictures;
+  TextChoices choices{options.filter, options.fragments, options.picture, digests};
+  TextReport report(choices, enzymes);
+  BreaksTsv breaksTsv(enzymes);
+  MapResults results(enzymes, search);
+  std::vector<EnzymeHits> hits;
+  std::vector<std::uint32_t> withHits;
+  int status = read;
+  // The TSV header goes out with the first sequence read whole: a run that reads none writes
+  // nothing on standard output.
+  bool headerWritten = false;
+  const bool fragmentsTsv = options.tsv && (options.fragments || !digests.empty());
+  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
+  const bool needBreaks =
+      !options.tsv || fragmentsTsv || options.filter.cuts || options.filter.within;
+  // A word on standard error is told after whatever standard output holds so far, which goes
+  // out first. False when standard output cannot take it (told).
+  const auto flushed = [&] {
+    if (const int error = out.Finish()) {
+      ReportOutputFailure(io, error);
+      return false;
+    }
+    return true;
+  };
+  // A file or record that cannot be mapped.
+  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
+    if (!flushed()) return false;
+    if (failure.errorNumber != 0) {
+      ReportSystemError(io, path, failure.errorNumber);
+    } else {
+      ReportProblem(io, path + ": " + failure.problem);
+    }
+    status = 2;
+    return true;
+  };
+  const std::size_t bound = BaseBoundOfThisMachine();
+  // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
+  // whole: for every other output they are not even read.
+  const bool drawsFeatures = options.svg && digests.empty();
+  std::size_t featuresLeft = kMostFeatures;
+  for (const std::string& path : options.sequences) {
+    // Once the reader of standard output has gone (`| head`), the rest is neither read nor
+    // searched.
+    if (out.failed()) break;
+    SequenceInput input(io.files, path, bound);
+    SequenceFailure failure;
+    if (!input.Open(failure)) {
+      if (!refuse(path, failure)) return 2;
+      continue;
+    }
+    SequenceRecord record;
+    for (;;) {
+      input.BoundFeatures({drawsFeatures, featuresLeft});
+      const SequenceInput::Step step = input.Next(record, failure);
+      if (step == SequenceInput::Step::End) break;
+      if (step != SequenceInput::Step::Record) {
+        if (!refuse(path, failure)) return 2;
+        if (step == SequenceInput::Step::Failed) break;
+        continue;
+      }
+      bool circular = record.circular;
+      if (options.topology == MapOptions::Topology::Circular) circular = true;
+      if (options.topology == MapOptions::Topology::Linear) circular = false;
+      if (const std::string problem = RegionProblem(options.filter, record.bases.size(), circular);
+          !problem.empty()) {
+        SequenceFailure region;
+        region.problem = VisibleText(record.name) + ": " + problem;
+        if (!refuse(path, region)) return 2;
+        continue;
+      }
+      // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
+      // written together: past its budget, the search is made again for as many at a time as
+      // the budget holds.
+      const bool allBreaks = options.tsv && !needBreaks;
+      const std::size_t others = search.Find(record.bases, circular, cap, hits, withHits,
+                                             allBreaks ? options.hitsHeld : SIZE_MAX);
+      if (allBreaks && HitsLeftOut(hits, withHits)) {
+        if (!headerWritten) out.Write(kBreaksHeader);
+        headerWritten = true;
+        WriteBreaksInGroups(out, record, circular, cap, options.hitsHeld, enzymes, search, hits,
+                            withHits, results, breaksTsv);
+        if (out.failed()) break;
+        continue;
+      }
+      results.Take(hits, withHits, record.bases, circular, needBreaks);
+      if (options.svg) {
+        featuresLeft -= record.features.size();
+        if (record.featuresPassed > 0) TellFeaturesPassed(io, path, record);
+        const bool added = pictures.Add(
+            digests.empty() ? DrawMap(MapDrawingOf(record, enzymes, results, options.filter))
+                            : DrawGel(GelDrawingOf(record, enzymes, results, digests)));
+        if (!added) {
+          ReportProblem(io, path + ": more than " + std::to_string(SvgDocument::kMostPictures) +
+                                " sequences: --format svg draws at most " +
+                                std::to_string(SvgDocument::kMostPictures) +
+                                " in one picture; nothing written");
+          if (options.output) target.Abandon();
+          return 2;
+        }
+        continue;
+      }
+      if (options.tsv) {
+        if (!headerWritten) out.Write(fragmentsTsv ? kFragmentsHeader : kBreaksHeader);
+        headerWritten = true;
+        if (fragmentsTsv) {
+          WriteFragmentsTsv(out, record, enzymes, results, options.filter, options.fragments,
+                            digests);
+        } else {
+          breaksTsv.Write(out, record, results, options.filter);
+        }
+      } else {
+        report.Write(out, record, others, results);
+      }
+      if (out.failed()) break;
+    }
+    // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
+    if (const std::size_t empty = input.emptyReads(); empty > 0 && !out.failed()) {
+      if (!flushed()) return 2;
+      ReportProblem(io, path + ": " +
+                            Counted(static_cast<long>(empty), "empty read", "empty reads") +
+                            " (no bases) passed over");
+    }
+  }
+  if (!pictures.empty()) pictures.Write(out);
+  return FinishOutput(io, options, target, out, status);
+}
+
+namespace {
+
+enum MapOption {
+  kCuts = 1000,
+  kWithin,
+  kFragments,
+  kDigest,
+  kPicture,
+  kFormat,
+  kCircular,
+  kLinear,
+  kRebase,
+  kCommercial,
+  kSupplier,
+  kReference,
+  kOutput = 'o'
+};
+constexpr CommandOption kMapOptions[] = {
+    {"cuts", 0, "N|MIN-MAX", kCuts,
+     "only the enzymes that cut N times (1: once, 0: not),\n"
+     "or MIN to MAX times"},
+    {"within", 0, "A-B", kWithin,
+     "only the enzymes all of whose cuts lie within bases\n"
+     "A to B (A > B: round the origin of a circular one)"},
+    {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
+    {"digest", 0, "A,B,...", kDigest,
+     "the fragments of these enzymes together; given again,\n"
+     "another digest (a lane of --format svg's gel)"},
+    {"picture", 0, "", kPicture,
+     "a text map: a ruler and a line of cuts per enzyme;\n"
+     "with --within, the region's bases on both strands\n"
+     "with each cut marked (\\ top strand, / bottom)"},
+    {"format", 0, "tsv|svg", kFormat,
+     "tsv: tab-separated lines for scripts, one per break,\n"
+     "or with --fragments or --digest one per fragment;\n"
+     "svg: a picture of each sequence (a circle or a line\n"
+     "with its cuts and features), with --digest a gel"},
+    {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
+    {"circular", 0, "", kCircular, "read every sequence as circular"},
+    {"linear", 0, "", kLinear, "read every sequence as linear"},
+    {"rebase", 0, "FILE", kRebase,
+     "a catalogue's enzymes with the sites and cuts that\n"
+     "REBASE's FILE gives them"},
+    {"commercial", 0, "", kCommercial, "only the enzymes some supplier sells (REBASE's)"},
+    {"supplier", 0, "LETTERS", kSupplier, "only those one of these suppliers sells"},
+    {"reference", 0, "FILE", kReference,
+     "EMBOSS's reference file (supplier letters, methylation)\n"
+     "when the pattern file's name does not lead to it\n"
+     "(compressed, on standard input, through a link)"},
+    kHelpOption};
+constexpr CommandHelp kMapHelp = {
+    "Usage: enzcat map [OPTION]... ENZYMES SEQUENCE...\n"
+    "\n"
+    "Finds where ENZYMES cut each sequence, on both strands: FASTA, FASTQ, GenBank,\n"
+    "EMBL or plain bases, compressed too (gzip, bzip2, xz, zstd); - is standard\n"
+    "input. A sequence is circular when its LOCUS or ID line says so. Positions are\n"
+    "1-based; a cut is the base to its left (\"cuts after base N\"), on the top strand\n"
+    "unless said otherwise.\n"
+    "Shows, for each sequence, every enzyme with a site: its site, the ends it\n"
+    "leaves (blunt, 5' or 3' and the overhang), its number of cuts and where it cuts;\n"
+    "then the enzymes that cut once and those that do not, the sites of those whose\n"
+    "cut is not known, and the enzymes whose ends ligate (Compatible ends).\n"
+    "\n"
+    "ENZYMES is a catalogue, read as enzsplit reads it, or REBASE's file (withrefm,\n"
+    "or EMBOSS's embossre.enz with the files beside it), told by its content. A\n"
+    "catalogue line's slash cuts the strand its site is read on, the other strand at\n"
+    "the mirror place; REBASE's cuts outside the site, and both pairs of an enzyme\n"
+    "that cuts on both sides, are used as REBASE gives them. A site found on both\n"
+    "strands at one place makes one break. A break with a cut past an end of a linear\n"
+    "sequence is no cut. Up to 100,000 sites are mapped, and sites whose search\n"
+    "needs up to 16,777,216 table entries (some 800 MiB).\n"
+    "A catalogue line whose site is not read whole in columns 25-49, or whose name\n"
+    "came before, is named and left out. A record is mapped only once read whole,\n"
+    "a GenBank or EMBL one only when its bases agree with its own lengths and line\n"
+    "numbers.\n"
+    "\n",
+    kMapOptions,
+    "\n"
+    "A cloning workflow, with REBASE's commercial enzymes: the unique cutters within\n"
+    "a multiple cloning site (bases 396-455), their ends, then a double digest:\n"
+    "  enzcat map --commercial --cuts 1 --within 396-455 withrefm.906 vector.gb\n"
+    "  enzcat map --digest EcoRI,HindIII --format tsv withrefm.906 vector.gb\n"
+    "The unique cutters of the example plasmid, with the sample catalogue:\n"
+    "  enzcat map --cuts 1 " ENZSPLIT_EXAMPLES
+    "/enzymes.enz \\\n"
+    "    " ENZSPLIT_EXAMPLES
+    "/pexample.gb\n"
+    "\n"
+    "Exit status: 0 mapped, 1 mapped but entries were left out or differ from\n"
+    "REBASE (named), 2 a file or a record cannot be read or mapped (a protein, no\n"
+    "bases, past 4,294,967,295 bases, a region past its end), a --digest name is\n"
+    "not among ENZYMES, its cut is not known or it is named twice in a digest, or\n"
+    "the command line is wrong.\n"};
+
+// A whole number of at most nine digits.
+bool WholeNumber(std::string_view digits, std::size_t& value) {
+  if (digits.empty() || digits.size() > 9) return false;
+  value = 0;
+  for (char digit : digits) {
+    if (digit < '0' || digit > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  return true;
+}
+
+// "N" or "MIN-MAX", each a whole number; nothing when the text is neither.
+std::optional<std::pair<std::size_t, std::size_t>> CutsRange(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  std::size_t low = 0, high = 0;
+  if (dash == std::string::npos) {
+    if (!WholeNumber(text, low)) return std::nullopt;
+    return std::pair{low, low};
+  }
+  if (!WholeNumber(text.substr(0, dash), low) || !WholeNumber(text.substr(dash + 1), high) ||
+      high < low) {
+    return std::nullopt;
+  }
+  return std::pair{low, high};
+}
+
+// "A-B", two base numbers from 1; A may be larger than B (a region round the origin).
+std::optional<std::pair<std::size_t, std::size_t>> Region(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  std::size_t first = 0, last = 0;
+  if (dash == std::string::npos || !WholeNumber(text.substr(0, dash), first) ||
+      !WholeNumber(text.substr(dash + 1), last) || first == 0 || last == 0) {
+    return std::nullopt;
+  }
+  return std::pair{first, last};
+}
+
+}  // namespace
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions parsed("map", arguments, kMapOptions);
+  MapOptions options;
+  bool formatGiven = false;
+  std::string value;
+  while (const auto code = parsed.Next(value)) {
+    switch (*code) {
+      case kHelp:
+        return Help(io, HelpText(kMapHelp));
+      case kCuts:
+        if (options.filter.cuts) return UsageError(io, "map", "--cuts given twice");
+        options.filter.cuts = CutsRange(value);
+        if (!options.filter.cuts) {
+          return UsageError(io, "map", "--cuts takes a number or MIN-MAX, not '" + value + "'");
+        }
+        break;
+      case kWithin:
+        if (options.filter.within) return UsageError(io, "map", "--within given twice");
+        options.filter.within = Region(value);
+        if (!options.filter.within) {
+          return UsageError(io, "map",
+                            "--within takes two base numbers A-B from 1, not '" + value + "'");
+        }
+        break;
+      case kRebase:
+        if (value.empty()) return UsageError(io, "map", "--rebase needs a file name");
+        if (!options.enzymes.rebase.empty()) return UsageError(io, "map", "--rebase given twice");
+        options.enzymes.rebase = value;
+        break;
+      case kCommercial:
+        if (options.enzymes.commercialOnly) {
+          return UsageError(io, "map", "--commercial given twice");
+        }
+        options.enzymes.commercialOnly = true;
+        break;
+      case kSupplier:
+        if (value.empty()) return UsageError(io, "map", "--supplier needs supplier letters");
+        if (!options.enzymes.suppliers.empty()) {
+          return UsageError(io, "map", "--supplier given twice (give all letters at once)");
+        }
+        options.enzymes.suppliers = value;
+        break;
+      case kReference:
+        if (value.empty()) return UsageError(io, "map", "--reference needs a file name");
+        if (!options.enzymes.reference.empty()) {
+          return UsageError(io, "map", "--reference given twice");
+        }
+        options.enzymes.reference = value;
+        break;
+      case kFragments:
+        options.fragments = true;
+        break;
+      case kPicture:
+        options.picture = true;
+        break;
+      case kDigest: {
+        std::vector<std::string>& names = options.digests.emplace_back();
+        std::size_t start = 0;
+        while (start <= value.size()) {
+          const std::size_t comma = std::min(value.find(',', start), value.size());
+          const std::string name = value.substr(start, comma - start);
+          if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
+          names.push_back(name);
+          start = comma + 1;
+        }
+        break;
+      }
+      case kFormat:
+        if (formatGiven) return UsageError(io, "map", "--format given twice");
+        formatGiven = true;
+        if (value != "tsv" && value != "text" && value != "svg") {
+          return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+        }
+        options.tsv = value == "tsv";
+        options.svg = value == "svg";
+        break;
+      case kOutput:
+        if (value.empty()) return UsageError(io, "map", "-o needs a file name");
+        if (options.output) return UsageError(io, "map", "-o given twice");
+        options.output = value;
+        break;
+      case kCircular:
+      case kLinear: {
+        const auto topology =
+            *code == kCircular ? MapOptions::Topology::Circular : MapOptions::Topology::Linear;
+        if (options.topology != MapOptions::Topology::AsTheFileSays) {
+          return UsageError(io, "map", "--circular and --linear: one of them, once");
+        }
+        options.topology = topology;
+        break;
+      }
+    }
+  }
+  if (!parsed.problem().empty()) return UsageError(io, "map", parsed.problem());
+  std::vector<std::string> files = parsed.Operands();
+  if (files.size() < 2) {
+    return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
+  }
+  if ((options.tsv || options.svg) && options.picture) {
+    return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if (options.svg && options.fragments) {
+    return UsageError(io, "map",
+                      "--fragments goes with text or tsv (--format svg draws --digest's as a gel)");
+  }
+  options.enzymes.path = files[0];
+  const std::vector<std::string> enzymeInputs = EnzymeInputs(options.enzymes);
+  std::vector<std::string_view> inputs(files.begin() + 1, files.end());
+  inputs.insert(inputs.end(), enzymeInputs.begin(), enzymeInputs.end());
+  if (StandardInputTwice(inputs))
+    return UsageError(io, "map", "standard input (-) can be read only once");
+  options.sequences.assign(files.begin() + 1, files.end());
+  if (!options.output || *options.output == "-" || *options.output == "/dev/stdout") {
+    if (const int status = RefuseClosedOutput(io)) return status;
+    if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
+  }
+  return RunMap(io, options);
+}
+
+}  // namespace enzsplit::enzcat

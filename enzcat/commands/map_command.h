@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "enzcat/cli/command_io.h"
+#include "enzcat/map/map_results.h"
+#include "enzcat/sources/map_enzymes.h"
+
+namespace enzsplit::enzcat {
+
+// The most hits map holds at once for the TSV of every break, 8,388,608: 32 MiB at four bytes
+// each (and a bit for the strand). A genome's millions of hits are written a group of enzymes at
+// a time rather than all held.
+inline constexpr std::size_t kHitsHeld = std::size_t{8} << 20;
+
+struct MapOptions {
+  EnzymeChoice enzymes;
+  std::vector<std::string> sequences;
+  ShowFilter filter;  // --cuts, --within
+  bool fragments = false;
+  bool picture = false;
+  bool tsv = false;
+  bool svg = false;  // a picture: the map of each sequence, or with --digest its gel
+  // -o OUT: the output goes there, replaced only once the run has mapped every record.
+  std::optional<std::string> output;
+  // Each --digest A,B,...: the fragments of these enzymes cut together, a lane of a gel.
+  std::vector<std::vector<std::string>> digests;
+  enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
+  std::size_t hitsHeld = kHitsHeld;
+};
+
+// `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit
+// status: 0 mapped, 1 mapped but entries were left out or differ from REBASE (told on standard
+// error), 2 a file or a record cannot be read or mapped, a --digest name is not among the
+// enzymes or its cut is not known, or standard output cannot be written.
+int RunMap(const CommandIo& io, const MapOptions& options);
+
+// `enzcat map [OPTION]... ENZYMES SEQUENCE...`: its command line, then RunMap; the exit status.
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments);
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,137 @@
+#include "enzcat/map/map_results.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace enzsplit::enzcat {
+
+MapResults::MapResults(const MapEnzymes& enzymes, const SiteSearch& search)
+    : enzymes_(enzymes),
+      search_(search),
+      breaks_(enzymes.enzymes.size()),
+      cutKnown_(enzymes.enzymes.size(), true),
+      more_(enzymes.enzymes.size(), false),
+      sitesFound_(enzymes.enzymes.size(), 0),
+      withSiteBits_((enzymes.enzymes.size() + 63) / 64, 0) {
+  std::vector<std::vector<std::uint32_t>> enzymesOfSearched(enzymes.sites.size());
+  for (std::uint32_t index = 0; index < enzymes.enzymes.size(); ++index) {
+    for (const std::uint32_t site : enzymes.enzymes[index].sites) {
+      if (!enzymes.sites[site].cutKnown()) cutKnown_[index] = false;
+      std::vector<std::uint32_t>& sharers = enzymesOfSearched[search.SearchedAs(site)];
+      if (sharers.empty() || sharers.back() != index) sharers.push_back(index);
+    }
+  }
+  sharersFrom_.reserve(enzymesOfSearched.size() + 1);
+  for (const std::vector<std::uint32_t>& sharers : enzymesOfSearched) {
+    sharersFrom_.push_back(static_cast<std::uint32_t>(sharers_.size()));
+    sharers_.insert(sharers_.end(), sharers.begin(), sharers.end());
+  }
+  sharersFrom_.push_back(static_cast<std::uint32_t>(sharers_.size()));
+}
+
+void MapResults::Take(const std::vector<EnzymeHits>& hits,
+                      const std::vector<std::uint32_t>& withHits, std::string_view bases,
+                      bool circular, bool withBreaks) {
+  hits_ = &hits;
+  bases_ = bases;
+  circular_ = circular;
+  // Only the enzymes with sites in the last sequence have anything to empty, only those with
+  // sites in this one anything to work out: a file of reads costs what its hits cost.
+  if (counted_) {
+    for (const std::uint32_t index : withSites_) {
+      breaks_[index].clear();
+      more_[index] = false;
+      sitesFound_[index] = 0;
+    }
+  }
+  counted_ = withBreaks;
+  withSites_.clear();
+  std::size_t lowest = withSiteBits_.size(), highest = 0;  // the words with a bit set
+  for (const std::uint32_t searched : withHits) {
+    for (std::uint32_t k = sharersFrom_[searched]; k < sharersFrom_[searched + 1]; ++k) {
+      const std::uint32_t index = sharers_[k];
+      withSiteBits_[index / 64] |= std::uint64_t{1} << (index % 64);
+      lowest = std::min<std::size_t>(lowest, index / 64);
+      highest = std::max<std::size_t>(highest, index / 64);
+    }
+  }
+  for (std::size_t word = lowest; word <= highest; ++word) {
+    for (std::uint64_t bits = withSiteBits_[word]; bits != 0; bits &= bits - 1) {
+      withSites_.push_back(static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits)));
+    }
+    withSiteBits_[word] = 0;
+  }
+  if (!withBreaks) return;
+  for (const std::uint32_t index : withSites_) {
+    std::vector<HitBreak>& breaks = breaks_[index];
+    for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
+      const EnzymeHits& found = HitsOfSite(site);
+      sitesFound_[index] += found.size();
+      if (found.more) more_[index] = true;
+      if (cutKnown_[index] && !found.empty()) {
+        AddBreaks(enzymes_.sites[site], site, found, bases.size(), circular, breaks);
+      }
+    }
+    if (breaks.size() > 1) KeepDistinctBreaks(breaks);
+  }
+}
+
+bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
+  if (!filter.within) return true;
+  // A cut after base c lies within bases A..B from just before A to just after B.
+  const auto lies = [first = filter.within->first,
+                     last = filter.within->second](std::size_t after) {
+    return first <= last ? after + 1 >= first && after <= last
+                         : after + 1 >= first || after <= last;
+  };
+  // In a circle, the cut after its last base is the cut before its first: just before 1-B.
+  return lies(cut) || (circular_ && cut == size() && lies(0));
+}
+
+bool MapResults::SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const {
+  if (!filter.within) return true;
+  const auto [first, last] = *filter.within;
+  const std::size_t region = first <= last ? last - first + 1 : size() - first + 1 + last;
+  // How far into the region the site starts, counted on round the origin: a site that starts
+  // before the region, or runs out of it, ends past the region's length.
+  const std::size_t into = start >= first ? start - first : start + size() - first;
+  return into + length <= region;
+}
+
+bool MapResults::IsShown(std::size_t enzyme, const ShowFilter& filter) const {
+  if (!cutKnown_[enzyme]) return false;
+  const std::size_t count = breaks_[enzyme].size();
+  if (filter.cuts && (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {
+    return false;
+  }
+  if (filter.within) {
+    if (count == 0 || more_[enzyme]) return false;
+    return std::all_of(breaks_[enzyme].begin(), breaks_[enzyme].end(), [&](const HitBreak& b) {
+      return Within(b.cut.top, filter) && Within(b.cut.bottom, filter);
+    });
+  }
+  return filter.cuts || sitesFound_[enzyme] > 0;
+}
+
+DigestCuts CutsOfDigest(const MapEnzymes& enzymes, const MapResults& results,
+                        const std::vector<std::size_t>& digest, std::string_view separator) {
+  DigestCuts made;
+  std::vector<std::pair<std::size_t, std::string>> cuts;
+  for (std::size_t index : digest) {
+    const std::string& name = enzymes.enzymes[index].name;
+    made.names += (made.names.empty() ? "" : std::string(separator)) + name;
+    for (std::size_t cut : TopCuts(results.BreaksOf(index))) cuts.emplace_back(cut, name);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  for (const auto& [cut, name] : cuts) {
+    if (!made.positions.empty() && made.positions.back() == cut) {
+      made.makers.back() += "+" + name;
+      continue;
+    }
+    made.positions.push_back(cut);
+    made.makers.push_back(name);
+  }
+  return made;
+}
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,114 @@
+#include "enzcat/pictures/label_layout.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <queue>
+#include <utility>
+
+namespace enzsplit::enzcat {
+
+std::vector<double> SpreadApart(const std::vector<double>& wanted, double gap, double top,
+                                double bottom) {
+  std::vector<double> placed(wanted.size());
+  // Down from the top, each at least a gap below the one before; then, where the last ran past
+  // the bottom, up again from there, each at least a gap above the one after, but no higher than
+  // the top allows: the column's order is kept either way.
+  double lowest = top;
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    placed[k] = std::max(wanted[k], lowest);
+    lowest = placed[k] + gap;
+  }
+  double highest = bottom;
+  for (std::size_t k = wanted.size(); k-- > 0;) {
+    const double room = top + static_cast<double>(k) * gap;  // the k labels above need this
+    placed[k] = std::max(std::min(placed[k], highest), room);
+    highest = placed[k] - gap;
+  }
+  return placed;
+}
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Each row's value, and the first row whose value is at least a given one, both in log n: a
+// tree of the values' maxima over the rows.
+class FirstAtLeast {
+ public:
+  explicit FirstAtLeast(std::size_t rows) {
+    while (leaves_ < rows) leaves_ *= 2;
+    tree_.assign(2 * leaves_, -kInfinity);
+  }
+  void Set(std::size_t row, double value) {
+    std::size_t at = leaves_ + row;
+    tree_[at] = value;
+    for (at /= 2; at > 0; at /= 2) tree_[at] = std::max(tree_[2 * at], tree_[2 * at + 1]);
+  }
+  // The first row whose value is at least `wanted`, if one is.
+  bool Find(double wanted, std::size_t& row) const {
+    if (!(tree_[1] >= wanted)) return false;
+    std::size_t at = 1;
+    while (at < leaves_) at = tree_[2 * at] >= wanted ? 2 * at : 2 * at + 1;
+    row = at - leaves_;
+    return true;
+  }
+
+ private:
+  std::size_t leaves_ = 1;
+  std::vector<double> tree_;
+};
+
+// The extents round a circle with every left end from 0 up: one that starts before the origin
+// runs on past 1 instead.
+std::vector<LabelExtent> FromTheOrigin(std::vector<LabelExtent> extents) {
+  for (LabelExtent& extent : extents) {
+    if (extent.left < 0) extent = {extent.left + 1.0, extent.right + 1.0};
+  }
+  return extents;
+}
+
+}  // namespace
+
+std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& given, double space,
+                                     bool circular) {
+  const std::vector<LabelExtent> extents = circular ? FromTheOrigin(given) : given;
+  std::vector<std::size_t> order(extents.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Round a circle, the extents that reach the origin (within `space`) come first.
+  const auto round = [&](std::size_t k) { return circular && extents[k].right + space > 1.0; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (round(a) != round(b)) return round(a);
+    return extents[a].left < extents[b].left;
+  });
+  // A row is free once its last extent's end and `space` are passed; a free row takes an extent
+  // that ends `space` before its `openTo`: the start of the extent round the origin in it, if
+  // one is (it runs on round to the row's start), else anywhere.
+  std::vector<double> openTo;
+  FirstAtLeast free(extents.size());
+  using Busy = std::pair<double, std::size_t>;  // free from, the row
+  std::priority_queue<Busy, std::vector<Busy>, std::greater<Busy>> busy;
+  std::vector<std::size_t> rows(extents.size());
+  for (const std::size_t k : order) {
+    const LabelExtent& extent = extents[k];
+    std::size_t row = openTo.size();
+    if (round(k)) {
+      // All of them meet at the origin: a row each. Its start is free past its end, round it.
+      openTo.push_back(extent.left);
+      busy.emplace(extent.right - 1.0 + space, row);
+    } else {
+      while (!busy.empty() && busy.top().first <= extent.left) {
+        free.Set(busy.top().second, openTo[busy.top().second]);
+        busy.pop();
+      }
+      if (!free.Find(extent.right + space, row)) openTo.push_back(kInfinity);
+      free.Set(row, -kInfinity);
+      busy.emplace(extent.right + space, row);
+    }
+    rows[k] = row;
+  }
+  return rows;
+}
+
+}  // namespace enzsplit::enzcat

@@ -1,0 +1,370 @@
+#include "enzcat/sources/map_enzymes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "catalogue/catalogue_line.h"
+#include "compression/input_text.h"
+#include "enzcat/sources/against_rebase.h"
+#include "enzcat/sources/line_findings.h"
+#include "enzcat/sources/name_lookup.h"
+#include "enzcat/sources/supplier_counts.h"
+#include "enzcat/sources/withrefm_report.h"
+#include "enzyme/catalogue_notation.h"
+#include "rebase/emboss_files.h"
+#include "rebase/withrefm_file.h"
+#include "sitesearch/site_search.h"
+#include "text/source_reader.h"
+#include "text/visible_text.h"
+
+namespace enzsplit::enzcat {
+namespace {
+
+// A catalogue entry as read: where it stands and its site as written, for comparing it with
+// REBASE's record of its name.
+struct CatalogueEntryRead {
+  long line;
+  std::string name;
+  std::string written;
+};
+
+// The enzymes being gathered, by name: REBASE's second record of a name adds its site.
+class Gathered {
+ public:
+  explicit Gathered(MapEnzymes& enzymes) : enzymes_(enzymes) {}
+
+  // Adds `enzyme`, a new one or further sites of one already gathered (by name); false when the
+  // sites would be more than kMostMappedSites.
+  bool Add(Enzyme enzyme) {
+    if (enzymes_.sites.size() + enzyme.sites.size() > kMostMappedSites) return false;
+    for (const EnzymeSite& site : enzyme.sites) {
+      // A site searched already (an isoschizomer's) costs nothing more.
+      if (!searched_.insert(site.bases).second) continue;
+      entries_ += SiteSearch::EntriesOf(site.bases) * (site.palindromic ? 1 : 2);
+      if (entries_ > kMostSearchEntries) return false;
+    }
+    const auto [at, isNew] = indexOf_.emplace(enzyme.name, enzymes_.enzymes.size());
+    if (isNew) {
+      enzymes_.enzymes.push_back({VisibleText(enzyme.name),
+                                  {},
+                                  std::move(enzyme.suppliers),
+                                  std::move(enzyme.methylation)});
+    }
+    MapEnzyme& gathered = enzymes_.enzymes[at->second];
+    for (EnzymeSite& site : enzyme.sites) {
+      const bool known = std::any_of(gathered.sites.begin(), gathered.sites.end(), [&](auto index) {
+        const EnzymeSite& other = enzymes_.sites[index];
+        return other.bases == site.bases && other.pairCount == site.pairCount &&
+               std::equal(other.pairs.begin(), other.pairs.begin() + other.pairCount,
+                          site.pairs.begin());
+      });
+      if (known) continue;
+      gathered.sites.push_back(static_cast<std::uint32_t>(enzymes_.sites.size()));
+      enzymes_.sites.push_back(std::move(site));
+    }
+    return true;
+  }
+
+ private:
+  MapEnzymes& enzymes_;
+  std::unordered_map<std::string, std::size_t> indexOf_;
+  std::unordered_set<std::string> searched_;  // the sites counted
+  std::size_t entries_ = 0;                   // of the search's tables, for those sites
+};
+
+// The model of the enzyme gathered at `index` of `enzymes`, named `name`: its sites.
+Enzyme ModelOf(const MapEnzymes& enzymes, std::size_t index, const std::string& name) {
+  Enzyme enzyme{name, {}, {}, {}};
+  for (std::uint32_t site : enzymes.enzymes[index].sites) {
+    enzyme.sites.push_back(enzymes.sites[site]);
+  }
+  return enzyme;
+}
+
+void TellTooMany(const CommandIo& io, const std::string& path) {
+  ReportProblem(io, path + ": more than " + std::to_string(kMostMappedSites) +
+                        " sites, or sites whose search needs more than " +
+                        std::to_string(kMostSearchEntries) +
+                        " table entries (some 800 MiB); map takes at most that many");
+}
+
+// Reads a catalogue's enzymes as enzsplit and check read its lines. A line whose site is not
+// read whole (a blank or a note inside it, small letters, a letter of no code here, a site past
+// column 49), or whose name came before, is told in check's words and left out; a site that
+// looks typed in IUPAC's code is told and mapped as this catalogue's code reads it. False when
+// the file cannot be read or holds too many (told).
+bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputText& input,
+                          MapEnzymes& enzymes, std::vector<CatalogueEntryRead>& entries,
+                          bool& told) {
+  CtrlZStop ctrlZ;
+  std::unordered_map<std::string, long> firstLines;
+  std::vector<Finding> findings;
+  Gathered gathered(enzymes);
+  bool tooMany = false;
+  const auto visit = [&](const LineReader& reader, std::string_view line) {
+    const long number = reader.lineNumber();
+    const std::string name = VisibleText(NameOf(line));
+    const std::string where = path + ":" + std::to_string(number) + ": " +
+                              (name.empty() ? std::string("the line") : name);
+    const auto leaveOut = [&](const std::string& reason) {
+      TellOnStandardError(io, where + " left out: " + reason);
+      told = true;
+      return true;
+    };
+    findings.clear();
+    FindInLine(line, reader.fullLength(), number, findings);
+    for (const Finding& finding : findings) {
+      if (finding.effect == Finding::Effect::SiteNotReadWhole) return leaveOut(finding.text);
+    }
+    // Blanks after the site are no part of it for mapping.
+    const std::string_view columns = SiteColumns(line);
+    CatalogueSiteResult read =
+        ReadCatalogueSite(columns.substr(0, columns.find_last_not_of(' ') + 1));
+    if (!read.site) return leaveOut(read.reason);
+    const std::string ownName(NameOf(line));
+    const auto [first, isNew] = firstLines.emplace(ownName, number);
+    if (!isNew) {
+      return leaveOut("the name appears again (line " + std::to_string(first->second) +
+                      " is used)");
+    }
+    for (const Finding& finding : findings) {
+      if (finding.effect != Finding::Effect::SiteDoubtful) continue;
+      TellOnStandardError(io, where + ": " + finding.text);
+      told = true;
+    }
+    entries.push_back({number, ownName, std::string(columns)});
+    if (!gathered.Add({ownName, {std::move(*read.site)}, {}, {}})) {
+      tooMany = true;
+      return false;
+    }
+    return true;
+  };
+  SourceReader source(io.files);
+  source.OpenSource(input);
+  if (const InputFailure failure = ReadOpenedTextLines(source, visit, &ctrlZ)) {
+    ReportInputFailure(io, path, failure);
+    return false;
+  }
+  if (tooMany) {
+    TellTooMany(io, path);
+    return false;
+  }
+  return true;
+}
+
+// Why REBASE's record gives no sites to map, its site being read otherwise: no site known, a site
+// of which the reader kept only the start, or the reading's refusal.
+std::string WhyNoSites(const RebaseRecord& record) {
+  switch (record.reading.outcome) {
+    case SiteReading::Outcome::Unknown:
+      return "no site known (?)";
+    case SiteReading::Outcome::CutShort:
+      return "a site of " + std::to_string(record.reading.length) + " characters, longer than " +
+             std::to_string(record.site.size()) + " that are read";
+    case SiteReading::Outcome::Refused:
+    case SiteReading::Outcome::Sites:
+      break;
+  }
+  return record.reading.reason;
+}
+
+// The sites of REBASE's record, read as the record was; none, with `reason`, when they cannot be
+// mapped.
+std::vector<EnzymeSite> SitesOfRecord(const RebaseRecord& record, std::string& reason) {
+  if (record.reading.outcome == SiteReading::Outcome::Sites) return record.reading.sites;
+  reason = WhyNoSites(record);
+  return {};
+}
+
+// Reads REBASE's file into `enzymes`: every record sold as asked, with all its sites (a name
+// REBASE gives two records has both). A record without a known site ("?") is passed over; one
+// whose site cannot be read is told and left out.
+bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, InputText& input,
+                       MapEnzymes& enzymes, bool& told) {
+  Gathered gathered(enzymes);
+  bool tooMany = false;
+  const auto take = [&](const RebaseRecord& record) {
+    if (tooMany || !SoldAsAsked(record, choice.commercialOnly, choice.suppliers)) return;
+    if (record.reading.outcome == SiteReading::Outcome::Unknown) return;
+    if (record.reading.outcome != SiteReading::Outcome::Sites) {
+      TellOnStandardError(io, choice.path + ":" + std::to_string(record.siteLine) + ": " +
+                                  VisibleText(record.name) + " left out: " + WhyNoSites(record));
+      told = true;
+      return;
+    }
+    if (!gathered.Add(EnzymeOf(record))) tooMany = true;
+  };
+  const WithrefmPass pass = ReadWithrefmText(
+      io.files, choice.path, input, take, [&](const RebaseRecord& record, long) { take(record); },
+      choice.commercialOnly || !choice.suppliers.empty(), choice.reference);
+  if (pass.status != WithrefmPass::Status::Read) {
+    ReportWithrefmFailure(io, choice.path, pass, "");
+    return false;
+  }
+  if (tooMany) {
+    TellTooMany(io, choice.path);
+    return false;
+  }
+  enzymes.suppliers = pass.suppliers;
+  enzymes.fromRebase = true;
+  return true;
+}
+
+// A name's second records (TaqII's second site), by REBASE's name: few, kept whole.
+using RepeatedRecords = std::unordered_map<std::string, std::vector<RebaseRecord>>;
+
+// The model of REBASE's `record` and of the records of its name that follow it, under `name`:
+// all their sites; none, with `reason`, when they cannot be mapped.
+Enzyme ModelOfRecords(const std::string& name, const RebaseRecord& record,
+                      const RepeatedRecords& repeats, std::string& reason) {
+  Enzyme enzyme{name, SitesOfRecord(record, reason), record.commercialSources, record.methylation};
+  if (const auto more = repeats.find(record.name); more != repeats.end()) {
+    for (const RebaseRecord& repeat : more->second) {
+      std::vector<EnzymeSite> further = SitesOfRecord(repeat, reason);
+      std::move(further.begin(), further.end(), std::back_inserter(enzyme.sites));
+    }
+  }
+  return enzyme;
+}
+
+// Gives the catalogue's enzymes REBASE's sites and cuts: each name is looked up as `import
+// --names` looks it up; a site that differs from REBASE's record is told as `check --against`
+// tells it, and REBASE's record is used. A name REBASE lacks keeps its catalogue line (told).
+bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
+                   const std::vector<CatalogueEntryRead>& entries, MapEnzymes& enzymes,
+                   bool& told) {
+  std::vector<std::string> names;
+  for (const CatalogueEntryRead& entry : entries) names.push_back(entry.name);
+  NameLookup lookup(names);
+  RepeatedRecords repeats;
+  std::size_t repeatsKept = 0;
+  const WithrefmPass pass = ReadWithrefmFile(
+      io.files, choice.rebase, [&](const RebaseRecord& record) { lookup.Offer(record); },
+      [&](const RebaseRecord& record, long) {
+        if (repeatsKept++ < kMostMappedSites) repeats[record.name].push_back(record);
+      },
+      choice.commercialOnly || !choice.suppliers.empty(), choice.reference);
+  if (pass.status != WithrefmPass::Status::Read) {
+    ReportWithrefmFailure(io, choice.rebase, pass, "");
+    return false;
+  }
+  MapEnzymes chosen;
+  chosen.suppliers = pass.suppliers;
+  chosen.fromRebase = true;
+  Gathered gathered(chosen);
+  const bool selecting = choice.commercialOnly || !choice.suppliers.empty();
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const CatalogueEntryRead& entry = entries[k];
+    const std::string where = choice.path + ":" + std::to_string(entry.line) + ": ";
+    const NameMatch match = lookup.Result(k);
+    const EntryVerdict verdict = CompareEntry(entry.name, entry.written, match, choice.rebase);
+    // A catalogue's entries are gathered one each, in order: entry k is enzyme k.
+    Enzyme own = ModelOf(enzymes, k, entry.name);
+    if (!match.found) {
+      TellOnStandardError(io,
+                          where + verdict.text + (selecting ? "; left out" : "; its line is used"));
+      told = true;
+      if (!selecting) gathered.Add(std::move(own));
+      continue;
+    }
+    if (!SoldAsAsked(match.record, choice.commercialOnly, choice.suppliers)) continue;
+    if (verdict.kind == EntryVerdict::Kind::Differ) {
+      TellOnStandardError(
+          io, where + VisibleText(entry.name) + ": " + verdict.text + "; REBASE's record is used");
+      told = true;
+    }
+    std::string reason;
+    Enzyme rebase = ModelOfRecords(entry.name, match.record, repeats, reason);
+    if (rebase.sites.empty()) {
+      TellOnStandardError(io, where + VisibleText(entry.name) + ": REBASE's site " +
+                                  VisibleText(match.record.site) + " cannot be mapped (" + reason +
+                                  "); its line is used");
+      told = true;
+      rebase.sites = std::move(own.sites);
+    }
+    gathered.Add(std::move(rebase));
+  }
+  enzymes = std::move(chosen);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> EnzymeInputs(const EnzymeChoice& choice) {
+  std::vector<std::string> inputs, companions;
+  for (const std::string& path : {choice.path, choice.rebase}) {
+    if (path.empty()) continue;
+    inputs.push_back(path);
+    // Each companion once: --reference's file goes with whichever file is EMBOSS's.
+    for (std::string& companion : CompanionPaths(path, choice.reference)) {
+      if (std::find(companions.begin(), companions.end(), companion) == companions.end()) {
+        companions.push_back(std::move(companion));
+      }
+    }
+  }
+  inputs.insert(inputs.end(), companions.begin(), companions.end());
+  return inputs;
+}
+
+bool LooksLikeRebase(std::string_view start) {
+  start = TextStart(start);
+  if (start.starts_with('#') || start.starts_with("REBASE")) return true;
+  for (std::size_t from = 0; from < start.size();) {
+    const std::size_t end = std::min(start.find('\n', from), start.size());
+    const std::string_view line = start.substr(from, end - from);
+    if (line.size() >= 3 && line[0] == '<' && line[1] >= '1' && line[1] <= '8' && line[2] == '>') {
+      return true;
+    }
+    from = end + 1;
+  }
+  return false;
+}
+
+int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& enzymes) {
+  const int fd = OpenInput(io.files, choice.path);
+  if (fd < 0) {
+    ReportSystemError(io, choice.path, errno);
+    return 2;
+  }
+  InputText input(io.files, fd);
+  std::string_view start;
+  if (const int error = input.Start()) {
+    ReportSystemError(io, choice.path, error);
+    return 2;
+  }
+  if (!input.readable() || !input.Peek(65536, start)) {
+    ReportSystemError(io, choice.path, input.readable() ? errno : ENOTSUP);
+    return 2;
+  }
+  bool told = false;
+  const bool rebase = LooksLikeRebase(start);
+  if (rebase && !choice.rebase.empty()) {
+    ReportProblem(io, choice.path + " is REBASE's file itself: --rebase goes with a catalogue");
+    return 2;
+  }
+  if (rebase) {
+    if (!ReadRebaseEnzymes(io, choice, input, enzymes, told)) return 2;
+  } else {
+    if (choice.rebase.empty() && (choice.commercialOnly || !choice.suppliers.empty())) {
+      ReportProblem(io,
+                    "--commercial and --supplier need REBASE's suppliers: give a REBASE file "
+                    "as the enzymes, or --rebase FILE with " +
+                        choice.path);
+      return 2;
+    }
+    std::vector<CatalogueEntryRead> entries;
+    if (!ReadCatalogueEnzymes(io, choice.path, input, enzymes, entries, told)) return 2;
+    if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, told)) return 2;
+  }
+  if (enzymes.enzymes.empty()) {
+    TellUnknownSuppliers(io, choice.rebase.empty() ? choice.path : choice.rebase, choice.suppliers,
+                         enzymes.suppliers);
+    ReportProblem(io, choice.path + ": no enzyme to map");
+    return 2;
+  }
+  return told ? 1 : 0;
+}
+
+}  // namespace enzsplit::enzcat

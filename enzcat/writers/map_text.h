@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "enzcat/cli/command_io.h"
+#include "enzcat/map/map_results.h"
+#include "enzcat/sources/map_enzymes.h"
+#include "sequence/sequence_file.h"
+
+namespace enzsplit::enzcat {
+
+// What the text a person reads shows besides each enzyme's cuts.
+struct TextChoices {
+  ShowFilter filter;
+  bool fragments = false;  // each enzyme's fragment lengths
+  bool picture = false;    // a ruler and a line of cuts per enzyme
+  // Each digest's enzymes, cut together, by index.
+  std::vector<std::vector<std::size_t>> digests;
+};
+
+// The text a person reads, one sequence at a time.
+class TextReport {
+ public:
+  TextReport(const TextChoices& choices, const MapEnzymes& enzymes);
+
+  // The report of one record; `ambiguousBases`: its letters other than A, C, G and T, as the
+  // search counted them.
+  void Write(OutputStream& out, const SequenceRecord& record, std::size_t ambiguousBases,
+             const MapResults& results);
+
+ private:
+  void WriteEnzyme(OutputStream& out, std::size_t index, const MapResults& results) const;
+  void WriteCutNotKnown(OutputStream& out, const MapResults& results) const;
+  void WriteCompatibleEnds(OutputStream& out, const MapResults& results) const;
+  void WriteDigest(OutputStream& out, const MapResults& results,
+                   const std::vector<std::size_t>& digest) const;
+  void WritePicture(OutputStream& out, const MapResults& results) const;
+  void WriteSuppliers(OutputStream& out, const MapResults& results) const;
+
+  const TextChoices& choices_;
+  const MapEnzymes& enzymes_;
+  std::vector<std::string> sitesShown_;  // by enzyme: its sites as written, joined by commas
+  std::vector<std::string> endsShown_;   // by enzyme: the ends its site's cuts leave
+  std::size_t siteWidth_ = 4;
+  std::size_t endsWidth_ = 5;
+};
+
+}  // namespace enzsplit::enzcat
