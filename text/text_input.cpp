@@ -14,6 +14,17 @@ std::string NotTextReason(LineReader::NotText notText) {
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
 }
 
+std::string NotTextProblem(long line, LineReader::NotText notText) {
+  // Appended a piece at a time: GCC 12 at -O3 takes ":" + std::to_string(line) for an overlapping
+  // copy (-Wrestrict).
+  std::string text(":");
+  text += std::to_string(line);
+  text += ": ";
+  text += NotTextReason(notText);
+  text += ": not a text file";
+  return text;
+}
+
 InputFailure ReadOpenedTextLines(
     SourceReader& source, const std::function<bool(const LineReader&, std::string_view)>& visit,
     CtrlZStop* ctrlZ) {
