@@ -57,14 +57,6 @@ InputFailure ReadOpenedTextLines(
   return {};
 }
 
-InputFailure ReadTextLines(FileSystem& files, const std::string& path,
-                           const std::function<bool(const LineReader&, std::string_view)>& visit,
-                           CtrlZStop* ctrlZ) {
-  SourceReader source(files);
-  if (!source.Adopt(OpenInput(files, path))) return InputFailure{source.failure().errorNumber};
-  return ReadOpenedTextLines(source, visit, ctrlZ);
-}
-
 InputFailure ReadHeldTextLines(
     FileSystem& files, std::string_view bytes,
     const std::function<bool(const LineReader&, std::string_view)>& visit, CtrlZStop* ctrlZ) {

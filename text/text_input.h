@@ -60,15 +60,6 @@ struct CtrlZStop {
   std::size_t column = 0;
 };
 
-// Reads the lines of `path` with the catalogue's line reader in one streaming pass, handing each
-// to `visit`, which returns false to stop there; a NUL byte or a line longer than
-// kLongestTextLine stops it as binary data. With `ctrlZ` the input is a catalogue: a Ctrl-Z
-// ends its data, and `ctrlZ` tells where when before the end of the file; without, a Ctrl-Z
-// before the end is binary data.
-InputFailure ReadTextLines(FileSystem& files, const std::string& path,
-                           const std::function<bool(const LineReader&, std::string_view)>& visit,
-                           CtrlZStop* ctrlZ = nullptr);
-
 class SourceReader;
 
 // Reads the lines of `source` with the catalogue's line reader in one streaming pass, handing

@@ -13,6 +13,7 @@
 #include "rebase/withrefm_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/compressed_text.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -190,6 +191,24 @@ TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
   EXPECT_EQ(Imported({"--supplier", "B", "--reference", "-", "patterns.txt"}), selected) << Err();
 }
 
+// The files beside a pattern file are read through the same door as every input: REBASE's
+// release compressed, each file its own way, gives what it gives plain; one damaged is told in
+// the words every input is.
+TEST_F(EmbossLayout, ReadsTheFilesBesideItCompressedToo) {
+  const auto selected = Imported({"--supplier", "B", "embossre.enz"});
+  files_.SetFile("emboss_e.906.gz", testing::GzipText(*files_.File("embossre.enz")));
+  files_.SetFile("emboss_r.906.gz", testing::XzText(*files_.File("embossre.ref")));
+  files_.SetFile("emboss_s.906.gz", testing::ZstdText(*files_.File("embossre.sup")));
+  EXPECT_EQ(Imported({"--supplier", "B", "emboss_e.906.gz"}), selected) << Err();
+  files_.SetFile("saved.ref", testing::Bzip2Text(*files_.File("embossre.ref")));
+  EXPECT_EQ(Imported({"--supplier", "B", "--reference", "saved.ref", "embossre.enz"}), selected)
+      << Err();
+  const std::string reference = *files_.File("emboss_r.906.gz");
+  files_.SetFile("emboss_r.906.gz", reference.substr(0, reference.size() / 2));
+  EXPECT_EQ(Imported({"--supplier", "B", "emboss_e.906.gz"}).second, kImportFailed);
+  EXPECT_EQ(Err(), "enzcat: emboss_r.906.gz: the xz file is cut short; nothing written\n");
+}
+
 struct CompanionCase {
   const char* pattern;
   const char* named;  // --reference
@@ -259,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CtrlZBeforeTheEnd",
                    "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n\x1a"
                    "BamHI\tGGATCC\t6\t2\t0\t1\t5\t0\t0\n",
-                   "embossre.enz:3: not an EMBOSS pattern file as expected: binary data (Ctrl-Z "
-                   "before the end)"}),
+                   "enzcat: embossre.enz:3: binary data (Ctrl-Z before the end): not a text file; "
+                   "nothing written"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines whose numbers contradict their pattern, and one name's sites without end.
