@@ -159,10 +159,10 @@ InputKind KindOfLines(const LineSurvey& survey) {
     if (survey.referenceEnd) return InputKind::EmbossReference;
     if (survey.allSuppliers) return InputKind::EmbossSuppliers;
   }
-  if (survey.allPlain && (survey.allBaseLetters || survey.longRun)) return InputKind::PlainBases;
   // Most lines a catalogue's: a flawed catalogue is still one, a text with a line of that shape
-  // by chance is not.
+  // by chance is not. Before plain bases, which a catalogue of base letters alone would be.
   if (2 * survey.catalogueLines > survey.dataLines) return InputKind::Catalogue;
+  if (survey.allPlain && (survey.allBaseLetters || survey.longRun)) return InputKind::PlainBases;
   if (survey.allNames) return InputKind::NameList;
   // REBASE's or EMBOSS's comments over lines of no other layout: EMBOSS's pattern file, whose
   // reader names the first line that does not fit it.

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                  InputKind::EmbossSuppliers},
         KindCase{"Catalogue", kCatalogue, InputKind::Catalogue},
         KindCase{"CatalogueWithAComment", "# our freezer\r\n" + kCatalogue, InputKind::Catalogue},
+        // Names and sites of base letters alone, and no slash: still a catalogue's lines.
+        KindCase{"CatalogueOfBaseLetters", EnzymeLine("AccB7", "CCANNNNNTGG") + "\r\n",
+                 InputKind::Catalogue},
         KindCase{"NameList", "EcoR1\nBamHI-HF\nKpn I\n", InputKind::NameList},
         KindCase{"NameListWithComments", "# The freezer\nEcoR1   # blunt\n\nPstI\n",
                  InputKind::NameList},
