@@ -36,8 +36,8 @@ class DecompressedSource final : public ByteSource {
 };
 
 // The text of an input file or of standard input: its own bytes, or, when its first bytes say it
-// is gzip, bzip2, xz or zstd, the text it holds. Every program reads its inputs through this one
-// path; what the text is (FASTA, a withrefm file...) is told from Peek.
+// is gzip, bzip2, xz or zstd, the text it holds. The front door (opened_input.h) opens every
+// input through it and tells from Peek what the text is.
 class InputText final : public ByteSource {
  public:
   // Reads the open descriptor `fd`, which it then owns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "compression/opened_input.h"
 #include "text/trimmed.h"
 
 namespace enzsplit {
@@ -77,7 +78,7 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
     return false;
   };
   const InputFailure failure =
-      ReadTextLines(files, path, [&](const LineReader& lines, std::string_view line) {
+      ReadInputLines(files, path, [&](const LineReader& lines, std::string_view line) {
         const long number = lines.lineNumber();
         if (!inEntries && (line.starts_with('#') || Trimmed(line).empty())) return true;
         inEntries = true;
@@ -145,7 +146,7 @@ InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
 InputFailure ReadEmbossSuppliers(FileSystem& files, const std::string& path,
                                  std::vector<Supplier>& suppliers, long& badLine) {
   badLine = 0;
-  return ReadTextLines(files, path, [&](const LineReader& lines, std::string_view line) {
+  return ReadInputLines(files, path, [&](const LineReader& lines, std::string_view line) {
     const std::string_view text = Trimmed(line);
     if (text.empty() || text.starts_with('#')) return true;
     // A supplier code is one letter, then blanks and the name.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "compression/input_text.h"
+#include "compression/opened_input.h"
 #include "rebase/emboss_files.h"
 #include "rebase/emboss_pattern_reader.h"
 #include "rebase/record_names.h"
@@ -43,9 +43,10 @@ WithrefmPass::Status HandOutRecords(
 }
 
 // A file beside the pattern file that cannot be read: false, with what failed in `pass`.
-bool FailedBeside(WithrefmPass& pass, const std::string& path, int errorNumber) {
+bool FailedBeside(WithrefmPass& pass, const std::string& path, const InputFailure& failure) {
   pass.status = WithrefmPass::Status::Failed;
-  pass.errorNumber = errorNumber;
+  pass.errorNumber = failure.errorNumber;
+  pass.problem = failure.problem;
   pass.failedPath = path;
   return false;
 }
@@ -66,7 +67,9 @@ bool ReadCompanions(FileSystem& files, const std::string& path, const std::strin
     // --supplier selects and which letters the reference file may use.
     long badLine = 0;
     const InputFailure failure = ReadEmbossSuppliers(files, *there, pass.suppliers, badLine);
-    if (failure.errorNumber != 0) return FailedBeside(pass, *there, failure.errorNumber);
+    if (failure.errorNumber != 0 || !failure.problem.empty()) {
+      return FailedBeside(pass, *there, failure);
+    }
     if (failure.notText || badLine != 0) {
       pass.status = WithrefmPass::Status::SupplierFileBroken;
       pass.error = failure.notText ? WithrefmError{failure.line, NotTextReason(failure.reason)}
@@ -85,8 +88,9 @@ bool ReadCompanions(FileSystem& files, const std::string& path, const std::strin
   }
   const InputFailure failure =
       ReadEmbossReference(files, companions.reference, pass.suppliers, reference);
-  if (failure.errorNumber != 0)
-    return FailedBeside(pass, companions.reference, failure.errorNumber);
+  if (failure.errorNumber != 0 || !failure.problem.empty()) {
+    return FailedBeside(pass, companions.reference, failure);
+  }
   if (failure.notText) reference.mismatch = {failure.line, NotTextReason(failure.reason)};
   if (reference.mismatch.line != 0) {
     pass.status = WithrefmPass::Status::ReferenceMismatch;
@@ -105,50 +109,33 @@ WithrefmPass ReadWithrefmFile(FileSystem& files, const std::string& path,
                               const std::function<void(const RebaseRecord&, long)>& onRepeat,
                               bool needSupplierLetters, const std::string& namedReference) {
   WithrefmPass pass;
-  const int fd = OpenInput(files, path);
-  if (fd < 0) {
+  OpenedInput input = OpenInputFile(files, path);
+  pass.format = input.format;
+  if (!input) {
     pass.status = WithrefmPass::Status::Failed;
-    pass.errorNumber = errno;
+    pass.errorNumber = input.failure.errorNumber;
+    pass.problem = input.failure.problem;
     return pass;
   }
-  InputText input(files, fd);
-  if (const int error = input.Start()) {
-    pass.status = WithrefmPass::Status::Failed;
-    pass.errorNumber = error;
-    pass.damage = input.damage();
+  if (!ReadsAsRebase(input.format.kind)) {
+    pass.status = WithrefmPass::Status::WrongKind;
     return pass;
   }
   return ReadWithrefmText(files, path, input, onRecord, onRepeat, needSupplierLetters,
                           namedReference);
 }
 
-WithrefmPass ReadWithrefmText(FileSystem& files, const std::string& path, InputText& input,
+WithrefmPass ReadWithrefmText(FileSystem& files, const std::string& path, OpenedInput& input,
                               const std::function<void(const RebaseRecord&)>& onRecord,
                               const std::function<void(const RebaseRecord&, long)>& onRepeat,
                               bool needSupplierLetters, const std::string& namedReference) {
   SourceReader source(files);
   WithrefmPass pass;
-  const auto failed = [&] {
-    pass.status = WithrefmPass::Status::Failed;
-    pass.errorNumber = source.failure().errorNumber;
-    return pass;
-  };
-  const auto unread = [&](int error) {
-    pass.status = WithrefmPass::Status::Failed;
-    pass.errorNumber = error;
-    pass.damage = input.damage();
-    return pass;
-  };
-  pass.compression = input.compression();
-  if (!input.readable()) return unread(ENOTSUP);
+  pass.format = input.format;
   // The layout is told by the content, whatever the file's name: EMBOSS's pattern file starts
-  // with its '#' comments, a withrefm file with REBASE's text header. A byte order mark and
-  // blank lines in front do not count.
-  std::string_view start;
-  if (!input.Peek(4096, start)) return unread(errno);
-  start = TextStart(start);
-  pass.emboss = start.starts_with('#');
-  source.OpenSource(input);
+  // with its '#' comments, a withrefm file with REBASE's text header.
+  pass.emboss = input.format.kind == InputKind::EmbossPattern;
+  source.OpenSource(*input.text);
   if (pass.emboss) {
     EmbossReference reference;
     if (!ReadCompanions(files, path, namedReference, pass, reference)) return pass;
@@ -168,11 +155,12 @@ WithrefmPass ReadWithrefmText(FileSystem& files, const std::string& path, InputT
     if (pass.status == WithrefmPass::Status::Read) pass.suppliers = reader.suppliers();
   }
   if (pass.status == WithrefmPass::Status::Failed) {
-    failed();
-    pass.damage = input.damage();
+    const InputFailure failure = ReadFailure(*input.text, source.failure().errorNumber);
+    pass.errorNumber = failure.errorNumber;
+    pass.problem = failure.problem;
     return pass;
   }
-  if (pass.status == WithrefmPass::Status::Read && input.Close() != 0) {
+  if (pass.status == WithrefmPass::Status::Read && input.text->Close() != 0) {
     pass.status = WithrefmPass::Status::Failed;
     pass.errorNumber = errno;
   }

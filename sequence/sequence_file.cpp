@@ -8,15 +8,6 @@
 namespace enzsplit {
 namespace {
 
-// How much of a file's text is looked at to tell its layout: enough for the header of NCBI's
-// release files before their first LOCUS line.
-constexpr std::size_t kLookedAt = 65536;
-
-bool IsPlainByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-         c == '\t' || c == '\r' || c == '\n' || c == '*';
-}
-
 // The 1-based number of the line `offset` stands on, lines ending at LF, CR LF or a CR alone.
 long LineAt(std::string_view text, std::size_t offset) {
   long line = 1;
@@ -41,94 +32,77 @@ std::string EmptyFileProblem(std::string_view start) {
 
 }  // namespace
 
-SequenceLayout SequenceLayoutOf(std::string_view start) {
-  if (start.find('\0') != std::string_view::npos) return SequenceLayout::Binary;
-  start = TextStart(start);
-  // The layout is told from the text before a Ctrl-Z; whether it is binary data is told where
-  // the reading reaches it, on its line.
-  start = start.substr(0, start.find('\x1a'));
-  if (start.find_first_not_of(" \t\r\n") == std::string_view::npos) return SequenceLayout::Empty;
-  if (start.starts_with('>')) return SequenceLayout::Fasta;
-  if (start.starts_with('@')) return SequenceLayout::Fastq;
-  if (start.starts_with("LOCUS ") || start.starts_with("LOCUS\t")) return SequenceLayout::GenBank;
-  if (start.starts_with("ID ") || start.starts_with("ID\t")) return SequenceLayout::Embl;
-  // NCBI's release files: a header of the division, then the first LOCUS line.
-  if (const std::size_t locus = start.find("\nLOCUS ");
-      locus != std::string_view::npos &&
-      start.substr(0, locus).find("\n>") == std::string_view::npos) {
-    return SequenceLayout::GenBank;
-  }
-  for (char c : start) {
-    if (!IsPlainByte(c)) return SequenceLayout::Unknown;
-  }
-  return SequenceLayout::Plain;
-}
-
 SequenceInput::SequenceInput(FileSystem& files, std::string path, std::size_t bound)
     : files_(files), path_(std::move(path)), bases_(bound) {}
 
+SequenceInput::SequenceInput(FileSystem& files, std::string path, OpenedInput input,
+                             std::size_t bound)
+    : files_(files), path_(std::move(path)), input_(std::move(input)), bases_(bound) {}
+
 SequenceInput::~SequenceInput() = default;
 
+// Why the front door's input is no sequence file to read, when it is not: false, with `failure`.
+bool SequenceInput::Refuse(SequenceFailure& failure) {
+  if (!input_) {
+    const InputFailure& unread = input_.failure;
+    failure = {unread.errorNumber,
+               unread.problem.starts_with(": ") ? unread.problem.substr(2) : unread.problem};
+    return false;
+  }
+  const InputFormat& format = input_.format;
+  if (format.kind == InputKind::Binary) {
+    failure = {0, "line " + std::to_string(format.line) + ": " + NotTextReason(format.notText) +
+                      ": not a sequence file"};
+    return false;
+  }
+  if (format.kind == InputKind::Empty) {
+    std::string_view start;
+    input_.Start(start);
+    failure = {0, EmptyFileProblem(start)};
+    return false;
+  }
+  if (!IsSequenceKind(format.kind)) {
+    failure = {0, "not a sequence file (FASTA, FASTQ, GenBank, EMBL or plain bases)"};
+    return false;
+  }
+  return true;
+}
+
 bool SequenceInput::Open(SequenceFailure& failure) {
-  const int fd = OpenInput(files_, path_);
-  if (fd < 0) {
-    failure = {errno, ""};
-    return false;
+  if (!input_ && !input_.failure) {
+    input_ = OpenInputFile(files_, path_);
   }
-  input_ = std::make_unique<InputText>(files_, fd);
-  if (const int error = input_->Start()) {
-    failure = {error, ""};
-    return false;
-  }
-  if (!input_->readable()) {
-    failure = {0, CompressedFileProblem(input_->compression(), Damage::None)};
-    return false;
-  }
-  // A read that fails after the first bytes fails again where reading reaches it, after the
-  // records before it.
+  if (!Refuse(failure)) return false;
   std::string_view start;
-  if (!input_->Peek(kLookedAt, start) && start.empty()) {
-    Fail(failure);
-    return false;
-  }
-  layout_ = SequenceLayoutOf(start);
-  const bool bom = start.starts_with("\xEF\xBB\xBF");
-  switch (layout_) {
-    case SequenceLayout::Binary:
-      failure = {0, "binary data (a NUL byte): not a sequence file"};
-      return false;
-    case SequenceLayout::Empty:
-      failure = {0, EmptyFileProblem(start)};
-      return false;
-    case SequenceLayout::Unknown:
-      failure = {0, "not a sequence file (FASTA, FASTQ, GenBank, EMBL or plain bases)"};
-      return false;
-    default:
-      break;
-  }
-  if (bom) {
+  input_.Start(start);
+  if (start.starts_with("\xEF\xBB\xBF")) {
     char mark[3];
-    input_->Read(mark, sizeof mark);
+    input_.text->Read(mark, sizeof mark);
   }
   // An uncompressed file's size is about its bases: the buffer is made that large at once.
   FileStatus status;
-  if (input_->compression() == Compression::None &&
-      files_.StatusOf(input_->descriptor(), status) == 0 && status.kind == FileKind::Regular &&
-      layout_ != SequenceLayout::Fastq) {
+  if (input_.format.compression == Compression::None &&
+      files_.StatusOf(input_.text->descriptor(), status) == 0 && status.kind == FileKind::Regular &&
+      input_.format.kind != InputKind::Fastq) {
     bases_.Expect(static_cast<std::size_t>(status.size));
   }
-  lines_ = std::make_unique<LineSource>(*input_);
-  switch (layout_) {
-    case SequenceLayout::Fasta:
+  lines_ = std::make_unique<LineSource>(*input_.text);
+  MakeReader();
+  return true;
+}
+
+void SequenceInput::MakeReader() {
+  switch (input_.format.kind) {
+    case InputKind::Fasta:
       reader_ = MakeFastaReader(*lines_, bases_);
       break;
-    case SequenceLayout::Fastq:
+    case InputKind::Fastq:
       reader_ = MakeFastqReader(*lines_, bases_);
       break;
-    case SequenceLayout::GenBank:
+    case InputKind::GenBank:
       reader_ = MakeGenBankReader(*lines_, bases_);
       break;
-    case SequenceLayout::Embl:
+    case InputKind::Embl:
       reader_ = MakeEmblReader(*lines_, bases_);
       break;
     default: {
@@ -139,7 +113,6 @@ bool SequenceInput::Open(SequenceFailure& failure) {
     }
   }
   reader_->BoundFeatures(featureBound_);
-  return true;
 }
 
 void SequenceInput::BoundFeatures(FeatureBound bound) {
@@ -149,11 +122,8 @@ void SequenceInput::BoundFeatures(FeatureBound bound) {
 
 SequenceInput::Step SequenceInput::Fail(SequenceFailure& failure) {
   done_ = true;
-  if (errno == EBADMSG && input_->compression() != Compression::None) {
-    failure = {0, CompressedFileProblem(input_->compression(), input_->damage())};
-  } else {
-    failure = {errno, ""};
-  }
+  const InputFailure read = ReadFailure(*input_.text, errno);
+  failure = {read.errorNumber, read.problem.starts_with(": ") ? read.problem.substr(2) : ""};
   return Step::Failed;
 }
 
@@ -179,7 +149,7 @@ SequenceInput::Step SequenceInput::Next(SequenceRecord& record, SequenceFailure&
       records_ = true;
       return Step::Refused;
     }
-    if (input_->Close() != 0) {
+    if (input_.text->Close() != 0) {
       failure = {errno, ""};
       return Step::Failed;
     }

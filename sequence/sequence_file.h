@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compression/input_text.h"
+#include "compression/opened_input.h"
 #include "files/file_system.h"
 #include "sequence/base_buffer.h"
 #include "sequence/feature_table.h"
@@ -37,16 +37,12 @@ struct SequenceFailure {
   explicit operator bool() const { return errorNumber != 0 || !problem.empty(); }
 };
 
-enum class SequenceLayout { Fasta, Fastq, GenBank, Embl, Plain, Empty, Binary, Unknown };
-
-// The layout a sequence file's first bytes (after a byte order mark and blank lines) show.
-SequenceLayout SequenceLayoutOf(std::string_view start);
-
 // The records of a sequence file, read one at a time as the caller asks for them, so a caller
 // can stop (once its own output has failed, say). Every record is handed out only when it has
 // been read whole and found sound: a file cut short or a broken record gives none of that
 // record's bases. FASTA (one record or many), FASTQ, GenBank, EMBL, or a plain file of bases,
-// told apart by their content, each of them gzip- or bzip2-compressed or not.
+// told apart by their content by the front door (compression/opened_input.h), each of them
+// gzip-, bzip2-, xz- or zstd-compressed or not.
 class SequenceInput {
  public:
   enum class Step {
@@ -58,12 +54,15 @@ class SequenceInput {
 
   // `path`: "-" is standard input. `bound`: the most bases a record may have.
   SequenceInput(FileSystem& files, std::string path, std::size_t bound = kMostBases);
+  // The same for a file the front door has already opened as `input`.
+  SequenceInput(FileSystem& files, std::string path, OpenedInput input,
+                std::size_t bound = kMostBases);
   ~SequenceInput();
   SequenceInput(const SequenceInput&) = delete;
   SequenceInput& operator=(const SequenceInput&) = delete;
 
-  // Opens the file and tells its layout: false, with `failure`, when it cannot be read as a
-  // sequence file at all.
+  // Opens the file (unless it is open) and takes its layout from its kind: false, with
+  // `failure`, when it cannot be read as a sequence file at all.
   bool Open(SequenceFailure& failure);
   Step Next(SequenceRecord& record, SequenceFailure& failure);
   // FASTQ reads of no bases passed over so far: a trimmer leaves them, so they are counted for
@@ -77,15 +76,16 @@ class SequenceInput {
 
  private:
   Step Fail(SequenceFailure& failure);
+  bool Refuse(SequenceFailure& failure);
+  void MakeReader();
 
   FileSystem& files_;
   std::string path_;
-  std::unique_ptr<InputText> input_;
+  OpenedInput input_;
   std::unique_ptr<LineSource> lines_;
   BaseBuffer bases_;
   std::unique_ptr<Reader> reader_;
   FeatureBound featureBound_;
-  SequenceLayout layout_ = SequenceLayout::Unknown;
   bool records_ = false;  // a record has been handed out or refused
   bool done_ = false;
 };

@@ -14,6 +14,17 @@ std::string NotTextReason(LineReader::NotText notText) {
   return "a line longer than " + std::to_string(kLongestTextLine) + " bytes";
 }
 
+std::string NotTextProblem(long line, LineReader::NotText notText) {
+  // Appended a piece at a time: GCC 12 at -O3 takes ":" + std::to_string(line) for an overlapping
+  // copy (-Wrestrict).
+  std::string text(":");
+  text += std::to_string(line);
+  text += ": ";
+  text += NotTextReason(notText);
+  text += ": not a text file";
+  return text;
+}
+
 InputFailure ReadOpenedTextLines(
     SourceReader& source, const std::function<bool(const LineReader&, std::string_view)>& visit,
     CtrlZStop* ctrlZ) {
@@ -44,14 +55,6 @@ InputFailure ReadOpenedTextLines(
   }
   if (!source.Close()) return failed();
   return {};
-}
-
-InputFailure ReadTextLines(FileSystem& files, const std::string& path,
-                           const std::function<bool(const LineReader&, std::string_view)>& visit,
-                           CtrlZStop* ctrlZ) {
-  SourceReader source(files);
-  if (!source.Adopt(OpenInput(files, path))) return InputFailure{source.failure().errorNumber};
-  return ReadOpenedTextLines(source, visit, ctrlZ);
 }
 
 InputFailure ReadHeldTextLines(

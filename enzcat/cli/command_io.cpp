@@ -28,12 +28,15 @@ void ReportOutputFailure(const CommandIo& io, int errorNumber) {
 
 void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
                         std::string_view consequence) {
+  if (!failure.problem.empty()) {
+    ReportProblem(io, std::string(path) + failure.problem + std::string(consequence));
+    return;
+  }
   if (!failure.notText) {
     ReportSystemError(io, path, failure.errorNumber);
     return;
   }
-  ReportProblem(io, std::string(path) + ":" + std::to_string(failure.line) + ": " +
-                        NotTextReason(failure.reason) + ": not a text file" +
+  ReportProblem(io, std::string(path) + NotTextProblem(failure.line, failure.reason) +
                         std::string(consequence));
 }
 

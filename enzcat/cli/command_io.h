@@ -36,7 +36,8 @@ void ReportSystemError(const CommandIo& io, std::string_view what, int errorNumb
 // anything else is told as ReportSystemError tells it.
 void ReportOutputFailure(const CommandIo& io, int errorNumber);
 // Tells on standard error why `path` was not read whole: the system's text for a failed call,
-// or "enzcat: PATH:LINE: binary data (a NUL byte): not a text file", then `consequence`.
+// "enzcat: PATH:LINE: binary data (a NUL byte): not a text file", or the failure's problem after
+// the path ("enzcat: PATH is a GenBank file: ..."), then `consequence`.
 void ReportInputFailure(const CommandIo& io, std::string_view path, const InputFailure& failure,
                         std::string_view consequence = "");
 

@@ -24,10 +24,6 @@
 namespace enzsplit::enzcat {
 namespace {
 
-// How many lines' findings may wait for a sign that the file is a withrefm file: its header
-// runs some dozens of lines before the first record.
-constexpr long kLinesHeld = 200;
-
 // Repeated names are looked for among this many entries of a file: 300 are what enzsplit reads,
 // the rest is room for files that are being merged.
 constexpr long kNamesTracked = 10000;
@@ -62,57 +58,18 @@ class RepeatedNames {
   std::unordered_map<std::string, long> firstLine_;
 };
 
-// A line of EMBOSS's pattern file: a name, a pattern, then seven whole numbers.
-bool IsEmbossPatternLine(std::string_view line) {
-  int fields = 0;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t start = line.find_first_not_of(" \t", at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    const std::string_view field = line.substr(start, end - start);
-    const bool number = field.find_first_not_of("-0123456789") == std::string_view::npos;
-    if (++fields > 2 && !number) return false;
-    at = end;
-  }
-  return fields == 9 && line.find('\t') != std::string_view::npos;
-}
-
-// Where one catalogue's findings go. Those of the first lines are held until it is clear
-// whether the file is a REBASE withrefm file, so that a note saying so comes before them.
+// Where one catalogue's findings go: each as FILE:LINE:COLUMN: TEXT, then the summary.
 class CheckReport {
  public:
   CheckReport(OutputStream& out, std::string shownPath)
       : out_(out), shownPath_(std::move(shownPath)) {}
 
-  // Looks at a line for the signs of one of REBASE's layouts before its findings are printed:
-  // what that layout is once a line shows it, for the rest of the file.
-  std::string_view SeeLine(long number, std::string_view line) {
-    if (!holding_) return layout_;
-    if (line.starts_with("<1>") || (number == 1 && line.starts_with("REBASE version"))) {
-      layout_ = "a REBASE withrefm file";
-      holding_ = false;
-    } else if (IsEmbossPatternLine(line) ||
-               (line.starts_with('#') && (line.find("REBASE") != std::string_view::npos ||
-                                          line.find("EMBOSS") != std::string_view::npos))) {
-      layout_ = "EMBOSS's pattern file of REBASE";
-      holding_ = false;
-    } else if (number > kLinesHeld) {
-      Release();
-    }
-    return layout_;
-  }
   void Print(const Finding& finding) {
-    const std::string text = shownPath_ + ":" + std::to_string(finding.line) + ":" +
-                             std::to_string(finding.column) + ": " + finding.text + "\n";
-    if (holding_) {
-      findingsHeld_ += text;
-    } else {
-      out_.Write(text);
-    }
+    out_.Write(shownPath_ + ":" + std::to_string(finding.line) + ":" +
+               std::to_string(finding.column) + ": " + finding.text + "\n");
   }
-  // The file is read: what is held goes out, then the summary.
+  // The file is read: the summary.
   void Summary(const CatalogueCounts& counts, const RebaseComparison::PerFile* rebase) {
-    Release();
     out_.Write(Wrapped(
         shownPath_ + ": " + Counted(counts.entries, "entry", "entries") + ", " +
         std::to_string(counts.palindromic) + " palindromic, " + std::to_string(counts.sixBase) +
@@ -125,13 +82,6 @@ class CheckReport {
   }
 
  private:
-  void Release() {
-    if (!holding_) return;
-    out_.Write(findingsHeld_);
-    findingsHeld_ = {};
-    holding_ = false;
-  }
-
   // The summary's part for the comparison with REBASE.
   static std::string AgainstSummary(const RebaseComparison::PerFile& rebase) {
     std::string text = "; against REBASE: " + Counted(rebase.agree, "agrees", "agree") + ", " +
@@ -149,9 +99,6 @@ class CheckReport {
 
   OutputStream& out_;
   std::string shownPath_;
-  std::string findingsHeld_;
-  bool holding_ = true;
-  std::string_view layout_;  // REBASE's layout the file is in, if it is one
 };
 
 // The findings of one line, in column order: the line's own, a repeated name, more entries than
@@ -188,8 +135,8 @@ std::string FormatLength(double length) {
 bool HoldOnceOnlyCatalogues(const CommandIo& io, CatalogueSources& sources) {
   if (sources.HoldOnceOnlyCatalogues()) return true;
   const CatalogueSources::Problem& problem = sources.problem();
-  if (problem.errorNumber != 0) {
-    ReportSystemError(io, problem.path, problem.errorNumber);
+  if (problem.failure) {
+    ReportInputFailure(io, problem.path, problem.failure);
   } else {
     ReportProblem(io, problem.path +
                           ": a catalogue that can be read only once (a pipe) is held in memory "
@@ -224,11 +171,7 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
     CheckReport report(out, VisibleText(path));
     RepeatedNames repeated;
     CatalogueCounts counts;
-    std::string_view rebaseLayout;
     const auto visit = [&](const LineReader& lines, std::string_view line) {
-      // A REBASE file is no catalogue: its lines are not checked one by one.
-      rebaseLayout = report.SeeLine(lines.lineNumber(), line);
-      if (!rebaseLayout.empty()) return;
       counts.Count(SiteOfLine(line));
       FindingsOfLine(lines, line, counts.entries, repeated, rebase, findings);
       for (const Finding& finding : findings) report.Print(finding);
@@ -241,12 +184,6 @@ int RunCheck(const CommandIo& io, const std::vector<std::string>& paths,
     CtrlZStop ctrlZ;
     if (const InputFailure failure = sources.Read(index, visit, ctrlZ)) {
       ReportInputFailure(io, path, failure);
-      status = 2;
-      continue;
-    }
-    if (!rebaseLayout.empty()) {
-      ReportProblem(io, path + ": " + std::string(rebaseLayout) +
-                            ", not a catalogue: enzcat import reads it (and check --against)");
       status = 2;
       continue;
     }
@@ -319,12 +256,13 @@ constexpr CommandHelp kCheckHelp = {
     "\n"
     "Reports, as FILE:LINE:COLUMN: TEXT, what in each catalogue enzsplit would read\n"
     "otherwise than its owner may think, then a summary per file. A FILE of - is\n"
-    "standard input.\n"
+    "standard input; a FILE may be gzip-, bzip2-, xz- or zstd-compressed, and one of\n"
+    "another kind (REBASE's file, a sequence file) is refused in one line.\n"
     "\n",
     kCheckOptions,
     "\n"
-    "Exit status: 0 nothing found, 1 findings, 2 a file cannot be read, is binary\n"
-    "or past a bound, or the command line is wrong.\n"};
+    "Exit status: 0 nothing found, 1 findings, 2 a file cannot be read, is binary,\n"
+    "of another kind or past a bound, or the command line is wrong.\n"};
 
 }  // namespace
 

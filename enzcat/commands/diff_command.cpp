@@ -288,12 +288,13 @@ constexpr CommandHelp kDiffHelp = {
     "\n"
     "Lists the enzymes only in catalogue OLD, only in NEW, renamed, and those whose\n"
     "site or cut changed, with the subfiles each enters or leaves, then a summary.\n"
+    "Either may be gzip-, bzip2-, xz- or zstd-compressed, or - (standard input).\n"
     "\n",
     kDiffOptions,
     "\n"
     "Exit status: 0 the same enzymes with the same sites and cuts, 1 they differ, 2\n"
-    "a file cannot be read, is binary or past a bound (10,000 entries), or the\n"
-    "command line is wrong.\n"};
+    "a file cannot be read, is binary, of another kind or past a bound (10,000\n"
+    "entries), or the command line is wrong.\n"};
 
 }  // namespace
 

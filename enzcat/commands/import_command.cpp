@@ -356,9 +356,9 @@ namespace {
 enum ImportOption { kNames = 1000, kCommercial, kSupplier, kReference, kOutput = 'o' };
 constexpr CommandOption kImportOptions[] = {
     {"names", 0, "FILE", kNames,
-     "keep the enzymes listed in FILE, one a line (EcoR1,\n"
-     "BamHI-HF, ECORI and Kpn I are understood; a catalogue\n"
-     "is a list of its names); 10,000 names at most"},
+     "keep the enzymes listed in FILE, one a line, # comments\n"
+     "(EcoR1, BamHI-HF, ECORI and Kpn I are understood; a\n"
+     "catalogue is a list of its names); 10,000 names at most"},
     {"commercial", 0, "", kCommercial, "keep the enzymes some supplier sells"},
     {"supplier", 0, "LETTERS", kSupplier, "keep the enzymes one of these suppliers sells"},
     {"reference", 0, "FILE", kReference,
@@ -372,8 +372,10 @@ constexpr CommandHelp kImportHelp = {
     "Writes a catalogue of the enzymes of REBASE's withrefm file WITHREFM (format\n"
     "#31) or EMBOSS's pattern file (embossre.enz, emboss_e.NNN), told apart by\n"
     "their content, IUPAC codes translated and sorted as enzsplit sorts, to\n"
-    "standard output or OUT. A WITHREFM of - is standard input (zcat\n"
-    "withrefm.NNN.gz | enzcat import -o lab.enz -).\n"
+    "standard output or OUT. A WITHREFM of - is standard input. Every input may be\n"
+    "gzip-, bzip2-, xz- or zstd-compressed (enzcat import -o lab.enz\n"
+    "withrefm.NNN.gz); one of another kind (a catalogue given as WITHREFM, a\n"
+    "sequence file) is refused in one line naming what it is.\n"
     "\n",
     kImportOptions,
     "\n"

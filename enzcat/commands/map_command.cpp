@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "enzcat/cli/command_line.h"
+#include "enzcat/cli/operand_kind.h"
 #include "enzcat/cli/output_target.h"
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
@@ -274,8 +275,18 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     // Once the reader of standard output has gone (`| head`), the rest is neither read nor
     // searched.
     if (out.failed()) break;
-    SequenceInput input(io.files, path, bound);
+    // Opened by the front door, and refused here when it is no sequence file, in the words
+    // every command refuses an input in.
+    OpenedInput opened = OpenInputFile(io.files, path);
     SequenceFailure failure;
+    if (const std::string refusal = opened ? KindRefusal(opened.format, Operand::Sequence) : "";
+        !refusal.empty()) {
+      if (!flushed()) return 2;
+      ReportProblem(io, path + refusal);
+      status = 2;
+      continue;
+    }
+    SequenceInput input(io.files, path, std::move(opened), bound);
     if (!input.Open(failure)) {
       if (!refuse(path, failure)) return 2;
       continue;
@@ -398,8 +409,8 @@ constexpr CommandOption kMapOptions[] = {
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
     {"rebase", 0, "FILE", kRebase,
-     "a catalogue's enzymes with the sites and cuts that\n"
-     "REBASE's FILE gives them"},
+     "a catalogue's or a names list's enzymes with the\n"
+     "sites and cuts that REBASE's FILE gives them"},
     {"commercial", 0, "", kCommercial, "only the enzymes some supplier sells (REBASE's)"},
     {"supplier", 0, "LETTERS", kSupplier, "only those one of these suppliers sells"},
     {"reference", 0, "FILE", kReference,
@@ -421,7 +432,9 @@ constexpr CommandHelp kMapHelp = {
     "cut is not known, and the enzymes whose ends ligate (Compatible ends).\n"
     "\n"
     "ENZYMES is a catalogue, read as enzsplit reads it, or REBASE's file (withrefm,\n"
-    "or EMBOSS's embossre.enz with the files beside it), told by its content. A\n"
+    "or EMBOSS's embossre.enz with the files beside it), told by its content and\n"
+    "compressed too; with --rebase, a catalogue or a names list. Every input of\n"
+    "another kind is refused in one line naming what it is and where it belongs. A\n"
     "catalogue line's slash cuts the strand its site is read on, the other strand at\n"
     "the mirror place; REBASE's cuts outside the site, and both pairs of an enzyme\n"
     "that cuts on both sides, are used as REBASE gives them. A site found on both\n"

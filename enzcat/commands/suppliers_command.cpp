@@ -63,7 +63,8 @@ constexpr CommandHelp kSuppliersHelp = {
     "Lists the supplier letters of REBASE's withrefm file WITHREFM or of EMBOSS's\n"
     "pattern file, each with the number of enzymes 'enzcat import --supplier LETTER'\n"
     "alone would write and the supplier's name, then the number --commercial would\n"
-    "write. A WITHREFM of - is standard input.\n"
+    "write. A WITHREFM of - is standard input; it may be gzip-, bzip2-, xz- or\n"
+    "zstd-compressed.\n"
     "\n",
     kSuppliersOptions,
     "\n"

@@ -13,7 +13,9 @@
 namespace enzsplit::enzcat {
 
 // Reads every line of a catalogue with enzsplit's own reader, handing each to `visit`, in one
-// streaming pass (ReadTextLines).
+// streaming pass, the catalogue opened by the front door (gzip, bzip2, xz or zstd too). An input
+// of another kind (a GenBank file, REBASE's file, a names list) is refused before any line, with
+// the words to say in the failure's problem.
 // With `lineLimit`, reading stops after line lineLimit + 1 has been visited: the caller, seeing
 // more lines than it takes, refuses the file without reading the rest.
 InputFailure ReadCatalogue(FileSystem& files, const std::string& path,

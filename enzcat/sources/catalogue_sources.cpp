@@ -3,6 +3,8 @@
 #include <array>
 #include <cerrno>
 
+#include "compression/opened_input.h"
+#include "enzcat/cli/operand_kind.h"
 #include "enzcat/sources/catalogue_file.h"
 #include "text/text_input.h"
 
@@ -13,18 +15,17 @@ bool ReadsOnce(FileKind kind) {
   return kind == FileKind::Fifo || kind == FileKind::Socket || kind == FileKind::CharacterDevice;
 }
 
-// Reads all of `path` into `bytes`, up to one byte past the bound. 0, or the errno.
-int ReadBounded(FileSystem& files, const std::string& path, std::string& bytes) {
-  OwnedDescriptor fd(files, OpenInput(files, path));
-  if (fd.get() < 0) return errno;
+// Reads the text of `input` into `bytes`, up to one byte past the bound.
+InputFailure ReadBounded(OpenedInput& input, std::string& bytes) {
   std::array<char, 65536> buffer;
   while (bytes.size() <= kHeldCatalogueBytes) {
-    const long n = files.Read(fd.get(), buffer.data(), buffer.size());
-    if (n < 0) return errno;
+    const long n = input.text->Read(buffer.data(), buffer.size());
+    if (n < 0) return ReadFailure(*input.text, errno);
     if (n == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
   }
-  return files.Close(fd.Release()) == 0 ? 0 : errno;
+  if (input.text->Close() != 0) return InputFailure{errno};
+  return {};
 }
 
 }  // namespace
@@ -39,16 +40,24 @@ bool CatalogueSources::HoldOnceOnlyCatalogues() {
     if (path != "-" && (files_.Status(path.c_str(), status) != 0 || !ReadsOnce(status.kind))) {
       continue;
     }
-    std::string bytes;
-    if (const int error = ReadBounded(files_, path, bytes)) {
-      problem_ = {error, path};
+    OpenedInput input = OpenInputFile(files_, path);
+    if (!input) {
+      problem_ = {path, input.failure};
       return false;
     }
-    if (bytes.size() > kHeldCatalogueBytes) {
-      problem_ = {0, path};
-      return false;
+    Held held;
+    held.refused.problem = KindRefusal(input.format, Operand::Catalogue);
+    if (held.refused.problem.empty()) {
+      if (InputFailure failure = ReadBounded(input, held.text)) {
+        problem_ = {path, std::move(failure)};
+        return false;
+      }
+      if (held.text.size() > kHeldCatalogueBytes) {
+        problem_ = {path, {}};
+        return false;
+      }
     }
-    held_[index] = std::move(bytes);
+    held_[index] = std::move(held);
   }
   return true;
 }
@@ -57,8 +66,9 @@ InputFailure CatalogueSources::Read(
     std::size_t index, const std::function<void(const LineReader&, std::string_view)>& visit,
     CtrlZStop& ctrlZ) const {
   if (!held_[index]) return ReadCatalogue(files_, paths_[index], visit, ctrlZ);
+  if (held_[index]->refused) return held_[index]->refused;
   return ReadHeldTextLines(
-      files_, *held_[index],
+      files_, held_[index]->text,
       [&](const LineReader& lines, std::string_view line) {
         visit(lines, line);
         return true;

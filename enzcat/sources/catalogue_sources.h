@@ -22,16 +22,18 @@ inline constexpr std::size_t kHeldCatalogueBytes = 4 * 1024 * 1024;
 class CatalogueSources {
  public:
   struct Problem {
-    int errorNumber = 0;  // of the failed file call, or 0 for a catalogue past the bound
     std::string path;
+    InputFailure failure;  // why it could not be read; none for a catalogue past the bound
   };
 
   // `paths` must outlive the sources: they read the catalogues it names.
   CatalogueSources(FileSystem& files, const std::vector<std::string>& paths)
       : files_(files), paths_(paths), held_(paths.size()) {}
 
-  // Reads and holds every catalogue that can be read only once. False, with problem() set, when
-  // one could not be read or is larger than kHeldCatalogueBytes.
+  // Reads and holds every catalogue that can be read only once, its text as the front door gives
+  // it (a compressed one's text): one of another kind is not held, but refused by Read. False,
+  // with problem() set, when one could not be read or its text is longer than
+  // kHeldCatalogueBytes.
   bool HoldOnceOnlyCatalogues();
 
   const std::vector<std::string>& paths() const { return paths_; }
@@ -45,7 +47,12 @@ class CatalogueSources {
  private:
   FileSystem& files_;
   const std::vector<std::string>& paths_;
-  std::vector<std::optional<std::string>> held_;  // the bytes of each catalogue read only once
+  // Of each catalogue read only once: its text, or why it is no catalogue.
+  struct Held {
+    std::string text;
+    InputFailure refused;
+  };
+  std::vector<std::optional<Held>> held_;
   Problem problem_;
 };
 

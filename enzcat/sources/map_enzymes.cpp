@@ -7,8 +7,11 @@
 
 #include "catalogue/catalogue_line.h"
 #include "compression/input_text.h"
+#include "compression/opened_input.h"
+#include "enzcat/cli/operand_kind.h"
 #include "enzcat/sources/against_rebase.h"
 #include "enzcat/sources/line_findings.h"
+#include "enzcat/sources/name_list.h"
 #include "enzcat/sources/name_lookup.h"
 #include "enzcat/sources/supplier_counts.h"
 #include "enzcat/sources/withrefm_report.h"
@@ -16,7 +19,6 @@
 #include "rebase/emboss_files.h"
 #include "rebase/withrefm_file.h"
 #include "sitesearch/site_search.h"
-#include "text/source_reader.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {
@@ -28,6 +30,7 @@ struct CatalogueEntryRead {
   long line;
   std::string name;
   std::string written;
+  bool listed = false;  // a names list's: no site of its own to compare or to keep
 };
 
 // The enzymes being gathered, by name: REBASE's second record of a name adds its site.
@@ -95,7 +98,7 @@ void TellTooMany(const CommandIo& io, const std::string& path) {
 // column 49), or whose name came before, is told in check's words and left out; a site that
 // looks typed in IUPAC's code is told and mapped as this catalogue's code reads it. False when
 // the file cannot be read or holds too many (told).
-bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputText& input,
+bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, OpenedInput& input,
                           MapEnzymes& enzymes, std::vector<CatalogueEntryRead>& entries,
                           bool& told) {
   CtrlZStop ctrlZ;
@@ -141,15 +144,49 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, InputTex
     }
     return true;
   };
-  SourceReader source(io.files);
-  source.OpenSource(input);
-  if (const InputFailure failure = ReadOpenedTextLines(source, visit, &ctrlZ)) {
+  if (const InputFailure failure = ReadInputLines(input, visit, &ctrlZ)) {
     ReportInputFailure(io, path, failure);
     return false;
   }
   if (tooMany) {
     TellTooMany(io, path);
     return false;
+  }
+  // enzsplit reads no further either: the entries after it are not mapped, as check tells.
+  if (ctrlZ.early) {
+    TellOnStandardError(io, path + ":" + std::to_string(ctrlZ.line) + ":" +
+                                std::to_string(ctrlZ.column) +
+                                ": Ctrl-Z before the end of the file: what follows is ignored");
+    told = true;
+  }
+  return true;
+}
+
+// Reads a names list given with --rebase: each name an entry whose sites REBASE gives. A name
+// listed again is told and left out, as a catalogue's repeated name is.
+bool ReadListedEnzymes(const CommandIo& io, const std::string& path, OpenedInput& input,
+                       std::vector<CatalogueEntryRead>& entries, bool& told) {
+  std::vector<ListedName> listed;
+  if (const InputFailure failure = ReadNameList(input, listed)) {
+    ReportInputFailure(io, path, failure);
+    return false;
+  }
+  if (listed.size() > kMaxListedNames) {
+    ReportProblem(io, path + ": more than " + std::to_string(kMaxListedNames) +
+                          " names; a list holds at most " + std::to_string(kMaxListedNames));
+    return false;
+  }
+  std::unordered_map<std::string, long> firstLines;
+  for (const ListedName& name : listed) {
+    if (const auto [first, isNew] = firstLines.emplace(name.name, name.line); !isNew) {
+      TellOnStandardError(io, path + ":" + std::to_string(name.line) + ": " +
+                                  VisibleText(name.name) +
+                                  " left out: the name appears again (line " +
+                                  std::to_string(first->second) + " is used)");
+      told = true;
+      continue;
+    }
+    entries.push_back({name.line, name.name, {}, true});
   }
   return true;
 }
@@ -181,7 +218,7 @@ std::vector<EnzymeSite> SitesOfRecord(const RebaseRecord& record, std::string& r
 // Reads REBASE's file into `enzymes`: every record sold as asked, with all its sites (a name
 // REBASE gives two records has both). A record without a known site ("?") is passed over; one
 // whose site cannot be read is told and left out.
-bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, InputText& input,
+bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, OpenedInput& input,
                        MapEnzymes& enzymes, bool& told) {
   Gathered gathered(enzymes);
   bool tooMany = false;
@@ -259,14 +296,16 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
     const CatalogueEntryRead& entry = entries[k];
     const std::string where = choice.path + ":" + std::to_string(entry.line) + ": ";
     const NameMatch match = lookup.Result(k);
-    const EntryVerdict verdict = CompareEntry(entry.name, entry.written, match, choice.rebase);
-    // A catalogue's entries are gathered one each, in order: entry k is enzyme k.
-    Enzyme own = ModelOf(enzymes, k, entry.name);
+    // A listed name has no site of its own: REBASE's record is all there is.
+    const EntryVerdict verdict =
+        entry.listed && match.found ? EntryVerdict{}
+                                    : CompareEntry(entry.name, entry.written, match, choice.rebase);
     if (!match.found) {
-      TellOnStandardError(io,
-                          where + verdict.text + (selecting ? "; left out" : "; its line is used"));
+      const bool kept = !selecting && !entry.listed;
+      TellOnStandardError(io, where + verdict.text + (kept ? "; its line is used" : "; left out"));
       told = true;
-      if (!selecting) gathered.Add(std::move(own));
+      // A catalogue's entries are gathered one each, in order: entry k is enzyme k.
+      if (kept) gathered.Add(ModelOf(enzymes, k, entry.name));
       continue;
     }
     if (!SoldAsAsked(match.record, choice.commercialOnly, choice.suppliers)) continue;
@@ -280,9 +319,10 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
     if (rebase.sites.empty()) {
       TellOnStandardError(io, where + VisibleText(entry.name) + ": REBASE's site " +
                                   VisibleText(match.record.site) + " cannot be mapped (" + reason +
-                                  "); its line is used");
+                                  (entry.listed ? "); left out" : "); its line is used"));
       told = true;
-      rebase.sites = std::move(own.sites);
+      if (entry.listed) continue;
+      rebase.sites = ModelOf(enzymes, k, entry.name).sites;
     }
     gathered.Add(std::move(rebase));
   }
@@ -308,43 +348,22 @@ std::vector<std::string> EnzymeInputs(const EnzymeChoice& choice) {
   return inputs;
 }
 
-bool LooksLikeRebase(std::string_view start) {
-  start = TextStart(start);
-  if (start.starts_with('#') || start.starts_with("REBASE")) return true;
-  for (std::size_t from = 0; from < start.size();) {
-    const std::size_t end = std::min(start.find('\n', from), start.size());
-    const std::string_view line = start.substr(from, end - from);
-    if (line.size() >= 3 && line[0] == '<' && line[1] >= '1' && line[1] <= '8' && line[2] == '>') {
-      return true;
-    }
-    from = end + 1;
-  }
-  return false;
-}
-
 int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& enzymes) {
-  const int fd = OpenInput(io.files, choice.path);
-  if (fd < 0) {
-    ReportSystemError(io, choice.path, errno);
+  OpenedInput input = OpenInputFile(io.files, choice.path);
+  if (!input) {
+    ReportInputFailure(io, choice.path, input.failure);
     return 2;
   }
-  InputText input(io.files, fd);
-  std::string_view start;
-  if (const int error = input.Start()) {
-    ReportSystemError(io, choice.path, error);
-    return 2;
-  }
-  if (!input.readable() || !input.Peek(65536, start)) {
-    ReportSystemError(io, choice.path, input.readable() ? errno : ENOTSUP);
+  const InputKind kind = input.format.kind;
+  if (const std::string refusal =
+          KindRefusal(input.format,
+                      choice.rebase.empty() ? Operand::MapEnzymes : Operand::MapEnzymesWithRebase);
+      !refusal.empty()) {
+    ReportProblem(io, choice.path + refusal);
     return 2;
   }
   bool told = false;
-  const bool rebase = LooksLikeRebase(start);
-  if (rebase && !choice.rebase.empty()) {
-    ReportProblem(io, choice.path + " is REBASE's file itself: --rebase goes with a catalogue");
-    return 2;
-  }
-  if (rebase) {
+  if (kind == InputKind::Withrefm || kind == InputKind::EmbossPattern) {
     if (!ReadRebaseEnzymes(io, choice, input, enzymes, told)) return 2;
   } else {
     if (choice.rebase.empty() && (choice.commercialOnly || !choice.suppliers.empty())) {
@@ -355,7 +374,12 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
       return 2;
     }
     std::vector<CatalogueEntryRead> entries;
-    if (!ReadCatalogueEnzymes(io, choice.path, input, enzymes, entries, told)) return 2;
+    // Names of base letters alone (Sma1, Dra1) read as plain bases too; with --rebase, a list.
+    if (kind == InputKind::NameList || (input.format.namesToo && !choice.rebase.empty())) {
+      if (!ReadListedEnzymes(io, choice.path, input, entries, told)) return 2;
+    } else if (!ReadCatalogueEnzymes(io, choice.path, input, enzymes, entries, told)) {
+      return 2;
+    }
     if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, told)) return 2;
   }
   if (enzymes.enzymes.empty()) {

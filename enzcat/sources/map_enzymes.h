@@ -49,13 +49,9 @@ inline constexpr std::size_t kMostMappedSites = 100000;
 inline constexpr std::size_t kMostSearchEntries = std::size_t{1} << 24;
 
 // Reads the enzymes to map: a catalogue as enzsplit reads it, or a REBASE file (withrefm or
-// EMBOSS's, gzip- or bzip2-compressed too), told by its content. 0 read, 1 read but entries
-// were left out or differ from REBASE (told on standard error), 2 nothing to map (told).
+// EMBOSS's), told by the front door from its content (gzip, bzip2, xz or zstd too); with
+// --rebase, a catalogue or a names list whose names REBASE's file gives sites. 0 read, 1 read but
+// entries were left out or differ from REBASE (told on standard error), 2 nothing to map (told).
 int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& enzymes);
-
-// Whether the start of a text is REBASE's (a withrefm file, EMBOSS's pattern file) rather than a
-// catalogue: EMBOSS's starts with '#' comments, a withrefm file with REBASE's header or a
-// tagged line ("<1>").
-bool LooksLikeRebase(std::string_view start);
 
 }  // namespace enzsplit::enzcat

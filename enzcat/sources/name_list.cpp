@@ -1,6 +1,7 @@
 #include "enzcat/sources/name_list.h"
 
 #include "catalogue/enzyme_catalogue.h"
+#include "enzcat/cli/operand_kind.h"
 #include "text/trimmed.h"
 
 namespace enzsplit::enzcat {
@@ -19,12 +20,23 @@ std::string_view NameOfListLine(std::string_view line, long lineNumber) {
   return Trimmed(line);
 }
 
-InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
-  return ReadTextLines(files, path, [&](const LineReader& lines, std::string_view line) {
+InputFailure ReadNameList(OpenedInput& input, std::vector<ListedName>& names) {
+  return ReadInputLines(input, [&](const LineReader& lines, std::string_view line) {
     const std::string_view name = NameOfListLine(line, lines.lineNumber());
     if (!name.empty()) names.push_back({std::string(name), lines.lineNumber()});
     return names.size() <= kMaxListedNames;
   });
+}
+
+InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
+  OpenedInput input = OpenInputFile(files, path);
+  if (!input) return input.failure;
+  if (std::string refusal = KindRefusal(input.format, Operand::NameList); !refusal.empty()) {
+    InputFailure failure;
+    failure.problem = std::move(refusal);
+    return failure;
+  }
+  return ReadNameList(input, names);
 }
 
 }  // namespace enzsplit::enzcat

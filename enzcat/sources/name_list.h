@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compression/opened_input.h"
 #include "files/file_system.h"
 #include "text/text_input.h"
 
@@ -23,8 +24,12 @@ inline constexpr std::size_t kMaxListedNames = 10000;
 // blanks and tabs around a name, and everything from '#' to the end of a line ignored; blank
 // lines skipped. A line that is still longer than 24 characters is a catalogue line, whose name
 // is columns 1-24 without the blanks that fill them: a catalogue is a list of its own names.
-// Reading stops at kMaxListedNames + 1 names, so a list past the bound costs no more.
+// Reading stops at kMaxListedNames + 1 names, so a list past the bound costs no more. The list
+// is opened by the front door (gzip, bzip2, xz or zstd too); an input of another kind (REBASE's
+// file, a GenBank file) is refused before any line, with the words in the failure's problem.
 InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names);
+// The same for a list already opened and judged.
+InputFailure ReadNameList(OpenedInput& input, std::vector<ListedName>& names);
 
 // The name of one list line (its number `line`), or "" when it holds none.
 std::string_view NameOfListLine(std::string_view line, long lineNumber);

@@ -1,6 +1,6 @@
 #include "enzcat/sources/withrefm_report.h"
 
-#include <cerrno>
+#include "enzcat/cli/operand_kind.h"
 
 namespace enzsplit::enzcat {
 
@@ -18,13 +18,15 @@ void ReportWithrefmFailure(const CommandIo& io, const std::string& path, const W
                            std::string_view consequence) {
   if (pass.status == WithrefmPass::Status::Failed) {
     const std::string& failed = pass.failedPath.empty() ? path : pass.failedPath;
-    if (pass.failedPath.empty() && pass.compression != Compression::None &&
-        (pass.errorNumber == EBADMSG || pass.errorNumber == ENOTSUP)) {
-      ReportProblem(io, failed + ": " + CompressedFileProblem(pass.compression, pass.damage) +
-                            std::string(consequence));
+    if (!pass.problem.empty()) {
+      ReportProblem(io, failed + pass.problem + std::string(consequence));
     } else {
       ReportSystemError(io, failed, pass.errorNumber);
     }
+    return;
+  }
+  if (pass.status == WithrefmPass::Status::WrongKind) {
+    ReportProblem(io, path + KindRefusal(pass.format, Operand::Rebase) + std::string(consequence));
     return;
   }
   if (pass.status == WithrefmPass::Status::NoReference) {

@@ -65,7 +65,10 @@ TEST_P(EnzcatWrongInput, IsAnErrorThatLeavesOutAsItWas) {
         Shell(std::string("exec \"$0\" import ") + names + "-o keep.enz in.withrefm");
     EXPECT_EQ(result.exitStatus, 2) << names;
     EXPECT_NE(Errors().find(GetParam().message), std::string::npos) << Errors();
-    EXPECT_TRUE(Errors().starts_with("in.withrefm")) << Errors();
+    // The file first: in the reader's FILE:LINE form, or after "enzcat: " as every command
+    // refuses an input of the wrong kind.
+    EXPECT_TRUE(Errors().starts_with("in.withrefm") || Errors().starts_with("enzcat: in.withrefm"))
+        << Errors();
     EXPECT_EQ(ReadFile(directory_ / "keep.enz"), kKept);
     ExpectNoTemporaryFile();
   }
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "no REBASE records found"},
         WrongInput{"Catalogue",
                    "EcoRI                   G/AATTC\r\nPstI                    CTGCA/G\r\n",
-                   "no REBASE records found"},
+                   "in.withrefm is a catalogue, not REBASE's withrefm file or EMBOSS's pattern "
+                   "file; nothing written"},
         WrongInput{
             "CutShortDownload",
             "REBASE version 612\n\n<1>AatII\n<2>\n<3>GACGT^C\n<4>\n<5>x\n<6>y\n<7>N\n<8>r\n\n"
@@ -95,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\x7f"
                                "ELF\x02\x01\x01\0\0\0\0",
                                12),
-                   ":1: "}),
+                   "in.withrefm:1: binary data (a NUL byte): not a text file; nothing written"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnzcatFiles, RandomBytesAreMalformedAtOnce) {

@@ -363,7 +363,9 @@ TEST_F(Enzcat, CheckAgainstRebaseReportsEveryDifferenceOnceWithItsLine) {
 
   result = Run({"check", "--against", "lab.enz", "agrees.enz"});
   EXPECT_EQ(result.status, 2) << "a catalogue is no withrefm file";
-  EXPECT_NE(result.err.find("no REBASE records found"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err,
+            "enzcat: lab.enz is a catalogue, not REBASE's withrefm file or EMBOSS's pattern "
+            "file\n");
 }
 
 // The yearly refresh: check against the new release, rebuild with the catalogue as the list,

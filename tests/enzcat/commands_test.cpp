@@ -76,12 +76,11 @@ TEST_F(Commands, CheckWritesFindingsToStandardOutputAndTheUnreadableToStandardEr
 // A REBASE file given to check is one message, which command reads it, not a finding a line.
 TEST_F(Commands, CheckRefusesAFileInEitherOfRebasesLayouts) {
   files_.SetFile("embossre.enz", testing::ReadFile(ENZSPLIT_FIXTURES "/emboss/embossre.enz"));
-  for (const auto& [file, layout] :
-       {std::pair{"test.withrefm", "a REBASE withrefm file"},
-        std::pair{"embossre.enz", "EMBOSS's pattern file of REBASE"}}) {
+  for (const auto& [file, layout] : {std::pair{"test.withrefm", "REBASE's withrefm file"},
+                                     std::pair{"embossre.enz", "EMBOSS's pattern file"}}) {
     EXPECT_EQ(RunCheck(Io(), {file}), 2) << file;
     EXPECT_EQ(Out(), "") << file;
-    EXPECT_EQ(Err(), std::string("enzcat: ") + file + ": " + layout +
+    EXPECT_EQ(Err(), std::string("enzcat: ") + file + " is " + layout +
                          ", not a catalogue: enzcat import reads it (and check --against)\n");
   }
 }

@@ -14,6 +14,7 @@
 #include "rebase/withrefm_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/compressed_text.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -99,23 +100,24 @@ TEST_F(EmbossLayout, GivesTheCatalogueTheWithrefmFileGives) {
 // A pattern is read into the model as it stands, never as REBASE's notation: a comma or a caret
 // in it is no base, and the enzyme is left out by import and map alike, named. An enzyme one of
 // whose lines knows no site ("?") is one whose site is not known, as in a withrefm file. (A file
-// whose name leads to no reference file.)
+// whose name leads to no reference file; its first pattern a sound one, as the front door tells
+// EMBOSS's pattern file by it.)
 TEST_F(EmbossLayout, TakesAPatternOfOtherLettersForNoSite) {
   files_.SetFile("patterns.txt",
-                 "# patterns\nCommaI\tGA,TC\t5\t2\t0\t1\t4\t0\t0\n"
-                 "CaretI\tGA^TC\t5\t2\t0\t1\t4\t0\t0\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n"
+                 "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n"
+                 "CommaI\tGA,TC\t5\t2\t0\t1\t4\t0\t0\nCaretI\tGA^TC\t5\t2\t0\t1\t4\t0\t0\n"
                  "HalfI\tGATC\t4\t0\t0\t0\t0\t0\t0\nHalfI\t?\t0\t0\t0\t0\t0\t0\t0\n");
   const std::pair<std::string, int> written("EcoRI                   G/AATTC\r\n", kImportWritten);
   EXPECT_EQ(Imported({"patterns.txt"}), written);
   EXPECT_EQ(Err(),
-            "patterns.txt:2: CommaI skipped: ',' in the site is no base\n"
-            "patterns.txt:3: CaretI skipped: '^' in the site is no base\n"
+            "patterns.txt:3: CommaI skipped: ',' in the site is no base\n"
+            "patterns.txt:4: CaretI skipped: '^' in the site is no base\n"
             "patterns.txt:5: HalfI skipped: unknown site (?)\n");
   files_.SetFile("s.fa", ">s\nGATCAAGAATTCAA\n");
   EXPECT_EQ(RunEnzcat(Io(), {"map", "--format", "tsv", "patterns.txt", "s.fa"}), 1);
   EXPECT_EQ(Err(),
-            "patterns.txt:2: CommaI left out: ',' in the site is no base\n"
-            "patterns.txt:3: CaretI left out: '^' in the site is no base\n");
+            "patterns.txt:3: CommaI left out: ',' in the site is no base\n"
+            "patterns.txt:4: CaretI left out: '^' in the site is no base\n");
   EXPECT_EQ(Out(),
             "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
             "s\tEcoRI\t7\t+\t7\t11\t5'AATT\n");
@@ -223,6 +225,24 @@ TEST_F(EmbossLayout, SupplierLettersNeedTheReferenceFileBesideIt) {
   EXPECT_EQ(Imported({"--supplier", "B", "--reference", "-", "patterns.txt"}), selected) << Err();
 }
 
+// The files beside a pattern file are read through the same door as every input: REBASE's
+// release compressed, each file its own way, gives what it gives plain; one damaged is told in
+// the words every input is.
+TEST_F(EmbossLayout, ReadsTheFilesBesideItCompressedToo) {
+  const auto selected = Imported({"--supplier", "B", "embossre.enz"});
+  files_.SetFile("emboss_e.906.gz", testing::GzipText(*files_.File("embossre.enz")));
+  files_.SetFile("emboss_r.906.gz", testing::XzText(*files_.File("embossre.ref")));
+  files_.SetFile("emboss_s.906.gz", testing::ZstdText(*files_.File("embossre.sup")));
+  EXPECT_EQ(Imported({"--supplier", "B", "emboss_e.906.gz"}), selected) << Err();
+  files_.SetFile("saved.ref", testing::Bzip2Text(*files_.File("embossre.ref")));
+  EXPECT_EQ(Imported({"--supplier", "B", "--reference", "saved.ref", "embossre.enz"}), selected)
+      << Err();
+  const std::string reference = *files_.File("emboss_r.906.gz");
+  files_.SetFile("emboss_r.906.gz", reference.substr(0, reference.size() / 2));
+  EXPECT_EQ(Imported({"--supplier", "B", "emboss_e.906.gz"}).second, kImportFailed);
+  EXPECT_EQ(Err(), "enzcat: emboss_r.906.gz: the xz file is cut short; nothing written\n");
+}
+
 struct CompanionCase {
   const char* pattern;
   const char* named;  // --reference
@@ -296,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CtrlZBeforeTheEnd",
                    "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\n\x1a"
                    "BamHI\tGGATCC\t6\t2\t0\t1\t5\t0\t0\n",
-                   "embossre.enz:3: not an EMBOSS pattern file as expected: binary data (Ctrl-Z "
-                   "before the end)"}),
+                   "enzcat: embossre.enz:3: binary data (Ctrl-Z before the end): not a text file; "
+                   "nothing written"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines whose numbers contradict their pattern, and one name's sites without end.

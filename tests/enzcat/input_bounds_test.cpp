@@ -16,6 +16,7 @@
 #include "enzcat/sources/name_list.h"
 #include "tests/support/catalogue_builder.h"
 #include "tests/support/command_fixture.h"
+#include "tests/support/compressed_text.h"
 #include "tests/support/withrefm_text.h"
 #include "text/text_input.h"
 
@@ -44,10 +45,12 @@ TEST_F(InputBounds, ACatalogueFromAPipeIsComparedAsTheSameFileWouldBe) {
             std::string::npos)
       << fromFile;
 
-  // Read only once: a pipe, and a catalogue typed at the terminal.
+  // Read only once: a pipe, a compressed one (its text is held), and a catalogue typed at the
+  // terminal.
   files_.AddFifo("pipe", kLab);
+  files_.AddFifo("zipped", testing::GzipText(kLab));
   files_.AddDevice("tty", MemoryFileSystem::Device::Terminal, kLab);
-  for (const std::string once : {"pipe", "tty"}) {
+  for (const std::string once : {"pipe", "zipped", "tty"}) {
     EXPECT_EQ(RunCheck(Io(), {once}, &against), 1) << once;
     std::string fromOnce = Out();
     for (std::size_t at; (at = fromOnce.find(once + ":")) != std::string::npos;)
@@ -97,7 +100,8 @@ ImportOptions ImportOf(std::string withrefm, std::optional<std::string> names = 
 }
 
 const std::string kNuls(1 << 20, '\0');
-const std::string kEndlessLine(kLongestTextLine + 1, 'A');
+// Not letters, which would make it a file of plain bases, refused as such by every command but map.
+const std::string kEndlessLine(kLongestTextLine + 1, '=');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BinaryInput,

@@ -251,6 +251,29 @@ TEST_F(MapRebase, GivesACataloguesEnzymesTheCutsRebaseGivesThem) {
             "s\tBamHI\t16\t+\t16\t20\t5'GATC\n");
 }
 
+// A names list with --rebase: its names choose REBASE's enzymes, as import --names chooses
+// them; a name REBASE lacks, or one listed again, is told and left out.
+TEST_F(MapRebase, GivesANamesListsEnzymesTheSitesRebaseGivesThem) {
+  files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("BsaI", "GGTCTC(1/5)") +
+                                        RebaseEnzyme("BamHI", "G^GATCC", "BN") +
+                                        RebaseEnzyme("EcoRI", "G^AATTC")));
+  files_.SetFile("freezer.txt", "# our freezer\nBsa1   # Roman one\nBamHI\nZzz1\nBamHI\n");
+  files_.SetFile("s.fa", ">s\nAAGGTCTCAAAAAAAGGATCCAAGAATTCAA\n");
+  EXPECT_EQ(Run({"--format", "tsv", "--rebase", "rebase.txt", "freezer.txt", "s.fa"}), 1);
+  EXPECT_EQ(Err(),
+            "freezer.txt:5: BamHI left out: the name appears again (line 3 is used)\n"
+            "freezer.txt:4: Zzz1 is not in rebase.txt; left out\n");
+  EXPECT_EQ(Out(),
+            "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n"
+            "s\tBsa1\t3\t+\t9\t13\t5'AAAA\n"
+            "s\tBamHI\t16\t+\t16\t20\t5'GATC\n");
+  // Without --rebase there is no site to map.
+  EXPECT_EQ(Run({"freezer.txt", "s.fa"}), 2);
+  EXPECT_EQ(Err(),
+            "enzcat: freezer.txt is a names list: map takes the sites of its enzymes from --rebase "
+            "FILE (REBASE's withrefm file or EMBOSS's pattern file)\n");
+}
+
 // A catalogue's slash cuts the other strand at the mirror place. Where REBASE cuts it elsewhere,
 // import writes the site without its cut; a line with a slash there (as import once wrote one,
 // at REBASE's top-strand cut) is told by check --against and by map --rebase, which maps
@@ -387,7 +410,9 @@ TEST_F(MapRebase, RefusesWhatNeedsACutOrSuppliersItHasNot) {
             "the enzymes, or --rebase FILE with lab.enz\n");
   files_.SetFile("rebase.txt", Withrefm(RebaseEnzyme("EcoRI", "G^AATTC")));
   EXPECT_EQ(Run({"--rebase", "rebase.txt", "rebase.txt", "s.fa"}), 2);
-  EXPECT_EQ(Err(), "enzcat: rebase.txt is REBASE's file itself: --rebase goes with a catalogue\n");
+  EXPECT_EQ(Err(),
+            "enzcat: rebase.txt is REBASE's withrefm file: --rebase goes with a catalogue or a "
+            "names list\n");
   EXPECT_EQ(Out(), "");
 }
 

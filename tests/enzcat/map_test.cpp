@@ -568,7 +568,7 @@ TEST_F(Map, RefusesWhatItCannotReadAndWritesNoHeaderBeforeASequenceIsRead) {
     const char* file;
     const char* message;
   } refusals[] = {
-      {"picture.png", "enzcat: picture.png: binary data (a NUL byte): not a sequence file\n"},
+      {"picture.png", "enzcat: picture.png:3: binary data (a NUL byte): not a text file\n"},
       {"empty.fa", "enzcat: empty.fa: no sequence: the file is empty\n"},
       {"no-origin.gb", "enzcat: no-origin.gb: the record x (line 1) ends without '//'\n"},
       {"missing.fa", "enzcat: missing.fa: No such file or directory\n"},

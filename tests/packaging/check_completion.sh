@@ -61,5 +61,13 @@ expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
 expect 'svg text tsv' _enzcat enzcat map --format ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map -o ''
+# enzcat reads every input compressed too.
+mkdir zipped && cd zipped
+touch lab.enz.gz old.ENZ.bz2 list.txt.xz emboss_e.612.zst notes.pdf.gz withrefm.612.gz
+expect 'lab.enz.gz list.txt.xz old.ENZ.bz2' _enzcat enzcat check ''
+expect 'lab.enz.gz list.txt.xz old.ENZ.bz2' _enzcat enzcat diff ''
+expect 'emboss_e.612.zst withrefm.612.gz' _enzcat enzcat import ''
+expect 'emboss_e.612.zst withrefm.612.gz' _enzcat enzcat check --against ''
+cd ..
 shopt -q extglob && { echo "extglob left on"; exit 1; }
 echo "completion ok"

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Empty", "", 0, "no REBASE records found"},
         MalformedCase{"HtmlErrorPage", "<html><body>404 Not Found</body></html>\n", 0,
                       "is this the withrefm file"},
-        MalformedCase{"Catalogue", "EcoRI                   G/AATTC\r\n", 0, "no REBASE records"},
+        MalformedCase{"Catalogue", "EcoRI                   G/AATTC\r\n", 0, "a catalogue"},
         MalformedCase{"CutShortInsideTheLastLine",
                       "h\n" + Record("EcoRI", "G^AATTC") + "\n<1>BamHI\n<2>\n<3>G^GAT", 13,
                       "the last line has no line end: the file is cut short"},
@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "no REBASE records found"},
         MalformedCase{"EndlessNulBytes", "h\n" + std::string(100000, '\0'), 2,
                       "binary data (a NUL byte)"},
-        MalformedCase{"EndlessLine", "h\n" + std::string(kLongestTextLine + 1, 'A'), 2,
+        // Not letters, which would make it a file of plain bases.
+        MalformedCase{"EndlessLine", "h\n" + std::string(kLongestTextLine + 1, '='), 2,
                       "a line longer than 65536 bytes"},
         MalformedCase{"RecordWithoutASite", "h\n<1>EcoRI\n<2>\n<4>\n<5>\n<6>\n<7>B\n<8>\n\n", 2,
                       "no <3> line"},

@@ -106,11 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CtrlZEndsTheText", ">s\nACGT\n\x1a", "s ACGT\n"},
         ReadCase{"CtrlZAsTheLastByteOfALine", ">s\nACGT\x1a", "s ACGT\n"},
         // Anywhere else a Ctrl-Z is binary data, as in every input but a catalogue: the
-        // bases after it are not lost without a word.
+        // bases after it are not lost without a word. Among the bytes the front door looks at,
+        // the file is refused before any record, as for a NUL byte.
         ReadCase{"CtrlZInsideTheBases", ">s\nAC\x1aGT\n",
-                 "failed: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
+                 "unread: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
         ReadCase{"CtrlZBeforeTheNextRecord", ">a\nAC\n\x1a>b\nGT\n",
-                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+                 "unread: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
         ReadCase{"CtrlZPastTheFirstBytes", ">s\n" + std::string(70000, 'A') + "\n\x1a\n",
                  "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
         ReadCase{"CtrlZAfterBlankLines", "\n\r\n\x1a>s\nAC\n",
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", "unread: no sequence: the file is empty\n"},
         ReadCase{"BlankLinesOnly", "\n \r\n", "unread: no sequence: the file is empty\n"},
         ReadCase{"Binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
-                 "unread: binary data (a NUL byte): not a sequence file\n"},
+                 "unread: line 3: binary data (a NUL byte): not a sequence file\n"},
         ReadCase{"NotASequenceFile", "{\"json\": 1}\n",
                  "unread: not a sequence file (FASTA, FASTQ, GenBank, EMBL or plain bases)\n"},
         // The bound is checked as the record grows: a record past it is never handed out.
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "r2 AC\npassed over: 2 empty\n"},
         ReadCase{"OnlyEmptyReads", "@r1\n\n+\n\n", "refused: no sequence\npassed over: 1 empty\n"},
         ReadCase{"CtrlZInAQualityLine", "@r\nAC\n+\nI\x1aI\n",
-                 "failed: line 4: binary data (Ctrl-Z before the end): not a sequence file\n"}),
+                 "unread: line 4: binary data (Ctrl-Z before the end): not a sequence file\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kLocus = "LOCUS       pX                        12 bp    DNA     circular SYN\n";
@@ -400,10 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "one GAATTC\nfailed: the gzip file is damaged\n"},
         // The text's rules hold for the text a compressed file holds.
         ReadCase{"GzipCtrlZInside", Gzipped(">a\nAC\x1aGT\n"),
-                 "failed: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
+                 "unread: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
         ReadCase{"GzipCtrlZLast", Gzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
         ReadCase{"Bzip2CtrlZInside", Bzipped(">a\nACGT\n\x1a\n>b\nGT\n"),
-                 "failed: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
+                 "unread: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
         ReadCase{"Bzip2CtrlZLast", Bzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
         ReadCase{"Bzip2", testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2"),
                  "pTiny circular "

@@ -36,6 +36,11 @@ inline WithrefmContents ReadWithrefmText(std::string_view text, std::size_t read
       files, "withrefm", [&](const RebaseRecord& record) { contents.records.push_back(record); });
   if (pass.status == WithrefmPass::Status::Read) {
     contents.suppliers = pass.suppliers;
+  } else if (pass.status == WithrefmPass::Status::WrongKind) {
+    // Refused before a record, for what the front door took it for.
+    contents.error = pass.format.kind == InputKind::Binary
+                         ? WithrefmError{pass.format.line, NotTextReason(pass.format.notText)}
+                         : WithrefmError{0, std::string(KindName(pass.format.kind))};
   } else {
     contents.error = pass.error;
   }
