@@ -16,6 +16,7 @@
 #include "rebase/withrefm_file.h"
 #include "sitesearch/site_search.h"
 #include "text/source_reader.h"
+#include "text/text_start.h"
 #include "text/visible_text.h"
 
 namespace enzsplit::enzcat {

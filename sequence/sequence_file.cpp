@@ -4,6 +4,7 @@
 
 #include "sequence/record_reader.h"
 #include "text/text_input.h"
+#include "text/text_start.h"
 
 namespace enzsplit {
 namespace {

@@ -7,17 +7,9 @@
 
 #include "files/file_failure.h"
 #include "files/file_system.h"
+#include "text/byte_source.h"
 
 namespace enzsplit {
-
-// Where the bytes a SourceReader reads come from when they are not a file's own: the text a
-// compressed file holds, say.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Up to `size` bytes into `buffer`: their count, 0 at the end, or -1 with errno set.
-  virtual long Read(char* buffer, std::size_t size) = 0;
-};
 
 // Byte-at-a-time view of the source file over a fixed read buffer. Every call that touches the
 // file reports its outcome; after a false return, failure() tells what went wrong.
