@@ -13,6 +13,9 @@ namespace {
 // release files before their first LOCUS line.
 constexpr std::size_t kLookedAt = 65536;
 
+// The lines of a sequence file are read this much at a time: a genome may be one line.
+constexpr std::size_t kSequenceBuffer = 262144;
+
 bool IsPlainByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
          c == '\t' || c == '\r' || c == '\n' || c == '*';
@@ -118,7 +121,9 @@ bool SequenceInput::Open(SequenceFailure& failure) {
       layout_ != SequenceLayout::Fastq) {
     bases_.Expect(static_cast<std::size_t>(status.size));
   }
-  lines_ = std::make_unique<LineSource>(*input_);
+  text_ = std::make_unique<SourceReader>(files_, kSequenceBuffer);
+  text_->OpenSource(*input_);
+  lines_ = std::make_unique<LineReader>(*text_, LineReader::kAnyLength, LineReader::CtrlZ::Binary);
   switch (layout_) {
     case SequenceLayout::Fasta:
       reader_ = MakeFastaReader(*lines_, bases_);
