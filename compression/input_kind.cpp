@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/text_start.h"
 #include "text/trimmed.h"
 
 namespace enzsplit {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/source_reader.h"
+#include "text/byte_source.h"
 
 namespace enzsplit {
 
@@ -29,22 +29,6 @@ class PeekedSource final : public ByteSource {
   std::size_t used_ = 0;
   int error_ = 0;
   bool ended_ = false;
-};
-
-// The bytes of an open descriptor, which it owns.
-class DescriptorSource final : public ByteSource {
- public:
-  DescriptorSource(FileSystem& files, int fd) : files_(files), fd_(files, fd) {}
-  long Read(char* buffer, std::size_t size) override {
-    return files_.Read(fd_.get(), buffer, size);
-  }
-  int descriptor() const { return fd_.get(); }
-  // 0, or -1 with errno set.
-  int Close() { return files_.Close(fd_.Release()); }
-
- private:
-  FileSystem& files_;
-  OwnedDescriptor fd_;
 };
 
 }  // namespace enzsplit

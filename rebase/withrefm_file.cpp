@@ -10,6 +10,7 @@
 #include "rebase/emboss_pattern_reader.h"
 #include "rebase/record_names.h"
 #include "text/source_reader.h"
+#include "text/text_start.h"
 
 namespace enzsplit {
 namespace {

@@ -4,8 +4,6 @@
 // blank lines and the next record may follow. A record whose bases disagree with what it says
 // of them (its first line's length, EMBL's SQ count, the number each line of bases carries) is
 // passed over with the first disagreement named.
-#include <cerrno>
-
 #include "sequence/base_line_number.h"
 #include "sequence/header_line.h"
 #include "sequence/record_reader.h"
@@ -60,7 +58,7 @@ std::string Quoted(std::string_view line) {
 
 class AnnotatedReader final : public SequenceInput::Reader {
  public:
-  AnnotatedReader(LineSource& lines, BaseBuffer& bases, const Keywords& keywords)
+  AnnotatedReader(LineReader& lines, BaseBuffer& bases, const Keywords& keywords)
       : Reader(lines, bases), keywords_(keywords) {}
 
   SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
@@ -84,9 +82,9 @@ class AnnotatedReader final : public SequenceInput::Reader {
   std::optional<Step> FindHeader(std::string& line, SequenceFailure& failure) {
     bool cut = false;
     for (;;) {
-      const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) return Step::End;
+      const LineReader::Status status = lines_.Next(line, kLongestHeaderLine, cut);
+      if (status == LineReader::Status::EndOfData) return Step::End;
+      if (status != LineReader::Status::Line) return LineFailed(status, failure);
       if (StartsWithKeyword(line, keywords_.header)) break;
       // What stands before the first record is not part of any; after a record, anything but
       // a blank line would be lost without a word (another layout, a first line out of place).
@@ -115,11 +113,11 @@ class AnnotatedReader final : public SequenceInput::Reader {
     bool inFeatures = false;
     FeatureTableReader features(featureBound_);
     for (;;) {
-      const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) {
+      const LineReader::Status status = lines_.Next(line, kLongestHeaderLine, cut);
+      if (status == LineReader::Status::EndOfData) {
         return Broken(failure, "the record " + named_ + " ends without '//'");
       }
+      if (status != LineReader::Status::Line) return LineFailed(status, failure);
       if (line.starts_with("//")) {
         afterRecord_ = true;
         std::string kind = "no " + std::string(keywords_.sequence) + " line";
@@ -157,32 +155,20 @@ class AnnotatedReader final : public SequenceInput::Reader {
     for (;;) {
       std::string_view piece;
       bool ended = false;
-      const LineSource::Status status = lines_.Next(piece, ended);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) {
+      LineReader::Status status = lines_.NextPiece(piece, ended);
+      if (status == LineReader::Status::EndOfData) {
         return Broken(failure, "the record " + named_ + " ends without '//'");
       }
+      if (status != LineReader::Status::Line) return LineFailed(status, failure);
       if (piece.starts_with("//")) {
-        while (!ended) {
-          if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);
-        }
+        status = lines_.SkipRest();
+        if (status != LineReader::Status::Line) return LineFailed(status, failure);
         afterRecord_ = true;
         return Ended(record, failure);
       }
       if (StartsWithKeyword(piece, keywords_.header)) return Unended(failure);
       const std::size_t before = bases_.bases().size();
-      number.StartLine();
-      for (bool lineStart = true;; lineStart = false) {
-        if (lineStart && ended) {
-          number.TakeLine(piece);
-        } else {
-          number.Take(piece);
-        }
-        if (!TakeBases(piece, lineStart, record.name, failure)) return Step::Failed;
-        if (ended) break;
-        if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);
-      }
-      number.EndLine();
+      if (!TakeBaseLine(piece, ended, record.name, failure, &number)) return Step::Failed;
       if (disagreement_.empty()) disagreement_ = NumberDisagrees(number, before);
     }
   }
@@ -241,11 +227,11 @@ class AnnotatedReader final : public SequenceInput::Reader {
 
 }  // namespace
 
-std::unique_ptr<SequenceInput::Reader> MakeGenBankReader(LineSource& lines, BaseBuffer& bases) {
+std::unique_ptr<SequenceInput::Reader> MakeGenBankReader(LineReader& lines, BaseBuffer& bases) {
   return std::make_unique<AnnotatedReader>(lines, bases, kGenBank);
 }
 
-std::unique_ptr<SequenceInput::Reader> MakeEmblReader(LineSource& lines, BaseBuffer& bases) {
+std::unique_ptr<SequenceInput::Reader> MakeEmblReader(LineReader& lines, BaseBuffer& bases) {
   return std::make_unique<AnnotatedReader>(lines, bases, kEmbl);
 }
 

@@ -1,8 +1,6 @@
 // FASTA and FASTQ, read as FASTA and FASTQ: a FASTA record is its '>' line and the lines up to
 // the next; a FASTQ record its '@' line, its bases up to the '+' line, and as many quality
 // values as bases.
-#include <cerrno>
-
 #include "sequence/record_reader.h"
 #include "text/visible_text.h"
 
@@ -21,41 +19,37 @@ class FastaReader final : public SequenceInput::Reader {
 
   SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
     using Step = SequenceInput::Step;
+    using Status = LineReader::Status;
     if (!started_) {
       started_ = true;
       // The layout was told from the first line that is not blank: its '>'.
       bool cut = false;
-      const LineSource::Status status = NextFilledLine(header_, cut);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) return Step::End;
+      const Status status = NextFilledLine(header_, cut);
+      if (status == Status::EndOfData) return Step::End;
+      if (status != Status::Line) return LineFailed(status, failure);
       if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
       haveHeader_ = true;
     }
     if (!haveHeader_) return Step::End;
     StartRecord(record, FirstWord(header_));
-    bool lineStart = true;
     for (;;) {
       std::string_view piece;
       bool ended = false;
-      const LineSource::Status status = lines_.Next(piece, ended);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) {
+      Status status = lines_.NextPiece(piece, ended);
+      if (status == Status::EndOfData) {
         haveHeader_ = false;
         return Finish(record, failure);
       }
-      if (lineStart && piece.starts_with('>')) {
-        header_.assign(piece);
-        while (!ended) {
-          if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);
-          header_.append(piece);
-          if (header_.size() > kLongestHeaderLine) {
-            return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
-          }
-        }
+      if (status != Status::Line) return LineFailed(status, failure);
+      if (piece.starts_with('>')) {
+        bool cut = piece.size() > kLongestHeaderLine;
+        header_.assign(piece.substr(0, kLongestHeaderLine));
+        status = lines_.AppendRest(header_, kLongestHeaderLine, cut);
+        if (status != Status::Line) return LineFailed(status, failure);
+        if (cut) return Broken(failure, AtLine() + "a header line longer than 65536 bytes");
         return Finish(record, failure);
       }
-      if (!TakeBases(piece, lineStart, record.name, failure)) return Step::Failed;
-      lineStart = ended;
+      if (!TakeBaseLine(piece, ended, record.name, failure)) return Step::Failed;
     }
   }
 
@@ -83,11 +77,12 @@ class FastqReader final : public SequenceInput::Reader {
   // The next read; `empty` when it has no bases, and nothing is handed out.
   SequenceInput::Step NextRead(SequenceRecord& record, SequenceFailure& failure, bool& empty) {
     using Step = SequenceInput::Step;
+    using Status = LineReader::Status;
     std::string header;
     bool cut = false;
-    const LineSource::Status status = NextFilledLine(header, cut);
-    if (status == LineSource::Status::Failed) return LineFailed(failure);
-    if (status == LineSource::Status::End) return Step::End;
+    Status status = NextFilledLine(header, cut);
+    if (status == Status::EndOfData) return Step::End;
+    if (status != Status::Line) return LineFailed(status, failure);
     if (!header.starts_with('@')) {
       return Broken(failure, AtLine() + "a FASTQ record must start with an '@' line");
     }
@@ -98,33 +93,31 @@ class FastqReader final : public SequenceInput::Reader {
       return Broken(failure, "the read " + VisibleText(record.name) + " of line " +
                                  std::to_string(headerLine) + " is cut short");
     };
-    bool lineStart = true;
     for (;;) {
       std::string_view piece;
       bool ended = false;
-      const LineSource::Status status = lines_.Next(piece, ended);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) return cutShort();
-      if (lineStart && piece.starts_with('+')) {
-        while (!ended) {
-          if (lines_.Next(piece, ended) == LineSource::Status::Failed) return LineFailed(failure);
-        }
+      status = lines_.NextPiece(piece, ended);
+      if (status == Status::EndOfData) return cutShort();
+      if (status != Status::Line) return LineFailed(status, failure);
+      if (piece.starts_with('+')) {
+        status = lines_.SkipRest();
+        if (status != Status::Line) return LineFailed(status, failure);
         break;
       }
-      if (!TakeBases(piece, lineStart, record.name, failure)) return Step::Failed;
-      lineStart = ended;
+      if (!TakeBaseLine(piece, ended, record.name, failure)) return Step::Failed;
     }
     // As many quality values as bases, on one line or several (a quality line may start with
-    // '@' or '+': it is counted, not judged).
+    // '@' or '+': it is counted, not judged), each line counted whole.
     const std::size_t bases = bases_.bases().size();
     std::size_t quality = 0;
     while (quality < bases) {
       std::string_view piece;
       bool ended = false;
-      const LineSource::Status status = lines_.Next(piece, ended);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) return cutShort();
-      quality += piece.size();
+      status = lines_.NextPiece(piece, ended);
+      if (status == Status::EndOfData) return cutShort();
+      if (status == Status::Line) status = lines_.SkipRest();
+      if (status != Status::Line) return LineFailed(status, failure);
+      quality += lines_.fullLength();
     }
     if (quality != bases) {
       return Broken(failure, AtLine() + "the read " + VisibleText(record.name) + " has " +
@@ -140,22 +133,20 @@ class FastqReader final : public SequenceInput::Reader {
 
 class PlainReader final : public SequenceInput::Reader {
  public:
-  PlainReader(LineSource& lines, BaseBuffer& bases, std::string name)
+  PlainReader(LineReader& lines, BaseBuffer& bases, std::string name)
       : Reader(lines, bases), name_(std::move(name)) {}
 
   SequenceInput::Step Next(SequenceRecord& record, SequenceFailure& failure) override {
     if (done_) return SequenceInput::Step::End;
     done_ = true;
     StartRecord(record, name_);
-    bool lineStart = true;
     for (;;) {
       std::string_view piece;
       bool ended = false;
-      const LineSource::Status status = lines_.Next(piece, ended);
-      if (status == LineSource::Status::Failed) return LineFailed(failure);
-      if (status == LineSource::Status::End) return Finish(record, failure);
-      if (!TakeBases(piece, lineStart, record.name, failure)) return SequenceInput::Step::Failed;
-      lineStart = ended;
+      const LineReader::Status status = lines_.NextPiece(piece, ended);
+      if (status == LineReader::Status::EndOfData) return Finish(record, failure);
+      if (status != LineReader::Status::Line) return LineFailed(status, failure);
+      if (!TakeBaseLine(piece, ended, record.name, failure)) return SequenceInput::Step::Failed;
     }
   }
 
@@ -166,15 +157,15 @@ class PlainReader final : public SequenceInput::Reader {
 
 }  // namespace
 
-std::unique_ptr<SequenceInput::Reader> MakeFastaReader(LineSource& lines, BaseBuffer& bases) {
+std::unique_ptr<SequenceInput::Reader> MakeFastaReader(LineReader& lines, BaseBuffer& bases) {
   return std::make_unique<FastaReader>(lines, bases);
 }
 
-std::unique_ptr<SequenceInput::Reader> MakeFastqReader(LineSource& lines, BaseBuffer& bases) {
+std::unique_ptr<SequenceInput::Reader> MakeFastqReader(LineReader& lines, BaseBuffer& bases) {
   return std::make_unique<FastqReader>(lines, bases);
 }
 
-std::unique_ptr<SequenceInput::Reader> MakePlainReader(LineSource& lines, BaseBuffer& bases,
+std::unique_ptr<SequenceInput::Reader> MakePlainReader(LineReader& lines, BaseBuffer& bases,
                                                        std::string name) {
   return std::make_unique<PlainReader>(lines, bases, std::move(name));
 }

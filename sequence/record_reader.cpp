@@ -1,7 +1,5 @@
 #include "sequence/record_reader.h"
 
-#include <cerrno>
-
 #include "text/text_input.h"
 #include "text/visible_text.h"
 #include "text/with_commas.h"
@@ -18,10 +16,10 @@ std::string Shown(char c) {
 
 }  // namespace
 
-LineSource::Status SequenceInput::Reader::NextFilledLine(std::string& line, bool& cut) {
+LineReader::Status SequenceInput::Reader::NextFilledLine(std::string& line, bool& cut) {
   for (;;) {
-    const LineSource::Status status = lines_.NextLine(line, kLongestHeaderLine, cut);
-    if (status != LineSource::Status::Piece || line.find_first_not_of(" \t") != std::string::npos) {
+    const LineReader::Status status = lines_.Next(line, kLongestHeaderLine, cut);
+    if (status != LineReader::Status::Line || line.find_first_not_of(" \t") != std::string::npos) {
       return status;
     }
   }
@@ -32,17 +30,36 @@ SequenceInput::Step SequenceInput::Reader::Broken(SequenceFailure& failure, std:
   return Step::Failed;
 }
 
-SequenceInput::Step SequenceInput::Reader::LineFailed(SequenceFailure& failure) {
-  if (const std::optional<LineReader::NotText> notText = lines_.notText()) {
-    return Broken(failure, AtLine() + NotTextReason(*notText) + ": not a sequence file");
+SequenceInput::Step SequenceInput::Reader::LineFailed(LineReader::Status status,
+                                                      SequenceFailure& failure) {
+  if (status == LineReader::Status::Binary) {
+    return Broken(failure, AtLine() + NotTextReason(lines_.notText()) + ": not a sequence file");
   }
-  failure = {errno, ""};
+  failure = {lines_.failure().errorNumber, ""};
   return Step::Failed;
 }
 
-bool SequenceInput::Reader::TakeBases(std::string_view piece, bool lineStart,
-                                      const std::string& name, SequenceFailure& failure) {
-  switch (bases_.Append(piece)) {
+bool SequenceInput::Reader::TakePieces(std::string_view piece, const std::string& name,
+                                       SequenceFailure& failure, BaseLineNumber* number) {
+  if (number != nullptr) number->StartLine();
+  bool ended = false;
+  for (bool lineStart = true;; lineStart = false) {
+    if (number != nullptr) number->Take(piece);
+    if (!TakeBases(piece, lineStart, name, failure)) return false;
+    if (ended) break;
+    const LineReader::Status status = lines_.NextPiece(piece, ended);
+    if (status != LineReader::Status::Line) {
+      LineFailed(status, failure);
+      return false;
+    }
+  }
+  if (number != nullptr) number->EndLine();
+  return true;
+}
+
+bool SequenceInput::Reader::NotTaken(BaseBuffer::Added added, bool lineStart,
+                                     const std::string& name, SequenceFailure& failure) {
+  switch (added) {
     case BaseBuffer::Added::Ok:
       return true;
     case BaseBuffer::Added::TooMany:

@@ -4,9 +4,13 @@
 
 #include "sequence/record_reader.h"
 #include "text/text_input.h"
+#include "text/text_start.h"
 
 namespace enzsplit {
 namespace {
+
+// The lines of a sequence file are read this much at a time: a genome may be one line.
+constexpr std::size_t kSequenceBuffer = 262144;
 
 // The 1-based number of the line `offset` stands on, lines ending at LF, CR LF or a CR alone.
 long LineAt(std::string_view text, std::size_t offset) {
@@ -86,7 +90,9 @@ bool SequenceInput::Open(SequenceFailure& failure) {
       input_.format.kind != InputKind::Fastq) {
     bases_.Expect(static_cast<std::size_t>(status.size));
   }
-  lines_ = std::make_unique<LineSource>(*input_.text);
+  text_ = std::make_unique<SourceReader>(files_, kSequenceBuffer);
+  text_->OpenSource(*input_.text);
+  lines_ = std::make_unique<LineReader>(*text_, LineReader::kAnyLength, LineReader::CtrlZ::Binary);
   MakeReader();
   return true;
 }

@@ -10,7 +10,8 @@
 #include "files/file_system.h"
 #include "sequence/base_buffer.h"
 #include "sequence/feature_table.h"
-#include "sequence/line_source.h"
+#include "text/line_reader.h"
+#include "text/source_reader.h"
 
 namespace enzsplit {
 
@@ -82,7 +83,8 @@ class SequenceInput {
   FileSystem& files_;
   std::string path_;
   OpenedInput input_;
-  std::unique_ptr<LineSource> lines_;
+  std::unique_ptr<SourceReader> text_;
+  std::unique_ptr<LineReader> lines_;
   BaseBuffer bases_;
   std::unique_ptr<Reader> reader_;
   FeatureBound featureBound_;

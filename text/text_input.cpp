@@ -41,10 +41,7 @@ InputFailure ReadOpenedTextLines(
     if (!visit(lines, line.view())) return {};
   }
   if (ctrlZ != nullptr && lines.endedAtCtrlZ()) {
-    source.Advance();
-    int next;
-    if (!source.Peek(next)) return failed();
-    ctrlZ->early = next != SourceReader::kEnd;
+    if (!lines.BytesAfterCtrlZ(ctrlZ->early)) return failed();
     if (lines.lastLineEnded() || lines.lineNumber() == 0) {
       ctrlZ->line = lines.lineNumber() + 1;
       ctrlZ->column = 1;

@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         // empty piece.
         ReadCase{"LongLastLineWithoutItsEnd", ">s\n" + std::string(100, 'A'),
                  "s " + std::string(100, 'A') + "\n"},
+        // A header line is bound the same wherever the reads cut it: this one comes whole in
+        // one read, past the first bytes looked at.
+        ReadCase{"LaterHeaderLongerThanTheBound",
+                 ">a\n" + std::string(70000, 'A') + "\n>" + std::string(70000, 'b') + "\nAC\n",
+                 "failed: line 3: a header line longer than 65536 bytes\n"},
         ReadCase{"FastqQualityLine", ">s\nACGT\n+\nIIII\n",
                  "failed: line 3: '+' is no base (a FASTQ file's mark: FASTQ is read only as a "
                  "file of its own) in s\n"},
@@ -163,6 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ManyLines", "@r\nAC\nGT\n+\nII\nII\n", "r ACGT\n"},
         ReadCase{"QualityOfAnotherLength", "@r\nACGT\n+\nIIIII\n",
                  "failed: line 4: the read r has 4 bases and 5 quality values\n"},
+        // The first bytes looked at end inside the second quality line, after as many values
+        // as bases: the line is counted whole, not to the end of what was read.
+        ReadCase{"QualityLineCutByTheReadsAtTheBases",
+                 "@pad1\n" + std::string(32660, 'A') + "\n+\n" + std::string(32660, 'I') +
+                     "\n@r\n" + std::string(100, 'A') + "\n+\n" + std::string(101, 'I') + "\n",
+                 "pad1 " + std::string(32660, 'A') +
+                     "\nfailed: line 8: the read r has 100 bases and 101 quality values\n"},
         ReadCase{"CutShort", "@r1\nAC\n+\nII\n@r2\nACGT\n+\nII",
                  "r1 AC\nfailed: the read r2 of line 5 is cut short\n"},
         ReadCase{"NoMarkLine", "@r\nACGT\n", "failed: the read r of line 1 is cut short\n"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,121 @@ INSTANTIATE_TEST_SUITE_P(
                                  LineReader::Status::Binary, LineReader::NotText::LongLine},
                       JudgedCase{"NulByteInALine", std::string("ab\ncd\0e\n", 8), 10, 1,
                                  LineReader::Status::Binary, LineReader::NotText::NulByte}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same reader in pieces, as sequence files are read (a NUL byte and a Ctrl-Z before the end
+// judged, lines of any length): the pieces of each line put together give the line, however
+// the reads cut the bytes and whichever way they are held, and a line's first piece holds its
+// first kLineStart bytes at least.
+struct PiecesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;  // "N:text" a line read whole
+  LineReader::Status last;
+  LineReader::NotText notText = LineReader::NotText::NulByte;  // with Binary
+  long binaryLine = 0;
+};
+
+// Gives the bytes at most `limit` a read, as a pipe may.
+class TrickleSource final : public ByteSource {
+ public:
+  TrickleSource(std::string_view bytes, std::size_t limit) : bytes_(bytes), limit_(limit) {}
+  long Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min({size, limit_, bytes_.size()});
+    std::memcpy(buffer, bytes_.data(), n);
+    bytes_.remove_prefix(n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t limit_;
+};
+
+class PiecesReading : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(PiecesReading, PutTogetherGiveEachLineAndTheStop) {
+  const PiecesCase& c = GetParam();
+  MemoryFileSystem files;
+  for (std::size_t limit : {1, 3, 70, 100000}) {
+    for (bool held : {false, true}) {
+      TrickleSource trickle(c.bytes, limit);
+      SourceReader source(files);
+      if (held) {
+        source.OpenHeld(c.bytes);
+      } else {
+        source.OpenSource(trickle);
+      }
+      LineReader reader(source, LineReader::kAnyLength, LineReader::CtrlZ::Binary);
+      std::vector<std::string> lines;
+      std::string line;
+      std::string_view piece;
+      bool ended = false;
+      LineReader::Status status;
+      while ((status = reader.NextPiece(piece, ended)) == LineReader::Status::Line) {
+        if (line.empty() && !ended) {
+          EXPECT_GE(piece.size(), LineReader::kLineStart) << "the first piece of a line";
+        }
+        line += piece;
+        if (!ended) continue;
+        lines.push_back(std::to_string(reader.lineNumber()) + ":" + line);
+        EXPECT_EQ(reader.fullLength(), line.size());
+        line.clear();
+      }
+      const std::string how = "reads of " + std::to_string(limit) + (held ? ", held" : "");
+      EXPECT_EQ(lines, c.lines) << how;
+      EXPECT_EQ(status, c.last) << how;
+      if (status == LineReader::Status::Binary) {
+        EXPECT_EQ(reader.notText(), c.notText) << how;
+        EXPECT_EQ(reader.lineNumber(), c.binaryLine) << how;
+      }
+    }
+  }
+}
+
+const std::string kLongLine(70000, 'g');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PiecesReading,
+    ::testing::Values(PiecesCase{"LineEndsOfEveryKind",
+                                 "a\r\nb\rc\n\nd",
+                                 {"1:a", "2:b", "3:c", "4:", "5:d"},
+                                 LineReader::Status::EndOfData},
+                      PiecesCase{"CrOnlyLinesLongerThanTheLineStart",
+                                 std::string(100, 'a') + "\r" + std::string(100, 'b') + "\r",
+                                 {"1:" + std::string(100, 'a'), "2:" + std::string(100, 'b')},
+                                 LineReader::Status::EndOfData},
+                      PiecesCase{"ALineOfAnyLength",
+                                 "x\n" + kLongLine + "\ny",
+                                 {"1:x", "2:" + kLongLine, "3:y"},
+                                 LineReader::Status::EndOfData},
+                      PiecesCase{"CtrlZTheLastByteEndsTheText",
+                                 "ab\ncd\x1a",
+                                 {"1:ab", "2:cd"},
+                                 LineReader::Status::EndOfData},
+                      PiecesCase{"CtrlZTheLastByteAfterALineEnd",
+                                 "ab\r\n\x1a",
+                                 {"1:ab"},
+                                 LineReader::Status::EndOfData},
+                      PiecesCase{"CtrlZBeforeTheEndIsBinary",
+                                 "ab\n" + std::string(80, 'c') + "\x1a\n",
+                                 {"1:ab"},
+                                 LineReader::Status::Binary,
+                                 LineReader::NotText::CtrlZ,
+                                 2},
+                      PiecesCase{"CtrlZStartingALine",
+                                 "ab\n\x1a"
+                                 "cd",
+                                 {"1:ab"},
+                                 LineReader::Status::Binary,
+                                 LineReader::NotText::CtrlZ,
+                                 2},
+                      PiecesCase{"NulByte",
+                                 std::string("ab\ncd\n\0", 7),
+                                 {"1:ab", "2:cd"},
+                                 LineReader::Status::Binary,
+                                 LineReader::NotText::NulByte,
+                                 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
