@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compression/input_kind.h"
 #include "enzcat/sources/map_enzymes.h"
 #include "enzcat/writers/map_tsv.h"
 #include "fuzz/fuzz_require.h"
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parts.size() > 2) files.SetFile("e.sup", parts[2]);
   const bool text = size / 4 % 4 == 0;
   std::vector<std::string> arguments = {"--format", text ? "text" : "tsv"};
-  const bool rebase = enzcat::LooksLikeRebase(parts[0]);
+  const InputKind kind = FormatOfText(parts[0]).kind;
+  const bool rebase = kind == InputKind::Withrefm || kind == InputKind::EmbossPattern;
   if (parts.size() > 1 && !rebase) arguments.insert(arguments.end(), {"--rebase", "e.ref"});
   // A catalogue alone has no suppliers to choose by.
   const std::size_t options = size % (rebase || parts.size() > 1 ? 4 : 2);
