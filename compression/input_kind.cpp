@@ -71,16 +71,29 @@ bool IsNameLine(std::string_view line) {
 }
 
 // A catalogue line as its layout means it: a name from column 1, blanks (at least two, unless
-// the name fills 23 columns) to column 24, and a site's letter or slash at column 25.
+// the name fills 23 columns) to column 24, and from column 25 a site of letters and a slash.
 bool IsCatalogueLine(std::string_view line) {
   if (line.size() <= kNameField || IsBlank(line[0]) || line[kNameField - 1] != ' ') return false;
-  if (!IsLetter(line[kNameField]) && line[kNameField] != '/') return false;
+  // The site: letters and a slash, up to the line's end (an alignment's gaps, a value with dots
+  // or digits are no site).
+  const std::string_view site = Trimmed(line.substr(kNameField));
+  if (site.empty() ||
+      !std::all_of(site.begin(), site.end(), [](char c) { return IsLetter(c) || c == '/'; })) {
+    return false;
+  }
   const std::string_view name = line.substr(0, line.find_last_not_of(' ', kNameField - 1) + 1);
   return name.size() == kNameField - 1 || name.size() <= kNameField - 2;
 }
 
+// Digits, with a minus sign before them or not.
+bool IsWholeNumber(std::string_view field) {
+  if (field.starts_with('-')) field.remove_prefix(1);
+  return !field.empty() && std::all_of(field.begin(), field.end(), IsDigit);
+}
+
 // A line of EMBOSS's pattern file, as far as its shape goes: a name, a pattern in IUPAC's
-// letters (or "?"), then more fields (its reader judges them).
+// letters (or "?"), then the pattern's length and more (its reader judges them), so that a script
+// or a report whose first line has words ("Run a set of tests") is not taken for one.
 bool IsPatternLine(std::string_view line) {
   int fields = 0;
   for (std::size_t at = 0; at < line.size();) {
@@ -88,18 +101,20 @@ bool IsPatternLine(std::string_view line) {
     if (start == std::string_view::npos) break;
     const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
     const std::string_view field = line.substr(start, end - start);
-    if (++fields == 2 && field != "?" && !std::all_of(field.begin(), field.end(), IsBaseLetter)) {
+    ++fields;
+    if (fields == 2 && field != "?" && !std::all_of(field.begin(), field.end(), IsBaseLetter)) {
       return false;
     }
+    if (fields == 3 && !IsWholeNumber(field)) return false;
     at = end;
   }
   return fields >= 3;
 }
 
-// A line of EMBOSS's supplier file: a letter, blanks, the supplier's name.
+// A line of EMBOSS's supplier file: a capital letter, blanks, the supplier's name.
 bool IsSupplierLine(std::string_view line) {
   const std::string_view text = Trimmed(line);
-  return text.size() > 2 && IsLetter(text[0]) && IsBlank(text[1]);
+  return text.size() > 2 && text[0] >= 'A' && text[0] <= 'Z' && IsBlank(text[1]);
 }
 
 // One of REBASE's tagged lines of a withrefm file, "<1>" to "<8>".
@@ -117,6 +132,10 @@ struct LineSurvey {
   bool firstIsPattern = false;  // the first line after the comments looks like a pattern line
   bool namesRebase = false;     // a comment before it names REBASE or EMBOSS
   bool referenceEnd = false;    // a line is "//"
+  long entryLines = 0;          // lines from the first that is neither blank nor a comment
+  bool referenceCount = false;  // the seventh line after the comments is a number alone: the
+                                // count of references that closes the first entry of EMBOSS's
+                                // reference file (a "//" alone ends records of other layouts too)
   bool allSuppliers = true;     // every line after the comments is a supplier line
   bool allPlain = true;         // every byte is a plain file's
   bool allBaseLetters = true;   // every letter is a base's
@@ -144,8 +163,14 @@ void Survey(std::string_view line, LineSurvey& survey) {
     run = IsLetter(c) ? run + 1 : 0;
     survey.longRun = survey.longRun || run > kNameField;
   }
+  // Lines from the first that is neither blank nor a comment, blank ones too: a reference
+  // entry's fields may be empty.
+  if (survey.entryLines > 0 || (!comment && !text.empty())) {
+    if (++survey.entryLines == 7) survey.referenceCount = IsWholeNumber(text);
+  }
   if (text.empty() || comment) return;
-  if (survey.dataLines++ == 0) survey.firstIsPattern = IsPatternLine(text);
+  if (survey.dataLines == 0) survey.firstIsPattern = IsPatternLine(text);
+  ++survey.dataLines;
   survey.allSuppliers = survey.allSuppliers && IsSupplierLine(text);
   survey.allNames = survey.allNames && IsNameLine(text);
 }
@@ -157,7 +182,7 @@ InputKind KindOfLines(const LineSurvey& survey) {
   if (survey.commentsFirst && survey.dataLines == 0) return InputKind::Text;
   if (survey.commentsFirst) {
     if (survey.firstIsPattern) return InputKind::EmbossPattern;
-    if (survey.referenceEnd) return InputKind::EmbossReference;
+    if (survey.referenceEnd && survey.referenceCount) return InputKind::EmbossReference;
     if (survey.allSuppliers) return InputKind::EmbossSuppliers;
   }
   // Most lines a catalogue's: a flawed catalogue is still one, a text with a line of that shape

@@ -69,8 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"EmbossPattern", "# REBASE patterns\n#\nAciI\tCCGC\t4\t2\t0\t1\t3\t0\t0\n",
                  InputKind::EmbossPattern},
         // A pattern line its reader refuses at its line, not taken for another layout.
-        KindCase{"EmbossPatternOfABrokenLine", "# patterns\nEcoRI GAATTC six\n",
+        KindCase{"EmbossPatternOfABrokenLine",
+                 "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\nBamHI GGATCC six\n",
                  InputKind::EmbossPattern},
+        // Words after comments are no pattern, nor records ended by "//", nor lines that begin
+        // with a small letter and a blank: a script, HMMER's report, a MAF file.
+        KindCase{"ScriptOfWords", "#!/usr/bin/env python\nRun a set of tests\n", InputKind::Text},
+        KindCase{"ReportOfRecords", "# hmmscan\nQuery: x\nScores\n//\n", InputKind::Text},
+        KindCase{"ValuesInColumns",
+                 "_entry.id               mmcif_pdbx.dic\n_entry.name             x.y z\n",
+                 InputKind::Text},
+        KindCase{"AlignmentOfLetterLines", "##maf version=1\na score=1\ns mm9.chr10 3 C\n",
+                 InputKind::Text},
         KindCase{"EmbossHeaderOverOtherLines", "# REBASE, for EMBOSS\n<html>\n",
                  InputKind::EmbossPattern},
         KindCase{"EmbossReference", "# REBASE references\nAciI\n\n\n\n\nNR\n0\n//\n",

@@ -300,8 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
             "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\nBamHI\tGGATCC\t6\t2\t0\t1\t5\t0\t1",
             "embossre.enz:3: not an EMBOSS pattern file as expected: the last line has no "
             "line end: the file is cut short; nothing written"},
-        BrokenCase{"ALineOfAnotherForm", "# patterns\nEcoRI GAATTC six\n",
-                   "embossre.enz:2: not an EMBOSS pattern file as expected: not a line of "
+        BrokenCase{"ALineOfAnotherForm",
+                   "# patterns\nEcoRI\tGAATTC\t6\t2\t0\t1\t5\t0\t0\nBamHI GGATCC six\n",
+                   "embossre.enz:3: not an EMBOSS pattern file as expected: not a line of "
                    "EMBOSS's pattern file"},
         BrokenCase{"OddNumberOfCuts", "# patterns\nEcoRI\tGAATTC\t6\t3\t0\t1\t5\t0\t0\n",
                    "embossre.enz:2: not an EMBOSS pattern file"},
