@@ -26,17 +26,6 @@ void ForEachLine(std::string_view text, Visit visit) {
   }
 }
 
-// The 1-based number of the line `offset` stands on, lines ending at LF, CR LF or a CR alone.
-long LineAt(std::string_view text, std::size_t offset) {
-  long line = 1;
-  for (std::size_t k = 0; k < offset; ++k) {
-    if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
-      ++line;
-    }
-  }
-  return line;
-}
-
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -220,6 +209,16 @@ InputKind KindOf(std::string_view text, bool& namesToo) {
 }
 
 }  // namespace
+
+long LineAt(std::string_view text, std::size_t offset) {
+  long line = 1;
+  for (std::size_t k = 0; k < offset; ++k) {
+    if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
+}
 
 InputFormat FormatOfText(std::string_view start) {
   InputFormat format;

@@ -47,6 +47,10 @@ struct InputFormat {
 // what follows without a word.
 InputFormat FormatOfText(std::string_view start);
 
+// The 1-based number of the line `offset` of `text` stands on, lines ending at LF, CR LF or a CR
+// alone.
+long LineAt(std::string_view text, std::size_t offset);
+
 // "a GenBank file", "REBASE's withrefm file", "a names list", ...: what an input is, for the
 // words that refuse it.
 std::string_view KindName(InputKind kind);

@@ -12,17 +12,6 @@ namespace {
 // The lines of a sequence file are read this much at a time: a genome may be one line.
 constexpr std::size_t kSequenceBuffer = 262144;
 
-// The 1-based number of the line `offset` stands on, lines ending at LF, CR LF or a CR alone.
-long LineAt(std::string_view text, std::size_t offset) {
-  long line = 1;
-  for (std::size_t k = 0; k < offset; ++k) {
-    if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
-      ++line;
-    }
-  }
-  return line;
-}
-
 // Why a file whose text before its first Ctrl-Z is blank is no sequence file: it is empty when
 // the Ctrl-Z is its last byte (or there is none), binary data when more follows.
 std::string EmptyFileProblem(std::string_view start) {

@@ -33,17 +33,6 @@ std::string TextOf(const std::string& file, Compression& compression) {
   }
 }
 
-// Bases that do not compress away, so that a cut in the compressed file falls inside its data.
-std::string Scattered(std::size_t size) {
-  std::string bases(size, 'A');
-  unsigned state = 12345;
-  for (char& base : bases) {
-    state = state * 1103515245 + 12345;
-    base = "ACGT"[(state >> 16) & 3];
-  }
-  return bases;
-}
-
 struct Compressor {
   const char* name;
   Compression compression;
@@ -54,7 +43,7 @@ class EveryCompression : public ::testing::TestWithParam<Compressor> {};
 
 TEST_P(EveryCompression, ReadsTheTextAsItsToolWouldGiveIt) {
   const Compressor& c = GetParam();
-  const std::string text = ">two\n" + Scattered(20000) + "\n";
+  const std::string text = ">two\n" + testing::ScatteredBases(20000) + "\n";
   const std::string whole = c.compress(text);
   struct Case {
     const char* what;

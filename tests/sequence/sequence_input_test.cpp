@@ -1,9 +1,7 @@
 // The sequence readers, one table a layout: each row a small file and what reading it gives,
 // record by record (name, topology, bases), or the message of a record refused or of the
 // reading stopped.
-#include <bzlib.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <string>
@@ -359,51 +357,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "plain bases)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// `text` gzip-compressed.
-std::string Gzipped(const std::string& text) {
-  z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, text.size()) + 64, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-// `text` bzip2-compressed.
-std::string Bzipped(const std::string& text) {
-  std::string out(text.size() + text.size() / 100 + 700, '\0');
-  auto size = static_cast<unsigned>(out.size());
-  BZ2_bzBuffToBuffCompress(out.data(), &size, const_cast<char*>(text.data()),
-                           static_cast<unsigned>(text.size()), 9, 0, 0);
-  out.resize(size);
-  return out;
-}
-
-// Bases that do not compress away, so that a cut in the compressed file falls where it is put.
-std::string Scattered(std::size_t size) {
-  std::string bases(size, 'A');
-  unsigned state = 12345;
-  for (char& base : bases) {
-    state = state * 1103515245 + 12345;
-    base = "ACGT"[(state >> 16) & 3];
-  }
-  return bases;
-}
-
-const std::string kScattered = Scattered(20000);
+const std::string kScattered = testing::ScatteredBases(20000);
 const std::string kTwoRecords = ">one\nGAATTC\n>two\n" + kScattered + "\n";
-const std::string kTwoRecordsGzipped = Gzipped(kTwoRecords);
+const std::string kTwoRecordsGzipped = testing::GzipText(kTwoRecords);
 
 INSTANTIATE_TEST_SUITE_P(
     Compressed, Reading,
     ::testing::Values(
         ReadCase{"Gzip", kTwoRecordsGzipped, "one GAATTC\ntwo " + kScattered + "\n"},
-        ReadCase{"GzipMembersJoined", Gzipped(">a\nAC") + Gzipped("GT\n"), "a ACGT\n"},
+        ReadCase{"GzipMembersJoined", testing::GzipText(">a\nAC") + testing::GzipText("GT\n"),
+                 "a ACGT\n"},
         ReadCase{"GzipPaddedWithZeros", kTwoRecordsGzipped + std::string(512, '\0'),
                  "one GAATTC\ntwo " + kScattered + "\n"},
         // The record the cut falls in gives nothing; the one before it stands.
@@ -412,12 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"GzipWithGarbageAfterIt", kTwoRecordsGzipped + "garbage",
                  "one GAATTC\nfailed: the gzip file is damaged\n"},
         // The text's rules hold for the text a compressed file holds.
-        ReadCase{"GzipCtrlZInside", Gzipped(">a\nAC\x1aGT\n"),
+        ReadCase{"GzipCtrlZInside", testing::GzipText(">a\nAC\x1aGT\n"),
                  "unread: line 2: binary data (Ctrl-Z before the end): not a sequence file\n"},
-        ReadCase{"GzipCtrlZLast", Gzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
-        ReadCase{"Bzip2CtrlZInside", Bzipped(">a\nACGT\n\x1a\n>b\nGT\n"),
+        ReadCase{"GzipCtrlZLast", testing::GzipText(">a\nACGT\n\x1a"), "a ACGT\n"},
+        ReadCase{"Bzip2CtrlZInside", testing::Bzip2Text(">a\nACGT\n\x1a\n>b\nGT\n"),
                  "unread: line 3: binary data (Ctrl-Z before the end): not a sequence file\n"},
-        ReadCase{"Bzip2CtrlZLast", Bzipped(">a\nACGT\n\x1a"), "a ACGT\n"},
+        ReadCase{"Bzip2CtrlZLast", testing::Bzip2Text(">a\nACGT\n\x1a"), "a ACGT\n"},
         ReadCase{"Bzip2", testing::ReadFile(ENZSPLIT_FIXTURES "/sequences/editor.gb.bz2"),
                  "pTiny circular "
                  "aattcaaaaa"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The text of a test compressed as each compression's own library writes it, for the readers'
-// tables of compressed inputs.
+// tables of compressed inputs, and bases for them.
 #include <bzlib.h>
 #include <lzma.h>
 #include <zlib.h>
@@ -10,6 +10,17 @@
 #include <string>
 
 namespace enzsplit::testing {
+
+// Bases that do not compress away, so that a cut in the compressed file falls inside its data.
+inline std::string ScatteredBases(std::size_t size) {
+  std::string bases(size, 'A');
+  unsigned state = 12345;
+  for (char& base : bases) {
+    state = state * 1103515245 + 12345;
+    base = "ACGT"[(state >> 16) & 3];
+  }
+  return bases;
+}
 
 inline std::string GzipText(const std::string& text) {
   z_stream stream{};
