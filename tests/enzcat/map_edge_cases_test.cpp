@@ -13,38 +13,10 @@
 namespace enzsplit::enzcat {
 namespace {
 
-constexpr const char* kHeader = "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n";
-
-// The TSV lines of enzyme Enz in sequence s: each of `breaks` ("site_start\tstrand\t...\n")
-// with the two columns before it.
-std::string EnzLines(const std::string& breaks) {
-  std::string lines;
-  for (std::size_t start = 0; start < breaks.size();) {
-    const std::size_t end = breaks.find('\n', start);
-    lines += "s\tEnz\t" + breaks.substr(start, end - start + 1);
-    start = end + 1;
-  }
-  return lines;
-}
-
-struct EdgeHitCase {
-  const char* name;
-  std::string site;      // the catalogue's site as it writes it, or REBASE's (rebase)
-  std::string sequence;  // a FASTA record's bases
-  bool circular;
-  std::string breaks;  // the TSV lines after the header, sequence and enzyme left out
-  bool rebase = false;
-};
-
-class EdgeHits : public Map, public ::testing::WithParamInterface<EdgeHitCase> {};
+class EdgeHits : public Map, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(EdgeHits, AreFoundOnceAndCutWhereTheirSitesSay) {
-  const EdgeHitCase& c = GetParam();
-  files_.SetFile("lab.enz", c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
-  files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
-  EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}), 0)
-      << Err();
-  EXPECT_EQ(Out(), kHeader + EnzLines(c.breaks));
+  ExpectBreaks(GetParam());
 }
 
 // Each line: site_start, strand, cut (top strand), bottom_cut, ends.
@@ -53,43 +25,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An overhang of the sequence's own bases (N in the site) read round the origin: from
         // its first base, and from the base before it.
-        EdgeHitCase{"OverhangFromTheOrigin", "G/GNCC", "GACCTTTTTTG", true,
-                    "11\t+\t11\t3\t5'GAC\n"},
-        EdgeHitCase{"OverhangAcrossTheOrigin", "G/GNCC", "ACCTTTTTGG", true, "9\t+\t9\t2\t5'GAC\n"},
+        HitCase{"OverhangFromTheOrigin", "G/GNCC", "GACCTTTTTTG", true, "11\t+\t11\t3\t5'GAC\n"},
+        HitCase{"OverhangAcrossTheOrigin", "G/GNCC", "ACCTTTTTGG", true, "9\t+\t9\t2\t5'GAC\n"},
         // A 3' overhang is read from the bottom strand's cut.
-        EdgeHitCase{"ThreePrimeOverhangAcrossTheOrigin", "GCCNNNN/NGGC", "TCAGGCTTTTTGCCAG", true,
-                    "12\t+\t2\t15\t3'GTC\n"},
+        HitCase{"ThreePrimeOverhangAcrossTheOrigin", "GCCNNNN/NGGC", "TCAGGCTTTTTGCCAG", true,
+                "12\t+\t2\t15\t3'GTC\n"},
         // Cuts on both sides with overhangs of two and three bases: the first hit's right break
         // and the second's left one share their top cut, not their bottom one, and are two.
-        EdgeHitCase{"BreaksSharingTheirTopCut", "(2/4)GAC(4/1)", "AAAAAGACAAAAAAGACAAAAAAAAA",
-                    false,
-                    "6\t+\t3\t1\t3'AA\n6\t+\t12\t9\t3'AAA\n15\t+\t12\t10\t3'AA\n"
-                    "15\t+\t21\t18\t3'AAA\n",
-                    true},
+        HitCase{"BreaksSharingTheirTopCut", "(2/4)GAC(4/1)", "AAAAAGACAAAAAAGACAAAAAAAAA", false,
+                "6\t+\t3\t1\t3'AA\n6\t+\t12\t9\t3'AAA\n15\t+\t12\t10\t3'AA\n"
+                "15\t+\t21\t18\t3'AAA\n",
+                true},
         // A site whose most specific eight bases lie inside it (the S before them stands for two
         // bases) is checked letter by letter from its first: it may run across the origin of a
         // circle, never over the end of a linear sequence onto its start, and it may end at the
         // last base. At base 1 of a circle, it is found again past the origin: listed once.
-        EdgeHitCase{"KeyedInsideAcrossTheOrigin", "SGATTACAGNNNS", "AGAAAAACGATTACAGAA", true,
-                    "8\t+\t-\t-\t-\n", true},
-        EdgeHitCase{"KeyedInsideNotOverALinearEnd", "SGATTACAGNNNS", "AGAAAAACGATTACAGAA", false,
-                    "", true},
-        EdgeHitCase{"KeyedInsideEndingAtTheLastBase", "SGATTACAGNNNS", "AAAAACGATTACAGAAAG", false,
-                    "6\t+\t-\t-\t-\n", true},
-        EdgeHitCase{"KeyedInsideAtTheFirstBaseOfACircle", "SGATTACAGNNNS", "CGATTACAGAAAGTTTTT",
-                    true, "1\t+\t-\t-\t-\n", true},
+        HitCase{"KeyedInsideAcrossTheOrigin", "SGATTACAGNNNS", "AGAAAAACGATTACAGAA", true,
+                "8\t+\t-\t-\t-\n", true},
+        HitCase{"KeyedInsideNotOverALinearEnd", "SGATTACAGNNNS", "AGAAAAACGATTACAGAA", false, "",
+                true},
+        HitCase{"KeyedInsideEndingAtTheLastBase", "SGATTACAGNNNS", "AAAAACGATTACAGAAAG", false,
+                "6\t+\t-\t-\t-\n", true},
+        HitCase{"KeyedInsideAtTheFirstBaseOfACircle", "SGATTACAGNNNS", "CGATTACAGAAAGTTTTT", true,
+                "1\t+\t-\t-\t-\n", true},
         // Hits of both strands that make one break in a circle, at one place (GdiII) and
         // facing each other across the origin (BsaI), their starts far apart: one line, the
         // first hit's.
-        EdgeHitCase{"BothStrandsOneBreakInACircle", "C/GGCCP", "ACGGCCGA", true,
-                    "2\t+\t2\t6\t5'GGCC\n"},
-        EdgeHitCase{"TwoSitesOneBreakAcrossTheOrigin", "GGTCTC(1/5)",
-                    "AAAGAGACCA" + std::string(21, 'A') + "GGTCTCAAA", true,
-                    "4\t-\t38\t2\t5'AAAA\n", true},
+        HitCase{"BothStrandsOneBreakInACircle", "C/GGCCP", "ACGGCCGA", true,
+                "2\t+\t2\t6\t5'GGCC\n"},
+        HitCase{"TwoSitesOneBreakAcrossTheOrigin", "GGTCTC(1/5)",
+                "AAAGAGACCA" + std::string(21, 'A') + "GGTCTCAAA", true, "4\t-\t38\t2\t5'AAAA\n",
+                true},
         // Both strands at one start, the bottom one's found first (its key is its first eight
         // bases, the top one's its last three): the top strand's line comes first.
-        EdgeHitCase{"BothStrandsAtOneStartTopFirst", "NNNNNNNNCGGCCR", "ACGGCCGAACGGCCGA", false,
-                    "2\t+\t-\t-\t-\n2\t-\t-\t-\t-\n", true}),
+        HitCase{"BothStrandsAtOneStartTopFirst", "NNNNNNNNCGGCCR", "ACGGCCGAACGGCCGA", false,
+                "2\t+\t-\t-\t-\n2\t-\t-\t-\t-\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A long site at base 1 of a circle is found again past the origin when a longer site makes the

@@ -32,11 +32,47 @@ inline std::string Withrefm(const std::string& records) {
          records;
 }
 
+// The TSV's first line.
+inline constexpr const char* kHeader =
+    "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n";
+
+// The TSV lines of enzyme Enz in sequence s: each of `breaks` ("site_start\tstrand\t...\n")
+// with the two columns before it.
+inline std::string EnzLines(const std::string& breaks) {
+  std::string lines;
+  for (std::size_t start = 0; start < breaks.size();) {
+    const std::size_t end = breaks.find('\n', start);
+    lines += "s\tEnz\t" + breaks.substr(start, end - start + 1);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// One enzyme Enz of `site` on one FASTA record s, and its breaks in the TSV.
+struct HitCase {
+  const char* name;
+  std::string site;      // the catalogue's site as it writes it, or REBASE's (rebase)
+  std::string sequence;  // a FASTA record's bases
+  bool circular;
+  std::string breaks;  // the TSV lines after the header, sequence and enzyme left out
+  bool rebase = false;
+};
+
 class Map : public CommandTest {
  protected:
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "map");
     return RunEnzcat(Io(), arguments);
+  }
+  // Maps the case's enzyme on its record and expects its breaks.
+  void ExpectBreaks(const HitCase& c) {
+    files_.SetFile("lab.enz",
+                   c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
+    files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
+    EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}),
+              0)
+        << Err();
+    EXPECT_EQ(Out(), kHeader + EnzLines(c.breaks));
   }
   void SetFixture(const std::string& name) {
     files_.SetFile(name, testing::ReadFile(std::string(ENZSPLIT_FIXTURES "/sequences/") + name));

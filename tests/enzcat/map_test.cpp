@@ -16,8 +16,6 @@
 namespace enzsplit::enzcat {
 namespace {
 
-constexpr const char* kHeader = "sequence\tenzyme\tsite_start\tstrand\tcut\tbottom_cut\tends\n";
-
 // EcoRI's TSV line for a site at `start`: cut after start on the top strand, after start + 4 on
 // the bottom, leaving AATT.
 std::string EcoRI(const std::string& sequence, std::size_t start, std::size_t bottom = 0) {
@@ -26,31 +24,10 @@ std::string EcoRI(const std::string& sequence, std::size_t start, std::size_t bo
          std::to_string(bottom == 0 ? start + 4 : bottom) + "\t5'AATT\n";
 }
 
-struct HitCase {
-  const char* name;
-  std::string site;      // the catalogue's site as it writes it, or REBASE's (rebase)
-  std::string sequence;  // a FASTA record's bases
-  bool circular;
-  std::string breaks;  // the TSV lines after the header, sequence and enzyme left out
-  bool rebase = false;
-};
-
 class Hits : public Map, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(Hits, BreakWhereTheirSitesSayOnBothStrands) {
-  const HitCase& c = GetParam();
-  files_.SetFile("lab.enz", c.rebase ? Withrefm(RebaseEnzyme("Enz", c.site)) : Line("Enz", c.site));
-  files_.SetFile("s.fa", ">s\n" + c.sequence + "\n");
-  EXPECT_EQ(Run({"--format", "tsv", c.circular ? "--circular" : "--linear", "lab.enz", "s.fa"}), 0)
-      << Err();
-  std::string expected = kHeader;
-  std::size_t start = 0;
-  while (start < c.breaks.size()) {
-    const std::size_t end = c.breaks.find('\n', start);
-    expected += "s\tEnz\t" + c.breaks.substr(start, end - start + 1);
-    start = end + 1;
-  }
-  EXPECT_EQ(Out(), expected);
+  ExpectBreaks(GetParam());
 }
 
 // Each line: site_start, strand, cut (top strand), bottom_cut, ends.
