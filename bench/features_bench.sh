@@ -42,16 +42,7 @@ record() {
   }' | gzip -1 >"$2"
 }
 
-# The median of five runs of a command, in seconds, its output to /dev/null.
-median() {
-  local times=() k start
-  for k in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    times+=($(( $(date +%s%N) - start )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p | awk '{ printf "%.3f", $1 / 1e9 }'
-}
+. "$(dirname "$0")/timing.sh"
 
 echo "enzcat map on 1 Mb GenBank records of many features ($(grep -c '' "$catalogue") enzymes):"
 for count in 20,000 80,000 100,000 2,000,000; do

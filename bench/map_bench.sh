@@ -36,16 +36,7 @@ genome 1000000 1mb.fa
 genome 20000000 20mb.fa
 genome 100000000 100mb.fa
 
-# The median of five runs of a command, in seconds, its output to /dev/null.
-median() {
-  local times=() k start
-  for k in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    times+=($(( $(date +%s%N) - start )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p | awk '{ printf "%.3f", $1 / 1e9 }'
-}
+. "$(dirname "$0")/timing.sh"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 echo "enzcat map, $(grep -c '' "$catalogue")-entry catalogue ($catalogue):"
