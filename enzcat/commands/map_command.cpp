@@ -86,18 +86,18 @@ std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circu
   return {};
 }
 
-// Whether the search found hits it did not keep, past its budget.
+// Whether the search found hits it did not keep, past the `hitsHeld` it holds at most.
 bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits) {
   return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
     return !hits[searched].more && hits[searched].found > hits[searched].size();
   });
 }
 
-// Writes the TSV of every break of a record whose hits are more than `held`: the enzymes in
-// their order, as many at a time as `held` holds by the hits counted (at least one), each
+// Writes the TSV of every break of a record whose hits are more than `hitsHeld`: the enzymes in
+// their order, as many at a time as `hitsHeld` holds by the hits counted (at least one), each
 // group's sites searched again. A group's lists are let go before the next.
 void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
-                         std::size_t cap, std::size_t held, const MapEnzymes& enzymes,
+                         std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
                          const SiteSearch& search, std::vector<EnzymeHits>& hits,
                          std::vector<std::uint32_t>& withHits, MapResults& results,
                          BreaksTsv& breaksTsv) {
@@ -119,7 +119,7 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
         const std::uint32_t searched = search.SearchedAs(site);
         if (!only[searched]) more += found[searched];
       }
-      if (end > first && taken + more > held) break;
+      if (end > first && taken + more > hitsHeld) break;
       for (const std::uint32_t site : enzymes.enzymes[end].sites) {
         const std::uint32_t searched = search.SearchedAs(site);
         if (!only[searched]) {
@@ -135,7 +135,7 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
       continue;
     }
     search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
-    results.Take(hits, withHits, record.bases, circular, false);
+    results.FillFromHits(hits, withHits, record.bases, circular, false);
     breaksTsv.Write(out, record, results, {}, first, end);
     release();
     first = end;
@@ -312,11 +312,11 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         continue;
       }
       // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
-      // written together: past its budget, the search is made again for as many at a time as
-      // the budget holds.
+      // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
+      // time as `hitsHeld` holds.
       const bool allBreaks = options.tsv && !needBreaks;
-      const std::size_t others = search.Find(record.bases, circular, cap, hits, withHits,
-                                             allBreaks ? options.hitsHeld : SIZE_MAX);
+      const std::size_t ambiguousBases = search.Find(record.bases, circular, cap, hits, withHits,
+                                                     allBreaks ? options.hitsHeld : SIZE_MAX);
       if (allBreaks && HitsLeftOut(hits, withHits)) {
         if (!headerWritten) out.Write(kBreaksHeader);
         headerWritten = true;
@@ -325,7 +325,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
         if (out.failed()) break;
         continue;
       }
-      results.Take(hits, withHits, record.bases, circular, needBreaks);
+      results.FillFromHits(hits, withHits, record.bases, circular, needBreaks);
       if (options.svg) {
         featuresLeft -= record.features.size();
         if (record.featuresPassed > 0) TellFeaturesPassed(io, path, record);
@@ -352,7 +352,7 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
           breaksTsv.Write(out, record, results, options.filter);
         }
       } else {
-        report.Write(out, record, others, results);
+        report.Write(out, record, ambiguousBases, results);
       }
       if (out.failed()) break;
     }
