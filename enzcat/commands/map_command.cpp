@@ -597,103 +597,151 @@ std::optional<std::pair<std::size_t, std::size_t>> Region(std::string_view text)
   return std::pair{first, last};
 }
 
-}  // namespace
+// What an option leaves the command to do: nothing when it is taken, else the command ends with
+// this exit status (--help's, or a usage error's).
+using OptionEnd = std::optional<int>;
 
-int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
-  CommandOptions parsed("map", arguments, kMapOptions);
-  MapOptions options;
+// --cuts, --within, --fragments, --picture and --digest: what is shown of each enzyme.
+OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
+                         MapOptions& options) {
+  switch (code) {
+    case kCuts:
+      if (options.filter.cuts) return UsageError(io, "map", "--cuts given twice");
+      options.filter.cuts = CutsRange(value);
+      if (!options.filter.cuts) {
+        return UsageError(io, "map", "--cuts takes a number or MIN-MAX, not '" + value + "'");
+      }
+      break;
+    case kWithin:
+      if (options.filter.within) return UsageError(io, "map", "--within given twice");
+      options.filter.within = Region(value);
+      if (!options.filter.within) {
+        return UsageError(io, "map",
+                          "--within takes two base numbers A-B from 1, not '" + value + "'");
+      }
+      break;
+    case kFragments:
+      options.fragments = true;
+      break;
+    case kPicture:
+      options.picture = true;
+      break;
+    case kDigest: {
+      std::vector<std::string>& names = options.digests.emplace_back();
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string name = value.substr(start, comma - start);
+        if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
+        names.push_back(name);
+        start = comma + 1;
+      }
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+// --rebase, --commercial, --supplier and --reference: which enzymes, and where from.
+OptionEnd TakeEnzymeOption(const CommandIo& io, int code, const std::string& value,
+                           EnzymeChoice& enzymes) {
+  switch (code) {
+    case kRebase:
+      if (value.empty()) return UsageError(io, "map", "--rebase needs a file name");
+      if (!enzymes.rebase.empty()) return UsageError(io, "map", "--rebase given twice");
+      enzymes.rebase = value;
+      break;
+    case kCommercial:
+      if (enzymes.commercialOnly) return UsageError(io, "map", "--commercial given twice");
+      enzymes.commercialOnly = true;
+      break;
+    case kSupplier:
+      if (value.empty()) return UsageError(io, "map", "--supplier needs supplier letters");
+      if (!enzymes.suppliers.empty()) {
+        return UsageError(io, "map", "--supplier given twice (give all letters at once)");
+      }
+      enzymes.suppliers = value;
+      break;
+    case kReference:
+      if (value.empty()) return UsageError(io, "map", "--reference needs a file name");
+      if (!enzymes.reference.empty()) return UsageError(io, "map", "--reference given twice");
+      enzymes.reference = value;
+      break;
+  }
+  return std::nullopt;
+}
+
+// --format, -o, --circular and --linear: what is written where, and how sequences are read.
+OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& value,
+                           bool& formatGiven, MapOptions& options) {
+  switch (code) {
+    case kFormat:
+      if (formatGiven) return UsageError(io, "map", "--format given twice");
+      formatGiven = true;
+      if (value != "tsv" && value != "text" && value != "svg") {
+        return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+      }
+      options.tsv = value == "tsv";
+      options.svg = value == "svg";
+      break;
+    case kOutput:
+      if (value.empty()) return UsageError(io, "map", "-o needs a file name");
+      if (options.output) return UsageError(io, "map", "-o given twice");
+      options.output = value;
+      break;
+    case kCircular:
+    case kLinear: {
+      const auto topology =
+          code == kCircular ? MapOptions::Topology::Circular : MapOptions::Topology::Linear;
+      if (options.topology != MapOptions::Topology::AsTheFileSays) {
+        return UsageError(io, "map", "--circular and --linear: one of them, once");
+      }
+      options.topology = topology;
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+// Every option of the command line into `options`, each at most once.
+OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions& options) {
   bool formatGiven = false;
   std::string value;
   while (const auto code = parsed.Next(value)) {
+    OptionEnd end;
     switch (*code) {
       case kHelp:
         return Help(io, HelpText(kMapHelp));
       case kCuts:
-        if (options.filter.cuts) return UsageError(io, "map", "--cuts given twice");
-        options.filter.cuts = CutsRange(value);
-        if (!options.filter.cuts) {
-          return UsageError(io, "map", "--cuts takes a number or MIN-MAX, not '" + value + "'");
-        }
-        break;
       case kWithin:
-        if (options.filter.within) return UsageError(io, "map", "--within given twice");
-        options.filter.within = Region(value);
-        if (!options.filter.within) {
-          return UsageError(io, "map",
-                            "--within takes two base numbers A-B from 1, not '" + value + "'");
-        }
+      case kFragments:
+      case kPicture:
+      case kDigest:
+        end = TakeShowOption(io, *code, value, options);
         break;
       case kRebase:
-        if (value.empty()) return UsageError(io, "map", "--rebase needs a file name");
-        if (!options.enzymes.rebase.empty()) return UsageError(io, "map", "--rebase given twice");
-        options.enzymes.rebase = value;
-        break;
       case kCommercial:
-        if (options.enzymes.commercialOnly) {
-          return UsageError(io, "map", "--commercial given twice");
-        }
-        options.enzymes.commercialOnly = true;
-        break;
       case kSupplier:
-        if (value.empty()) return UsageError(io, "map", "--supplier needs supplier letters");
-        if (!options.enzymes.suppliers.empty()) {
-          return UsageError(io, "map", "--supplier given twice (give all letters at once)");
-        }
-        options.enzymes.suppliers = value;
-        break;
       case kReference:
-        if (value.empty()) return UsageError(io, "map", "--reference needs a file name");
-        if (!options.enzymes.reference.empty()) {
-          return UsageError(io, "map", "--reference given twice");
-        }
-        options.enzymes.reference = value;
+        end = TakeEnzymeOption(io, *code, value, options.enzymes);
         break;
-      case kFragments:
-        options.fragments = true;
-        break;
-      case kPicture:
-        options.picture = true;
-        break;
-      case kDigest: {
-        std::vector<std::string>& names = options.digests.emplace_back();
-        std::size_t start = 0;
-        while (start <= value.size()) {
-          const std::size_t comma = std::min(value.find(',', start), value.size());
-          const std::string name = value.substr(start, comma - start);
-          if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
-          names.push_back(name);
-          start = comma + 1;
-        }
-        break;
-      }
       case kFormat:
-        if (formatGiven) return UsageError(io, "map", "--format given twice");
-        formatGiven = true;
-        if (value != "tsv" && value != "text" && value != "svg") {
-          return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
-        }
-        options.tsv = value == "tsv";
-        options.svg = value == "svg";
-        break;
       case kOutput:
-        if (value.empty()) return UsageError(io, "map", "-o needs a file name");
-        if (options.output) return UsageError(io, "map", "-o given twice");
-        options.output = value;
-        break;
       case kCircular:
-      case kLinear: {
-        const auto topology =
-            *code == kCircular ? MapOptions::Topology::Circular : MapOptions::Topology::Linear;
-        if (options.topology != MapOptions::Topology::AsTheFileSays) {
-          return UsageError(io, "map", "--circular and --linear: one of them, once");
-        }
-        options.topology = topology;
+      case kLinear:
+        end = TakeOutputOption(io, *code, value, formatGiven, options);
         break;
-      }
     }
+    if (end) return end;
   }
   if (!parsed.problem().empty()) return UsageError(io, "map", parsed.problem());
-  std::vector<std::string> files = parsed.Operands();
+  return std::nullopt;
+}
+
+// The operands, ENZYMES then each SEQUENCE, into `options`, and the options that do not go
+// together, or with where the output goes, refused.
+OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& files,
+                           MapOptions& options) {
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
@@ -715,6 +763,16 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
     if (const int status = RefuseClosedOutput(io)) return status;
     if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions parsed("map", arguments, kMapOptions);
+  MapOptions options;
+  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return *end;
+  if (const OptionEnd end = CheckMapOperands(io, parsed.Operands(), options)) return *end;
   return RunMap(io, options);
 }
 
