@@ -86,18 +86,18 @@ std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circu
   return {};
 }
 
-// Whether the search found hits it did not keep, past its budget.
+// Whether the search found hits it did not keep, past the `hitsHeld` it holds at most.
 bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits) {
   return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
     return !hits[searched].more && hits[searched].found > hits[searched].size();
   });
 }
 
-// Writes the TSV of every break of a record whose hits are more than `held`: the enzymes in
-// their order, as many at a time as `held` holds by the hits counted (at least one), each
+// Writes the TSV of every break of a record whose hits are more than `hitsHeld`: the enzymes in
+// their order, as many at a time as `hitsHeld` holds by the hits counted (at least one), each
 // group's sites searched again. A group's lists are let go before the next.
 void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
-                         std::size_t cap, std::size_t held, const MapEnzymes& enzymes,
+                         std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
                          const SiteSearch& search, std::vector<EnzymeHits>& hits,
                          std::vector<std::uint32_t>& withHits, MapResults& results,
                          BreaksTsv& breaksTsv) {
@@ -119,7 +119,7 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
         const std::uint32_t searched = search.SearchedAs(site);
         if (!only[searched]) more += found[searched];
       }
-      if (end > first && taken + more > held) break;
+      if (end > first && taken + more > hitsHeld) break;
       for (const std::uint32_t site : enzymes.enzymes[end].sites) {
         const std::uint32_t searched = search.SearchedAs(site);
         if (!only[searched]) {
@@ -135,7 +135,7 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
       continue;
     }
     search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
-    results.Take(hits, withHits, record.bases, circular, false);
+    results.FillFromHits(hits, withHits, record.bases, circular, false);
     breaksTsv.Write(out, record, results, {}, first, end);
     release();
     first = end;
@@ -181,27 +181,28 @@ int FinishOutput(const CommandIo& io, const MapOptions& options, OutputTarget& t
   return status;
 }
 
-}  // namespace
-
-int RunMap(const CommandIo& io, const MapOptions& options) {
-  MapEnzymes enzymes;
-  const int read = ReadMapEnzymes(io, options.enzymes, enzymes);
-  if (read == 2) return 2;
-  std::vector<std::vector<std::size_t>> digests(options.digests.size());
+// Every --digest's enzymes, as indices into `enzymes`, one list a digest; false when a name of
+// one is refused (each told).
+bool FindEveryDigest(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
+                     std::vector<std::vector<std::size_t>>& digests) {
   bool digestsFound = true;
   for (std::size_t k = 0; k < digests.size(); ++k) {
     digestsFound &= FindDigestEnzymes(io, options, options.digests[k], enzymes, digests[k]);
   }
-  if (!digestsFound) return 2;
-  const SiteSearch search(enzymes.sites);
-  // With --cuts MIN-MAX, an enzyme is known to cut more than MAX times once a site of it has
-  // more than four times MAX + 1 hits (one break is made by at most four hits: a hit on each
-  // strand for each of two pairs of cuts), besides the hits that make no break, those whose
-  // cuts fall past an end of a linear sequence: they start within a site's reach of an end, on
-  // either strand. No more hits are kept. The lists of enzymes that cut once or never need MAX
-  // of 1 at least.
+  return digestsFound;
+}
+
+// The most hits of a site kept for a sequence.
+// With --cuts MIN-MAX, an enzyme is known to cut more than MAX times once a site of it has
+// more than four times MAX + 1 hits (one break is made by at most four hits: a hit on each
+// strand for each of two pairs of cuts), besides the hits that make no break, those whose
+// cuts fall past an end of a linear sequence: they start within a site's reach of an end, on
+// either strand. No more hits are kept. The lists of enzymes that cut once or never need MAX
+// of 1 at least.
+std::size_t HitsKeptOfASite(const MapOptions& options, const MapEnzymes& enzymes,
+                            bool digestsGiven) {
   std::size_t cap = std::numeric_limits<std::size_t>::max();
-  if (options.filter.cuts && digests.empty() && !options.fragments) {
+  if (options.filter.cuts && !digestsGiven && !options.fragments) {
     long reach = 0;  // the most bases a site and its cuts span from the site's first base
     for (const EnzymeSite& site : enzymes.sites) {
       const auto length = static_cast<long>(site.bases.size());
@@ -214,158 +215,253 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
     cap = 4 * (std::max<std::size_t>(options.filter.cuts->second, 1) + 1) +
           4 * static_cast<std::size_t>(reach);
   }
-  // -o OUT is judged before any sequence is read, so that a wrong OUT costs no time.
-  OutputTarget target(io);
-  if (options.output) {
-    std::vector<std::string> inputs = options.sequences;
-    for (std::string& input : EnzymeInputs(options.enzymes)) inputs.push_back(std::move(input));
-    std::string problem;
-    const int error = target.Prepare(*options.output, inputs, problem);
-    if (error == kOutRefused) {
-      ReportProblem(io, problem + "; nothing written");
-      return 2;
-    }
-    if (error != 0) {
-      ReportSystemError(io, problem, error);
-      return 2;
-    }
+  return cap;
+}
+
+// -o OUT, judged before any sequence is read, so that a wrong OUT costs no time; false when it
+// is refused (told).
+bool PrepareOutputFile(const CommandIo& io, const MapOptions& options, OutputTarget& target) {
+  std::vector<std::string> inputs = options.sequences;
+  for (std::string& input : EnzymeInputs(options.enzymes)) inputs.push_back(std::move(input));
+  std::string problem;
+  const int error = target.Prepare(*options.output, inputs, problem);
+  if (error == kOutRefused) {
+    ReportProblem(io, problem + "; nothing written");
+    return false;
   }
-  OutputStream out(io.files, options.output ? target.fd() : io.out);
-  SvgDocument pictures;
-  TextChoices choices{options.filter, options.fragments, options.picture, digests};
-  TextReport report(choices, enzymes);
-  BreaksTsv breaksTsv(enzymes);
-  MapResults results(enzymes, search);
-  std::vector<EnzymeHits> hits;
-  std::vector<std::uint32_t> withHits;
-  int status = read;
+  if (error != 0) {
+    ReportSystemError(io, problem, error);
+    return false;
+  }
+  return true;
+}
+
+// What the run does after a record.
+enum class AfterRecord {
+  kNextRecord,
+  kEndOfFile,  // the reader of the output has gone: nothing more is read
+  kStop,       // the run ends with status 2, its output not finished
+};
+
+// One run of map over every sequence file, once the enzymes are read and OUT is prepared.
+class MapRun {
+ public:
+  MapRun(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
+         const SiteSearch& search, const std::vector<std::vector<std::size_t>>& digests,
+         std::size_t cap, OutputTarget& target, int status)
+      : io_(io),
+        options_(options),
+        enzymes_(enzymes),
+        search_(search),
+        digests_(digests),
+        cap_(cap),
+        target_(target),
+        out_(io.files, options.output ? target.fd() : io.out),
+        choices_{options.filter, options.fragments, options.picture, digests},
+        report_(choices_, enzymes),
+        breaksTsv_(enzymes),
+        results_(enzymes, search),
+        status_(status),
+        fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
+        needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.cuts || options.filter.within),
+        drawsFeatures_(options.svg && digests.empty()) {}
+
+  // The exit status.
+  int Run() {
+    for (const std::string& path : options_.sequences) {
+      // Once the reader of standard output has gone (`| head`), the rest is neither read nor
+      // searched.
+      if (out_.failed()) break;
+      if (!MapFile(path)) return 2;
+    }
+    if (!pictures_.empty()) pictures_.Write(out_);
+    return FinishOutput(io_, options_, target_, out_, status_);
+  }
+
+ private:
+  bool MapFile(const std::string& path);
+  bool MapRecords(const std::string& path, SequenceInput& input, SequenceFailure& failure);
+  AfterRecord MapRecord(const std::string& path, const SequenceRecord& record);
+  AfterRecord DrawRecord(const std::string& path, const SequenceRecord& record);
+  void WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases);
+
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
   // nothing on standard output.
-  bool headerWritten = false;
-  const bool fragmentsTsv = options.tsv && (options.fragments || !digests.empty());
-  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
-  const bool needBreaks =
-      !options.tsv || fragmentsTsv || options.filter.cuts || options.filter.within;
+  void WriteHeaderOnce(std::string_view header) {
+    if (!headerWritten_) out_.Write(header);
+    headerWritten_ = true;
+  }
+
   // A word on standard error is told after whatever standard output holds so far, which goes
   // out first. False when standard output cannot take it (told).
-  const auto flushed = [&] {
-    if (const int error = out.Finish()) {
-      ReportOutputFailure(io, error);
+  bool Flushed() {
+    if (const int error = out_.Finish()) {
+      ReportOutputFailure(io_, error);
       return false;
     }
     return true;
-  };
-  // A file or record that cannot be mapped.
-  const auto refuse = [&](const std::string& path, const SequenceFailure& failure) {
-    if (!flushed()) return false;
+  }
+
+  // A file or record that cannot be mapped; false when standard output cannot take what it
+  // holds (told).
+  bool Refuse(const std::string& path, const SequenceFailure& failure) {
+    if (!Flushed()) return false;
     if (failure.errorNumber != 0) {
-      ReportSystemError(io, path, failure.errorNumber);
+      ReportSystemError(io_, path, failure.errorNumber);
     } else {
-      ReportProblem(io, path + ": " + failure.problem);
+      ReportProblem(io_, path + ": " + failure.problem);
     }
-    status = 2;
+    status_ = 2;
     return true;
-  };
-  const std::size_t bound = BaseBoundOfThisMachine();
+  }
+
+  const CommandIo& io_;
+  const MapOptions& options_;
+  const MapEnzymes& enzymes_;
+  const SiteSearch& search_;
+  const std::vector<std::vector<std::size_t>>& digests_;
+  const std::size_t cap_;
+  OutputTarget& target_;
+  OutputStream out_;
+  SvgDocument pictures_;
+  TextChoices choices_;
+  TextReport report_;
+  BreaksTsv breaksTsv_;
+  MapResults results_;
+  std::vector<EnzymeHits> hits_;
+  std::vector<std::uint32_t> withHits_;
+  int status_;
+  bool headerWritten_ = false;
+  const bool fragmentsTsv_;
+  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
+  const bool needBreaks_;
+  const std::size_t bound_ = BaseBoundOfThisMachine();
   // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
   // whole: for every other output they are not even read.
-  const bool drawsFeatures = options.svg && digests.empty();
-  std::size_t featuresLeft = kMostFeatures;
-  for (const std::string& path : options.sequences) {
-    // Once the reader of standard output has gone (`| head`), the rest is neither read nor
-    // searched.
-    if (out.failed()) break;
-    // Opened by the front door, and refused here when it is no sequence file, in the words
-    // every command refuses an input in.
-    OpenedInput opened = OpenInputFile(io.files, path);
-    SequenceFailure failure;
-    if (const std::string refusal = opened ? KindRefusal(opened.format, Operand::Sequence) : "";
-        !refusal.empty()) {
-      if (!flushed()) return 2;
-      ReportProblem(io, path + refusal);
-      status = 2;
-      continue;
-    }
-    SequenceInput input(io.files, path, std::move(opened), bound);
-    if (!input.Open(failure)) {
-      if (!refuse(path, failure)) return 2;
-      continue;
-    }
-    SequenceRecord record;
-    for (;;) {
-      input.BoundFeatures({drawsFeatures, featuresLeft});
-      const SequenceInput::Step step = input.Next(record, failure);
-      if (step == SequenceInput::Step::End) break;
-      if (step != SequenceInput::Step::Record) {
-        if (!refuse(path, failure)) return 2;
-        if (step == SequenceInput::Step::Failed) break;
-        continue;
-      }
-      bool circular = record.circular;
-      if (options.topology == MapOptions::Topology::Circular) circular = true;
-      if (options.topology == MapOptions::Topology::Linear) circular = false;
-      if (const std::string problem = RegionProblem(options.filter, record.bases.size(), circular);
-          !problem.empty()) {
-        SequenceFailure region;
-        region.problem = VisibleText(record.name) + ": " + problem;
-        if (!refuse(path, region)) return 2;
-        continue;
-      }
-      // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
-      // written together: past its budget, the search is made again for as many at a time as
-      // the budget holds.
-      const bool allBreaks = options.tsv && !needBreaks;
-      const std::size_t others = search.Find(record.bases, circular, cap, hits, withHits,
-                                             allBreaks ? options.hitsHeld : SIZE_MAX);
-      if (allBreaks && HitsLeftOut(hits, withHits)) {
-        if (!headerWritten) out.Write(kBreaksHeader);
-        headerWritten = true;
-        WriteBreaksInGroups(out, record, circular, cap, options.hitsHeld, enzymes, search, hits,
-                            withHits, results, breaksTsv);
-        if (out.failed()) break;
-        continue;
-      }
-      results.Take(hits, withHits, record.bases, circular, needBreaks);
-      if (options.svg) {
-        featuresLeft -= record.features.size();
-        if (record.featuresPassed > 0) TellFeaturesPassed(io, path, record);
-        const bool added = pictures.Add(
-            digests.empty() ? DrawMap(MapDrawingOf(record, enzymes, results, options.filter))
-                            : DrawGel(GelDrawingOf(record, enzymes, results, digests)));
-        if (!added) {
-          ReportProblem(io, path + ": more than " + std::to_string(SvgDocument::kMostPictures) +
-                                " sequences: --format svg draws at most " +
-                                std::to_string(SvgDocument::kMostPictures) +
-                                " in one picture; nothing written");
-          if (options.output) target.Abandon();
-          return 2;
-        }
-        continue;
-      }
-      if (options.tsv) {
-        if (!headerWritten) out.Write(fragmentsTsv ? kFragmentsHeader : kBreaksHeader);
-        headerWritten = true;
-        if (fragmentsTsv) {
-          WriteFragmentsTsv(out, record, enzymes, results, options.filter, options.fragments,
-                            digests);
-        } else {
-          breaksTsv.Write(out, record, results, options.filter);
-        }
-      } else {
-        report.Write(out, record, others, results);
-      }
-      if (out.failed()) break;
-    }
-    // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
-    if (const std::size_t empty = input.emptyReads(); empty > 0 && !out.failed()) {
-      if (!flushed()) return 2;
-      ReportProblem(io, path + ": " +
-                            Counted(static_cast<long>(empty), "empty read", "empty reads") +
-                            " (no bases) passed over");
-    }
+  const bool drawsFeatures_;
+  std::size_t featuresLeft_ = kMostFeatures;
+};
+
+// Maps every record of one sequence file; false when the run ends there with status 2.
+bool MapRun::MapFile(const std::string& path) {
+  // Opened by the front door, and refused here when it is no sequence file, in the words
+  // every command refuses an input in.
+  OpenedInput opened = OpenInputFile(io_.files, path);
+  SequenceFailure failure;
+  if (const std::string refusal = opened ? KindRefusal(opened.format, Operand::Sequence) : "";
+      !refusal.empty()) {
+    if (!Flushed()) return false;
+    ReportProblem(io_, path + refusal);
+    status_ = 2;
+    return true;
   }
-  if (!pictures.empty()) pictures.Write(out);
-  return FinishOutput(io, options, target, out, status);
+  SequenceInput input(io_.files, path, std::move(opened), bound_);
+  if (!input.Open(failure)) return Refuse(path, failure);
+  if (!MapRecords(path, input, failure)) return false;
+  // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
+  if (const std::size_t empty = input.emptyReads(); empty > 0 && !out_.failed()) {
+    if (!Flushed()) return false;
+    ReportProblem(io_, path + ": " +
+                           Counted(static_cast<long>(empty), "empty read", "empty reads") +
+                           " (no bases) passed over");
+  }
+  return true;
+}
+
+// Reads and maps the records of an opened file to its end; false when the run ends there with
+// status 2.
+bool MapRun::MapRecords(const std::string& path, SequenceInput& input, SequenceFailure& failure) {
+  SequenceRecord record;
+  for (;;) {
+    input.BoundFeatures({drawsFeatures_, featuresLeft_});
+    const SequenceInput::Step step = input.Next(record, failure);
+    if (step == SequenceInput::Step::End) return true;
+    if (step != SequenceInput::Step::Record) {
+      if (!Refuse(path, failure)) return false;
+      if (step == SequenceInput::Step::Failed) return true;
+      continue;
+    }
+    const AfterRecord after = MapRecord(path, record);
+    if (after == AfterRecord::kStop) return false;
+    if (after == AfterRecord::kEndOfFile) return true;
+  }
+}
+
+// Searches one record and writes, or draws, what the enzymes do to it.
+AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& record) {
+  bool circular = record.circular;
+  if (options_.topology == MapOptions::Topology::Circular) circular = true;
+  if (options_.topology == MapOptions::Topology::Linear) circular = false;
+  if (const std::string problem = RegionProblem(options_.filter, record.bases.size(), circular);
+      !problem.empty()) {
+    SequenceFailure region;
+    region.problem = VisibleText(record.name) + ": " + problem;
+    return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
+  }
+  // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
+  // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
+  // time as `hitsHeld` holds.
+  const bool allBreaks = options_.tsv && !needBreaks_;
+  const std::size_t ambiguousBases = search_.Find(record.bases, circular, cap_, hits_, withHits_,
+                                                  allBreaks ? options_.hitsHeld : SIZE_MAX);
+  if (allBreaks && HitsLeftOut(hits_, withHits_)) {
+    WriteHeaderOnce(kBreaksHeader);
+    WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
+                        withHits_, results_, breaksTsv_);
+    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+  }
+  results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
+  if (options_.svg) return DrawRecord(path, record);
+  WriteRecord(record, ambiguousBases);
+  return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+}
+
+// Adds the record's map, or with --digest its gel, to the picture; kStop past the most
+// pictures one document draws (told, and OUT left as it was).
+AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& record) {
+  featuresLeft_ -= record.features.size();
+  if (record.featuresPassed > 0) TellFeaturesPassed(io_, path, record);
+  const bool added = pictures_.Add(
+      digests_.empty() ? DrawMap(MapDrawingOf(record, enzymes_, results_, options_.filter))
+                       : DrawGel(GelDrawingOf(record, enzymes_, results_, digests_)));
+  if (added) return AfterRecord::kNextRecord;
+  ReportProblem(io_, path + ": more than " + std::to_string(SvgDocument::kMostPictures) +
+                         " sequences: --format svg draws at most " +
+                         std::to_string(SvgDocument::kMostPictures) +
+                         " in one picture; nothing written");
+  if (options_.output) target_.Abandon();
+  return AfterRecord::kStop;
+}
+
+// The record's text report, or its TSV lines: of its fragments, or of its breaks.
+void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases) {
+  if (!options_.tsv) {
+    report_.Write(out_, record, ambiguousBases, results_);
+    return;
+  }
+  WriteHeaderOnce(fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader);
+  if (fragmentsTsv_) {
+    WriteFragmentsTsv(out_, record, enzymes_, results_, options_.filter, options_.fragments,
+                      digests_);
+  } else {
+    breaksTsv_.Write(out_, record, results_, options_.filter);
+  }
+}
+
+}  // namespace
+
+int RunMap(const CommandIo& io, const MapOptions& options) {
+  MapEnzymes enzymes;
+  const int read = ReadMapEnzymes(io, options.enzymes, enzymes);
+  if (read == 2) return 2;
+  std::vector<std::vector<std::size_t>> digests(options.digests.size());
+  if (!FindEveryDigest(io, options, enzymes, digests)) return 2;
+  const SiteSearch search(enzymes.sites);
+  const std::size_t cap = HitsKeptOfASite(options, enzymes, !digests.empty());
+  OutputTarget target(io);
+  if (options.output && !PrepareOutputFile(io, options, target)) return 2;
+  MapRun run(io, options, enzymes, search, digests, cap, target, read);
+  return run.Run();
 }
 
 namespace {
@@ -501,103 +597,151 @@ std::optional<std::pair<std::size_t, std::size_t>> Region(std::string_view text)
   return std::pair{first, last};
 }
 
-}  // namespace
+// What an option leaves the command to do: nothing when it is taken, else the command ends with
+// this exit status (--help's, or a usage error's).
+using OptionEnd = std::optional<int>;
 
-int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
-  CommandOptions parsed("map", arguments, kMapOptions);
-  MapOptions options;
+// --cuts, --within, --fragments, --picture and --digest: what is shown of each enzyme.
+OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
+                         MapOptions& options) {
+  switch (code) {
+    case kCuts:
+      if (options.filter.cuts) return UsageError(io, "map", "--cuts given twice");
+      options.filter.cuts = CutsRange(value);
+      if (!options.filter.cuts) {
+        return UsageError(io, "map", "--cuts takes a number or MIN-MAX, not '" + value + "'");
+      }
+      break;
+    case kWithin:
+      if (options.filter.within) return UsageError(io, "map", "--within given twice");
+      options.filter.within = Region(value);
+      if (!options.filter.within) {
+        return UsageError(io, "map",
+                          "--within takes two base numbers A-B from 1, not '" + value + "'");
+      }
+      break;
+    case kFragments:
+      options.fragments = true;
+      break;
+    case kPicture:
+      options.picture = true;
+      break;
+    case kDigest: {
+      std::vector<std::string>& names = options.digests.emplace_back();
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string name = value.substr(start, comma - start);
+        if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
+        names.push_back(name);
+        start = comma + 1;
+      }
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+// --rebase, --commercial, --supplier and --reference: which enzymes, and where from.
+OptionEnd TakeEnzymeOption(const CommandIo& io, int code, const std::string& value,
+                           EnzymeChoice& enzymes) {
+  switch (code) {
+    case kRebase:
+      if (value.empty()) return UsageError(io, "map", "--rebase needs a file name");
+      if (!enzymes.rebase.empty()) return UsageError(io, "map", "--rebase given twice");
+      enzymes.rebase = value;
+      break;
+    case kCommercial:
+      if (enzymes.commercialOnly) return UsageError(io, "map", "--commercial given twice");
+      enzymes.commercialOnly = true;
+      break;
+    case kSupplier:
+      if (value.empty()) return UsageError(io, "map", "--supplier needs supplier letters");
+      if (!enzymes.suppliers.empty()) {
+        return UsageError(io, "map", "--supplier given twice (give all letters at once)");
+      }
+      enzymes.suppliers = value;
+      break;
+    case kReference:
+      if (value.empty()) return UsageError(io, "map", "--reference needs a file name");
+      if (!enzymes.reference.empty()) return UsageError(io, "map", "--reference given twice");
+      enzymes.reference = value;
+      break;
+  }
+  return std::nullopt;
+}
+
+// --format, -o, --circular and --linear: what is written where, and how sequences are read.
+OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& value,
+                           bool& formatGiven, MapOptions& options) {
+  switch (code) {
+    case kFormat:
+      if (formatGiven) return UsageError(io, "map", "--format given twice");
+      formatGiven = true;
+      if (value != "tsv" && value != "text" && value != "svg") {
+        return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+      }
+      options.tsv = value == "tsv";
+      options.svg = value == "svg";
+      break;
+    case kOutput:
+      if (value.empty()) return UsageError(io, "map", "-o needs a file name");
+      if (options.output) return UsageError(io, "map", "-o given twice");
+      options.output = value;
+      break;
+    case kCircular:
+    case kLinear: {
+      const auto topology =
+          code == kCircular ? MapOptions::Topology::Circular : MapOptions::Topology::Linear;
+      if (options.topology != MapOptions::Topology::AsTheFileSays) {
+        return UsageError(io, "map", "--circular and --linear: one of them, once");
+      }
+      options.topology = topology;
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
+// Every option of the command line into `options`, each at most once.
+OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions& options) {
   bool formatGiven = false;
   std::string value;
   while (const auto code = parsed.Next(value)) {
+    OptionEnd end;
     switch (*code) {
       case kHelp:
         return Help(io, HelpText(kMapHelp));
       case kCuts:
-        if (options.filter.cuts) return UsageError(io, "map", "--cuts given twice");
-        options.filter.cuts = CutsRange(value);
-        if (!options.filter.cuts) {
-          return UsageError(io, "map", "--cuts takes a number or MIN-MAX, not '" + value + "'");
-        }
-        break;
       case kWithin:
-        if (options.filter.within) return UsageError(io, "map", "--within given twice");
-        options.filter.within = Region(value);
-        if (!options.filter.within) {
-          return UsageError(io, "map",
-                            "--within takes two base numbers A-B from 1, not '" + value + "'");
-        }
+      case kFragments:
+      case kPicture:
+      case kDigest:
+        end = TakeShowOption(io, *code, value, options);
         break;
       case kRebase:
-        if (value.empty()) return UsageError(io, "map", "--rebase needs a file name");
-        if (!options.enzymes.rebase.empty()) return UsageError(io, "map", "--rebase given twice");
-        options.enzymes.rebase = value;
-        break;
       case kCommercial:
-        if (options.enzymes.commercialOnly) {
-          return UsageError(io, "map", "--commercial given twice");
-        }
-        options.enzymes.commercialOnly = true;
-        break;
       case kSupplier:
-        if (value.empty()) return UsageError(io, "map", "--supplier needs supplier letters");
-        if (!options.enzymes.suppliers.empty()) {
-          return UsageError(io, "map", "--supplier given twice (give all letters at once)");
-        }
-        options.enzymes.suppliers = value;
-        break;
       case kReference:
-        if (value.empty()) return UsageError(io, "map", "--reference needs a file name");
-        if (!options.enzymes.reference.empty()) {
-          return UsageError(io, "map", "--reference given twice");
-        }
-        options.enzymes.reference = value;
+        end = TakeEnzymeOption(io, *code, value, options.enzymes);
         break;
-      case kFragments:
-        options.fragments = true;
-        break;
-      case kPicture:
-        options.picture = true;
-        break;
-      case kDigest: {
-        std::vector<std::string>& names = options.digests.emplace_back();
-        std::size_t start = 0;
-        while (start <= value.size()) {
-          const std::size_t comma = std::min(value.find(',', start), value.size());
-          const std::string name = value.substr(start, comma - start);
-          if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
-          names.push_back(name);
-          start = comma + 1;
-        }
-        break;
-      }
       case kFormat:
-        if (formatGiven) return UsageError(io, "map", "--format given twice");
-        formatGiven = true;
-        if (value != "tsv" && value != "text" && value != "svg") {
-          return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
-        }
-        options.tsv = value == "tsv";
-        options.svg = value == "svg";
-        break;
       case kOutput:
-        if (value.empty()) return UsageError(io, "map", "-o needs a file name");
-        if (options.output) return UsageError(io, "map", "-o given twice");
-        options.output = value;
-        break;
       case kCircular:
-      case kLinear: {
-        const auto topology =
-            *code == kCircular ? MapOptions::Topology::Circular : MapOptions::Topology::Linear;
-        if (options.topology != MapOptions::Topology::AsTheFileSays) {
-          return UsageError(io, "map", "--circular and --linear: one of them, once");
-        }
-        options.topology = topology;
+      case kLinear:
+        end = TakeOutputOption(io, *code, value, formatGiven, options);
         break;
-      }
     }
+    if (end) return end;
   }
   if (!parsed.problem().empty()) return UsageError(io, "map", parsed.problem());
-  std::vector<std::string> files = parsed.Operands();
+  return std::nullopt;
+}
+
+// The operands, ENZYMES then each SEQUENCE, into `options`, and the options that do not go
+// together, or with where the output goes, refused.
+OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& files,
+                           MapOptions& options) {
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
@@ -619,6 +763,16 @@ int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
     if (const int status = RefuseClosedOutput(io)) return status;
     if (const int status = RefuseOutputOntoAnInput(io, inputs)) return status;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+  CommandOptions parsed("map", arguments, kMapOptions);
+  MapOptions options;
+  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return *end;
+  if (const OptionEnd end = CheckMapOperands(io, parsed.Operands(), options)) return *end;
   return RunMap(io, options);
 }
 

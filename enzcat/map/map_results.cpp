@@ -29,9 +29,9 @@ MapResults::MapResults(const MapEnzymes& enzymes, const SiteSearch& search)
   sharersFrom_.push_back(static_cast<std::uint32_t>(sharers_.size()));
 }
 
-void MapResults::Take(const std::vector<EnzymeHits>& hits,
-                      const std::vector<std::uint32_t>& withHits, std::string_view bases,
-                      bool circular, bool withBreaks) {
+void MapResults::FillFromHits(const std::vector<EnzymeHits>& hits,
+                              const std::vector<std::uint32_t>& withHits, std::string_view bases,
+                              bool circular, bool withBreaks) {
   hits_ = &hits;
   bases_ = bases;
   circular_ = circular;

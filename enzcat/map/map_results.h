@@ -28,12 +28,12 @@ class MapResults {
  public:
   MapResults(const MapEnzymes& enzymes, const SiteSearch& search);
 
-  // After the search filled `hits` for `bases`, with hits for the sites searched `withHits`.
-  // Without `withBreaks`, only the enzymes with sites are found (EnzymesWithSites, HitsOfSite):
-  // the TSV of every break finds each hit's breaks as it writes it, without holding them all or
-  // counting them.
-  void Take(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
-            std::string_view bases, bool circular, bool withBreaks = true);
+  // Fills the results of one sequence, `bases`, from the hits the search found there: `hits`,
+  // with hits for the sites searched `withHits`. Without `withBreaks`, only the enzymes with
+  // sites are found (EnzymesWithSites, HitsOfSite): the TSV of every break finds each hit's
+  // breaks as it writes it, without holding them all or counting them.
+  void FillFromHits(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits,
+                    std::string_view bases, bool circular, bool withBreaks = true);
 
   // The enzymes with a site in this sequence, in increasing order.
   const std::vector<std::uint32_t>& EnzymesWithSites() const { return withSites_; }
@@ -76,7 +76,7 @@ class MapResults {
   // One bit an enzyme: those with a site in this sequence, found in order without a sort.
   std::vector<std::uint64_t> withSiteBits_;
   std::vector<std::uint32_t> withSites_;
-  bool counted_ = false;  // the last Take counted sites (and breaks)
+  bool counted_ = false;  // the last FillFromHits counted sites (and breaks)
 };
 
 // The top-strand cuts of enzymes cut together, each with the enzymes that make it ("BamHI",
