@@ -107,6 +107,11 @@ CatalogueEntry CatalogueEntryOf(std::string_view name, const SiteReading& readin
   if (FindControlCharacter(name) != std::string_view::npos) {
     return {false, {}, "a tab or control character in the name"};
   }
+  // A run of blanks inside the name field is where a reader of the format (check, a person)
+  // takes a shorter name to end and the site to begin.
+  if (name.find("  ") != std::string_view::npos) {
+    return {false, {}, "two blanks in a row in the name (read as where its site begins)"};
+  }
   TranslatedSite site = CatalogueSequenceOf(reading);
   if (!site.ok) return {false, {}, std::move(site.reason)};
   std::string line(name);

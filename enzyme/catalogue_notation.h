@@ -51,8 +51,9 @@ struct CatalogueEntry {
 };
 
 // The catalogue line for an enzyme named `name` whose sites are `reading`; refused for a name
-// longer than the 24 bytes of the name field or with a control character in it (the rule of
-// text/control_characters.h), and for sites CatalogueSequenceOf refuses.
+// longer than the 24 bytes of the name field, with a control character in it (the rule of
+// text/control_characters.h) or with two blanks in a row, and for sites CatalogueSequenceOf
+// refuses.
 CatalogueEntry CatalogueEntryOf(std::string_view name, const SiteReading& reading);
 
 }  // namespace enzsplit

@@ -144,6 +144,10 @@ TEST(MakeCatalogueEntry, WritesTheNameToColumn24ThenTheSequenceOrSaysWhyNot) {
         << name;
   }
   EXPECT_TRUE(MakeCatalogueEntry("Eco\xC2\xA0RI", "GATC").ok) << "U+00A0 is no control";
+  // A run of blanks in the name is where a reader takes the site to begin (one is a name's own).
+  EXPECT_EQ(MakeCatalogueEntry("Hince   -=-=-=-=-=-cII", "GTY^RAC").reason,
+            "two blanks in a row in the name (read as where its site begins)");
+  EXPECT_TRUE(MakeCatalogueEntry("Kpn I", "GGTAC^C").ok);
   // A site of which the reader kept only the start is told by its whole length.
   EXPECT_EQ(MakeCatalogueEntry("LongI", std::string(252, 'G'), 100000).reason,
             "site does not fit columns 25-49 (100000 characters)");
