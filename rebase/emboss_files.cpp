@@ -33,6 +33,118 @@ std::string Sibling(std::string_view path, char from, char to) {
   return {};
 }
 
+// rebaseextract writes an entry as: the name, the organism, the isoschizomers, the methylation,
+// the source, the supplier letters, the number of references.
+constexpr long kMethylationLine = 4;
+constexpr long kLettersLine = 6;
+constexpr long kReferenceCountLine = 7;
+constexpr long kMostReferences = 10000;
+
+// Reads a reference file's lines one at a time into `reference`, as ReadEmbossReference says.
+class ReferenceEntries {
+ public:
+  ReferenceEntries(const std::vector<Supplier>& suppliers, EmbossReference& reference)
+      : suppliers_(suppliers), reference_(reference) {}
+
+  // Reads line `number`; false at the first entry that does not fit (reference.mismatch).
+  bool Line(long number, std::string_view line) {
+    if (!inEntries_ && (line.starts_with('#') || Trimmed(line).empty())) return true;
+    inEntries_ = true;
+    if (line == "//") return EndEntry(number);
+    ++lineInEntry_;
+    if (lineInEntry_ == 1) return Name(number, Trimmed(line));
+    if (lineInEntry_ == kMethylationLine) {
+      const std::string_view methylation = Trimmed(line);
+      if (!methylation.empty() && reference_.methylationOf.size() < kMaxReferenceEntries) {
+        reference_.methylationOf.try_emplace(name_, std::string(methylation));
+      }
+    } else if (lineInEntry_ == kLettersLine) {
+      return Letters(number, Trimmed(line));
+    } else if (lineInEntry_ == kReferenceCountLine) {
+      return ReferenceCount(number, Trimmed(line));
+    }
+    return true;
+  }
+
+  // After the last line: an entry still open is not ended by "//".
+  void End() {
+    if (reference_.mismatch.line == 0 && lineInEntry_ != 0) {
+      Mismatch(entryLine_, "the entry of " + name_ + " is not ended by \"//\"");
+    }
+  }
+
+ private:
+  bool Mismatch(long line, std::string message) {
+    reference_.mismatch = {line, std::move(message)};
+    return false;
+  }
+
+  // "//" at line `number`: the entry ends, with as many lines as its count of references says.
+  bool EndEntry(long number) {
+    if (lineInEntry_ == 0) return Mismatch(number, "\"//\" ends no entry");
+    if (lineInEntry_ < kReferenceCountLine || lineInEntry_ != kReferenceCountLine + references_) {
+      return Mismatch(entryLine_, "the entry of " + name_ + " has " + std::to_string(lineInEntry_) +
+                                      " lines, not " +
+                                      std::to_string(kReferenceCountLine + references_) +
+                                      " (seven, then its references)");
+    }
+    lineInEntry_ = 0;
+    return true;
+  }
+
+  // The first line of an entry, at `number`: the enzyme's name.
+  bool Name(long number, std::string_view name) {
+    name_.assign(name);
+    entryLine_ = number;
+    references_ = 0;
+    if (name_.empty()) return Mismatch(number, "an entry without a name");
+    if (reference_.names.size() < kMaxReferenceEntries) reference_.names.insert(name_);
+    return true;
+  }
+
+  // The entry's sixth line: the letters of its suppliers, each one the supplier file lists.
+  bool Letters(long number, std::string_view letters) {
+    if (letters.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) {
+      return Mismatch(number, "the entry of " + name_ + " has \"" + std::string(letters) +
+                                  "\" where its supplier letters belong (its sixth line)");
+    }
+    for (char letter : letters) {
+      const bool listed =
+          suppliers_.empty() || std::any_of(suppliers_.begin(), suppliers_.end(),
+                                            [&](const Supplier& s) { return s.letter == letter; });
+      if (!listed) {
+        return Mismatch(number, name_ + "'s supplier letter " + std::string(1, letter) +
+                                    " is not in the supplier file");
+      }
+    }
+    // Only the enzymes someone sells: most have no letters, and no entry says the same.
+    if (!letters.empty() && reference_.lettersOf.size() < kMaxReferenceEntries) {
+      reference_.lettersOf.try_emplace(name_, std::string(letters));
+    }
+    return true;
+  }
+
+  // The entry's seventh line: how many references follow.
+  bool ReferenceCount(long number, std::string_view count) {
+    const auto [end, error] =
+        std::from_chars(count.data(), count.data() + count.size(), references_);
+    if (error != std::errc() || end != count.data() + count.size() || references_ < 0 ||
+        references_ > kMostReferences) {
+      return Mismatch(
+          number, "the entry of " + name_ + " gives no number of references on its seventh line");
+    }
+    return true;
+  }
+
+  const std::vector<Supplier>& suppliers_;
+  EmbossReference& reference_;
+  long lineInEntry_ = 0;  // 0: between entries
+  long references_ = 0;   // of the entry being read
+  long entryLine_ = 0;    // where it starts
+  bool inEntries_ = false;
+  std::string name_;  // of the entry being read
+};
+
 }  // namespace
 
 EmbossCompanions CompanionsOf(std::string_view patternPath, std::string_view namedReference) {
@@ -62,84 +174,12 @@ std::vector<std::string> CompanionPaths(std::string_view patternPath,
 InputFailure ReadEmbossReference(FileSystem& files, const std::string& path,
                                  const std::vector<Supplier>& suppliers,
                                  EmbossReference& reference) {
-  // rebaseextract writes an entry as: the name, the organism, the isoschizomers, the
-  // methylation, the source, the supplier letters, the number of references.
-  constexpr long kMethylationLine = 4;
-  constexpr long kLettersLine = 6;
-  constexpr long kReferenceCountLine = 7;
-  constexpr long kMostReferences = 10000;
-  long lineInEntry = 0;  // 0: between entries
-  long references = 0;   // of the entry being read
-  long entryLine = 0;    // where it starts
-  bool inEntries = false;
-  std::string name;
-  const auto mismatch = [&](long line, std::string message) {
-    reference.mismatch = {line, std::move(message)};
-    return false;
-  };
+  ReferenceEntries entries(suppliers, reference);
   const InputFailure failure =
       ReadInputLines(files, path, [&](const LineReader& lines, std::string_view line) {
-        const long number = lines.lineNumber();
-        if (!inEntries && (line.starts_with('#') || Trimmed(line).empty())) return true;
-        inEntries = true;
-        if (line == "//") {
-          if (lineInEntry == 0) return mismatch(number, "\"//\" ends no entry");
-          if (lineInEntry < kReferenceCountLine ||
-              lineInEntry != kReferenceCountLine + references) {
-            return mismatch(entryLine, "the entry of " + name + " has " +
-                                           std::to_string(lineInEntry) + " lines, not " +
-                                           std::to_string(kReferenceCountLine + references) +
-                                           " (seven, then its references)");
-          }
-          lineInEntry = 0;
-          return true;
-        }
-        ++lineInEntry;
-        if (lineInEntry == 1) {
-          name.assign(Trimmed(line));
-          entryLine = number;
-          references = 0;
-          if (name.empty()) return mismatch(number, "an entry without a name");
-          if (reference.names.size() < kMaxReferenceEntries) reference.names.insert(name);
-        } else if (lineInEntry == kMethylationLine) {
-          const std::string_view methylation = Trimmed(line);
-          if (!methylation.empty() && reference.methylationOf.size() < kMaxReferenceEntries) {
-            reference.methylationOf.try_emplace(name, std::string(methylation));
-          }
-        } else if (lineInEntry == kLettersLine) {
-          const std::string_view letters = Trimmed(line);
-          if (letters.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) {
-            return mismatch(number, "the entry of " + name + " has \"" + std::string(letters) +
-                                        "\" where its supplier letters belong (its sixth line)");
-          }
-          for (char letter : letters) {
-            const bool listed = suppliers.empty() ||
-                                std::any_of(suppliers.begin(), suppliers.end(),
-                                            [&](const Supplier& s) { return s.letter == letter; });
-            if (!listed) {
-              return mismatch(number, name + "'s supplier letter " + std::string(1, letter) +
-                                          " is not in the supplier file");
-            }
-          }
-          // Only the enzymes someone sells: most have no letters, and no entry says the same.
-          if (!letters.empty() && reference.lettersOf.size() < kMaxReferenceEntries) {
-            reference.lettersOf.try_emplace(name, std::string(letters));
-          }
-        } else if (lineInEntry == kReferenceCountLine) {
-          const std::string_view count = Trimmed(line);
-          const auto [end, error] =
-              std::from_chars(count.data(), count.data() + count.size(), references);
-          if (error != std::errc() || end != count.data() + count.size() || references < 0 ||
-              references > kMostReferences) {
-            return mismatch(number, "the entry of " + name +
-                                        " gives no number of references on its seventh line");
-          }
-        }
-        return true;
+        return entries.Line(lines.lineNumber(), line);
       });
-  if (!failure && reference.mismatch.line == 0 && lineInEntry != 0) {
-    mismatch(entryLine, "the entry of " + name + " is not ended by \"//\"");
-  }
+  if (!failure) entries.End();
   return failure;
 }
 

@@ -140,7 +140,7 @@ class AnnotatedReader final : public SequenceInput::Reader {
         features.Line(line);
       }
     }
-    record.features = features.Take();
+    record.features = features.ReleaseFeatures();
     record.featuresPassed = features.passed();
     if (keywords_.header == "ID") {
       sqCount_ = SqCount(line);

@@ -26,7 +26,7 @@ void BaseLineNumber::StartLine() {
   blankBefore_ = true;
 }
 
-void BaseLineNumber::TakeLine(std::string_view line) {
+void BaseLineNumber::ReadWholeLine(std::string_view line) {
   std::size_t first = 0, end = line.size();
   if (place_ == Place::Start) {
     while (first < end && IsBlank(line[first])) ++first;
@@ -56,7 +56,7 @@ void BaseLineNumber::EndDigits() {
   inDigits_ = false;
 }
 
-void BaseLineNumber::Take(std::string_view piece) {
+void BaseLineNumber::ReadPiece(std::string_view piece) {
   // An end's number follows the piece's last base: what stands before it is not looked at.
   if (place_ == Place::End) {
     std::size_t tail = piece.size();

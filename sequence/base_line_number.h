@@ -18,9 +18,9 @@ class BaseLineNumber {
 
   void StartLine();
   // A line handed out whole, as nearly every line is: read at once.
-  void TakeLine(std::string_view line);
+  void ReadWholeLine(std::string_view line);
   // A piece of a line handed out in several.
-  void Take(std::string_view piece);
+  void ReadPiece(std::string_view piece);
   void EndLine() { EndDigits(); }
   // After EndLine: the line's number where `place` puts it, set apart by blanks; nothing when
   // the line has none there.

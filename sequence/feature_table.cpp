@@ -23,7 +23,7 @@ class LocationParser {
     if (Word("complement(")) {
       std::vector<FeatureSpan> inner;
       std::vector<int> innerStrands;
-      if (!Item(inner, innerStrands, depth + 1) || !Take(')')) return false;
+      if (!Item(inner, innerStrands, depth + 1) || !SkipIfNext(')')) return false;
       for (std::size_t k = inner.size(); k-- > 0;) {
         spans.push_back(inner[k]);
         strands.push_back(-innerStrands[k]);
@@ -33,8 +33,8 @@ class LocationParser {
     if (Word("join(") || Word("order(")) {
       do {
         if (!Item(spans, strands, depth + 1)) return false;
-      } while (Take(','));
-      return Take(')');
+      } while (SkipIfNext(','));
+      return SkipIfNext(')');
     }
     return Range(spans, strands);
   }
@@ -42,19 +42,19 @@ class LocationParser {
   // "12", "<12..>40", "12^13", "12.15", "one-of(12,15)..40": the bases from the first number
   // to the last.
   bool Range(std::vector<FeatureSpan>& spans, std::vector<int>& strands) {
-    Take('<');
-    Take('>');
+    SkipIfNext('<');
+    SkipIfNext('>');
     std::size_t first = 0, last = 0;
     if (!Position(first, true)) return false;
     last = first;
     if (Word("..")) {
-      Take('<');
-      Take('>');
+      SkipIfNext('<');
+      SkipIfNext('>');
       if (!Position(last, false)) return false;
-    } else if (Take('^')) {
+    } else if (SkipIfNext('^')) {
       if (!Number(last)) return false;
       last = first;  // between two bases: drawn at the first
-    } else if (Take('.')) {
+    } else if (SkipIfNext('.')) {
       if (!Number(last)) return false;
     }
     if (first == 0 || last == 0) return false;
@@ -68,11 +68,11 @@ class LocationParser {
     if (!Word("one-of(")) return Number(value);
     std::size_t choice = 0;
     if (!Number(value)) return false;
-    while (Take(',')) {
+    while (SkipIfNext(',')) {
       if (!Number(choice)) return false;
       value = start ? std::min(value, choice) : std::max(value, choice);
     }
-    return Take(')');
+    return SkipIfNext(')');
   }
 
   bool Number(std::size_t& value) {
@@ -84,7 +84,8 @@ class LocationParser {
     }
     return at_ > start;
   }
-  bool Take(char c) {
+  // Steps over `c` when it comes next; whether it did.
+  bool SkipIfNext(char c) {
     if (at_ < text_.size() && text_[at_] == c) {
       ++at_;
       return true;
@@ -216,7 +217,7 @@ void FeatureTableReader::Finish() {
   inQuotes_ = false;
 }
 
-std::vector<SequenceFeature> FeatureTableReader::Take() {
+std::vector<SequenceFeature> FeatureTableReader::ReleaseFeatures() {
   Finish();
   return std::exchange(features_, {});
 }

@@ -61,7 +61,7 @@ class FeatureTableReader {
   explicit FeatureTableReader(FeatureBound bound = {}) : bound_(bound) {}
   void Line(std::string_view line);
   // The features read, the last one finished; the reader is empty again.
-  std::vector<SequenceFeature> Take();
+  std::vector<SequenceFeature> ReleaseFeatures();
   // The features read past the bound's most: counted, not held.
   std::size_t passed() const { return passed_; }
 

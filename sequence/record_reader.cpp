@@ -7,7 +7,8 @@
 namespace enzsplit {
 namespace {
 
-std::string Shown(char c) {
+// `c` as a message shows it: in single quotes, as VisibleText shows a byte that is no text.
+std::string Quoted(char c) {
   std::string shown(1, '\'');
   shown += VisibleText(std::string_view(&c, 1));
   shown += '\'';
@@ -44,7 +45,7 @@ bool SequenceInput::Reader::TakePieces(std::string_view piece, const std::string
   if (number != nullptr) number->StartLine();
   bool ended = false;
   for (bool lineStart = true;; lineStart = false) {
-    if (number != nullptr) number->Take(piece);
+    if (number != nullptr) number->ReadPiece(piece);
     if (!TakeBases(piece, lineStart, name, failure)) return false;
     if (ended) break;
     const LineReader::Status status = lines_.NextPiece(piece, ended);
@@ -74,7 +75,7 @@ bool SequenceInput::Reader::NotTaken(BaseBuffer::Added added, bool lineStart,
       break;
   }
   const char c = bases_.offending();
-  std::string problem = AtLine() + Shown(c) + " is no base";
+  std::string problem = AtLine() + Quoted(c) + " is no base";
   if (c == '*') {
     problem = AtLine() + "'*' inside the sequence: only a closing '*' is read (as no base)";
   } else if ((c == '+' || c == '@') && bases_.offendingAt() == 0 && lineStart) {
@@ -97,7 +98,7 @@ SequenceInput::Step SequenceInput::Reader::Finish(SequenceRecord& record,
   }
   if (bases_.proteinLetters()) {
     const std::size_t at = bases_.FirstProteinLetter();
-    failure = {0, VisibleText(record.name) + ": protein, not DNA (" + Shown(record.bases[at - 1]) +
+    failure = {0, VisibleText(record.name) + ": protein, not DNA (" + Quoted(record.bases[at - 1]) +
                       " at position " + std::to_string(at) + ")"};
     return Step::Refused;
   }

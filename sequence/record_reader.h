@@ -41,7 +41,7 @@ class SequenceInput::Reader {
     // Nearly every line is handed out whole.
     if (number != nullptr) {
       number->StartLine();
-      number->TakeLine(piece);
+      number->ReadWholeLine(piece);
     }
     if (!TakeBases(piece, true, name, failure)) return false;
     if (number != nullptr) number->EndLine();

@@ -33,10 +33,11 @@ struct CatalogueEntryRead {
   bool listed = false;  // a names list's: no site of its own to compare or to keep
 };
 
-// The enzymes being gathered, by name: REBASE's second record of a name adds its site.
-class Gathered {
+// Gathers the enzymes to map into MapEnzymes, by name: REBASE's second record of a name adds
+// its site.
+class EnzymeGatherer {
  public:
-  explicit Gathered(MapEnzymes& enzymes) : enzymes_(enzymes) {}
+  explicit EnzymeGatherer(MapEnzymes& enzymes) : enzymes_(enzymes) {}
 
   // Adds `enzyme`, a new one or further sites of one already gathered (by name); false when the
   // sites would be more than kMostMappedSites.
@@ -93,6 +94,59 @@ void TellTooMany(const CommandIo& io, const std::string& path) {
                         " table entries (some 800 MiB); map takes at most that many");
 }
 
+// What reading a catalogue's lines keeps from one line to the next.
+struct CatalogueReading {
+  const CommandIo& io;
+  const std::string& path;
+  std::vector<CatalogueEntryRead>& entries;
+  bool& warned;  // something was told that makes map's status 1
+  EnzymeGatherer gatherer;
+  std::unordered_map<std::string, long> firstLines;  // by name
+  std::vector<Finding> findings;                     // the line's, its memory kept for the next
+  bool tooMany = false;
+};
+
+// Reads one catalogue line into `reading`, as ReadCatalogueEnzymes says; false when the enzymes
+// would be too many, which ends the reading.
+bool ReadCatalogueLine(CatalogueReading& reading, const LineReader& reader, std::string_view line) {
+  const long number = reader.lineNumber();
+  const std::string name = VisibleText(NameOf(line));
+  const std::string where = reading.path + ":" + std::to_string(number) + ": " +
+                            (name.empty() ? std::string("the line") : name);
+  const auto leaveOut = [&](const std::string& reason) {
+    TellOnStandardError(reading.io, where + " left out: " + reason);
+    reading.warned = true;
+    return true;
+  };
+  std::vector<Finding>& findings = reading.findings;
+  findings.clear();
+  FindInLine(line, reader.fullLength(), number, findings);
+  for (const Finding& finding : findings) {
+    if (finding.effect == Finding::Effect::SiteNotReadWhole) return leaveOut(finding.text);
+  }
+  // Blanks after the site are no part of it for mapping.
+  const std::string_view columns = SiteColumns(line);
+  CatalogueSiteResult read =
+      ReadCatalogueSite(columns.substr(0, columns.find_last_not_of(' ') + 1));
+  if (!read.site) return leaveOut(read.reason);
+  const std::string ownName(NameOf(line));
+  const auto [first, isNew] = reading.firstLines.emplace(ownName, number);
+  if (!isNew) {
+    return leaveOut("the name appears again (line " + std::to_string(first->second) + " is used)");
+  }
+  for (const Finding& finding : findings) {
+    if (finding.effect != Finding::Effect::SiteDoubtful) continue;
+    TellOnStandardError(reading.io, where + ": " + finding.text);
+    reading.warned = true;
+  }
+  reading.entries.push_back({number, ownName, std::string(columns)});
+  if (!reading.gatherer.Add({ownName, {std::move(*read.site)}, {}, {}})) {
+    reading.tooMany = true;
+    return false;
+  }
+  return true;
+}
+
 // Reads a catalogue's enzymes as enzsplit and check read its lines. A line whose site is not
 // read whole (a blank or a note inside it, small letters, a letter of no code here, a site past
 // column 49), or whose name came before, is told in check's words and left out; a site that
@@ -100,55 +154,17 @@ void TellTooMany(const CommandIo& io, const std::string& path) {
 // the file cannot be read or holds too many (told).
 bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, OpenedInput& input,
                           MapEnzymes& enzymes, std::vector<CatalogueEntryRead>& entries,
-                          bool& told) {
+                          bool& warned) {
   CtrlZStop ctrlZ;
-  std::unordered_map<std::string, long> firstLines;
-  std::vector<Finding> findings;
-  Gathered gathered(enzymes);
-  bool tooMany = false;
+  CatalogueReading reading{io, path, entries, warned, EnzymeGatherer(enzymes), {}, {}};
   const auto visit = [&](const LineReader& reader, std::string_view line) {
-    const long number = reader.lineNumber();
-    const std::string name = VisibleText(NameOf(line));
-    const std::string where = path + ":" + std::to_string(number) + ": " +
-                              (name.empty() ? std::string("the line") : name);
-    const auto leaveOut = [&](const std::string& reason) {
-      TellOnStandardError(io, where + " left out: " + reason);
-      told = true;
-      return true;
-    };
-    findings.clear();
-    FindInLine(line, reader.fullLength(), number, findings);
-    for (const Finding& finding : findings) {
-      if (finding.effect == Finding::Effect::SiteNotReadWhole) return leaveOut(finding.text);
-    }
-    // Blanks after the site are no part of it for mapping.
-    const std::string_view columns = SiteColumns(line);
-    CatalogueSiteResult read =
-        ReadCatalogueSite(columns.substr(0, columns.find_last_not_of(' ') + 1));
-    if (!read.site) return leaveOut(read.reason);
-    const std::string ownName(NameOf(line));
-    const auto [first, isNew] = firstLines.emplace(ownName, number);
-    if (!isNew) {
-      return leaveOut("the name appears again (line " + std::to_string(first->second) +
-                      " is used)");
-    }
-    for (const Finding& finding : findings) {
-      if (finding.effect != Finding::Effect::SiteDoubtful) continue;
-      TellOnStandardError(io, where + ": " + finding.text);
-      told = true;
-    }
-    entries.push_back({number, ownName, std::string(columns)});
-    if (!gathered.Add({ownName, {std::move(*read.site)}, {}, {}})) {
-      tooMany = true;
-      return false;
-    }
-    return true;
+    return ReadCatalogueLine(reading, reader, line);
   };
   if (const InputFailure failure = ReadInputLines(input, visit, &ctrlZ)) {
     ReportInputFailure(io, path, failure);
     return false;
   }
-  if (tooMany) {
+  if (reading.tooMany) {
     TellTooMany(io, path);
     return false;
   }
@@ -157,7 +173,7 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, OpenedIn
     TellOnStandardError(io, path + ":" + std::to_string(ctrlZ.line) + ":" +
                                 std::to_string(ctrlZ.column) +
                                 ": Ctrl-Z before the end of the file: what follows is ignored");
-    told = true;
+    warned = true;
   }
   return true;
 }
@@ -165,7 +181,7 @@ bool ReadCatalogueEnzymes(const CommandIo& io, const std::string& path, OpenedIn
 // Reads a names list given with --rebase: each name an entry whose sites REBASE gives. A name
 // listed again is told and left out, as a catalogue's repeated name is.
 bool ReadListedEnzymes(const CommandIo& io, const std::string& path, OpenedInput& input,
-                       std::vector<CatalogueEntryRead>& entries, bool& told) {
+                       std::vector<CatalogueEntryRead>& entries, bool& warned) {
   std::vector<ListedName> listed;
   if (const InputFailure failure = ReadNameList(input, listed)) {
     ReportInputFailure(io, path, failure);
@@ -183,7 +199,7 @@ bool ReadListedEnzymes(const CommandIo& io, const std::string& path, OpenedInput
                                   VisibleText(name.name) +
                                   " left out: the name appears again (line " +
                                   std::to_string(first->second) + " is used)");
-      told = true;
+      warned = true;
       continue;
     }
     entries.push_back({name.line, name.name, {}, true});
@@ -219,8 +235,8 @@ std::vector<EnzymeSite> SitesOfRecord(const RebaseRecord& record, std::string& r
 // REBASE gives two records has both). A record without a known site ("?") is passed over; one
 // whose site cannot be read is told and left out.
 bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, OpenedInput& input,
-                       MapEnzymes& enzymes, bool& told) {
-  Gathered gathered(enzymes);
+                       MapEnzymes& enzymes, bool& warned) {
+  EnzymeGatherer gatherer(enzymes);
   bool tooMany = false;
   const auto take = [&](const RebaseRecord& record) {
     if (tooMany || !SoldAsAsked(record, choice.commercialOnly, choice.suppliers)) return;
@@ -228,10 +244,10 @@ bool ReadRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, OpenedIn
     if (record.reading.outcome != SiteReading::Outcome::Sites) {
       TellOnStandardError(io, choice.path + ":" + std::to_string(record.siteLine) + ": " +
                                   VisibleText(record.name) + " left out: " + WhyNoSites(record));
-      told = true;
+      warned = true;
       return;
     }
-    if (!gathered.Add(EnzymeOf(record))) tooMany = true;
+    if (!gatherer.Add(EnzymeOf(record))) tooMany = true;
   };
   const WithrefmPass pass = ReadWithrefmText(
       io.files, choice.path, input, take, [&](const RebaseRecord& record, long) { take(record); },
@@ -271,7 +287,7 @@ Enzyme ModelOfRecords(const std::string& name, const RebaseRecord& record,
 // tells it, and REBASE's record is used. A name REBASE lacks keeps its catalogue line (told).
 bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
                    const std::vector<CatalogueEntryRead>& entries, MapEnzymes& enzymes,
-                   bool& told) {
+                   bool& warned) {
   std::vector<std::string> names;
   for (const CatalogueEntryRead& entry : entries) names.push_back(entry.name);
   NameLookup lookup(names);
@@ -290,7 +306,7 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
   MapEnzymes chosen;
   chosen.suppliers = pass.suppliers;
   chosen.fromRebase = true;
-  Gathered gathered(chosen);
+  EnzymeGatherer gatherer(chosen);
   const bool selecting = choice.commercialOnly || !choice.suppliers.empty();
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const CatalogueEntryRead& entry = entries[k];
@@ -303,16 +319,16 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
     if (!match.found) {
       const bool kept = !selecting && !entry.listed;
       TellOnStandardError(io, where + verdict.text + (kept ? "; its line is used" : "; left out"));
-      told = true;
+      warned = true;
       // A catalogue's entries are gathered one each, in order: entry k is enzyme k.
-      if (kept) gathered.Add(ModelOf(enzymes, k, entry.name));
+      if (kept) gatherer.Add(ModelOf(enzymes, k, entry.name));
       continue;
     }
     if (!SoldAsAsked(match.record, choice.commercialOnly, choice.suppliers)) continue;
     if (verdict.kind == EntryVerdict::Kind::Differ) {
       TellOnStandardError(
           io, where + VisibleText(entry.name) + ": " + verdict.text + "; REBASE's record is used");
-      told = true;
+      warned = true;
     }
     std::string reason;
     Enzyme rebase = ModelOfRecords(entry.name, match.record, repeats, reason);
@@ -320,11 +336,11 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
       TellOnStandardError(io, where + VisibleText(entry.name) + ": REBASE's site " +
                                   VisibleText(match.record.site) + " cannot be mapped (" + reason +
                                   (entry.listed ? "); left out" : "); its line is used"));
-      told = true;
+      warned = true;
       if (entry.listed) continue;
       rebase.sites = ModelOf(enzymes, k, entry.name).sites;
     }
-    gathered.Add(std::move(rebase));
+    gatherer.Add(std::move(rebase));
   }
   enzymes = std::move(chosen);
   return true;
@@ -362,9 +378,9 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     ReportProblem(io, choice.path + refusal);
     return 2;
   }
-  bool told = false;
+  bool warned = false;  // something was told that makes the status 1
   if (kind == InputKind::Withrefm || kind == InputKind::EmbossPattern) {
-    if (!ReadRebaseEnzymes(io, choice, input, enzymes, told)) return 2;
+    if (!ReadRebaseEnzymes(io, choice, input, enzymes, warned)) return 2;
   } else {
     if (choice.rebase.empty() && (choice.commercialOnly || !choice.suppliers.empty())) {
       ReportProblem(io,
@@ -376,11 +392,11 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     std::vector<CatalogueEntryRead> entries;
     // Names of base letters alone (Sma1, Dra1) read as plain bases too; with --rebase, a list.
     if (kind == InputKind::NameList || (input.format.namesToo && !choice.rebase.empty())) {
-      if (!ReadListedEnzymes(io, choice.path, input, entries, told)) return 2;
-    } else if (!ReadCatalogueEnzymes(io, choice.path, input, enzymes, entries, told)) {
+      if (!ReadListedEnzymes(io, choice.path, input, entries, warned)) return 2;
+    } else if (!ReadCatalogueEnzymes(io, choice.path, input, enzymes, entries, warned)) {
       return 2;
     }
-    if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, told)) return 2;
+    if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, warned)) return 2;
   }
   if (enzymes.enzymes.empty()) {
     TellUnknownSuppliers(io, choice.rebase.empty() ? choice.path : choice.rebase, choice.suppliers,
@@ -388,7 +404,7 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     ReportProblem(io, choice.path + ": no enzyme to map");
     return 2;
   }
-  return told ? 1 : 0;
+  return warned ? 1 : 0;
 }
 
 }  // namespace enzsplit::enzcat

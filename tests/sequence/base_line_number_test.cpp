@@ -21,8 +21,8 @@ class LineNumbers : public ::testing::TestWithParam<NumberCase> {};
 std::optional<std::uint64_t> Read(BaseLineNumber& number, std::string_view first,
                                   std::string_view second) {
   number.StartLine();
-  number.Take(first);
-  number.Take(second);
+  number.ReadPiece(first);
+  number.ReadPiece(second);
   number.EndLine();
   return number.number();
 }
@@ -31,7 +31,7 @@ TEST_P(LineNumbers, AreTheSameWholeOrInPieces) {
   const NumberCase& c = GetParam();
   BaseLineNumber number(c.place);
   number.StartLine();
-  number.TakeLine(c.line);
+  number.ReadWholeLine(c.line);
   number.EndLine();
   EXPECT_EQ(number.number(), c.number) << "whole";
   const std::string_view line = c.line;
