@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compression/compression_kind.h"
 #include "enzcat/sources/line_findings.h"
 #include "fuzz/fuzz_require.h"
 #include "rebase/rebase_site.h"
@@ -36,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const WithrefmContents contents = ReadWithrefmText(text);
   if (contents.error) {
+    // The lines of a compressed input are those of the text it holds, which the bound below
+    // does not count.
+    if (CompressionOf(text) != Compression::None) return 0;
     Require(contents.error->line >= 0 && contents.error->line <= CountLines(text) + 1,
             "the error names a line of the file, the one after it, or none");
     return 0;
