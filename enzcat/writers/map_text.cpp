@@ -227,10 +227,9 @@ void TextReport::WritePicture(OutputStream& out, const MapResults& results) cons
   const auto column = [&](std::size_t position) {
     return size <= 1 ? 0 : (position - 1) * (kWidth - 1) / (size - 1);
   };
-  std::string ruler(kWidth, '-');
-  for (std::size_t k = 0; k <= 10; ++k) ruler[std::min(kWidth - 1, k * (kWidth - 1) / 10)] = '+';
   out.Write(std::string(kNameWidth, ' ') + RulerLabels(size, kWidth, 10) + "\n");
-  out.Write(std::string(kNameWidth, ' ') + ruler + (results.circular() ? " (circular)\n" : "\n"));
+  out.Write(std::string(kNameWidth, ' ') + RulerMarks(size, kWidth, 10) +
+            (results.circular() ? " (circular)\n" : "\n"));
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     std::string line(kWidth, ' ');
