@@ -5,6 +5,7 @@
 #include <map>
 
 #include "enzcat/writers/map_bases_picture.h"
+#include "enzyme/iupac_codes.h"
 #include "sitesearch/cuts.h"
 #include "text/visible_text.h"
 #include "text/wrapped.h"
@@ -42,6 +43,21 @@ void WriteList(OutputStream& out, std::string_view title, const std::vector<std:
   for (std::size_t k = 0; k < names.size(); ++k) text += (k == 0 ? " " : ", ") + names[k];
   if (names.empty()) text += " none";
   out.Write(Wrapped(text, kColumns, 2));
+}
+
+// The group of ends that ligate with `ends`: blunt with blunt; an overhang with the same kind
+// whose bases are its reverse complement, as the other strand reads it (BsaI's 5'AATG with
+// BsmBI's 5'CATT, a site's ends from its two strands). Named by both readings, the lesser first
+// ("5'AATG/CATT"); a palindromic overhang, one reading ("5'AATT").
+std::string PairingEnds(const std::string& ends) {
+  if (ends.size() < 3 || ends[1] != '\'') return ends;
+  std::string other = ends.substr(0, 2);
+  for (std::size_t k = ends.size(); k > 2; --k) {
+    const char complement = IupacComplementOf(ends[k - 1]);
+    other += complement != 0 ? complement : ends[k - 1];
+  }
+  if (other == ends) return ends;
+  return std::min(ends, other) + "/" + std::max(ends, other).substr(2);
 }
 
 }  // namespace
@@ -164,13 +180,13 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
 }
 
 void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& results) const {
-  // The ends each shown enzyme leaves at its breaks in this sequence, with the enzymes that
-  // leave them: ends ligate when both are blunt, or both 5' or both 3' with the same bases.
+  // The ends each shown enzyme leaves at its breaks in this sequence, grouped as they ligate,
+  // with the enzymes that leave them.
   std::map<std::string, std::vector<std::size_t>> groups;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     for (const HitBreak& found : results.BreaksOf(index)) {
-      std::vector<std::size_t>& group = groups[EndsOf(found.cut, results.bases())];
+      std::vector<std::size_t>& group = groups[PairingEnds(EndsOf(found.cut, results.bases()))];
       if (group.empty() || group.back() != index) group.push_back(index);
     }
   }
