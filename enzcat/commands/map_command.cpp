@@ -232,7 +232,8 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   }
   OutputStream out(io.files, options.output ? target.fd() : io.out);
   SvgDocument pictures;
-  TextChoices choices{options.filter, options.fragments, options.picture, digests};
+  TextChoices choices{options.filter, options.fragments, options.picture, digests,
+                      options.enzymes.suppliers};
   TextReport report(choices, enzymes);
   BreaksTsv breaksTsv(enzymes);
   MapResults results(enzymes, search);

@@ -262,7 +262,9 @@ void TextReport::WriteSuppliers(OutputStream& out, const MapResults& results) co
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     for (char letter : enzymes_.enzymes[index].suppliers) {
-      if (letters.find(letter) == std::string::npos) letters += letter;
+      const bool asked =
+          choices_.suppliers.empty() || choices_.suppliers.find(letter) != std::string::npos;
+      if (asked && letters.find(letter) == std::string::npos) letters += letter;
     }
   }
   if (letters.empty()) return;
