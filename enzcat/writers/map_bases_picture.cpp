@@ -140,18 +140,50 @@ void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapRe
   }
 }
 
+namespace {
+
+// The least of 1, 2 and 5 times a power of ten that `ticks` steps of it span `span` bases.
+std::size_t RoundStep(std::size_t span, std::size_t ticks) {
+  for (std::size_t power = 1;; power *= 10) {
+    for (const std::size_t times : {1, 2, 5}) {
+      if (times * power * std::max<std::size_t>(ticks, 1) >= span) return times * power;
+    }
+  }
+}
+
+// The column of base `base` (1-based) on a line of `width` columns standing for `size` bases.
+std::size_t RulerColumn(std::size_t base, std::size_t size, std::size_t width) {
+  return size <= 1 ? 0 : (base - 1) * (width - 1) / (size - 1);
+}
+
+}  // namespace
+
+std::vector<std::size_t> RulerTicks(std::size_t size, std::size_t ticks) {
+  std::vector<std::size_t> bases{1};
+  if (size <= 1) return bases;
+  const std::size_t step = RoundStep(size - 1, ticks);
+  for (std::size_t base = step; base < size; base += step) {
+    if (base > 1) bases.push_back(base);
+  }
+  bases.push_back(size);
+  return bases;
+}
+
+std::string RulerMarks(std::size_t size, std::size_t width, std::size_t ticks) {
+  std::string ruler(width, '-');
+  for (const std::size_t base : RulerTicks(size, ticks)) {
+    ruler[std::min(width - 1, RulerColumn(base, size, width))] = '+';
+  }
+  return ruler;
+}
+
 std::string RulerLabels(std::size_t size, std::size_t width, std::size_t ticks) {
   std::string labels;
-  const auto columnOf = [&](std::size_t tick) {
-    return std::min(width - 1, tick * (width - 1) / ticks);
-  };
-  const auto baseOf = [&](std::size_t tick) {
-    return size <= 1 ? std::size_t{1} : 1 + tick * (size - 1) / ticks;
-  };
   const std::string last = std::to_string(size);
-  for (std::size_t tick = 0; tick < ticks; ++tick) {
-    const std::string label = std::to_string(baseOf(tick));
-    const std::size_t column = columnOf(tick);
+  const std::vector<std::size_t> bases = RulerTicks(size, ticks);
+  for (std::size_t tick = 0; tick + 1 < bases.size(); ++tick) {
+    const std::string label = std::to_string(bases[tick]);
+    const std::size_t column = RulerColumn(bases[tick], size, width);
     // One blank from the label before, and room left for the last.
     if (column < labels.size() + (labels.empty() ? 0 : 1)) continue;
     if (column + label.size() + 1 > width - last.size()) break;

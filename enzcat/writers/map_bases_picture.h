@@ -19,9 +19,13 @@ namespace enzsplit::enzcat {
 void WriteBasesPicture(OutputStream& out, const MapEnzymes& enzymes, const MapResults& results,
                        const ShowFilter& filter);
 
-// The ruler's labels under a line of `width` columns for a sequence of `size` bases: the tick
-// columns' base numbers (`ticks` + 1 ticks, the first and last at the ends), each left out that
-// would meet the one before, the last always there.
+// A ruler of `width` columns for a sequence of `size` bases ticks at base 1, at round numbers
+// (1, 2 or 5 times a power of ten, at most `ticks` steps of it across: 500, 1000, 1500 for 4,921
+// bases) and at the last base. RulerTicks gives those bases, RulerMarks the line ('+' at each
+// tick, '-' between), RulerLabels the labels under it: each tick's base number from its column,
+// each left out that would meet the one before, the last always there, ending the line.
+std::vector<std::size_t> RulerTicks(std::size_t size, std::size_t ticks);
+std::string RulerMarks(std::size_t size, std::size_t width, std::size_t ticks);
 std::string RulerLabels(std::size_t size, std::size_t width, std::size_t ticks);
 
 }  // namespace enzsplit::enzcat

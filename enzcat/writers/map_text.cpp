@@ -5,6 +5,7 @@
 #include <map>
 
 #include "enzcat/writers/map_bases_picture.h"
+#include "enzyme/iupac_codes.h"
 #include "sitesearch/cuts.h"
 #include "text/visible_text.h"
 #include "text/wrapped.h"
@@ -42,6 +43,21 @@ void WriteList(OutputStream& out, std::string_view title, const std::vector<std:
   for (std::size_t k = 0; k < names.size(); ++k) text += (k == 0 ? " " : ", ") + names[k];
   if (names.empty()) text += " none";
   out.Write(Wrapped(text, kColumns, 2));
+}
+
+// The group of ends that ligate with `ends`: blunt with blunt; an overhang with the same kind
+// whose bases are its reverse complement, as the other strand reads it (BsaI's 5'AATG with
+// BsmBI's 5'CATT, a site's ends from its two strands). Named by both readings, the lesser first
+// ("5'AATG/CATT"); a palindromic overhang, one reading ("5'AATT").
+std::string PairingEnds(const std::string& ends) {
+  if (ends.size() < 3 || ends[1] != '\'') return ends;
+  std::string other = ends.substr(0, 2);
+  for (std::size_t k = ends.size(); k > 2; --k) {
+    const char complement = IupacComplementOf(ends[k - 1]);
+    other += complement != 0 ? complement : ends[k - 1];
+  }
+  if (other == ends) return ends;
+  return std::min(ends, other) + "/" + std::max(ends, other).substr(2);
 }
 
 }  // namespace
@@ -164,13 +180,13 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
 }
 
 void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& results) const {
-  // The ends each shown enzyme leaves at its breaks in this sequence, with the enzymes that
-  // leave them: ends ligate when both are blunt, or both 5' or both 3' with the same bases.
+  // The ends each shown enzyme leaves at its breaks in this sequence, grouped as they ligate,
+  // with the enzymes that leave them.
   std::map<std::string, std::vector<std::size_t>> groups;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     for (const HitBreak& found : results.BreaksOf(index)) {
-      std::vector<std::size_t>& group = groups[EndsOf(found.cut, results.bases())];
+      std::vector<std::size_t>& group = groups[PairingEnds(EndsOf(found.cut, results.bases()))];
       if (group.empty() || group.back() != index) group.push_back(index);
     }
   }
@@ -227,10 +243,9 @@ void TextReport::WritePicture(OutputStream& out, const MapResults& results) cons
   const auto column = [&](std::size_t position) {
     return size <= 1 ? 0 : (position - 1) * (kWidth - 1) / (size - 1);
   };
-  std::string ruler(kWidth, '-');
-  for (std::size_t k = 0; k <= 10; ++k) ruler[std::min(kWidth - 1, k * (kWidth - 1) / 10)] = '+';
   out.Write(std::string(kNameWidth, ' ') + RulerLabels(size, kWidth, 10) + "\n");
-  out.Write(std::string(kNameWidth, ' ') + ruler + (results.circular() ? " (circular)\n" : "\n"));
+  out.Write(std::string(kNameWidth, ' ') + RulerMarks(size, kWidth, 10) +
+            (results.circular() ? " (circular)\n" : "\n"));
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     std::string line(kWidth, ' ');
@@ -247,7 +262,9 @@ void TextReport::WriteSuppliers(OutputStream& out, const MapResults& results) co
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     for (char letter : enzymes_.enzymes[index].suppliers) {
-      if (letters.find(letter) == std::string::npos) letters += letter;
+      const bool asked =
+          choices_.suppliers.empty() || choices_.suppliers.find(letter) != std::string::npos;
+      if (asked && letters.find(letter) == std::string::npos) letters += letter;
     }
   }
   if (letters.empty()) return;

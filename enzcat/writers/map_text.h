@@ -18,6 +18,8 @@ struct TextChoices {
   bool picture = false;    // a ruler and a line of cuts per enzyme
   // Each digest's enzymes, cut together, by index.
   std::vector<std::vector<std::size_t>> digests;
+  // --supplier's letters: the suppliers named at the end are those asked for (all when none).
+  std::string suppliers;
 };
 
 // The text a person reads, one sequence at a time.

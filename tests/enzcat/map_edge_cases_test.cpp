@@ -107,6 +107,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "GAATTCAAGAATTCAACAATTGAAGGATCCAAGGATCCAA",
                  {},
                  "\nCompatible ends (1):\n  5'AATT: EcoRI, MfeI\n\n"},
+        // Ends pair when one overhang is the other's reverse complement, as every Golden Gate
+        // junction does: BsaI's 5'AATG with BsmBI's 5'CATT.
+        TextCase{
+            "OverhangsThatAreEachOthersReverseComplementPair",
+            Withrefm(RebaseEnzyme("BsaI", "GGTCTC(1/5)") + RebaseEnzyme("BsmBI", "CGTCTC(1/5)")),
+            "AAGGTCTCAAATGAAAACGTCTCACATTAAAA",
+            {},
+            "\nCompatible ends (1):\n  5'AATG/CATT: BsaI, BsmBI\n"},
+        // BssSI's sites on the two strands leave 5'ACGA and 5'TCGT, which ligate: one group,
+        // with BbsI's 5'TCGT.
+        TextCase{"AnEnzymesEndsFromBothStrandsAreOneGroup",
+                 Withrefm(RebaseEnzyme("BssSI", "C^ACGAG") + RebaseEnzyme("BbsI", "GAAGAC(2/6)")),
+                 "AACACGAGAAAACTCGTGAAAAGAAGACAATCGTAAAA",
+                 {},
+                 "\nCompatible ends (1):\n  5'ACGA/TCGT: BssSI, BbsI\n"},
+        // ...and BssSI alone pairs with nothing but itself: no group.
+        TextCase{"AnEnzymeWhoseEndsPairWithEachOtherAlone",
+                 Withrefm(RebaseEnzyme("BssSI", "C^ACGAG")),
+                 "AACACGAGAAAACTCGTGAAAA",
+                 {},
+                 "\nCompatible ends (0): none\n"},
+        // A 5' overhang never pairs with a 3' one, equal or reverse complement: BsaI's 5'AATG is
+        // alone, the two 3' ends pair.
+        TextCase{"FivePrimeAndThreePrimeEndsNeverPair",
+                 Withrefm(RebaseEnzyme("BsaI", "GGTCTC(1/5)") + RebaseEnzyme("Rev", "GAAGCA(6/2)") +
+                          RebaseEnzyme("Rev2", "GCTTGA(6/2)")),
+                 "AAGGTCTCAAATGAAGAAGCAAACATTAAGCTTGAAAAATGAA",
+                 {},
+                 "\nCompatible ends (1):\n  3'AATG/CATT: Rev, Rev2\n"},
         // NotI's site holds EagI's, and both cut after its second base: one cut of the digest,
         // made by both.
         TextCase{"EnzymesOfADigestCuttingAtOnePlace",

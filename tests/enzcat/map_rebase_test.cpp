@@ -197,6 +197,8 @@ TEST_F(MapRebase, ShowsEndsSuppliersAndMethylationAndTakesTheEnzymesSoldAsAsked)
   EXPECT_EQ(names(), "BamHI BglII EcoRV PvuII ");
   EXPECT_EQ(Run({"--supplier", "B", "rebase.txt", "s.fa"}), 0) << Err();
   EXPECT_EQ(names(), "BamHI EcoRV ");
+  // BamHI is sold by N too; only the supplier asked for is named.
+  EXPECT_NE(Out().find("\nSuppliers:\n  B  Example Supplies One\n\n"), std::string::npos) << Out();
 }
 
 TEST_F(MapRebase, TakesEverySiteOfANameThatRebaseGivesTwoRecords) {

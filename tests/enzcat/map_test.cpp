@@ -714,24 +714,29 @@ TEST_F(Map, PicturesARegionRoundTheOriginAndLongOnesInBlocks) {
   }
 }
 
-// The ruler's tick labels: as many as fit one blank apart, the first base and the last always.
-TEST(RulerLabels, LabelTheTicksThatFit) {
-  EXPECT_EQ(RulerLabels(27, 66, 10),
-            "1     3      6     8      11    14     16    19     21    24    27");
-  const std::string wide = RulerLabels(1234567, 66, 10);
-  EXPECT_EQ(wide.size(), 66u);
-  // Numbers one blank apart at least, rising from 1 to the last base.
-  std::vector<std::size_t> numbers;
-  for (std::size_t at = 0; at < wide.size();) {
-    const std::size_t end = std::min(wide.find(' ', at), wide.size());
-    if (end > at) numbers.push_back(std::stoul(wide.substr(at, end - at)));
-    at = end + 1;
+struct RulerCase {
+  std::size_t size;
+  std::string labels;
+  std::string marks;
+};
+
+// The ruler ticks at base 1, at round numbers (1, 2 or 5 times a power of ten, ten steps at
+// most) and at the last base; the labels as many as fit one blank apart, the first and the last
+// always, each at its tick's column.
+TEST(RulerLabels, TickAtRoundNumbersAndLabelTheTicksThatFit) {
+  const RulerCase cases[] = {
+      {27, "1         5           10           15          20           25  27",
+       "+---------+-----------+------------+-----------+------------+----+"},
+      {4921, "1     500    1000  1500   2000   2500  3000   3500  4000      4921",
+       "+-----+------+-----+------+------+-----+------+-----+------+-----+"},
+      {1234567, "1         200000     400000    600000     800000           1234567",
+       "+---------+----------+---------+----------+---------+----------+-+"},
+      {1, std::string(65, ' ') + "1", "+" + std::string(65, '-')},
+  };
+  for (const RulerCase& c : cases) {
+    EXPECT_EQ(RulerLabels(c.size, 66, 10), c.labels) << c.size;
+    EXPECT_EQ(RulerMarks(c.size, 66, 10), c.marks) << c.size;
   }
-  ASSERT_GE(numbers.size(), 3u) << wide;
-  EXPECT_EQ(numbers.front(), 1u);
-  EXPECT_EQ(numbers[1], 123457u) << wide;
-  EXPECT_EQ(numbers.back(), 1234567u);
-  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << wide;
 }
 
 struct FragmentCase {
