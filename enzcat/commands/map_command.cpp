@@ -71,19 +71,26 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
   return found;
 }
 
-// Why --within's region does not fit a sequence of `size` bases; "" when it does.
-std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circular) {
-  if (!filter.within) return {};
-  const auto [first, last] = *filter.within;
+// Why the region of `option` (--within, --cutting) does not fit a sequence of `size` bases; ""
+// when it does or is not given.
+std::string RegionProblem(std::string_view option,
+                          const std::optional<std::pair<std::size_t, std::size_t>>& region,
+                          std::size_t size, bool circular) {
+  if (!region) return {};
+  const auto [first, last] = *region;
+  const std::string given =
+      std::string(option) + " " + std::to_string(first) + "-" + std::to_string(last);
   if (first > size || last > size) {
-    return "--within " + std::to_string(first) + "-" + std::to_string(last) + " lies past its " +
-           std::to_string(size) + " bases";
+    return given + " lies past its " + std::to_string(size) + " bases";
   }
-  if (first > last && !circular) {
-    return "--within " + std::to_string(first) + "-" + std::to_string(last) +
-           " wraps round the origin, and the sequence is linear";
-  }
+  if (first > last && !circular)
+    return given + " wraps round the origin, and the sequence is linear";
   return {};
+}
+
+std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circular) {
+  std::string problem = RegionProblem("--within", filter.within, size, circular);
+  return problem.empty() ? RegionProblem("--cutting", filter.cutting, size, circular) : problem;
 }
 
 // Whether the search found hits it did not keep, past the `hitsHeld` it holds at most.
@@ -264,7 +271,7 @@ class MapRun {
         results_(enzymes, search),
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.cuts || options.filter.within),
+        needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {}
 
   // The exit status.
@@ -470,6 +477,8 @@ namespace {
 enum MapOption {
   kCuts = 1000,
   kWithin,
+  kCutting,
+  kEnds,
   kFragments,
   kDigest,
   kPicture,
@@ -489,6 +498,13 @@ constexpr CommandOption kMapOptions[] = {
     {"within", 0, "A-B", kWithin,
      "only the enzymes all of whose cuts lie within bases\n"
      "A to B (A > B: round the origin of a circular one)"},
+    {"cutting", 0, "A-B", kCutting,
+     "only the enzymes that cut at least once within bases\n"
+     "A to B (as --within reads A-B; with it, both apply)"},
+    {"ends", 0, "KIND", kEnds,
+     "only the enzymes that leave KIND ends: blunt, 5', 3'\n"
+     "or sticky (5' or 3'); kept when one of several cut\n"
+     "pairs leaves KIND, never when its cut is not known"},
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
@@ -598,11 +614,21 @@ std::optional<std::pair<std::size_t, std::size_t>> Region(std::string_view text)
   return std::pair{first, last};
 }
 
+// "blunt", "5'", "3'" or "sticky"; nothing for any other text.
+std::optional<ShowFilter::Ends> EndsKind(std::string_view text) {
+  if (text == "blunt") return ShowFilter::Ends::Blunt;
+  if (text == "5'") return ShowFilter::Ends::FivePrime;
+  if (text == "3'") return ShowFilter::Ends::ThreePrime;
+  if (text == "sticky") return ShowFilter::Ends::Sticky;
+  return std::nullopt;
+}
+
 // What an option leaves the command to do: nothing when it is taken, else the command ends with
 // this exit status (--help's, or a usage error's).
 using OptionEnd = std::optional<int>;
 
-// --cuts, --within, --fragments, --picture and --digest: what is shown of each enzyme.
+// --cuts, --within, --cutting, --ends, --fragments, --picture and --digest: what is shown of
+// each enzyme.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
                          MapOptions& options) {
   switch (code) {
@@ -619,6 +645,21 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       if (!options.filter.within) {
         return UsageError(io, "map",
                           "--within takes two base numbers A-B from 1, not '" + value + "'");
+      }
+      break;
+    case kCutting:
+      if (options.filter.cutting) return UsageError(io, "map", "--cutting given twice");
+      options.filter.cutting = Region(value);
+      if (!options.filter.cutting) {
+        return UsageError(io, "map",
+                          "--cutting takes two base numbers A-B from 1, not '" + value + "'");
+      }
+      break;
+    case kEnds:
+      if (options.filter.ends) return UsageError(io, "map", "--ends given twice");
+      options.filter.ends = EndsKind(value);
+      if (!options.filter.ends) {
+        return UsageError(io, "map", "--ends takes blunt, 5', 3' or sticky, not '" + value + "'");
       }
       break;
     case kFragments:
@@ -715,6 +756,8 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
         return Help(io, HelpText(kMapHelp));
       case kCuts:
       case kWithin:
+      case kCutting:
+      case kEnds:
       case kFragments:
       case kPicture:
       case kDigest:

@@ -77,10 +77,12 @@ void MapResults::FillFromHits(const std::vector<EnzymeHits>& hits,
 }
 
 bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
-  if (!filter.within) return true;
+  return !filter.within || CutInRegion(cut, *filter.within);
+}
+
+bool MapResults::CutInRegion(std::size_t cut, std::pair<std::size_t, std::size_t> region) const {
   // A cut after base c lies within bases A..B from just before A to just after B.
-  const auto lies = [first = filter.within->first,
-                     last = filter.within->second](std::size_t after) {
+  const auto lies = [first = region.first, last = region.second](std::size_t after) {
     return first <= last ? after + 1 >= first && after <= last
                          : after + 1 >= first || after <= last;
   };
@@ -89,28 +91,58 @@ bool MapResults::Within(std::size_t cut, const ShowFilter& filter) const {
 }
 
 bool MapResults::SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const {
-  if (!filter.within) return true;
-  const auto [first, last] = *filter.within;
-  const std::size_t region = first <= last ? last - first + 1 : size() - first + 1 + last;
+  return !filter.within || SiteInRegion(start, length, *filter.within);
+}
+
+bool MapResults::SiteInRegion(std::size_t start, std::size_t length,
+                              std::pair<std::size_t, std::size_t> region) const {
+  const auto [first, last] = region;
+  const std::size_t bases = first <= last ? last - first + 1 : size() - first + 1 + last;
   // How far into the region the site starts, counted on round the origin: a site that starts
   // before the region, or runs out of it, ends past the region's length.
   const std::size_t into = start >= first ? start - first : start + size() - first;
-  return into + length <= region;
+  return into + length <= bases;
+}
+
+bool MapResults::LeavesEnds(std::size_t enzyme, const ShowFilter& filter) const {
+  if (!filter.ends) return true;
+  using Ends = ShowFilter::Ends;
+  for (const std::uint32_t site : enzymes_.enzymes[enzyme].sites) {
+    const EnzymeSite& cut = enzymes_.sites[site];
+    for (std::size_t k = 0; k < cut.pairCount; ++k) {
+      // The bottom cut less the top one: above 0 a 5' overhang, below 0 a 3' one.
+      const long overhang = cut.pairs[k].bottom - cut.pairs[k].top;
+      const bool leaves = overhang == 0 ? *filter.ends == Ends::Blunt
+                          : overhang > 0
+                              ? *filter.ends == Ends::FivePrime || *filter.ends == Ends::Sticky
+                              : *filter.ends == Ends::ThreePrime || *filter.ends == Ends::Sticky;
+      if (leaves) return true;
+    }
+  }
+  return false;
 }
 
 bool MapResults::IsShown(std::size_t enzyme, const ShowFilter& filter) const {
-  if (!cutKnown_[enzyme]) return false;
-  const std::size_t count = breaks_[enzyme].size();
+  if (!cutKnown_[enzyme] || !LeavesEnds(enzyme, filter)) return false;
+  const std::vector<HitBreak>& breaks = breaks_[enzyme];
+  const std::size_t count = breaks.size();
   if (filter.cuts && (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {
+    return false;
+  }
+  const auto inRegion = [&](std::pair<std::size_t, std::size_t> region) {
+    return [this, region](const HitBreak& b) {
+      return CutInRegion(b.cut.top, region) && CutInRegion(b.cut.bottom, region);
+    };
+  };
+  // A break among the hits not kept may lie in --cutting's region: known only of one that is.
+  if (filter.cutting && std::none_of(breaks.begin(), breaks.end(), inRegion(*filter.cutting))) {
     return false;
   }
   if (filter.within) {
     if (count == 0 || more_[enzyme]) return false;
-    return std::all_of(breaks_[enzyme].begin(), breaks_[enzyme].end(), [&](const HitBreak& b) {
-      return Within(b.cut.top, filter) && Within(b.cut.bottom, filter);
-    });
+    return std::all_of(breaks.begin(), breaks.end(), inRegion(*filter.within));
   }
-  return filter.cuts || sitesFound_[enzyme] > 0;
+  return filter.cuts || filter.cutting || sitesFound_[enzyme] > 0;
 }
 
 DigestCuts CutsOfDigest(const MapEnzymes& enzymes, const MapResults& results,

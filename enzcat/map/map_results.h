@@ -20,6 +20,14 @@ struct ShowFilter {
   // --within A-B: only the enzymes all of whose cuts lie within bases A..B (A > B wraps round
   // the origin of a circular sequence).
   std::optional<std::pair<std::size_t, std::size_t>> within;
+  // --cutting A-B: only the enzymes with a break (both strands' cuts) within bases A..B, read
+  // as --within's region is.
+  std::optional<std::pair<std::size_t, std::size_t>> cutting;
+  // --ends: only the enzymes whose cut leaves these ends at one of its cut pairs at least.
+  enum class Ends { Blunt, FivePrime, ThreePrime, Sticky };
+  std::optional<Ends> ends;
+
+  bool Any() const { return cuts || within || cutting || ends; }
 };
 
 // What each enzyme does to one sequence: its distinct breaks, in order of place, and how many
@@ -48,13 +56,22 @@ class MapResults {
   std::size_t NumberOfCuts(std::size_t enzyme) const { return breaks_[enzyme].size(); }
 
   // Whether the enzyme is shown among those that cut: its cut known, and with --cuts cutting that
-  // many times, with --within cutting only there; else when it has a site.
+  // many times, with --within cutting only there, with --cutting cutting there at least once,
+  // with --ends leaving those ends; else when it has a site.
   bool IsShown(std::size_t enzyme, const ShowFilter& filter) const;
   // Whether a cut after base `cut` lies within --within's region.
   bool Within(std::size_t cut, const ShowFilter& filter) const;
+  // Whether a cut after base `cut` lies within bases region.first..region.second (round the
+  // origin when first > second).
+  bool CutInRegion(std::size_t cut, std::pair<std::size_t, std::size_t> region) const;
   // Whether the `length` bases from base `start` (round the origin of a circle) all lie within
   // --within's region.
   bool SiteWithin(std::size_t start, std::size_t length, const ShowFilter& filter) const;
+  // Whether the `length` bases from base `start` all lie within the region, as SiteWithin.
+  bool SiteInRegion(std::size_t start, std::size_t length,
+                    std::pair<std::size_t, std::size_t> region) const;
+  // Whether the enzyme's cut leaves the ends --ends asks for (any when it asks for none).
+  bool LeavesEnds(std::size_t enzyme, const ShowFilter& filter) const;
 
   std::string_view bases() const { return bases_; }
   bool circular() const { return circular_; }

@@ -147,6 +147,8 @@ void TextReport::WriteEnzyme(OutputStream& out, std::size_t index,
 }
 
 void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) const {
+  // A cut that is not known leaves no ends: none is kept by --ends.
+  if (choices_.filter.ends) return;
   std::vector<std::string> entries;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (results.CutKnown(index) || results.SitesFound(index) == 0) continue;
@@ -157,11 +159,17 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     const std::size_t length = enzymes_.sites[enzymes_.enzymes[index].sites[0]].bases.size();
-    // With --within, only those whose sites all lie there.
+    // With --within, only those whose sites all lie there; with --cutting, those with a site
+    // there.
     const bool inside = std::all_of(starts.begin(), starts.end(), [&](std::size_t start) {
       return results.SiteWithin(start, length, choices_.filter);
     });
-    if (!inside) continue;
+    const auto cutting = choices_.filter.cutting;
+    if (!inside || (cutting && std::none_of(starts.begin(), starts.end(), [&](std::size_t start) {
+                      return results.SiteInRegion(start, length, *cutting);
+                    }))) {
+      continue;
+    }
     std::string entry = enzymes_.enzymes[index].name + " at";
     for (const std::size_t start : starts) {
       entry += ' ';

@@ -65,7 +65,7 @@ BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
 
 void BreaksTsv::Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
                       const ShowFilter& filter, std::uint32_t first, std::uint32_t end) {
-  const bool filtered = filter.cuts || filter.within;
+  const bool filtered = filter.Any();
   std::size_t nameEnd = 0;  // of the sequence's name in prefix_, once made for the first line
   for (const std::uint32_t index : results.EnzymesWithSites()) {
     if (index < first || index >= end) continue;
