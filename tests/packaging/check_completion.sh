@@ -55,6 +55,9 @@ expect 'folder withrefm.612' _enzcat enzcat suppliers ''
 expect '' _enzcat enzcat suppliers withrefm.612 ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --cuts 1 ''
 expect '' _enzcat enzcat map --within ''
+expect '' _enzcat enzcat map --cutting ''
+expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
+expect 'sticky' _enzcat enzcat map --ends s
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
