@@ -627,6 +627,18 @@ std::optional<ShowFilter::Ends> EndsKind(std::string_view text) {
 // this exit status (--help's, or a usage error's).
 using OptionEnd = std::optional<int>;
 
+// A region A-B of --within or --cutting (`option`), given once.
+OptionEnd TakeRegion(const CommandIo& io, const std::string& option, const std::string& value,
+                     std::optional<std::pair<std::size_t, std::size_t>>& region) {
+  if (region) return UsageError(io, "map", option + " given twice");
+  region = Region(value);
+  if (!region) {
+    return UsageError(io, "map",
+                      option + " takes two base numbers A-B from 1, not '" + value + "'");
+  }
+  return std::nullopt;
+}
+
 // --cuts, --within, --cutting, --ends, --fragments, --picture and --digest: what is shown of
 // each enzyme.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
@@ -640,21 +652,9 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       }
       break;
     case kWithin:
-      if (options.filter.within) return UsageError(io, "map", "--within given twice");
-      options.filter.within = Region(value);
-      if (!options.filter.within) {
-        return UsageError(io, "map",
-                          "--within takes two base numbers A-B from 1, not '" + value + "'");
-      }
-      break;
+      return TakeRegion(io, "--within", value, options.filter.within);
     case kCutting:
-      if (options.filter.cutting) return UsageError(io, "map", "--cutting given twice");
-      options.filter.cutting = Region(value);
-      if (!options.filter.cutting) {
-        return UsageError(io, "map",
-                          "--cutting takes two base numbers A-B from 1, not '" + value + "'");
-      }
-      break;
+      return TakeRegion(io, "--cutting", value, options.filter.cutting);
     case kEnds:
       if (options.filter.ends) return UsageError(io, "map", "--ends given twice");
       options.filter.ends = EndsKind(value);
