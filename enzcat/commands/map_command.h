@@ -23,7 +23,9 @@ struct MapOptions {
   bool fragments = false;
   bool picture = false;
   bool tsv = false;
-  bool svg = false;  // a picture: the map of each sequence, or with --digest its gel
+  bool svg = false;   // a picture: the map of each sequence, or with --digest its gel
+  bool bed = false;   // each site as BED6
+  bool gff3 = false;  // each site and cut as GFF3
   // -o OUT: the output goes there, replaced only once the run has mapped every record.
   std::optional<std::string> output;
   // Each --digest A,B,...: the fragments of these enzymes cut together, a lane of a gel.
