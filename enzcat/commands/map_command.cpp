@@ -342,6 +342,7 @@ class MapRun {
   BreaksTsv breaksTsv_;
   SitesBed sitesBed_;
   SitesGff3 sitesGff3_;
+  TrackNames trackNames_;
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
@@ -413,12 +414,10 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
-  if ((options_.bed || options_.gff3) && TrackName(record.name).empty()) {
-    SequenceFailure unnamed;
-    unnamed.problem = "a record without a name (its header begins with a blank): every line of " +
-                      std::string(options_.bed ? "BED" : "GFF3") +
-                      " names its sequence; give the header a first word";
-    return Refuse(path, unnamed) ? AfterRecord::kNextRecord : AfterRecord::kStop;
+  if (options_.bed || options_.gff3) {
+    SequenceFailure named;
+    named.problem = trackNames_.Take(record.name, options_.bed ? "BED" : "GFF3");
+    if (named) return Refuse(path, named) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a

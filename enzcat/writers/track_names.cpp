@@ -29,6 +29,19 @@ std::string TrackName(std::string_view name) {
   return VisibleText(name.substr(0, static_cast<std::size_t>(end - name.begin())));
 }
 
+std::string TrackNames::Take(std::string_view name, std::string_view format) {
+  std::string track = TrackName(name);
+  if (track.empty()) {
+    return "a record without a name (its header begins with a blank): every line of " +
+           std::string(format) + " names its sequence; give the header a first word";
+  }
+  if (!taken_.insert(track).second) {
+    return track + ": a second record of this name: one " + std::string(format) +
+           " file names each sequence once (map the files one at a time, or rename it)";
+  }
+  return {};
+}
+
 std::string Gff3Seqid(std::string_view name) {
   constexpr std::string_view kKept = ".:^*$@!+_?-|";
   std::string out;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace enzsplit::enzcat {
 
@@ -11,6 +12,19 @@ namespace enzsplit::enzcat {
 // character or a byte the locale does not read made visible. Empty when the name begins with a
 // blank: no line of a track can name such a sequence.
 std::string TrackName(std::string_view name);
+
+// The records' names in one BED or GFF3 file: each names one sequence, which a record without a
+// name cannot be, nor a second record of a name (GFF3 refuses a second sequence-region of it,
+// and BED's readers would take both records for one chromosome).
+class TrackNames {
+ public:
+  // Why the record named `name` cannot be written in `format` ("BED", "GFF3"); "" when it can,
+  // its name then kept.
+  std::string Take(std::string_view name, std::string_view format);
+
+ private:
+  std::unordered_set<std::string> taken_;
+};
 
 // Text as GFF3's column 1 writes a sequence's name: every character but a letter, a digit and
 // . : ^ * $ @ ! + _ ? - | percent-encoded ("%20" for a blank).

@@ -185,15 +185,25 @@ TEST_F(Map, TrackNamesAreFirstWordsAndGff3EscapesThem) {
   EXPECT_EQ(Out(), "my\t2\t8\tA;b=c,d&e%\t0\t+\n");
 }
 
-// A record whose header begins with a blank has no first word to name it: refused, named, and
-// the records after it mapped.
-TEST_F(Map, TrackOfARecordWithoutANameIsRefused) {
+// A record whose header begins with a blank has no first word to name it, and a second record of
+// a name would be one sequence to a reader: each refused, named, and the records after it mapped.
+TEST_F(Map, TrackOfARecordWithoutANameOrOfANameAgainIsRefused) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
-  files_.SetFile("s.fa", "> blank first\nGAATTC\n>named\nGAATTC\n");
+  files_.SetFile("s.fa",
+                 "> blank first\nGAATTC\n>chr1\nGAATTC\n>chr1 again\nAGAATTC\n>chr2\nGAATTC\n");
   for (const std::string format : {"bed", "gff3"}) {
     EXPECT_EQ(Run({"--format", format, "lab.enz", "s.fa"}), 2);
-    EXPECT_NE(Err().find("s.fa: a record without a name"), std::string::npos) << Err();
-    EXPECT_NE(Out().find("named\t"), std::string::npos) << Out();
+    EXPECT_EQ(Err(),
+              "enzcat: s.fa: a record without a name (its header begins with a blank): every "
+              "line of " +
+                  std::string(format == "bed" ? "BED" : "GFF3") +
+                  " names its sequence; give the header a first word\n"
+                  "enzcat: s.fa: chr1: a second record of this name: one " +
+                  (format == "bed" ? "BED" : "GFF3") +
+                  " file names each sequence once (map the files one at a time, or rename it)\n");
+    if (format == "bed") {
+      EXPECT_EQ(Out(), "chr1\t0\t6\tEcoRI\t0\t+\nchr2\t0\t6\tEcoRI\t0\t+\n");
+    }
   }
 }
 
