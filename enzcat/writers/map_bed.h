@@ -21,24 +21,41 @@ namespace enzsplit::enzcat {
 class SitesBed {
  public:
   explicit SitesBed(const MapEnzymes& enzymes) : enzymes_(enzymes) {}
-  // The lines of one record, put together in one reused list and written without a format
-  // string.
+  // The lines of one record, written without a format string.
   void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
              const ShowFilter& filter);
 
  private:
-  struct Row {
+  // One line to write: where, the enzyme, the strand, and the list it comes from.
+  struct Line {
     std::uint32_t start;  // from 0
     std::uint32_t end;    // the base after the last
-    std::uint32_t enzyme;
     bool bottom;
+    std::uint32_t enzyme;
+    std::uint32_t from;  // into lists_
   };
-  // The rows of every hit of the enzymes shown, a site across the origin as two.
-  void CollectRows(const MapResults& results, const ShowFilter& filter);
-  void WriteRow(OutputStream& out, const Row& row);
+  // The hits of one site of one enzyme, in order of start and strand, as the search keeps them;
+  // or (hits null) the parts from the first base of the sites across the origin.
+  struct List {
+    const EnzymeHits* hits;
+    std::uint32_t enzyme;
+    std::uint32_t length;
+    std::size_t next = 0;
+  };
+
+  // The lists of the enzymes shown, and the parts from the first base of their sites across the
+  // origin, in order.
+  void MakeLists(const MapResults& results, const ShowFilter& filter);
+  // The next line of list `from` into the heap, if it has one.
+  void Offer(std::uint32_t from, std::size_t size);
+  void WriteLine(OutputStream& out, const Line& line);
 
   const MapEnzymes& enzymes_;
-  std::vector<Row> rows_;
+  // Each site's hits are in order: the record's lines are those lists merged, a line of each
+  // list in a heap at a time, without a copy of every hit. All kept between records.
+  std::vector<List> lists_;
+  std::vector<Line> heap_;
+  std::vector<Line> firstParts_;
   std::string chrom_;  // "chromosome<TAB>"
 };
 
