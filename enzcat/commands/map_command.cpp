@@ -272,11 +272,12 @@ class MapRun {
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
         sitesBed_(enzymes),
-        sitesGff3_(enzymes),
+        sitesGff3_(enzymes, options.gff3BlockFeatures),
         results_(enzymes, search),
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_((!options.tsv && !options.bed) || fragmentsTsv_ || options.filter.Any()),
+        needBreaks_((!options.tsv && !options.bed && !options.gff3) || fragmentsTsv_ ||
+                    options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {}
 
   // The exit status.
@@ -349,7 +350,7 @@ class MapRun {
   int status_;
   bool headerWritten_ = false;
   const bool fragmentsTsv_;
-  // The TSV of every break and the BED of every site, unfiltered, need no break held.
+  // The TSV of every break and the BED and GFF3 of every site, unfiltered, need no break held.
   const bool needBreaks_;
   const std::size_t bound_ = BaseBoundOfThisMachine();
   // Only the map's picture draws features, kMostFeatures of them in all, as the document is held

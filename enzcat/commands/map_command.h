@@ -8,6 +8,7 @@
 #include "enzcat/cli/command_io.h"
 #include "enzcat/map/map_results.h"
 #include "enzcat/sources/map_enzymes.h"
+#include "enzcat/writers/map_gff3.h"
 
 namespace enzsplit::enzcat {
 
@@ -32,6 +33,7 @@ struct MapOptions {
   std::vector<std::vector<std::string>> digests;
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
   std::size_t hitsHeld = kHitsHeld;
+  std::size_t gff3BlockFeatures = kGff3BlockFeatures;  // about, in a block of GFF3's features
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit

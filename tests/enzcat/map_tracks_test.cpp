@@ -3,10 +3,12 @@
 // records, names and their escaping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "enzcat/commands/map_command.h"
 #include "tests/enzcat/map_fixture.h"
 
 namespace enzsplit::enzcat {
@@ -204,6 +206,40 @@ TEST_F(Map, TrackOfARecordWithoutANameOrOfANameAgainIsRefused) {
     if (format == "bed") {
       EXPECT_EQ(Out(), "chr1\t0\t6\tEcoRI\t0\t+\nchr2\t0\t6\tEcoRI\t0\t+\n");
     }
+  }
+}
+
+// A record's GFF3 goes out a block of bases at a time: blocks of a base (0) or a few give what one
+// block gives, cuts outside their sites, of two pairs, made twice and round the origin included.
+TEST_F(Map, Gff3InBlocksIsTheWholeRecordsFeatures) {
+  files_.SetFile("lab.withrefm",
+                 Withrefm(RebaseEnzyme("EcoRI", "G^AATTC") + RebaseEnzyme("BsaI", "GGTCTC(1/5)") +
+                          RebaseEnzyme("BaeI", "(10/15)ACNNNNGTAYC(12/7)") +
+                          RebaseEnzyme("GdiII", "CGGCCR(-5/-1)") +
+                          RebaseEnzyme("SdeAI", "CAGRAG(21/19)") + RebaseEnzyme("AluI", "AG^CT")));
+  std::string bases;
+  std::uint32_t state = 53;
+  for (int k = 0; k < 6000; ++k) {
+    state = state * 1103515245u + 12345u;
+    bases += "ACGT"[(state >> 16) & 3];
+  }
+  // Sites across the origin, cuts of sites near it on its other side, and SdeAI's site on the
+  // bottom strand, cut furthest before its first base.
+  files_.SetFile("s.fa", ">circle\nAATTCGGTCTCAA" + bases.substr(0, 3000) + "CTCCTG" +
+                             bases.substr(3000) + "ACAAAAGTACCAGAGACCG\n");
+  MapOptions options;
+  options.enzymes.path = "lab.withrefm";
+  options.sequences = {"s.fa"};
+  options.gff3 = true;
+  options.topology = MapOptions::Topology::Circular;
+  ASSERT_EQ(RunMap(Io(), options), 0) << Err();
+  const std::string whole = Out();
+  ASSERT_GT(std::count(whole.begin(), whole.end(), '\n'), 100);
+  ASSERT_NE(whole.find("\t6038\t6043\t.\t+\t.\tID="), std::string::npos) << whole;
+  for (const std::size_t features : {std::size_t{0}, std::size_t{7}, std::size_t{300}}) {
+    options.gff3BlockFeatures = features;
+    EXPECT_EQ(RunMap(Io(), options), 0) << Err();
+    EXPECT_EQ(Out(), whole) << features << " features a block";
   }
 }
 
