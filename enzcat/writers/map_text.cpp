@@ -83,6 +83,11 @@ TextReport::TextReport(const TextChoices& choices, const MapEnzymes& enzymes)
     sitesShown_.push_back(std::move(shown));
     endsShown_.push_back(std::move(ends));
   }
+  for (const auto& region : {choices.filter.within, choices.filter.cutting}) {
+    if (!region) continue;
+    regionWords_ += (regionWords_.empty() ? " within " : " and ") + Number(region->first) + "-" +
+                    Number(region->second);
+  }
 }
 
 void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::size_t ambiguousBases,
@@ -93,17 +98,10 @@ void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::siz
             (ambiguousBases == 1 ? std::string("1 ambiguous base")
                                  : Number(ambiguousBases) + " ambiguous bases") +
             "\n");
-  std::vector<std::string> once, none;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
-    if (!results.CutKnown(index)) continue;
-    const std::size_t count = results.NumberOfCuts(index);
-    const std::string& name = enzymes_.enzymes[index].name;
-    if (!results.MoreThanKept(index) && count == 0) none.push_back(name);
-    if (!results.MoreThanKept(index) && count == 1) once.push_back(name);
     if (results.IsShown(index, choices_.filter)) WriteEnzyme(out, index, results);
   }
-  WriteList(out, "Cut once", once);
-  WriteList(out, "No cut", none);
+  WriteCounts(out, results);
   WriteCutNotKnown(out, results);
   WriteCompatibleEnds(out, results);
   for (const std::vector<std::size_t>& digest : choices_.digests) WriteDigest(out, results, digest);
@@ -146,6 +144,33 @@ void TextReport::WriteEnzyme(OutputStream& out, std::size_t index,
   }
 }
 
+void TextReport::WriteCounts(OutputStream& out, const MapResults& results) const {
+  // With a region, the enzymes that cut once there (their one cut in the sequence); those
+  // without a site, or whose sites make no break (past a linear end), are named for the whole
+  // sequence: "is it free of BsmBI?" has its answer whatever the region.
+  const ShowFilter region{std::nullopt, choices_.filter.within, choices_.filter.cutting,
+                          std::nullopt};
+  std::vector<std::string> once, noSite, noCut;
+  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
+    const std::string& name = enzymes_.enzymes[index].name;
+    if (results.SitesFound(index) == 0) {
+      noSite.push_back(name);
+      continue;
+    }
+    if (!results.CutKnown(index) || results.MoreThanKept(index)) continue;
+    const std::size_t count = results.NumberOfCuts(index);
+    if (count == 0) noCut.push_back(name);
+    if (count == 1 && (regionWords_.empty() || results.IsShown(index, region))) {
+      once.push_back(name);
+    }
+  }
+  const std::string whole = regionWords_.empty() ? "" : " in the whole sequence";
+  WriteList(out, "Cut once" + regionWords_, once);
+  WriteList(out, "No site" + whole, noSite);
+  if (!noCut.empty())
+    WriteList(out, "Sites, no cut" + std::string(whole.empty() ? "" : ",") + whole, noCut);
+}
+
 void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) const {
   // A cut that is not known leaves no ends: none is kept by --ends.
   if (choices_.filter.ends) return;
@@ -179,7 +204,8 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) return;
-  std::string text = "Sites, cut not known (" + Number(entries.size()) + "):";
+  std::string text = "Sites, cut not known" + std::string(regionWords_.empty() ? "" : ",") +
+                     regionWords_ + " (" + Number(entries.size()) + "):";
   for (std::size_t k = 0; k < entries.size(); ++k) {
     text += k == 0 ? " " : "; ";
     text += entries[k];
@@ -188,12 +214,22 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
 }
 
 void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& results) const {
-  // The ends each shown enzyme leaves at its breaks in this sequence, grouped as they ligate,
-  // with the enzymes that leave them.
+  // The ends each shown enzyme leaves at its breaks in this sequence (with a region, its breaks
+  // there), grouped as they ligate, with the enzymes that leave them.
+  const auto inRegions = [&](const HitBreak& found) {
+    for (const auto& region : {choices_.filter.within, choices_.filter.cutting}) {
+      if (region && !(results.CutInRegion(found.cut.top, *region) &&
+                      results.CutInRegion(found.cut.bottom, *region))) {
+        return false;
+      }
+    }
+    return true;
+  };
   std::map<std::string, std::vector<std::size_t>> groups;
   for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
     if (!results.IsShown(index, choices_.filter)) continue;
     for (const HitBreak& found : results.BreaksOf(index)) {
+      if (!inRegions(found)) continue;
       std::vector<std::size_t>& group = groups[PairingEnds(EndsOf(found.cut, results.bases()))];
       if (group.empty() || group.back() != index) group.push_back(index);
     }
@@ -207,7 +243,8 @@ void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& result
     }
     lines.push_back(Wrapped(text, kColumns, 4));
   }
-  out.Write("Compatible ends (" + Number(lines.size()) + "):" + (lines.empty() ? " none\n" : "\n"));
+  out.Write("Compatible ends" + regionWords_ + " (" + Number(lines.size()) +
+            "):" + (lines.empty() ? " none\n" : "\n"));
   for (const std::string& line : lines) out.Write(line);
 }
 

@@ -34,6 +34,8 @@ class TextReport {
 
  private:
   void WriteEnzyme(OutputStream& out, std::size_t index, const MapResults& results) const;
+  // The enzymes that cut once, and those without a site or without a cut.
+  void WriteCounts(OutputStream& out, const MapResults& results) const;
   void WriteCutNotKnown(OutputStream& out, const MapResults& results) const;
   void WriteCompatibleEnds(OutputStream& out, const MapResults& results) const;
   void WriteDigest(OutputStream& out, const MapResults& results,
@@ -47,6 +49,9 @@ class TextReport {
   std::vector<std::string> endsShown_;   // by enzyme: the ends its site's cuts leave
   std::size_t siteWidth_ = 4;
   std::size_t endsWidth_ = 5;
+  // With --within or --cutting, the words that say the summary lines speak of the region
+  // (" within 396-455"); "" without.
+  std::string regionWords_;
 };
 
 }  // namespace enzsplit::enzcat

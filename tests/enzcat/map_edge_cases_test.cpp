@@ -248,7 +248,7 @@ struct SiteRegionCase {
   std::string bases;
   std::string region;
   bool circular;
-  std::string listed;  // the line of the sites whose cut is not known, "" for none
+  std::string at;  // where the site whose cut is not known is listed, "" for not listed
 };
 
 class SitesWithinARegion : public Map, public ::testing::WithParamInterface<SiteRegionCase> {};
@@ -264,28 +264,29 @@ TEST_P(SitesWithinARegion, AreListedWhenAllTheirBasesLieThere) {
       << Err();
   const std::string out = Out();
   const std::size_t at = out.find("Sites, cut not known");
-  EXPECT_EQ(at == std::string::npos ? "" : out.substr(at, out.find('\n', at) + 1 - at), c.listed)
+  // The line says it speaks of the region.
+  const std::string listed =
+      c.at.empty() ? ""
+                   : "Sites, cut not known, within " + c.region + " (1): Bare at " + c.at + "\n";
+  EXPECT_EQ(at == std::string::npos ? "" : out.substr(at, out.find('\n', at) + 1 - at), listed)
       << out;
 }
-
-const std::string kBareAt6 = "Sites, cut not known (1): Bare at 6\n";
-const std::string kBareAt9 = "Sites, cut not known (1): Bare at 9\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SitesWithinARegion,
     ::testing::Values(
         // Bare's seven bases are 6-12 of twelve.
-        SiteRegionCase{"AllItsBases", "TTTTTGATTACA", "6-12", true, kBareAt6},
-        SiteRegionCase{"AllItsBasesLinear", "TTTTTGATTACA", "5-12", false, kBareAt6},
+        SiteRegionCase{"AllItsBases", "TTTTTGATTACA", "6-12", true, "6"},
+        SiteRegionCase{"AllItsBasesLinear", "TTTTTGATTACA", "5-12", false, "6"},
         SiteRegionCase{"StartingPastItsFirst", "TTTTTGATTACA", "7-12", true, ""},
         SiteRegionCase{"EndingBeforeItsLast", "TTTTTGATTACA", "6-11", true, ""},
         // 12-6 holds its first and last bases, 1-6 its first and the cut after its last (before
         // base 1), neither its bases 7-11.
         SiteRegionCase{"OutOfTheRegionAndBackIn", "TTTTTGATTACA", "1-6", true, ""},
         SiteRegionCase{"OutOfARegionRoundTheOrigin", "TTTTTGATTACA", "12-6", true, ""},
-        SiteRegionCase{"TheWholeCircle", "TTTTTGATTACA", "6-5", true, kBareAt6},
+        SiteRegionCase{"TheWholeCircle", "TTTTTGATTACA", "6-5", true, "6"},
         // Bare across the origin: bases 9-12 and 1-3.
-        SiteRegionCase{"AcrossTheOrigin", "ACATTTTTGATT", "9-3", true, kBareAt9},
+        SiteRegionCase{"AcrossTheOrigin", "ACATTTTTGATT", "9-3", true, "9"},
         SiteRegionCase{"AcrossTheOriginPastTheRegion", "ACATTTTTGATT", "9-2", true, ""},
         SiteRegionCase{"AcrossTheOriginBeforeTheRegion", "ACATTTTTGATT", "10-3", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -173,7 +173,7 @@ TEST_F(MapRebase, ShowsEndsSuppliersAndMethylationAndTakesTheEnzymesSoldAsAsked)
             "PvuII                    CAG^CTG blunt      1  32\n"
             "                          sold by N\n"
             "Cut once (5): BamHI, BclI, BglII, EcoRV, PvuII\n"
-            "No cut (0): none\n"
+            "No site (0): none\n"
             "Compatible ends (2):\n"
             "  5'GATC: BamHI, BclI, BglII\n"
             "  blunt: EcoRV, PvuII\n"
