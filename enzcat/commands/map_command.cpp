@@ -264,8 +264,8 @@ class MapRun {
         cap_(cap),
         target_(target),
         out_(io.files, options.output ? target.fd() : io.out),
-        choices_{options.filter, options.fragments, options.picture, digests,
-                 options.enzymes.suppliers},
+        choices_{options.filter, options.fragments,         options.picture,
+                 digests,        options.enzymes.suppliers, options.order},
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
         results_(enzymes, search),
@@ -482,6 +482,7 @@ enum MapOption {
   kFragments,
   kDigest,
   kPicture,
+  kOrder,
   kFormat,
   kCircular,
   kLinear,
@@ -513,6 +514,11 @@ constexpr CommandOption kMapOptions[] = {
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
      "with each cut marked (\\ top strand, / bottom)"},
+    {"order", 0, "HOW", kOrder,
+     "position: the text report's enzymes by their first\n"
+     "cut (ties, then those without a cut, in the order of\n"
+     "ENZYMES); catalogue: in the order of ENZYMES (the\n"
+     "default)"},
     {"format", 0, "tsv|svg", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
@@ -641,8 +647,8 @@ OptionEnd TakeRegion(const CommandIo& io, const std::string& option, const std::
   return std::nullopt;
 }
 
-// --cuts, --within, --cutting, --ends, --fragments, --picture and --digest: what is shown of
-// each enzyme.
+// --cuts, --within, --cutting, --ends, --fragments, --picture, --order and --digest: what is
+// shown of each enzyme, and how.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
                          MapOptions& options) {
   switch (code) {
@@ -669,6 +675,13 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       break;
     case kPicture:
       options.picture = true;
+      break;
+    case kOrder:
+      if (options.order) return UsageError(io, "map", "--order given twice");
+      if (value != "position" && value != "catalogue") {
+        return UsageError(io, "map", "--order takes position or catalogue, not '" + value + "'");
+      }
+      options.order = value == "position" ? ListOrder::Position : ListOrder::Catalogue;
       break;
     case kDigest: {
       std::vector<std::string>& names = options.digests.emplace_back();
@@ -762,6 +775,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kEnds:
       case kFragments:
       case kPicture:
+      case kOrder:
       case kDigest:
         end = TakeShowOption(io, *code, value, options);
         break;
@@ -793,6 +807,9 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   }
   if ((options.tsv || options.svg) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if ((options.tsv || options.svg) && options.order) {
+    return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",

@@ -100,7 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
                  Withrefm(RebaseEnzyme("Enz", "(2/4)GAC(4/1)")),
                  "AAAAAGACAAAAAAGACAAAAAAAAA",
                  {},
-                 "\nEnz                      (2/4)GAC(4/1) 3'NN,3'NNN     4  3 12 21\n"},
+                 // Ends wider than their column stand on a line of their own.
+                 "\nEnz                      (2/4)GAC(4/1) 3'NN,3'NNN\n"
+                 "                                                    4  3 12 21\n"},
+        // A site wider than its column (16) stands on a line of its own, the columns after it
+        // below; the other enzymes' positions keep the room of the line, not one a line.
+        TextCase{
+            "ALongSiteStandsOnALineOfItsOwn",
+            Withrefm(RebaseEnzyme("BcgI", "(10/12)CGANNNNNNTGC(12/10)") +
+                     RebaseEnzyme("MseI", "T^TAA")),
+            std::string(20, 'A') + "CGAAAAAAATGC" + std::string(20, 'A') +
+                [] {
+                  std::string repeats;
+                  for (int k = 0; k < 16; ++k) repeats += "TTAAC";
+                  return repeats;
+                }() +
+                std::string(10, 'A'),
+            {},
+            "\nBcgI                     (10/12)CGANNNNNNTGC(12/10)\n"
+            "                                          3'NN      2  10 44\n"
+            "                          sold by N\n"
+            "MseI                     T^TAA            5'TA     16  53 58 63 68 73 78 83 88\n"
+            "                                                       93 98 103 108 113 118 123\n"
+            "                                                       128\n"},
         // EcoRI and BamHI each cut twice: EcoRI is grouped with MfeI once, BamHI with nobody.
         TextCase{"AnEnzymeIsNotCompatibleWithItself",
                  Line("EcoRI", "G/AATTC") + Line("MfeI", "C/AATTG") + Line("BamHI", "G/GATCC"),

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Queries' enzymes and two more: BsmBI, whose cut is not known (as import writes it), with no
 // site; Far, Bare's site cut 30 bases past it on both strands: in the circle once, after base
 // 21, in the linear sequence past its end.
-class Summaries : public Queries, public ::testing::WithParamInterface<QueryCase> {
+class MoreQueries : public Queries {
  protected:
   void SetUp() override {
     Queries::SetUp();
@@ -141,6 +141,8 @@ class Summaries : public Queries, public ::testing::WithParamInterface<QueryCase
     return from == std::string::npos ? out : out.substr(from + 1, to - from);
   }
 };
+
+class Summaries : public MoreQueries, public ::testing::WithParamInterface<QueryCase> {};
 
 // With --within or --cutting the summary lines name the enzymes the region shows, and say so;
 // the enzymes without a site, their cut known or not, are named for the whole sequence.
@@ -233,6 +235,76 @@ INSTANTIATE_TEST_SUITE_P(
                   "Compatible ends within 1-20 (0): none\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class Orders : public MoreQueries, public ::testing::WithParamInterface<QueryCase> {};
+
+// --order position: by the first cut (ties in the catalogue's order), read from a region's first
+// base when it runs round the origin; the enzymes without a cut after. The summaries follow.
+TEST_P(Orders, ListTheEnzymesAsAsked) {
+  const QueryCase& c = GetParam();
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"lab.txt", "s.fa"});
+  EXPECT_EQ(Run(arguments), 0) << Err();
+  EXPECT_EQ(Listed(), c.enzymes) << Out();
+  const std::string once = Lines().substr(0, Lines().find('\n') + 1);
+  EXPECT_EQ(once, c.told) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Orders,
+    ::testing::Values(
+        // First cuts: EcoRI 10, Mixed 10 and 31, Far 21, PstI 34, EcoRV 60; NotI none.
+        QueryCase{"Catalogue",
+                  {"--cuts", "0-2", "--circular"},
+                  "EcoRI Mixed PstI EcoRV NotI Far ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, PstI, EcoRV, Far\n"},
+        QueryCase{"CatalogueAsked",
+                  {"--order", "catalogue", "--cuts", "0-2", "--circular"},
+                  "EcoRI Mixed PstI EcoRV NotI Far ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, PstI, EcoRV, Far\n"},
+        QueryCase{"Position",
+                  {"--order", "position", "--cuts", "0-2", "--circular"},
+                  "EcoRI Mixed Far PstI EcoRV NotI ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, Far, PstI, EcoRV\n"},
+        // Linear: EcoRV has no site, Far's site makes no cut: both among those without a cut.
+        QueryCase{"PositionLinear",
+                  {"--cuts", "0-2", "--linear", "--order", "position"},
+                  "EcoRI Mixed PstI EcoRV NotI Far ",
+                  false,
+                  0,
+                  "Cut once (2): EcoRI, PstI\n"},
+        // Round the origin, from base 55: EcoRV's cut before base 1, then EcoRI's, then Far's.
+        QueryCase{"PositionAcrossTheOrigin",
+                  {"--within", "55-25", "--order", "position", "--circular"},
+                  "EcoRV EcoRI Far ",
+                  false,
+                  0,
+                  "Cut once within 55-25 (3): EcoRV, EcoRI, Far\n"},
+        QueryCase{"PositionCuttingAcrossTheOrigin",
+                  {"--cutting", "55-25", "--order", "position", "--circular"},
+                  "EcoRV EcoRI Mixed Far ",
+                  false,
+                  0,
+                  "Cut once within 55-25 (3): EcoRV, EcoRI, Far\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The picture's lines follow the listing's order.
+TEST_F(MoreQueries, PictureInTheListingsOrder) {
+  EXPECT_EQ(Run({"--order", "position", "--picture", "--circular", "lab.txt", "s.fa"}), 0) << Err();
+  std::string drawn;
+  const std::string out = Out();
+  const std::size_t end = out.find("Suppliers:");
+  for (std::size_t at = out.find("(circular)\n") + 11; at < end; at = out.find('\n', at) + 1) {
+    drawn += out.substr(at, out.find(' ', at) - at) + " ";
+  }
+  EXPECT_EQ(drawn, "EcoRI Mixed Far PstI EcoRV ") << out;
+}
+
 // The TSV and the SVG show the enzymes the text report shows.
 TEST_F(Queries, HoldForTheTsvAndTheSvg) {
   EXPECT_EQ(Run({"--format", "tsv", "--ends", "3'", "--cutting", "32-40", "--circular", "lab.txt",
@@ -284,7 +356,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CuttingTwice", {"--cutting", "1-2", "--cutting", "3-4"}, "--cutting given twice"},
         RefusalCase{
             "EndsOfNoKind", {"--ends", "five"}, "--ends takes blunt, 5', 3' or sticky, not 'five'"},
-        RefusalCase{"EndsTwice", {"--ends", "blunt", "--ends", "sticky"}, "--ends given twice"}),
+        RefusalCase{"EndsTwice", {"--ends", "blunt", "--ends", "sticky"}, "--ends given twice"},
+        RefusalCase{"OrderOfNoKind",
+                    {"--order", "size"},
+                    "--order takes position or catalogue, not 'size'"},
+        RefusalCase{
+            "OrderTwice", {"--order", "position", "--order", "catalogue"}, "--order given twice"},
+        RefusalCase{"OrderOfTheTsv",
+                    {"--order", "position", "--format", "tsv"},
+                    "--order goes with the text output"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(MapRebase, TakesSuppliersAndMethylationFromTheFilesBesideEmbossPatternFil
   SetEmbossFixtures();
   files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
   EXPECT_EQ(Run({"--cuts", "1", "embossre.enz", "s.fa"}), 0) << Err();
-  EXPECT_NE(Out().find("EcoRI                    G^AATTC                  5'AATT      1  3\n"
+  EXPECT_NE(Out().find("EcoRI                    G^AATTC          5'AATT      1  3\n"
                        "                          sold by BNR; methylation 3(6)\n"),
             std::string::npos)
       << Out();
