@@ -264,8 +264,13 @@ class MapRun {
         cap_(cap),
         target_(target),
         out_(io.files, options.output ? target.fd() : io.out),
-        choices_{options.filter, options.fragments,         options.picture,
-                 digests,        options.enzymes.suppliers, options.order},
+        choices_{options.filter,
+                 options.fragments,
+                 options.picture,
+                 digests,
+                 options.enzymes.suppliers,
+                 options.order,
+                 enzymes.fromRebase && options.enzymes.rebase.empty()},
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
         results_(enzymes, search),
@@ -509,7 +514,9 @@ constexpr CommandOption kMapOptions[] = {
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
-     "another digest (a lane of --format svg's gel)"},
+     "another digest (a lane of --format svg's gel); first\n"
+     "in the text, and alone with REBASE's file as ENZYMES\n"
+     "unless another option asks for the sites"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"

@@ -89,6 +89,9 @@ TextReport::TextReport(const TextChoices& choices, const MapEnzymes& enzymes)
     endsShown_.push_back(std::move(ends));
   }
   for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) order_.push_back(index);
+  // Thousands of REBASE's enzymes would bury the digests a run names.
+  digestsAlone_ = choices.enzymesAreRebase && !choices.digests.empty() && !choices.filter.Any() &&
+                  !choices.picture && !choices.fragments && !choices.order;
   for (const auto& region : {choices.filter.within, choices.filter.cutting}) {
     if (!region) continue;
     regionWords_ += (regionWords_.empty() ? " within " : " and ") + Number(region->first) + "-" +
@@ -104,6 +107,12 @@ void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::siz
             (ambiguousBases == 1 ? std::string("1 ambiguous base")
                                  : Number(ambiguousBases) + " ambiguous bases") +
             "\n");
+  // The digests first: asked for by name, they are the answer.
+  for (const std::vector<std::size_t>& digest : choices_.digests) WriteDigest(out, results, digest);
+  if (digestsAlone_) {
+    out.Write("\n");
+    return;
+  }
   PutInOrder(results);
   for (const std::size_t index : order_) {
     if (results.IsShown(index, choices_.filter)) WriteEnzyme(out, index, results);
@@ -111,7 +120,6 @@ void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::siz
   WriteCounts(out, results);
   WriteCutNotKnown(out, results);
   WriteCompatibleEnds(out, results);
-  for (const std::vector<std::size_t>& digest : choices_.digests) WriteDigest(out, results, digest);
   if (choices_.picture) WritePicture(out, results);
   if (enzymes_.fromRebase) WriteSuppliers(out, results);
   out.Write("\n");

@@ -28,6 +28,9 @@ struct TextChoices {
   std::string suppliers;
   // --order, when given.
   std::optional<ListOrder> order;
+  // ENZYMES is REBASE's file itself, not a catalogue that --rebase gives its cuts: with
+  // --digest, the digests alone are shown unless an option asks for the enzymes' sites.
+  bool enzymesAreRebase = false;
 };
 
 // The text a person reads, one sequence at a time.
@@ -65,6 +68,7 @@ class TextReport {
   // With --within or --cutting, the words that say the summary lines speak of the region
   // (" within 396-455"); "" without.
   std::string regionWords_;
+  bool digestsAlone_ = false;       // see TextChoices::enzymesAreRebase
   std::vector<std::size_t> order_;  // the enzymes as listed: filled again for each record
   std::vector<std::pair<std::size_t, std::size_t>> firstCuts_;  // (first cut's place, enzyme)
 };

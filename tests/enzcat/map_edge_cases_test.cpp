@@ -164,24 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
                  Line("NotI", "GC/GGCCGC") + Line("EagI", "C/GGCCG"),
                  "AAAAAAAAAAGCGGCCGCAAAAAAAAAACGGCCGAAAAAAAAAA",
                  {"--digest", "NotI,EagI"},
-                 "\nDigest with NotI, EagI: 3 fragments\n"
+                 // The digests come first, right after the sequence's line.
+                 " ambiguous bases\nDigest with NotI, EagI: 3 fragments\n"
                  "        17 bp  bases 13-29, EagI+NotI to EagI\n"
                  "        15 bp  bases 30-44, EagI to end\n"
-                 "        12 bp  bases 1-12, start to EagI+NotI\n\n"},
+                 "        12 bp  bases 1-12, start to EagI+NotI\n"
+                 "NotI  "},
         // One cut: a linear sequence in two pieces, a circle opened.
         TextCase{"ALinearDigestOfOneCut",
                  Line("EcoRI", "G/AATTC"),
                  "AAGAATTCAAAA",
                  {"--digest", "EcoRI"},
-                 "\nDigest with EcoRI: 2 fragments\n"
+                 " ambiguous bases\nDigest with EcoRI: 2 fragments\n"
                  "         9 bp  bases 4-12, EcoRI to end\n"
-                 "         3 bp  bases 1-3, start to EcoRI\n\n"},
+                 "         3 bp  bases 1-3, start to EcoRI\nEcoRI  "},
         TextCase{"ACircularDigestOfOneCut",
                  Line("EcoRI", "G/AATTC"),
                  "AAGAATTCAAAA",
                  {"--circular", "--digest", "EcoRI"},
-                 "\nDigest with EcoRI: 1 fragment\n"
-                 "        12 bp  bases 4-3, opened at both ends by EcoRI\n\n"},
+                 " ambiguous bases\nDigest with EcoRI: 1 fragment\n"
+                 "        12 bp  bases 4-3, opened at both ends by EcoRI\nEcoRI  "},
         // An overhang that starts at the site's end: N's, none of them the site's.
         TextCase{"EndsStartingAtTheSitesEnd",
                  Withrefm(RebaseEnzyme("Enz", "GGTCTC(0/4)")),
