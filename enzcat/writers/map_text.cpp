@@ -218,8 +218,9 @@ void TextReport::WriteCounts(OutputStream& out, const MapResults& results) const
   const std::string whole = regionWords_.empty() ? "" : " in the whole sequence";
   WriteList(out, "Cut once" + regionWords_, once);
   WriteList(out, "No site" + whole, noSite);
-  if (!noCut.empty())
+  if (!noCut.empty()) {
     WriteList(out, "Sites, no cut" + std::string(whole.empty() ? "" : ",") + whole, noCut);
+  }
 }
 
 void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) const {

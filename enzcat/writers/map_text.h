@@ -26,7 +26,7 @@ struct TextChoices {
   std::vector<std::vector<std::size_t>> digests;
   // --supplier's letters: the suppliers named at the end are those asked for (all when none).
   std::string suppliers;
-  // --order, when given.
+  // --order, when given: given at all, it asks for the enzymes' listing.
   std::optional<ListOrder> order;
   // ENZYMES is REBASE's file itself, not a catalogue that --rebase gives its cuts: with
   // --digest, the digests alone are shown unless an option asks for the enzymes' sites.
