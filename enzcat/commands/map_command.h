@@ -9,6 +9,7 @@
 #include "enzcat/map/map_results.h"
 #include "enzcat/sources/map_enzymes.h"
 #include "enzcat/writers/map_gff3.h"
+#include "enzcat/writers/map_text.h"
 
 namespace enzsplit::enzcat {
 
@@ -23,6 +24,7 @@ struct MapOptions {
   ShowFilter filter;  // --cuts, --within
   bool fragments = false;
   bool picture = false;
+  std::optional<ListOrder> order;  // --order: the text report's enzymes by their first cut
   bool tsv = false;
   bool svg = false;   // a picture: the map of each sequence, or with --digest its gel
   bool bed = false;   // each site as BED6
