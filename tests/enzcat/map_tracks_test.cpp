@@ -250,8 +250,10 @@ TEST_F(Map, TrackFormatsTakeTheFiltersAndRefuseFragments) {
   ASSERT_EQ(Run({"--format", "bed", "--cuts", "2", "lab.enz", "s.fa"}), 0) << Err();
   EXPECT_EQ(Out(), "s\t6\t10\tTaq1\t0\t+\ns\t10\t14\tTaq1\t0\t+\n");
   for (const std::string format : {"bed", "gff3"}) {
-    for (const std::vector<std::string>& option :
-         {std::vector<std::string>{"--fragments"}, {"--digest", "EcoRI"}, {"--picture"}}) {
+    for (const std::vector<std::string>& option : {std::vector<std::string>{"--fragments"},
+                                                   {"--digest", "EcoRI"},
+                                                   {"--picture"},
+                                                   {"--order", "position"}}) {
       std::vector<std::string> arguments{"--format", format};
       arguments.insert(arguments.end(), option.begin(), option.end());
       arguments.insert(arguments.end(), {"lab.enz", "s.fa"});
