@@ -1,8 +1,10 @@
 #include "enzcat/pictures/label_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <queue>
 #include <utility>
@@ -109,6 +111,33 @@ std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& given, doub
     rows[k] = row;
   }
   return rows;
+}
+
+std::vector<LayoutPoint> LeaderRound(LayoutPoint centre, double radius, double part,
+                                     LayoutPoint to) {
+  const auto at = [&](double round) {
+    const double angle = 2 * std::numbers::pi * round;
+    return LayoutPoint{centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle)};
+  };
+  // The shorter way round to where `to` stands, in steps of half a degree.
+  const double target = std::atan2(to.x - centre.x, centre.y - to.y) / (2 * std::numbers::pi);
+  double turn = std::remainder(target - part, 1.0);
+  const double step = std::copysign(1.0 / 720, turn);
+  std::vector<LayoutPoint> points{at(part)};
+  // A line from a point on the circle heads away from it while it runs no way towards its
+  // centre: the distance from the centre then only grows along it.
+  const auto clear = [&](LayoutPoint from) {
+    return (to.x - from.x) * (from.x - centre.x) + (to.y - from.y) * (from.y - centre.y) >= 0;
+  };
+  double round = part;
+  for (int steps = 0; !clear(points.back()) && std::abs(turn) > 1e-12 && steps < 720; ++steps) {
+    const double move = std::abs(turn) < std::abs(step) ? turn : step;
+    round += move;
+    turn -= move;
+    points.push_back(at(round));
+  }
+  points.push_back(to);
+  return points;
 }
 
 }  // namespace enzsplit::enzcat

@@ -27,4 +27,16 @@ struct LabelExtent {
 std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& extents, double space,
                                      bool circular);
 
+// A point of a picture.
+struct LayoutPoint {
+  double x, y;
+};
+
+// A leader round a circle about `centre` of `radius`, from `part` of the way round it (clockwise
+// from the top) to `to`, which lies outside it: along the circle towards `to` as far as needed
+// for a straight line from there to `to` to head away from the circle, so that it never cuts
+// across it (and what is drawn inside). Its points, the first on the circle, the last `to`.
+std::vector<LayoutPoint> LeaderRound(LayoutPoint centre, double radius, double part,
+                                     LayoutPoint to);
+
 }  // namespace enzsplit::enzcat

@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "enzcat/pictures/cut_labels.h"
 #include "enzcat/pictures/label_layout.h"
 #include "enzcat/pictures/picture_style.h"
 #include "enzcat/pictures/svg_text.h"
@@ -19,41 +20,6 @@ namespace {
 constexpr double kLabelSize = 11;      // cut labels, monospace: their width is known beforehand
 constexpr double kLabelGap = 14;       // one label's row
 constexpr double kMarksAround = 7200;  // cuts closer than this part of the length share a mark
-
-// The labels of a map: which cuts have them.
-struct Labelled {
-  std::vector<bool> cut;                // by cut
-  std::vector<std::string> unlabelled;  // enzymes with marks alone
-};
-
-// The enzymes that cut least are labelled first, as many as kMostLabels allows.
-Labelled ChooseLabels(const MapDrawing& drawing) {
-  std::vector<std::size_t> counts(drawing.enzymes.size(), 0);
-  for (const MapCut& cut : drawing.cuts) ++counts[cut.enzyme];
-  std::vector<std::uint32_t> byCount;
-  for (std::uint32_t enzyme = 0; enzyme < counts.size(); ++enzyme) {
-    if (counts[enzyme] > 0) byCount.push_back(enzyme);
-  }
-  std::stable_sort(byCount.begin(), byCount.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return counts[a] < counts[b]; });
-  std::vector<bool> chosen(counts.size(), false);
-  std::size_t taken = 0;
-  for (const std::uint32_t enzyme : byCount) {
-    chosen[enzyme] = taken + counts[enzyme] <= kMostLabels;
-    if (chosen[enzyme]) taken += counts[enzyme];
-  }
-  Labelled labelled;
-  for (const MapCut& cut : drawing.cuts) labelled.cut.push_back(chosen[cut.enzyme]);
-  for (std::uint32_t enzyme = 0; enzyme < counts.size(); ++enzyme) {
-    if (counts[enzyme] > 0 && !chosen[enzyme])
-      labelled.unlabelled.push_back(drawing.enzymes[enzyme]);
-  }
-  return labelled;
-}
-
-std::string LabelText(const MapDrawing& drawing, const MapCut& cut) {
-  return drawing.enzymes[cut.enzyme] + " (" + WithCommas(cut.position) + ")";
-}
 
 // The cuts that share one mark: the first few named in its tooltip.
 struct Mark {
@@ -195,7 +161,7 @@ std::vector<std::pair<double, double>> Stretches(const SequenceFeature& feature,
   return stretches;
 }
 
-std::string UnlabelledNote(const Labelled& labelled) {
+std::string UnlabelledNote(const CutLabels& labelled) {
   if (labelled.unlabelled.empty()) return {};
   std::string names;
   for (std::size_t k = 0; k < labelled.unlabelled.size() && k < 12; ++k) {
@@ -210,7 +176,7 @@ std::string UnlabelledNote(const Labelled& labelled) {
 // The notes under a map from `top` down, a line each: the enzymes marked without labels, the
 // features past those held. Where the map ends below them.
 double AddNotes(std::string& body, double top, const MapDrawing& drawing,
-                const Labelled& labelled) {
+                const CutLabels& labelled) {
   std::vector<std::string> notes{UnlabelledNote(labelled)};
   if (drawing.featuresPassed > 0) {
     notes.push_back("Features drawn: " + WithCommas(drawing.features.size()) + " of " +
@@ -262,7 +228,11 @@ std::string Polygon(const std::vector<Point>& points, std::string_view colour) {
 }
 
 constexpr double kCircleRadius = 200;
-constexpr double kCutLabelRing = kCircleRadius + 34;  // the cut labels stand just outside it
+constexpr double kCutLabelRing = kCircleRadius + 34;  // where a cut label would stand
+// The cut labels stand in a column on either side, this far from the centre: every leader stays
+// nearer the centre than its column, so that none runs across a label.
+constexpr double kLabelColumn = kCircleRadius + 40;
+constexpr double kLabelsTop = 24;  // the top label's baseline
 
 // Where a circular map stands: the page's width, the circle's centre, and the sequence's length
 // to divide by (1 for an empty one).
@@ -271,21 +241,25 @@ struct Circle {
   double size;
 };
 
-// The widest cut label sets the columns' room on either side.
-Circle CircleFor(const MapDrawing& drawing, const Labelled& labelled) {
+// The widest cut label sets the columns' room on either side; the taller column, how far down
+// the circle stands, so that its labels run as far above it as below.
+Circle CircleFor(const MapDrawing& drawing, const CutLabels& labelled) {
   double widest = 0;
-  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
-    if (labelled.cut[k])
-      widest = std::max(widest, MonospaceWidth(LabelText(drawing, drawing.cuts[k]), kLabelSize));
+  std::size_t right = 0;
+  for (const CutLabel& label : labelled.labels) {
+    widest = std::max(widest, MonospaceWidth(CutLabelText(drawing, labelled, label), kLabelSize));
+    if (2 * label.position < drawing.size) ++right;
   }
-  const double width = std::max(760.0, 2 * (kCutLabelRing + 12 + widest + 16));
-  return {width, width / 2, 60 + kCutLabelRing,
+  const double tallest =
+      kLabelGap * static_cast<double>(std::max(right, labelled.labels.size() - right));
+  const double width = std::max(760.0, 2 * (kLabelColumn + widest + 16));
+  return {width, width / 2, std::max(60 + kCutLabelRing, kLabelsTop + tallest / 2),
           static_cast<double>(std::max<std::size_t>(drawing.size, 1))};
 }
 
-// A cut label of a circular map: its cut, where round the circle that is, and its height.
+// A cut label of a circular map: its label, where round the circle its place is, and its height.
 struct CircleLabel {
-  std::size_t cut;
+  std::size_t label;
   double part;
   double y;
 };
@@ -296,7 +270,8 @@ struct LabelColumns {
   double lowest;
 };
 
-// Moves a column's labels apart from where their marks are, keeping them in order of height.
+// Moves a column's labels apart from where their marks are, keeping them in order of height,
+// as far below the circle's centre at most as the column's top is above it.
 void PlaceColumn(std::vector<CircleLabel>& column, const Circle& circle) {
   for (CircleLabel& label : column) {
     label.y = OnCircle(circle.cx, circle.cy, kCutLabelRing, label.part).y;
@@ -306,17 +281,15 @@ void PlaceColumn(std::vector<CircleLabel>& column, const Circle& circle) {
   std::vector<double> wanted;
   for (const CircleLabel& label : column) wanted.push_back(label.y);
   const std::vector<double> placed =
-      SpreadApart(wanted, kLabelGap, 24, circle.cy + kCutLabelRing + 2 * kLabelGap);
+      SpreadApart(wanted, kLabelGap, kLabelsTop, 2 * circle.cy - kLabelsTop + kLabelGap);
   for (std::size_t k = 0; k < column.size(); ++k) column[k].y = placed[k];
 }
 
-// Each labelled cut in the column of its side of the circle.
-LabelColumns PlaceCircleLabels(const MapDrawing& drawing, const Labelled& labelled,
-                               const Circle& circle) {
+// Each label in the column of its side of the circle.
+LabelColumns PlaceCircleLabels(const CutLabels& labelled, const Circle& circle) {
   LabelColumns columns;
-  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
-    if (!labelled.cut[k]) continue;
-    const double part = static_cast<double>(drawing.cuts[k].position) / circle.size;
+  for (std::size_t k = 0; k < labelled.labels.size(); ++k) {
+    const double part = static_cast<double>(labelled.labels[k].position) / circle.size;
     (std::fmod(part, 1.0) < 0.5 ? columns.right : columns.left)
         .push_back({k, std::fmod(part, 1.0), 0});
   }
@@ -351,7 +324,7 @@ void DrawRingAndScale(std::string& body, const MapDrawing& drawing, const Circle
                                                                                : "start";
     tickLabels += Text(text.x, text.y + 4, anchor, kTickFont, WithCommas(at == 0 ? 1 : at));
   }
-  body += "</g>\n" + tickLabels;
+  body += "</g>\n<g class=\"ticks\">\n" + tickLabels + "</g>\n";
 }
 
 // The features a circular map shows: each one's arcs and how far round they reach (in parts of
@@ -500,35 +473,43 @@ void DrawCircleMarks(std::string& body, const MapDrawing& drawing, const Circle&
   body += "</g>\n";
 }
 
-// Each cut label in its column, with a leader from its mark out to it.
-void DrawCircleLabels(std::string& body, const MapDrawing& drawing, const LabelColumns& columns,
-                      const Circle& circle) {
+// A cut label, its hover text naming every enzyme of its group.
+std::string CutLabelElement(const MapDrawing& drawing, const CutLabels& labelled,
+                            const CutLabel& label, const std::string& text) {
+  return "<g><title>" + XmlText(CutLabelTitle(drawing, labelled, label)) + "</title>" + text +
+         "</g>\n";
+}
+
+// Each cut label in its column, with a leader from its mark out round the circle to it.
+void DrawCircleLabels(std::string& body, const MapDrawing& drawing, const CutLabels& labelled,
+                      const LabelColumns& columns, const Circle& circle) {
   const double cx = circle.cx, cy = circle.cy;
   body += "<g class=\"labels\">\n";
   for (const auto* column : {&columns.right, &columns.left}) {
     const bool onRight = column == &columns.right;
     for (const CircleLabel& label : *column) {
-      const double middle = label.y - 4;
-      const double dy = middle - cy;
-      const double reach = std::sqrt(std::max(0.0, kCutLabelRing * kCutLabelRing - dy * dy));
-      const double x = cx + (onRight ? reach + 10 : -reach - 10);
-      const Point from = OnCircle(cx, cy, kCircleRadius + 8, label.part),
-                  elbow = OnCircle(cx, cy, kCircleRadius + 18, label.part);
-      body += "<polyline points=\"" + Coordinate(from.x) + "," + Coordinate(from.y) + " " +
-              Coordinate(elbow.x) + "," + Coordinate(elbow.y) + " " +
-              Coordinate(x + (onRight ? -3 : 3)) + "," + Coordinate(middle) +
-              "\" fill=\"none\" stroke=\"" + std::string(kLeaderColour) +
-              "\" stroke-width=\"0.8\"/>\n";
-      body += Text(x, label.y, onRight ? "start" : "end", kLabelFont,
-                   LabelText(drawing, drawing.cuts[label.cut]));
+      const double x = cx + (onRight ? kLabelColumn : -kLabelColumn);
+      const Point from = OnCircle(cx, cy, kCircleRadius + 8, label.part);
+      const std::vector<LayoutPoint> leader = LeaderRound({cx, cy}, kCircleRadius + 18, label.part,
+                                                          {x + (onRight ? -3 : 3), label.y - 4});
+      std::string points = Coordinate(from.x) + "," + Coordinate(from.y);
+      for (const LayoutPoint& point : leader) {
+        points += " " + Coordinate(point.x) + "," + Coordinate(point.y);
+      }
+      body += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+              std::string(kLeaderColour) + "\" stroke-width=\"0.8\"/>\n";
+      const CutLabel& cut = labelled.labels[label.label];
+      body += CutLabelElement(drawing, labelled, cut,
+                              Text(x, label.y, onRight ? "start" : "end", kLabelFont,
+                                   CutLabelText(drawing, labelled, cut)));
     }
   }
   body += "</g>\n";
 }
 
-SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
+SvgPiece DrawCircle(const MapDrawing& drawing, const CutLabels& labelled) {
   const Circle circle = CircleFor(drawing, labelled);
-  const LabelColumns columns = PlaceCircleLabels(drawing, labelled, circle);
+  const LabelColumns columns = PlaceCircleLabels(labelled, circle);
   std::string body;
   DrawRingAndScale(body, drawing, circle);
   // The features inside the circle, the first track outermost, and their names over them.
@@ -537,7 +518,7 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
   DrawFeatureNames(body, std::move(names), features, circle, drawing.name);
   // The marks, then each label in its column with a line led out to its mark.
   DrawCircleMarks(body, drawing, circle);
-  DrawCircleLabels(body, drawing, columns, circle);
+  DrawCircleLabels(body, drawing, labelled, columns, circle);
   // The sequence's name and size in the middle.
   body += Text(circle.cx, circle.cy - 6, "middle", kTitleFont, drawing.name);
   body += Text(circle.cx, circle.cy + 14, "middle", kSubtitleFont,
@@ -561,21 +542,16 @@ struct LineLabels {
   double tallest = 0;              // the longest label's length, standing up
 };
 
-LineLabels PlaceLineLabels(const MapDrawing& drawing, const Labelled& labelled,
+LineLabels PlaceLineLabels(const MapDrawing& drawing, const CutLabels& labelled,
                            const LineScale& scale) {
   LineLabels labels;
-  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
-    if (!labelled.cut[k]) continue;
-    labels.order.push_back(k);
-    labels.tallest =
-        std::max(labels.tallest, MonospaceWidth(LabelText(drawing, drawing.cuts[k]), kLabelSize));
-  }
-  std::stable_sort(labels.order.begin(), labels.order.end(), [&](std::size_t a, std::size_t b) {
-    return drawing.cuts[a].position < drawing.cuts[b].position;
-  });
   std::vector<double> wanted;
-  for (std::size_t k : labels.order) {
-    wanted.push_back(scale.X(static_cast<double>(drawing.cuts[k].position)));
+  for (std::size_t k = 0; k < labelled.labels.size(); ++k) {  // in order of place already
+    const CutLabel& label = labelled.labels[k];
+    labels.order.push_back(k);
+    labels.tallest = std::max(labels.tallest,
+                              MonospaceWidth(CutLabelText(drawing, labelled, label), kLabelSize));
+    wanted.push_back(scale.X(static_cast<double>(label.position)));
   }
   labels.columns = SpreadApart(wanted, kLabelGap, 10, kLineLeft + kLineLength + 40);
   return labels;
@@ -599,7 +575,7 @@ void DrawLineAndScale(std::string& body, const MapDrawing& drawing, const LineSc
     body += Line(x, lineY + 3, x, lineY + 10, "/>\n");
     if (!crowded) tickLabels += Text(x, lineY + 22, "middle", kTickFont, WithCommas(ticks[k]));
   }
-  body += "</g>\n" + tickLabels;
+  body += "</g>\n<g class=\"ticks\">\n" + tickLabels + "</g>\n";
 }
 
 // A mark across the line at each cut (cuts close together share one), its enzymes on hover.
@@ -615,11 +591,12 @@ void DrawLineMarks(std::string& body, const MapDrawing& drawing, const LineScale
 }
 
 // Each cut label upright in its column, its foot at `labelFoot`, with a leader down to its mark.
-void DrawUprightLabels(std::string& body, const MapDrawing& drawing, const LineLabels& labels,
-                       const LineScale& scale, double lineY, double labelFoot) {
+void DrawUprightLabels(std::string& body, const MapDrawing& drawing, const CutLabels& labelled,
+                       const LineLabels& labels, const LineScale& scale, double lineY,
+                       double labelFoot) {
   body += "<g class=\"labels\">\n";
   for (std::size_t k = 0; k < labels.order.size(); ++k) {
-    const MapCut& cut = drawing.cuts[labels.order[k]];
+    const CutLabel& cut = labelled.labels[labels.order[k]];
     const double column = labels.columns[k];
     const double x = scale.X(static_cast<double>(cut.position));
     body += "<polyline points=\"" + Coordinate(x) + "," + Coordinate(lineY - 9) + " " +
@@ -628,10 +605,12 @@ void DrawUprightLabels(std::string& body, const MapDrawing& drawing, const LineL
             "\" stroke-width=\"0.8\"/>\n";
     // Upright: the text runs up from its foot, turned about it.
     const double textX = column + 4;
-    body += "<text x=\"" + Coordinate(textX) + "\" y=\"" + Coordinate(labelFoot + 4) +
-            "\" text-anchor=\"start\" transform=\"rotate(-90 " + Coordinate(textX) + " " +
-            Coordinate(labelFoot + 4) + ")\" " + std::string(kLabelFont) + ">" +
-            XmlText(LabelText(drawing, cut)) + "</text>\n";
+    body +=
+        CutLabelElement(drawing, labelled, cut,
+                        "<text x=\"" + Coordinate(textX) + "\" y=\"" + Coordinate(labelFoot + 4) +
+                            "\" text-anchor=\"start\" transform=\"rotate(-90 " + Coordinate(textX) +
+                            " " + Coordinate(labelFoot + 4) + ")\" " + std::string(kLabelFont) +
+                            ">" + XmlText(CutLabelText(drawing, labelled, cut)) + "</text>");
   }
   body += "</g>\n";
 }
@@ -713,7 +692,7 @@ double DrawLineFeatures(std::string& body, const MapDrawing& drawing, const Line
   return bottom;
 }
 
-SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
+SvgPiece DrawLine(const MapDrawing& drawing, const CutLabels& labelled) {
   const LineScale scale{static_cast<double>(std::max<std::size_t>(drawing.size, 1))};
   const LineLabels labels = PlaceLineLabels(drawing, labelled, scale);
   double width = kLineLeft + kLineLength + 50;
@@ -726,7 +705,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
                drawing.name + ", " + WithCommas(drawing.size) + " bp, linear");
   DrawLineAndScale(body, drawing, scale, lineY);
   DrawLineMarks(body, drawing, scale, lineY);
-  DrawUprightLabels(body, drawing, labels, scale, lineY, labelFoot);
+  DrawUprightLabels(body, drawing, labelled, labels, scale, lineY, labelFoot);
   const double bottom = DrawLineFeatures(body, drawing, scale, lineY);
   const double height = AddNotes(body, bottom, drawing, labelled);
   return {std::move(body), width, height};
@@ -745,7 +724,7 @@ std::size_t TickStep(std::size_t size) {
 }
 
 SvgPiece DrawMap(const MapDrawing& drawing) {
-  const Labelled labelled = ChooseLabels(drawing);
+  const CutLabels labelled = ChooseCutLabels(drawing, kMostLabels);
   return drawing.circular ? DrawCircle(drawing, labelled) : DrawLine(drawing, labelled);
 }
 

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "enzcat/pictures/cut_labels.h"
 #include "enzcat/pictures/gel_picture.h"
 #include "enzcat/pictures/label_layout.h"
 #include "enzcat/pictures/svg_text.h"
@@ -188,6 +191,259 @@ TEST_F(MapPicture, LineMarksEachCutAtItsPlace) {
   }
   EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"EcoRI (500)", "Near (503)"}));
   ExpectNoLabelOnAnother();
+}
+
+// Enzymes cutting at the same places share a label, the first two named and the others
+// counted, every name on hover; enzymes whose places differ anywhere keep their own.
+struct GroupCase {
+  const char* name;
+  std::vector<std::string> enzymes;
+  std::vector<MapCut> cuts;
+  std::size_t most;
+  std::vector<std::string> labels;      // in order of place
+  std::vector<std::string> titles;      // the same labels' hover texts
+  std::vector<std::string> unlabelled;  // marks alone
+};
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class Grouping : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(Grouping, SharesALabelWhereTheCutsAreTheSame) {
+  const GroupCase& c = GetParam();
+  MapDrawing drawing{"p", 5000, true, {}, c.enzymes, c.cuts};
+  const CutLabels chosen = ChooseCutLabels(drawing, c.most);
+  std::vector<std::string> labels, titles;
+  for (const CutLabel& label : chosen.labels) {
+    labels.push_back(CutLabelText(drawing, chosen, label));
+    titles.push_back(CutLabelTitle(drawing, chosen, label));
+  }
+  EXPECT_EQ(labels, c.labels);
+  EXPECT_EQ(titles, c.titles);
+  EXPECT_EQ(chosen.unlabelled, c.unlabelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Grouping,
+    ::testing::Values(
+        GroupCase{
+            "OneEnzyme", {"EcoRI"}, {{0, 200}}, 160, {"EcoRI (200)"}, {"EcoRI cuts after 200"}, {}},
+        GroupCase{"TwoIsoschizomers",
+                  {"NcoI", "StyI"},
+                  {{0, 4919}, {1, 4919}},
+                  160,
+                  {"NcoI, StyI (4,919)"},
+                  {"NcoI, StyI cut after 4,919"},
+                  {}},
+        GroupCase{"SevenNamesOneLabel",
+                  {"NcoI", "StyI", "ErhI", "EcoT14I", "Eco130I", "Bsp19I", "BssT1I"},
+                  {{0, 4919}, {1, 4919}, {2, 4919}, {3, 4919}, {4, 4919}, {5, 4919}, {6, 4919}},
+                  160,
+                  {"NcoI, StyI +5 (4,919)"},
+                  {"NcoI, StyI, ErhI, EcoT14I, Eco130I, Bsp19I, BssT1I cut after 4,919"},
+                  {}},
+        // Two places each, both the same: a shared label at each.
+        GroupCase{"TwoPlacesEach",
+                  {"HpaII", "MspI"},
+                  {{0, 10}, {0, 900}, {1, 10}, {1, 900}},
+                  160,
+                  {"HpaII, MspI (10)", "HpaII, MspI (900)"},
+                  {"HpaII, MspI cut after 10", "HpaII, MspI cut after 900"},
+                  {}},
+        // One place shared, another not: not the same places, a label each.
+        GroupCase{"OnePlaceInCommon",
+                  {"AvaI", "XhoI"},
+                  {{0, 10}, {0, 900}, {1, 10}},
+                  160,
+                  {"XhoI (10)", "AvaI (10)", "AvaI (900)"},
+                  {"XhoI cuts after 10", "AvaI cuts after 10", "AvaI cuts after 900"},
+                  {}},
+        // Neoschizomers cut one site at different places: apart.
+        GroupCase{"Neoschizomers",
+                  {"KpnI", "Acc65I"},
+                  {{0, 105}, {1, 101}},
+                  160,
+                  {"Acc65I (101)", "KpnI (105)"},
+                  {"Acc65I cuts after 101", "KpnI cuts after 105"},
+                  {}},
+        // Past the most, the group cutting most goes unlabelled, every name of it told.
+        GroupCase{"PastTheMost",
+                  {"HpaII", "EcoRI", "MspI"},
+                  {{0, 10}, {0, 900}, {1, 500}, {2, 10}, {2, 900}},
+                  2,
+                  {"EcoRI (500)"},
+                  {"EcoRI cuts after 500"},
+                  {"HpaII", "MspI"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line of a picture, and how to tell whether it runs across a box or another line.
+struct Segment {
+  double x1, y1, x2, y2;
+};
+std::vector<Segment> PolylineSegments(const XMLElement* polyline) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in(polyline->Attribute("points"));
+  for (double x, y; in >> x && in.get() == ',' && in >> y;) points.emplace_back(x, y);
+  std::vector<Segment> segments;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    segments.push_back(
+        {points[k - 1].first, points[k - 1].second, points[k].first, points[k].second});
+  }
+  return segments;
+}
+// Liang and Barsky's clipping: whether any part of the segment lies within the box.
+bool Crosses(const Segment& s, const Box& box) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  double from = 0, to = 1;
+  for (const auto& [p, q] : {std::pair{-dx, s.x1 - box.left}, std::pair{dx, box.right - s.x1},
+                             std::pair{-dy, s.y1 - box.top}, std::pair{dy, box.bottom - s.y1}}) {
+    if (p == 0) {
+      if (q < 0) return false;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) from = std::max(from, t);
+    if (p > 0) to = std::min(to, t);
+  }
+  return from < to;
+}
+bool Crosses(const Segment& a, const Segment& b) {
+  const auto side = [](const Segment& s, double x, double y) {
+    return (s.x2 - s.x1) * (y - s.y1) - (s.y2 - s.y1) * (x - s.x1);
+  };
+  return side(a, b.x1, b.y1) * side(a, b.x2, b.y2) < 0 &&
+         side(b, a.x1, a.y1) * side(b, a.x2, a.y2) < 0;
+}
+// A tick's number, 10 units of a sans-serif font: no wider than monospace.
+Box TickBox(const XMLElement* text) {
+  const double x = text->DoubleAttribute("x"), y = text->DoubleAttribute("y");
+  const double width = MonospaceWidth(TextOf(text), 10);
+  const std::string anchor = text->Attribute("text-anchor");
+  const double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+  return {left, left + width, y - 8, y + 2};
+}
+
+// A dense map: the invented isoschizomers' file, which cuts the example plasmid once at 46
+// places with 147 of its enzymes (20 places crowded as a cloning site is), and a genome-sized
+// record, circular and linear, with many features: no two labels meet, and no leader runs across
+// a label, a feature's name, a tick or its number.
+struct DenseCase {
+  const char* name;
+  const char* record;  // "plasmid", "genome", or "turned": the plasmid from base 1,851 on
+  std::vector<std::string> options;
+  std::size_t labels;  // at least
+};
+void PrintTo(const DenseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class DenseMap : public MapPicture, public ::testing::WithParamInterface<DenseCase> {
+ protected:
+  // 300,000 random bases, a gene and its CDS every 3,000.
+  static std::string Genome() {
+    std::mt19937 random(54);
+    std::string text = "LOCUS       genome 300000 bp DNA circular\nFEATURES             Location\n";
+    for (std::size_t at = 1; at + 2000 < 300000; at += 3000) {
+      const std::string span = std::to_string(at) + ".." + std::to_string(at + 1500);
+      text += "     gene            " + span + "\n                     /gene=\"gen" +
+              std::to_string(at) + "\"\n     CDS             " + span +
+              "\n                     /product=\"protein\"\n";
+    }
+    text += "ORIGIN\n";
+    for (std::size_t at = 0; at < 300000; at += 60) {
+      text += std::to_string(at + 1) + " ";
+      for (int k = 0; k < 60; ++k) text += "acgt"[random() % 4];
+      text += "\n";
+    }
+    return text + "//\n";
+  }
+};
+
+TEST_P(DenseMap, NoLeaderCrossesALabelANameOrTheScale) {
+  const DenseCase& c = GetParam();
+  files_.SetFile("iso.withrefm",
+                 testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/isoschizomers.withrefm"));
+  const std::string plasmid = testing::ReadFile(ENZSPLIT_EXAMPLES "/pexample.gb");
+  files_.SetFile("p.gb", c.record == std::string("genome") ? Genome() : plasmid);
+  if (c.record == std::string("turned")) {
+    // Its crowded cloning site just past the top: the labels run far down their column.
+    std::string bases;
+    for (std::size_t at = plasmid.find("ORIGIN"); at < plasmid.size(); ++at) {
+      if (std::isalpha(static_cast<unsigned char>(plasmid[at]))) bases += plasmid[at];
+    }
+    bases = bases.substr(6);  // past ORIGIN's letters
+    files_.SetFile("p.gb", ">turned\n" + bases.substr(1850) + bases.substr(0, 1850) + "\n");
+  }
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"iso.withrefm", "p.gb"});
+  Draw(arguments);
+  ExpectNoLabelOnAnother();
+  std::vector<std::pair<std::string, Box>> boxes;
+  for (const XMLElement* label : Labels()) boxes.emplace_back(TextOf(label), LabelBox(label));
+  EXPECT_GE(boxes.size(), c.labels);
+  for (const XMLElement* name : Elements(svg_, "text", "feature-names")) {
+    boxes.emplace_back(TextOf(name), FeatureNameBox(name));
+  }
+  for (const XMLElement* tick : Elements(svg_, "text", "ticks")) {
+    boxes.emplace_back(TextOf(tick), TickBox(tick));
+  }
+  std::vector<Segment> ticks;
+  for (const XMLElement* tick : Elements(svg_, "line", "scale")) {
+    ticks.push_back({tick->DoubleAttribute("x1"), tick->DoubleAttribute("y1"),
+                     tick->DoubleAttribute("x2"), tick->DoubleAttribute("y2")});
+  }
+  ASSERT_FALSE(ticks.empty());
+  // Round a circle, a leader stays outside the marks across the backbone (7 units past it), and
+  // so outside the scale and the features.
+  const XMLElement* backbone =
+      svg_.RootElement()->FirstChildElement("g")->FirstChildElement("circle");
+  const auto nearest = [&](const Segment& s) {
+    const double cx = backbone->DoubleAttribute("cx"), cy = backbone->DoubleAttribute("cy");
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    const double t =
+        std::clamp(((cx - s.x1) * dx + (cy - s.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(s.x1 + t * dx - cx, s.y1 + t * dy - cy);
+  };
+  for (const XMLElement* leader : Elements(svg_, "polyline", "labels")) {
+    for (const Segment& segment : PolylineSegments(leader)) {
+      if (backbone) {
+        ASSERT_GT(nearest(segment), backbone->DoubleAttribute("r") + 7)
+            << leader->Attribute("points");
+      }
+      for (const auto& [text, box] : boxes) {
+        ASSERT_FALSE(Crosses(segment, box)) << leader->Attribute("points") << " over " << text;
+      }
+      for (const Segment& tick : ticks) {
+        ASSERT_FALSE(Crosses(segment, tick)) << leader->Attribute("points") << " over a tick";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DenseMap,
+    ::testing::Values(DenseCase{"Plasmid", "plasmid", {"--commercial", "--cuts", "1"}, 46},
+                      DenseCase{"PlasmidEveryEnzyme", "plasmid", {}, 55},
+                      DenseCase{"CloningSite", "plasmid", {"--within", "1900-2300"}, 20},
+                      DenseCase{"CloningSiteAtTheTop", "turned", {"--circular", "--cuts", "1"}, 46},
+                      DenseCase{"Genome", "genome", {}, 100},
+                      DenseCase{"LinearGenome", "genome", {"--linear"}, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every label of the dense plasmid names on hover all the enzymes that cut there.
+TEST_F(MapPicture, AGroupsLabelNamesEveryEnzymeOnHover) {
+  files_.SetFile("iso.withrefm",
+                 testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/isoschizomers.withrefm"));
+  files_.SetFile("p.gb", testing::ReadFile(ENZSPLIT_EXAMPLES "/pexample.gb"));
+  Draw({"--commercial", "--cuts", "1", "iso.withrefm", "p.gb"});
+  std::size_t names = 0;
+  for (const XMLElement* group : Elements(svg_, "g", "labels")) {
+    const std::string title = TitleOf(group);
+    if (title.empty()) continue;  // the labels' own group
+    const std::string list = title.substr(0, title.find(" cut"));
+    for (std::size_t at = 0; at != std::string::npos; at = list.find(", ", at + 1)) ++names;
+  }
+  EXPECT_EQ(Labels().size(), 46u);
+  EXPECT_EQ(names, 147u);  // the file's commercial enzymes cutting once
 }
 
 // A GenBank record's features: bla on the other strand and a feature across the origin, drawn
