@@ -682,6 +682,78 @@ TEST(GelDistance, FallsWithTheLogarithmOfTheLength) {
   EXPECT_LT(GelDistance(20000), 0.0);
 }
 
+// Bands a lane's fragments make: those that run together one band, and those past either end
+// of the gel's range one band at that end, whatever their lengths.
+struct BandCase {
+  const char* name;
+  std::vector<std::size_t> lengths;
+  std::vector<std::vector<std::size_t>> bands;
+  std::vector<bool> beyond;
+};
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class GelBands : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(GelBands, PastTheRangeAreOneBandAtItsEnd) {
+  const BandCase& c = GetParam();
+  std::vector<std::vector<std::size_t>> bands;
+  std::vector<bool> beyond;
+  for (const GelBand& band : BandsOf(c.lengths, 4.0 / 360)) {
+    bands.push_back(band.lengths);
+    beyond.push_back(band.beyond);
+  }
+  EXPECT_EQ(bands, c.bands);
+  EXPECT_EQ(beyond, c.beyond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GelBands,
+    ::testing::Values(
+        BandCase{
+            "WithinTheRange", {500, 3000, 1000}, {{3000}, {1000}, {500}}, {false, false, false}},
+        BandCase{"RunTogether", {1000, 999, 1001}, {{1001, 1000, 999}}, {false}},
+        // HpaII's small fragments: one band at the foot, not one of them drawn over the others.
+        BandCase{"SmallOnesRunOff",
+                 {9, 1000, 134, 51, 16, 88},
+                 {{1000}, {134, 88, 51, 16, 9}},
+                 {false, true}},
+        BandCase{"TheShortestResolved",
+                 {ShortestResolved(), ShortestResolved() - 1},
+                 {{ShortestResolved()}, {ShortestResolved() - 1}},
+                 {false, true}},
+        BandCase{
+            "LongOnesAtTheTop", {15000, 1000, 40000}, {{40000, 15000}, {1000}}, {true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A lane of 16 small fragments and a large one: the small ones one dashed band at the foot,
+// named by their span and count, every length on hover; never one band labelled with one size.
+TEST(GelPicture, SmallFragmentsRunOffAsOneBandNamedByTheirSpan) {
+  GelLane lane{"HpaII", {2000}};
+  for (const std::size_t length :
+       {9, 12, 16, 20, 23, 26, 34, 38, 42, 51, 55, 67, 76, 88, 110, 134}) {
+    lane.lengths.push_back(length);
+  }
+  GelDrawing drawing{"p", 3000, true, {lane}};
+  tinyxml2::XMLDocument svg;
+  ASSERT_EQ(svg.Parse(("<svg>" + DrawGel(drawing).body + "</svg>").c_str()), tinyxml2::XML_SUCCESS);
+  std::vector<std::string> titles, sizes;
+  for (const XMLElement* band : Elements(svg, "rect", "band")) titles.push_back(TitleOf(band));
+  const XMLElement* lanes = svg.RootElement()->FirstChildElement("g")->NextSiblingElement("g");
+  ASSERT_NE(lanes, nullptr);
+  for (const XMLElement* text = lanes->FirstChildElement("text"); text;
+       text = text->NextSiblingElement("text")) {
+    sizes.push_back(TextOf(text));
+  }
+  EXPECT_EQ(
+      std::count(titles.begin(), titles.end(),
+                 "HpaII: 16 fragments shorter than the gel resolves, run off its foot: 134 bp, "
+                 "110 bp, 88 bp, 76 bp, 67 bp, 55 bp, 51 bp, 42 bp, 38 bp, 34 bp, 26 bp, 23 bp, "
+                 "20 bp, 16 bp, 12 bp, 9 bp"),
+      1);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"HpaII", "2,000", "9-134 (16)"}));
+}
+
 struct SpreadCase {
   const char* name;
   std::vector<double> wanted;
