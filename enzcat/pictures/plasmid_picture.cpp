@@ -6,9 +6,11 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "enzcat/pictures/cut_labels.h"
+#include "enzcat/pictures/feature_names.h"
 #include "enzcat/pictures/label_layout.h"
 #include "enzcat/pictures/picture_style.h"
 #include "enzcat/pictures/svg_text.h"
@@ -62,9 +64,17 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view s
          std::string(anchor) + "\" " + std::string(style) + ">" + XmlText(text) + "</text>\n";
 }
 
+// Where a feature starts and ends as it runs, and its strand: a gene and its CDS share them even
+// where the CDS is joined over introns the gene's one span covers.
+std::tuple<std::size_t, std::size_t, int> EndsOf(const SequenceFeature& feature) {
+  if (feature.strand < 0) return {feature.spans.back().first, feature.spans.front().last, -1};
+  return {feature.spans.front().first, feature.spans.back().last, feature.strand};
+}
+
 // The features a picture shows, placed on the sequence: a gene drawn again by another feature of
-// the same bases (its CDS) is not. A genome has thousands: those bases are looked up, not compared
-// with every feature's.
+// the same ends on its strand (its CDS) is not, and names that feature where it has no name but
+// its /product. A genome has thousands: those ends are looked up, not compared with every
+// feature's.
 std::vector<SequenceFeature> FeaturesShown(std::span<const SequenceFeature> features,
                                            std::size_t size, bool circular) {
   std::vector<SequenceFeature> placed;
@@ -74,22 +84,23 @@ std::vector<SequenceFeature> FeaturesShown(std::span<const SequenceFeature> feat
       placed.push_back(std::move(*on));
     }
   }
-  using Spans = const std::vector<FeatureSpan>*;
-  const auto before = [](Spans a, Spans b) {
-    return std::lexicographical_compare(
-        a->begin(), a->end(), b->begin(), b->end(), [](const FeatureSpan& x, const FeatureSpan& y) {
-          return std::pair(x.first, x.last) < std::pair(y.first, y.last);
-        });
-  };
-  std::vector<Spans> notGenes;  // the bases of every feature but the genes, sorted
-  for (const SequenceFeature& feature : placed) {
-    if (feature.key != "gene") notGenes.push_back(&feature.spans);
+  using Ends = std::pair<std::tuple<std::size_t, std::size_t, int>, std::size_t>;  // and index
+  std::vector<Ends> notGenes;  // every feature's but the genes', sorted
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    if (placed[k].key != "gene") notGenes.emplace_back(EndsOf(placed[k]), k);
   }
-  std::sort(notGenes.begin(), notGenes.end(), before);
+  std::sort(notGenes.begin(), notGenes.end());
   std::vector<bool> again(placed.size());
   for (std::size_t k = 0; k < placed.size(); ++k) {
-    again[k] = placed[k].key == "gene" &&
-               std::binary_search(notGenes.begin(), notGenes.end(), &placed[k].spans, before);
+    if (placed[k].key != "gene") continue;
+    const auto at = std::lower_bound(notGenes.begin(), notGenes.end(), Ends{EndsOf(placed[k]), 0});
+    if (at == notGenes.end() || at->first != EndsOf(placed[k])) continue;
+    again[k] = true;
+    SequenceFeature& drawn = placed[at->second];
+    if ((drawn.label.empty() || drawn.namedByProduct) && !placed[k].label.empty()) {
+      drawn.label = placed[k].label;
+      drawn.namedByProduct = false;
+    }
   }
   std::size_t kept = 0;
   for (std::size_t k = 0; k < placed.size(); ++k) {
@@ -175,7 +186,7 @@ std::string UnlabelledNote(const CutLabels& labelled) {
 
 // The notes under a map from `top` down, a line each: the enzymes marked without labels, the
 // features past those held. Where the map ends below them.
-double AddNotes(std::string& body, double top, const MapDrawing& drawing,
+double AddNotes(std::string& body, double top, double width, const MapDrawing& drawing,
                 const CutLabels& labelled) {
   std::vector<std::string> notes{UnlabelledNote(labelled)};
   if (drawing.featuresPassed > 0) {
@@ -183,10 +194,20 @@ double AddNotes(std::string& body, double top, const MapDrawing& drawing,
                     WithCommas(drawing.features.size() + drawing.featuresPassed) +
                     " (one picture draws at most " + WithCommas(kMostFeatures) + ")");
   }
+  // A note wider than the page goes on at a blank on the next line (11-unit sans-serif: no
+  // wider than 0.6 of its size a letter).
+  const auto fits = static_cast<std::size_t>(std::max(20.0, (width - 32) / (0.6 * 11)));
   for (const std::string& note : notes) {
-    if (note.empty()) continue;
-    body += Text(16, top, "start", kNoteFont, note);
-    top += 20;
+    for (std::size_t from = 0; from < note.size();) {
+      std::size_t end = note.size();
+      if (end - from > fits) {
+        end = note.rfind(' ', from + fits);
+        if (end == std::string::npos || end <= from) end = std::min(note.size(), from + fits);
+      }
+      body += Text(16, top, "start", kNoteFont, note.substr(from, end - from));
+      top += from == 0 && end == note.size() ? 20 : 15;
+      from = end < note.size() && note[end] == ' ' ? end + 1 : end;
+    }
   }
   return top;
 }
@@ -381,11 +402,15 @@ void DrawFeatureArcs(std::string& body, const SequenceFeature& feature,
   body += "</g>\n";
 }
 
-// A feature's name to write inside its arc: where round the circle, and at what radius.
+// A feature's name to write inside its arc: where round the circle, and the arc's radius.
 struct FeatureLabel {
   std::size_t feature;
   double part, radius;
 };
+
+double TrackRadius(std::size_t track) {
+  return kCircleRadius - 58 - 16 * static_cast<double>(track % 5);
+}
 
 // The features inside the circle, a ring a track (five, taken again past the fifth); the names
 // of those FeaturesNamed chooses, to be written over them.
@@ -394,39 +419,34 @@ std::vector<FeatureLabel> DrawCircleFeatures(std::string& body, const CircleFeat
   std::vector<FeatureLabel> labels;
   const std::vector<bool> named = FeaturesNamed(placed.features);
   for (std::size_t k = 0; k < placed.features.size(); ++k) {
-    const double radius = kCircleRadius - 58 - 16 * static_cast<double>(placed.tracks[k] % 5);
+    const double radius = TrackRadius(placed.tracks[k]);
     DrawFeatureArcs(body, placed.features[k], placed.stretches[k], radius, circle);
     const LabelExtent& extent = placed.extents[k];
     const double middle = std::fmod((extent.left + extent.right) / 2 + 1.0, 1.0);
-    if (named[k]) labels.push_back({k, middle, radius - 12});
+    if (named[k]) labels.push_back({k, middle, radius});
   }
   return labels;
 }
 
-// Where a feature's name is written. Two names on one row stay a blank apart, so that they never
-// read as one word.
-struct NameRoom {
-  static constexpr double kBlank = 6;  // a character of the 10-unit monospace font
-  double left, right, top, bottom;
-  bool Meets(const NameRoom& other) const {
-    return left < other.right + kBlank && other.left < right + kBlank && top < other.bottom &&
-           other.top < bottom;
+// Every arc drawn, for the names to keep off: the stroke's half width and a little.
+RingArcs ArcsOf(const CircleFeatures& placed, const Circle& circle) {
+  RingArcs arcs({circle.cx, circle.cy}, 6.5);
+  for (std::size_t k = 0; k < placed.features.size(); ++k) {
+    for (const auto& [from, to] : placed.stretches[k]) {
+      arcs.Add(TrackRadius(placed.tracks[k]), from, to);
+    }
   }
-  // Whether all of it lies within `radius` of the circle's centre.
-  bool Inside(const Circle& circle, double radius) const {
-    const double cx = circle.cx, cy = circle.cy;
-    return std::max({std::hypot(left - cx, top - cy), std::hypot(right - cx, top - cy),
-                     std::hypot(left - cx, bottom - cy), std::hypot(right - cx, bottom - cy)}) <
-           radius;
-  }
-};
+  arcs.Seal();
+  return arcs;
+}
 
-// Feature names inside their arcs (at most kMostFeatureNames), the longest features first: each
-// where its arc's middle is, or a row or two up or down, on nothing named before it and off the
-// sequence's title; a name with no such room is left to its hover text.
-void DrawFeatureNames(std::string& body, std::vector<FeatureLabel> labels,
-                      const CircleFeatures& placed, const Circle& circle,
-                      const std::string& title) {
+// Feature names inside the circle (at most kMostFeatureNames), the longest features first, each
+// off every arc and name and the sequence's title, with a leader to its arc where it stands away
+// from it (PlaceFeatureNames), its feature on hover. Returns the features whose names found no
+// room, for the key.
+std::vector<std::size_t> DrawFeatureNames(std::string& body, std::vector<FeatureLabel> labels,
+                                          const CircleFeatures& placed, const Circle& circle,
+                                          const std::string& title) {
   const std::vector<LabelExtent>& extents = placed.extents;
   std::stable_sort(labels.begin(), labels.end(), [&](const auto& a, const auto& b) {
     return extents[a.feature].right - extents[a.feature].left >
@@ -435,29 +455,33 @@ void DrawFeatureNames(std::string& body, std::vector<FeatureLabel> labels,
   const double cx = circle.cx, cy = circle.cy;
   const double titleHalf =
       std::max(MonospaceWidth(title, 16) * 0.6, 70.0);  // bold sans: narrower than mono
-  std::vector<NameRoom> taken{{cx - titleHalf, cx + titleHalf, cy - 24, cy + 20}};
-  const double innermost = kCircleRadius - 64;
-  body += "<g class=\"feature-names\">\n";
+  std::vector<NameToPlace> names;
   for (const FeatureLabel& label : labels) {
-    const Point at = OnCircle(cx, cy, label.radius, label.part);
-    const std::string name = FeatureName(placed.features[label.feature]);
-    const double width = MonospaceWidth(name, 10);
-    const bool onRight = label.part < 0.5;
-    for (const double shift : {0.0, 13.0, -13.0, 26.0, -26.0}) {
-      const double y = at.y + 4 + shift;
-      const NameRoom room{onRight ? at.x - width : at.x, onRight ? at.x : at.x + width, y - 9,
-                          y + 3};
-      if (!room.Inside(circle, innermost) ||
-          std::any_of(taken.begin(), taken.end(),
-                      [&](const NameRoom& other) { return room.Meets(other); })) {
-        continue;
-      }
-      taken.push_back(room);
-      body += Text(at.x, y, onRight ? "end" : "start", kFeatureFont, name);
-      break;
+    names.push_back({FeatureName(placed.features[label.feature]), label.part, label.radius});
+  }
+  const std::vector<PlacedName> spots =
+      PlaceFeatureNames(names, {cx, cy}, kCircleRadius - 50, ArcsOf(placed, circle),
+                        {{cx - titleHalf, cx + titleHalf, cy - 24, cy + 20}});
+  std::vector<std::size_t> keyed;
+  body += "<g class=\"feature-names\">\n";
+  for (std::size_t k = 0; k < spots.size(); ++k) {
+    const PlacedName& spot = spots[k];
+    const std::size_t feature = labels[k].feature;
+    if (!spot.placed) {
+      keyed.push_back(feature);
+      continue;
     }
+    body += "<g><title>" + XmlText(FeatureTooltip(placed.features[feature])) + "</title>";
+    if (spot.led) {
+      body += Line(spot.from.x, spot.from.y, spot.to.x, spot.to.y,
+                   "stroke=\"" + std::string(kLeaderColour) + "\" stroke-width=\"0.6\"/>");
+    }
+    body += Text(spot.x, spot.y, spot.toLeft ? "end" : "start", kFeatureFont, names[k].text);
+    body += "</g>\n";
   }
   body += "</g>\n";
+  std::sort(keyed.begin(), keyed.end());
+  return keyed;
 }
 
 // A mark across the backbone at each cut (cuts close together share one), its enzymes on hover.
@@ -507,6 +531,41 @@ void DrawCircleLabels(std::string& body, const MapDrawing& drawing, const CutLab
   body += "</g>\n";
 }
 
+// The key under a map, from `top`: each feature whose name found no room on it, its colour, name,
+// key and bases, as many a row as the width holds; and how many features are named on hover
+// alone (a genome's past the kMostFeatureNames longest). Where the map ends below it.
+double DrawFeatureKey(std::string& body, double top, double width,
+                      const std::vector<SequenceFeature>& features,
+                      const std::vector<std::size_t>& keyed, std::size_t unnamed) {
+  if (keyed.empty() && unnamed == 0) return top;
+  constexpr double kEntryWidth = 300;
+  const auto perRow =
+      static_cast<std::size_t>(std::max(1.0, std::floor((width - 32) / kEntryWidth)));
+  body += "<g class=\"feature-key\">\n";
+  body += Text(16, top, "start", kNoteFont, "Features without room for their names on the map:");
+  double y = top;
+  for (std::size_t k = 0; k < keyed.size(); ++k) {
+    const SequenceFeature& feature = features[keyed[k]];
+    if (k % perRow == 0) y += 16;
+    const double x = 16 + kEntryWidth * static_cast<double>(k % perRow);
+    body += "<g><title>" + XmlText(FeatureTooltip(feature)) + "</title><rect x=\"" + Coordinate(x) +
+            "\" y=\"" + Coordinate(y - 9) + "\" width=\"10\" height=\"10\" fill=\"" +
+            std::string(FeatureColour(feature.key)) + "\"/>";
+    const auto [first, last, strand] = EndsOf(feature);
+    std::string entry = FeatureName(feature) + " (" + feature.key + ", " + WithCommas(first) +
+                        ".." + WithCommas(last) + ")";
+    if (MonospaceWidth(entry, 10) > kEntryWidth - 20) entry = FeatureName(feature);
+    body += Text(x + 14, y, "start", kFeatureFont, entry) + "</g>\n";
+  }
+  if (unnamed > 0) {
+    y += 16;
+    body += Text(16, y, "start", kNoteFont,
+                 "and " + WithCommas(unnamed) + " features more, each named on hover");
+  }
+  body += "</g>\n";
+  return y + 20;
+}
+
 SvgPiece DrawCircle(const MapDrawing& drawing, const CutLabels& labelled) {
   const Circle circle = CircleFor(drawing, labelled);
   const LabelColumns columns = PlaceCircleLabels(labelled, circle);
@@ -515,7 +574,9 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const CutLabels& labelled) {
   // The features inside the circle, the first track outermost, and their names over them.
   const CircleFeatures features = PlaceCircleFeatures(drawing);
   std::vector<FeatureLabel> names = DrawCircleFeatures(body, features, circle);
-  DrawFeatureNames(body, std::move(names), features, circle, drawing.name);
+  const std::size_t unnamed = features.features.size() - names.size();
+  const std::vector<std::size_t> keyed =
+      DrawFeatureNames(body, std::move(names), features, circle, drawing.name);
   // The marks, then each label in its column with a line led out to its mark.
   DrawCircleMarks(body, drawing, circle);
   DrawCircleLabels(body, drawing, labelled, columns, circle);
@@ -523,7 +584,9 @@ SvgPiece DrawCircle(const MapDrawing& drawing, const CutLabels& labelled) {
   body += Text(circle.cx, circle.cy - 6, "middle", kTitleFont, drawing.name);
   body += Text(circle.cx, circle.cy + 14, "middle", kSubtitleFont,
                WithCommas(drawing.size) + " bp, circular");
-  const double height = AddNotes(body, columns.lowest + 10, drawing, labelled);
+  const double notesEnd = AddNotes(body, columns.lowest + 10, circle.width, drawing, labelled);
+  const double height =
+      DrawFeatureKey(body, notesEnd, circle.width, features.features, keyed, unnamed);
   return {std::move(body), circle.width, height};
 }
 
@@ -707,7 +770,7 @@ SvgPiece DrawLine(const MapDrawing& drawing, const CutLabels& labelled) {
   DrawLineMarks(body, drawing, scale, lineY);
   DrawUprightLabels(body, drawing, labelled, labels, scale, lineY, labelFoot);
   const double bottom = DrawLineFeatures(body, drawing, scale, lineY);
-  const double height = AddNotes(body, bottom, drawing, labelled);
+  const double height = AddNotes(body, bottom, width, drawing, labelled);
   return {std::move(body), width, height};
 }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -514,7 +516,182 @@ TEST_F(MapPicture, FeatureNamesLieOnNoOtherName) {
                              table + "ORIGIN\n        1 " + std::string(2000, 'a') + "\n//\n");
   Draw({"lab.enz", "g.gb"});
   EXPECT_EQ(Elements(svg_, "g", "feature").size(), 30u);
-  EXPECT_GE(ExpectFeatureNamesApart(), 3u);
+  // Off every arc, few of them find room on the map: the others are in the key under it.
+  EXPECT_EQ(ExpectFeatureNamesApart() + Elements(svg_, "rect", "feature-key").size(), 30u);
+  EXPECT_GE(ExpectFeatureNamesApart(), 2u);
+}
+
+// A gene and the CDS that has its ends on its strand are drawn once, as the CDS, named by the
+// gene where the CDS has only its product; otherwise both are drawn.
+struct GeneCase {
+  const char* name;
+  const char* gene;  // its location
+  const char* cds;   // its location and a qualifier
+  std::vector<std::string> drawn;
+};
+void PrintTo(const GeneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class GeneAndCds : public MapPicture, public ::testing::WithParamInterface<GeneCase> {};
+
+TEST_P(GeneAndCds, AreDrawnOnce) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("p.gb", std::string("LOCUS       p 3000 bp DNA circular\n"
+                                     "FEATURES             Location/Qualifiers\n"
+                                     "     gene            ") +
+                             GetParam().gene + "\n                     /gene=\"pla\"\n" +
+                             "     CDS             " + GetParam().cds + "\n" +
+                             "ORIGIN\n        1 " + std::string(3000, 'a') + "\n//\n");
+  Draw({"lab.enz", "p.gb"});
+  std::vector<std::string> drawn;
+  for (const XMLElement* feature : Elements(svg_, "g", "feature"))
+    drawn.push_back(TitleOf(feature));
+  EXPECT_EQ(drawn, GetParam().drawn);
+}
+
+constexpr const char* kProduct = "\n                     /product=\"beta-lactamase\"";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneAndCds,
+    ::testing::Values(
+        GeneCase{"SameSpan",
+                 "complement(950..1810)",
+                 "complement(950..1810)\n                     /product=\"beta-lactamase\"",
+                 {"pla (CDS): 950..1,810, other strand"}},
+        GeneCase{"JoinedOverAnIntron",
+                 "100..900",
+                 "join(100..300,400..900)\n                     /product=\"beta-lactamase\"",
+                 {"pla (CDS): 100..300, 400..900, this strand"}},
+        GeneCase{"TheCdsOwnLabel",
+                 "100..900",
+                 "100..900\n                     /label=\"AmpR\"",
+                 {"AmpR (CDS): 100..900, this strand"}},
+        GeneCase{
+            "OtherStrand",
+            "100..900",
+            "complement(100..900)\n                     /product=\"beta-lactamase\"",
+            {"pla (gene): 100..900, this strand", "beta-lactamase (CDS): 100..900, other strand"}},
+        GeneCase{
+            "OtherEnds",
+            "100..900",
+            "100..897\n                     /product=\"beta-lactamase\"",
+            {"pla (gene): 100..900, this strand", "beta-lactamase (CDS): 100..897, this strand"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arc of a circular map's feature, read back from its path: its radius and where round it
+// runs from and to, clockwise.
+struct Arc {
+  double radius, from, to;
+};
+Arc ArcOf(const tinyxml2::XMLDocument& svg, const XMLElement* path) {
+  double x0, y0, r, rx, rotation, large, sweep, x1, y1;
+  EXPECT_EQ(std::sscanf(path->Attribute("d"), "M%lf,%lf A%lf,%lf %lf %lf %lf %lf,%lf", &x0, &y0, &r,
+                        &rx, &rotation, &large, &sweep, &x1, &y1),
+            9);
+  return {r, PartRound(svg, x0, y0), PartRound(svg, x1, y1)};
+}
+// A point of a box every unit or so across and down.
+std::vector<std::pair<double, double>> PointsOf(const Box& box) {
+  std::vector<std::pair<double, double>> points;
+  for (double x = box.left; x <= box.right; x += 1) {
+    for (double y = box.top; y <= box.bottom; y += 1) points.emplace_back(x, y);
+  }
+  return points;
+}
+
+// A plasmid's crowded small features, as pBAD30's are: the operators, the promoter, the MCS,
+// names written with `\` for blanks, a gene and its CDS, two CDSs over one another. Each is
+// named once, on the map or in the key under it; no name lies on an arc (nor on its own), and a
+// name standing away from its arc has a leader to it.
+TEST_F(MapPicture, EveryFeatureNamedOffTheArcsOnTheMapOrInItsKey) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string table;
+  for (const auto& [key, location, qualifier] : std::vector<std::array<std::string, 3>>{
+           {"gene", "complement(100..978)", "/gene=\"araC\""},
+           {"CDS", "complement(100..978)", "/product=\"arabinose regulator\""},
+           {"protein_bind", "1000..1016", "/label=O2"},
+           {"protein_bind", "1050..1070", "/label=\"operator\\O1\""},
+           {"protein_bind", "1080..1115", "/label=\"operator\\I2\\and\\I1\""},
+           {"promoter", "1120..1150", "/label=\"araBAD promoter\""},
+           {"misc_feature", "1160..1220", "/label=MCS"},
+           {"terminator", "1300..1400", "/label=\"rrnB T1 terminator\""},
+           {"promoter", "1500..1530", "/label=\"P(BLA)\""},
+           {"CDS", "1531..2391", "/gene=\"bla\""},
+           {"rep_origin", "complement(2500..3088)", "/label=M13\\ORI"},
+           {"CDS", "3500..3900", "/label=\"Kan-R\""},
+           {"CDS", "3520..3880", "/label=kanMX"}}) {
+    table += "     " + key + std::string(16 - key.size(), ' ') + location +
+             "\n                     " + qualifier + "\n";
+  }
+  files_.SetFile("p.gb", "LOCUS       pBAD 4000 bp DNA circular\nFEATURES             Location\n" +
+                             table + "ORIGIN\n        1 " + std::string(4000, 'a') + "\n//\n");
+  Draw({"lab.enz", "p.gb"});
+  std::map<std::string, std::vector<Arc>> arcs;  // by the feature's hover text
+  for (const XMLElement* feature : Elements(svg_, "g", "feature")) {
+    for (const XMLElement* path = feature->FirstChildElement("path"); path;
+         path = path->NextSiblingElement("path")) {
+      arcs[TitleOf(feature)].push_back(ArcOf(svg_, path));
+    }
+  }
+  ASSERT_EQ(arcs.size(), 12u);
+  EXPECT_EQ(arcs.count("araC (CDS): 100..978, other strand"), 1u);
+  std::map<std::string, int> named;
+  for (const std::string group : {"feature-names", "feature-key"}) {
+    for (const XMLElement* name : Elements(svg_, "g", group)) {
+      if (!TitleOf(name).empty()) ++named[TitleOf(name)];
+    }
+  }
+  for (const auto& [title, drawn] : arcs) EXPECT_EQ(named[title], 1) << title;
+  EXPECT_EQ(Out().find('\\'), std::string::npos);
+  EXPECT_NE(Out().find(">operator I2 and I1<"), std::string::npos);
+  std::vector<std::pair<const XMLElement*, std::string>> circles;
+  Collect(svg_.RootElement(), "circle", "", circles);
+  const double cx = circles.at(0).first->DoubleAttribute("cx");
+  const double cy = circles.at(0).first->DoubleAttribute("cy");
+  const auto onArc = [&](double x, double y, const Arc& arc) {
+    const double part = PartRound(svg_, x, y);
+    return std::abs(std::hypot(x - cx, y - cy) - arc.radius) <= 4.5 &&
+           std::fmod(part - arc.from + 1.0, 1.0) <= std::fmod(arc.to - arc.from + 1.0, 1.0);
+  };
+  // How far (x, y) is from the middle line of an arc.
+  const auto fromArc = [&](double x, double y, const Arc& arc) {
+    double nearest = 1e9;
+    const double length = std::fmod(arc.to - arc.from + 1.0, 1.0);
+    for (double along = 0; along <= length; along += 1.0 / 1440) {
+      const double angle = 2 * std::numbers::pi * (arc.from + along);
+      nearest = std::min(nearest, std::hypot(x - cx - arc.radius * std::sin(angle),
+                                             y - cy + arc.radius * std::cos(angle)));
+    }
+    return nearest;
+  };
+  std::size_t led = 0;
+  for (const XMLElement* name : Elements(svg_, "g", "feature-names")) {
+    const XMLElement* text = name->FirstChildElement("text");
+    if (!text) continue;
+    const Box box = FeatureNameBox(text);
+    const Box letters{box.left, box.right - MonospaceWidth(" ", 10), box.top, box.bottom};
+    double away = 1e9;
+    for (const auto& [title, pieces] : arcs) {
+      for (const Arc& arc : pieces) {
+        for (const auto& [x, y] : PointsOf(letters)) {
+          ASSERT_FALSE(onArc(x, y, arc)) << TextOf(text) << " on " << title;
+          if (title == TitleOf(name)) away = std::min(away, fromArc(x, y, arc));
+        }
+      }
+    }
+    const XMLElement* leader = name->FirstChildElement("line");
+    if (away <= 20) continue;
+    ASSERT_NE(leader, nullptr) << TextOf(text) << " stands " << away << " from its arc";
+    ++led;
+    const double x1 = leader->DoubleAttribute("x1"), y1 = leader->DoubleAttribute("y1");
+    const double x2 = leader->DoubleAttribute("x2"), y2 = leader->DoubleAttribute("y2");
+    double start = 1e9;
+    for (const Arc& arc : arcs.at(TitleOf(name))) start = std::min(start, fromArc(x1, y1, arc));
+    EXPECT_LE(start, 6) << TextOf(text);
+    EXPECT_TRUE(x2 >= letters.left - 0.1 && x2 <= letters.right + 0.1 && y2 >= letters.top - 0.1 &&
+                y2 <= letters.bottom + 0.1)
+        << TextOf(text);
+  }
+  EXPECT_GE(led, 1u);  // the small features' names stand away from them
 }
 
 // A plasmid's unnamed features (named by their key), where two names fall on one row at the left
