@@ -517,7 +517,8 @@ constexpr CommandOption kMapOptions[] = {
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
      "svg: a picture of each sequence (a circle or a line\n"
-     "with its cuts and features), with --digest a gel"},
+     "with its cuts, enzymes cutting at the same places one\n"
+     "label, and its features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},

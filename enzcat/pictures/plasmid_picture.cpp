@@ -265,17 +265,17 @@ struct Circle {
 // The widest cut label sets the columns' room on either side; the taller column, how far down
 // the circle stands, so that its labels run as far above it as below.
 Circle CircleFor(const MapDrawing& drawing, const CutLabels& labelled) {
+  const double size = static_cast<double>(std::max<std::size_t>(drawing.size, 1));
   double widest = 0;
   std::size_t right = 0;
   for (const CutLabel& label : labelled.labels) {
     widest = std::max(widest, MonospaceWidth(CutLabelText(drawing, labelled, label), kLabelSize));
-    if (2 * label.position < drawing.size) ++right;
+    if (std::fmod(static_cast<double>(label.position) / size, 1.0) < 0.5) ++right;
   }
   const double tallest =
       kLabelGap * static_cast<double>(std::max(right, labelled.labels.size() - right));
   const double width = std::max(760.0, 2 * (kLabelColumn + widest + 16));
-  return {width, width / 2, std::max(60 + kCutLabelRing, kLabelsTop + tallest / 2),
-          static_cast<double>(std::max<std::size_t>(drawing.size, 1))};
+  return {width, width / 2, std::max(60 + kCutLabelRing, kLabelsTop + tallest / 2), size};
 }
 
 // A cut label of a circular map: its label, where round the circle its place is, and its height.

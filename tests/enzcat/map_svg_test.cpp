@@ -549,7 +549,6 @@ TEST_P(GeneAndCds, AreDrawnOnce) {
   EXPECT_EQ(drawn, GetParam().drawn);
 }
 
-constexpr const char* kProduct = "\n                     /product=\"beta-lactamase\"";
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneAndCds,
     ::testing::Values(
