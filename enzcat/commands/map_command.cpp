@@ -555,7 +555,8 @@ constexpr CommandOption kMapOptions[] = {
      "bed: each site as BED6 (0-based), sorted by start;\n"
      "gff3: each site and its cuts as GFF3 (1-based);\n"
      "svg: a picture of each sequence (a circle or a line\n"
-     "with its cuts and features), with --digest a gel"},
+     "with its cuts, enzymes cutting at the same places one\n"
+     "label, and its features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
