@@ -67,7 +67,7 @@ int InputText::Start() {
   if (!rawPeeked_.Peek(6, first)) return errno;
   compression_ = CompressionOf(first);
   std::unique_ptr<Decoder> decoder;
-  if (compression_ == Compression::Gzip) decoder = MakeGzipDecoder();
+  if (compression_ == Compression::Gzip) decoder = MakeIsalGzipDecoder();
   if (compression_ == Compression::Bzip2) decoder = MakeBzip2Decoder();
   if (compression_ == Compression::Xz) decoder = MakeXzDecoder();
   if (compression_ == Compression::Zstd) decoder = MakeZstdDecoder();
