@@ -28,7 +28,7 @@ const std::string kTwoRecords = ">r1\n" + kEcoRI + kBamHI +
                                 ">r2\nTTTGAATTCTTTTGGATCCTTTN\n";
 constexpr const char* kFirstPastEveryCount =
     "r1: 1245 bp, linear, 20 ambiguous bases\n"
-    "Cut once (0): none\nNo cut (0): none\nCompatible ends (0): none\n\n";
+    "Cut once (0): none\nNo site (0): none\nCompatible ends (0): none\n\n";
 
 struct CutsCase {
   const char* name;
@@ -52,26 +52,29 @@ TEST_P(CutsStop, ReportsWhatASearchToTheEndGives) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutsStop,
     ::testing::Values(
-        CutsCase{"Once",
-                 {"--cuts", "1"},
-                 kTwoRecords,
-                 std::string(kFirstPastEveryCount) +
-                     "r2: 23 bp, linear, 1 ambiguous base\n"
-                     "EcoRI                    G/AATTC 5'AATT     1  4\n"
-                     "BamHI                    G/GATCC 5'GATC     1  14\n"
-                     "Cut once (2): EcoRI, BamHI\nNo cut (0): none\nCompatible ends (0): none\n\n"},
-        CutsCase{"None",
-                 {"--cuts", "0"},
-                 kTwoRecords,
-                 std::string(kFirstPastEveryCount) +
-                     "r2: 23 bp, linear, 1 ambiguous base\n"
-                     "Cut once (2): EcoRI, BamHI\nNo cut (0): none\nCompatible ends (0): none\n\n"},
-        CutsCase{"TwoToThree",
-                 {"--cuts", "2-3"},
-                 kTwoRecords,
-                 std::string(kFirstPastEveryCount) +
-                     "r2: 23 bp, linear, 1 ambiguous base\n"
-                     "Cut once (2): EcoRI, BamHI\nNo cut (0): none\nCompatible ends (0): none\n\n"},
+        CutsCase{
+            "Once",
+            {"--cuts", "1"},
+            kTwoRecords,
+            std::string(kFirstPastEveryCount) +
+                "r2: 23 bp, linear, 1 ambiguous base\n"
+                "EcoRI                    G/AATTC 5'AATT     1  4\n"
+                "BamHI                    G/GATCC 5'GATC     1  14\n"
+                "Cut once (2): EcoRI, BamHI\nNo site (0): none\nCompatible ends (0): none\n\n"},
+        CutsCase{
+            "None",
+            {"--cuts", "0"},
+            kTwoRecords,
+            std::string(kFirstPastEveryCount) +
+                "r2: 23 bp, linear, 1 ambiguous base\n"
+                "Cut once (2): EcoRI, BamHI\nNo site (0): none\nCompatible ends (0): none\n\n"},
+        CutsCase{
+            "TwoToThree",
+            {"--cuts", "2-3"},
+            kTwoRecords,
+            std::string(kFirstPastEveryCount) +
+                "r2: 23 bp, linear, 1 ambiguous base\n"
+                "Cut once (2): EcoRI, BamHI\nNo site (0): none\nCompatible ends (0): none\n\n"},
         CutsCase{"AsTsv",
                  {"--cuts", "1", "--format", "tsv"},
                  kTwoRecords,
@@ -82,20 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--cuts", "1", "--circular"},
                  ">c1\nAATTCAAAA" + kEcoRI + kBamHI + "RRNNTTTG\n",
                  "c1: 1217 bp, circular, 4 ambiguous bases\n"
-                 "Cut once (0): none\nNo cut (0): none\nCompatible ends (0): none\n\n"},
+                 "Cut once (0): none\nNo site (0): none\nCompatible ends (0): none\n\n"},
         // EcoRI passes its count (32 hits kept) only at its site across the origin.
         CutsCase{"PastTheCountAcrossTheOrigin",
                  {"--cuts", "1", "--circular"},
                  ">c3\nAATTCAAAA" + Repeated("GAATTCAAAA", 32) + kBamHI + "RRNNTTTG\n",
                  "c3: 937 bp, circular, 4 ambiguous bases\n"
-                 "Cut once (0): none\nNo cut (0): none\nCompatible ends (0): none\n\n"},
+                 "Cut once (0): none\nNo site (0): none\nCompatible ends (0): none\n\n"},
         // BamHI cuts once, across the origin, the last hit: EcoRI alone is past its count.
         CutsCase{"OnceAcrossTheOrigin",
                  {"--cuts", "1", "--circular"},
                  ">c2\nGATCCAAAA" + kEcoRI + "NNTTTTG\n",
                  "c2: 616 bp, circular, 2 ambiguous bases\n"
                  "BamHI                    G/GATCC 5'GATC     1  616\n"
-                 "Cut once (1): BamHI\nNo cut (0): none\nCompatible ends (0): none\n\n"}),
+                 "Cut once (1): BamHI\nNo site (0): none\nCompatible ends (0): none\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
