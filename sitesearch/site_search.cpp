@@ -536,6 +536,15 @@ void SiteSearch::ScanStretch(Pass& pass, std::size_t from, std::size_t to) const
   }
 }
 
+std::size_t SiteSearch::SearchedAmong(const std::vector<bool>* only) const {
+  if (only == nullptr) return searched_;
+  std::size_t searched = 0;
+  for (std::size_t index = 0; index < enzymes_; ++index) {
+    searched += searchedAs_[index] == index && (*only)[index];
+  }
+  return searched;
+}
+
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
                              std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
                              std::size_t hitsHeld, const std::vector<bool>* only) const {
@@ -548,21 +557,13 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   for (std::uint32_t index : withHits) hits[index].clear();
   withHits.clear();
   const std::size_t size = bases.size();
-  if (size == 0 || patterns_.empty()) {
-    return static_cast<std::size_t>(std::count_if(bases.begin(), bases.end(), [](char letter) {
-      return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
-    }));
-  }
+  if (size == 0 || patterns_.empty()) return NotBases(bases);
   Pass pass{bases, circular, cap, hitsHeld, hits, withHits, &tables_};
-  pass.searched = searched_;
+  pass.searched = SearchedAmong(only);
   Tables chosen;
   if (only != nullptr) {
     chosen = MakeTables(nullptr, only);
     pass.tables = &chosen;
-    pass.searched = 0;
-    for (std::size_t index = 0; index < enzymes_; ++index) {
-      pass.searched += searchedAs_[index] == index && (*only)[index];
-    }
   }
   // The sequence a stretch at a time: once enzymes have as many hits as are kept, the tables are
   // made again without them, so that the rest of a genome costs the enzymes still counted only.

@@ -155,6 +155,9 @@ class SiteSearch {
   // Ends the pass once every enzyme searched has reached the cap, past `position`, where a hit
   // was just taken: no further hit would be kept, so the rest of the bases (within them, not
   // past the origin) only has its letters that are no base counted. True when it ended.
+  // The enzymes searched (the first of each site) among those `only` marks (all, when none is
+  // given).
+  std::size_t SearchedAmong(const std::vector<bool>* only) const;
   template <bool kAcrossOrigin>
   static bool EndOnceAllCapped(Pass& pass, std::size_t position, std::size_t& ambiguousBases);
   template <bool kAcrossOrigin>
