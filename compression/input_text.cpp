@@ -76,7 +76,8 @@ int InputText::Start() {
     decompressed_ = std::make_unique<DecompressedSource>(rawPeeked_, std::move(decoder));
     ByteSource* text = decompressed_.get();
     FileStatus status;
-    if (files_.StatusOf(raw_.descriptor(), status) == 0 && status.kind == FileKind::Regular) {
+    if (files_.ReadsInAnyThread() && files_.StatusOf(raw_.descriptor(), status) == 0 &&
+        status.kind == FileKind::Regular) {
       readAhead_ = std::make_unique<ReadAheadSource>(*decompressed_);
       text = readAhead_.get();
     }

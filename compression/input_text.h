@@ -39,8 +39,8 @@ class DecompressedSource final : public ByteSource {
 // The text of an input file or of standard input: its own bytes, or, when its first bytes say it
 // is gzip, bzip2, xz or zstd, the text it holds, decompressed a few buffers ahead in a thread of
 // its own when the file is a regular one (a pipe's read may wait for ever, and a thread blocked
-// in it could not be ended when the reader stops early). The front door (opened_input.h) opens
-// every input through it and tells from Peek what the text is.
+// in it could not be ended when the reader stops early) and the file system allows it. The front
+// door (opened_input.h) opens every input through it and tells from Peek what the text is.
 class InputText final : public ByteSource {
  public:
   // Reads the open descriptor `fd`, which it then owns.
