@@ -21,6 +21,7 @@ struct MapOptions {
   std::vector<std::string> sequences;
   ShowFilter filter;  // --cuts, --within
   bool fragments = false;
+  bool summary = false;  // --summary: a TSV line per sequence and enzyme, and per digest
   bool picture = false;
   bool tsv = false;
   bool svg = false;  // a picture: the map of each sequence, or with --digest its gel
