@@ -594,9 +594,9 @@ constexpr CommandHelp kMapHelp = {
     "\n"
     "Exit status: 0 mapped, 1 mapped but entries were left out or differ from\n"
     "REBASE (named), 2 a file or a record cannot be read or mapped (a protein, no\n"
-    "bases, past 4,294,967,295 bases, a region past its end), a --digest name is\n"
-    "not among ENZYMES, its cut is not known or it is named twice in a digest, or\n"
-    "the command line is wrong.\n"};
+    "bases, past 4,294,967,295 bases, a region past its end), a --digest or\n"
+    "--enzymes name is not among ENZYMES, a digest's cut is not known or it names\n"
+    "an enzyme twice, or the command line is wrong.\n"};
 
 // A whole number of at most nine digits.
 bool WholeNumber(std::string_view digits, std::size_t& value) {

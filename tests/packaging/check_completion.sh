@@ -59,6 +59,8 @@ expect '' _enzcat enzcat map --cutting ''
 expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
+expect '' _enzcat enzcat map --enzymes ''
+expect '@lab.txt' _enzcat enzcat map --enzymes @la
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
