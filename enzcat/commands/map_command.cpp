@@ -1,6 +1,7 @@
 #include "enzcat/commands/map_command.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "enzcat/cli/command_line.h"
@@ -9,6 +10,7 @@
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/asked_enzymes.h"
+#include "enzcat/writers/map_summary.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
 #include "sequence/sequence_file.h"
@@ -86,14 +88,21 @@ bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uin
   });
 }
 
-// Writes the TSV of every break of a record whose hits are more than `hitsHeld`: the enzymes in
-// their order, as many at a time as `hitsHeld` holds by the hits counted (at least one), each
-// group's sites searched again. A group's lists are let go before the next.
+// Writes the lines of the enzymes from `first` to before `end`, the results holding their hits
+// alone; with `everyEnzyme`, called for a group without hits too (--summary's lines of 0).
+struct GroupWriter {
+  std::function<void(std::uint32_t first, std::uint32_t end)> lines;
+  bool everyEnzyme = false;
+};
+
+// Writes the TSV of every break (or the summary) of a record whose hits are more than
+// `hitsHeld`: the enzymes in their order, as many at a time as `hitsHeld` holds by the hits counted
+// (at least one), each group's sites searched again. A group's lists are let go before the next.
 void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
                          std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
                          const SiteSearch& search, std::vector<EnzymeHits>& hits,
                          std::vector<std::uint32_t>& withHits, MapResults& results,
-                         BreaksTsv& breaksTsv) {
+                         const GroupWriter& write) {
   std::vector<std::size_t> found(enzymes.sites.size(), 0);
   for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
   const auto release = [&] {
@@ -124,15 +133,38 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
     }
     // Enzymes without hits have no lines: no pass for a group of them alone.
     if (taken == 0) {
+      if (write.everyEnzyme) {
+        results.FillFromHits(hits, {}, record.bases, circular, false);
+        write.lines(first, end);
+      }
       first = end;
       continue;
     }
     search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
     results.FillFromHits(hits, withHits, record.bases, circular, false);
-    breaksTsv.Write(out, record, results, {}, first, end);
+    write.lines(first, end);
     release();
     first = end;
   }
+}
+
+// --summary's line of a digest of a record searched a group at a time: its enzymes' sites searched
+// again, alone.
+void SummarizeDigestAlone(OutputStream& out, const SequenceRecord& record, bool circular,
+                          std::size_t cap, const MapEnzymes& enzymes, const SiteSearch& search,
+                          std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                          MapResults& results, SummaryTsv& summary,
+                          const std::vector<std::size_t>& digest) {
+  std::vector<bool> only(enzymes.sites.size());
+  for (const std::size_t index : digest) {
+    for (const std::uint32_t site : enzymes.enzymes[index].sites) {
+      only[search.SearchedAs(site)] = true;
+    }
+  }
+  search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
+  results.FillFromHits(hits, withHits, record.bases, circular, false);
+  summary.WriteDigest(out, record, results, false, digest);
+  for (const std::uint32_t searched : withHits) hits[searched].Release();
 }
 
 // A record whose features are not all drawn, past the most one picture draws: how many are.
@@ -280,10 +312,11 @@ class MapRun {
                  options.enzymes.suppliers},
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
+        summary_(enzymes),
         results_(enzymes, search),
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.Any()),
+        needBreaks_((!options.tsv && !options.summary) || fragmentsTsv_ || options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {}
 
   // The exit status.
@@ -303,6 +336,7 @@ class MapRun {
   bool MapRecords(const std::string& path, SequenceInput& input, SequenceFailure& failure);
   AfterRecord MapRecord(const std::string& path, const SequenceRecord& record);
   AfterRecord DrawRecord(const std::string& path, const SequenceRecord& record);
+  AfterRecord WriteInGroups(const SequenceRecord& record, bool circular);
   void WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases);
 
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
@@ -347,6 +381,7 @@ class MapRun {
   TextChoices choices_;
   TextReport report_;
   BreaksTsv breaksTsv_;
+  SummaryTsv summary_;
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
@@ -421,18 +456,35 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
-  const bool allBreaks = options_.tsv && !needBreaks_;
+  const bool allBreaks = (options_.tsv || options_.summary) && !needBreaks_;
   const std::size_t ambiguousBases = search_.Find(record.bases, circular, cap_, hits_, withHits_,
                                                   allBreaks ? options_.hitsHeld : SIZE_MAX);
-  if (allBreaks && HitsLeftOut(hits_, withHits_)) {
-    WriteHeaderOnce(kBreaksHeader);
-    WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
-                        withHits_, results_, breaksTsv_);
-    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
-  }
+  if (allBreaks && HitsLeftOut(hits_, withHits_)) return WriteInGroups(record, circular);
   results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
   if (options_.svg) return DrawRecord(path, record);
   WriteRecord(record, ambiguousBases);
+  return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+}
+
+// The TSV of every break, or the summary, of a record whose hits are more than are held: its
+// enzymes a group at a time, and each digest of the summary alone.
+AfterRecord MapRun::WriteInGroups(const SequenceRecord& record, bool circular) {
+  const bool summary = options_.summary;
+  WriteHeaderOnce(summary ? kSummaryHeader : kBreaksHeader);
+  const GroupWriter write{[&](std::uint32_t first, std::uint32_t end) {
+                            if (summary) {
+                              summary_.WriteEnzymes(out_, record, results_, {}, false, first, end);
+                            } else {
+                              breaksTsv_.Write(out_, record, results_, {}, first, end);
+                            }
+                          },
+                          summary};
+  WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
+                      withHits_, results_, write);
+  for (std::size_t k = 0; summary && k < digests_.size() && !out_.failed(); ++k) {
+    SummarizeDigestAlone(out_, record, circular, cap_, enzymes_, search_, hits_, withHits_,
+                         results_, summary_, digests_[k]);
+  }
   return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
 }
 
@@ -455,6 +507,11 @@ AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& re
 
 // The record's text report, or its TSV lines: of its fragments, or of its breaks.
 void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases) {
+  if (options_.summary) {
+    WriteHeaderOnce(kSummaryHeader);
+    summary_.Write(out_, record, results_, options_.filter, needBreaks_, digests_);
+    return;
+  }
   if (!options_.tsv) {
     report_.Write(out_, record, ambiguousBases, results_);
     return;
@@ -526,6 +583,10 @@ constexpr CommandOption kMapOptions[] = {
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
      "another digest (a lane of --format svg's gel)"},
+    {"summary", 0, "", kSummary,
+     "a TSV line per sequence and enzyme: sites, breaks,\n"
+     "fragments, the shortest and longest (0 sites too);\n"
+     "and a line per --digest"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
@@ -689,6 +750,9 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
     case kPicture:
       options.picture = true;
       break;
+    case kSummary:
+      options.summary = true;
+      break;
     case kDigest: {
       std::vector<std::string>& names = options.digests.emplace_back();
       std::size_t start = 0;
@@ -790,6 +854,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kEnds:
       case kFragments:
       case kPicture:
+      case kSummary:
       case kDigest:
         end = TakeShowOption(io, *code, value, options);
         break;
@@ -822,6 +887,10 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   }
   if ((options.tsv || options.svg) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if (options.summary && (options.tsv || options.svg || options.picture || options.fragments)) {
+    return UsageError(io, "map",
+                      "--summary writes its own TSV: no --format, --picture or --fragments");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",

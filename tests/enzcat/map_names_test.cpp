@@ -284,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"DigestAndEachEnzyme",
                                {"--digest", "EcoRI", "--fragments", "--format", "tsv"},
                                true},
+                      ReadCase{"DigestAndSummary", {"--digest", "EcoRI", "--summary"}, true},
                       ReadCase{"Enzymes", {"--enzymes", "EcoRI"}, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
