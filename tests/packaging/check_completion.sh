@@ -60,6 +60,7 @@ expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect '' _enzcat enzcat map --enzymes ''
+expect '--summary --supplier' _enzcat enzcat map --su
 expect '@lab.txt' _enzcat enzcat map --enzymes @la
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
