@@ -32,6 +32,8 @@ bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
   std::vector<std::size_t> repeated;  // the enzymes named twice, told once each
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::uint32_t index = enzymes.asked[first + k];
+    // Reading the enzymes refused a digest's name that chose none; this one never comes.
+    if (index == kNotChosen) return false;
     const MapEnzyme& enzyme = enzymes.enzymes[index];
     const bool cutKnown = std::all_of(enzyme.sites.begin(), enzyme.sites.end(),
                                       [&](auto site) { return enzymes.sites[site].cutKnown(); });
