@@ -22,7 +22,8 @@ bool ReadAskedNames(const CommandIo& io, const std::string& value, std::vector<A
     return true;
   }
   std::vector<ListedName> listed;
-  if (const InputFailure failure = ReadNameList(io.files, path.c_str(), listed)) {
+  if (const InputFailure failure =
+          ReadNameList(io.files, path.c_str(), listed, Operand::MapNameList)) {
     ReportInputFailure(io, path, failure);
     return false;
   }

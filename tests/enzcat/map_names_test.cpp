@@ -228,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--enzymes", "@lab.gb", "lab.enz", "s.fa"},
                     "enzcat: lab.gb is a GenBank file, not a names list: enzcat map maps it, after "
                     "ENZYMES\n"},
+        ListRefusal{"ListThatIsRebase",
+                    {"--enzymes", "@test.withrefm", "lab.enz", "s.fa"},
+                    "enzcat: test.withrefm is REBASE's withrefm file, not a names list: it goes "
+                    "first, as ENZYMES\n"},
         ListRefusal{"EmptyName",
                     {"--enzymes", "EcoRI,,NdeI", "lab.enz", "s.fa"},
                     "enzcat map: --enzymes takes names divided by commas, or @FILE\n"
