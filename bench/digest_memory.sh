@@ -25,5 +25,7 @@ echo "map --digest DpnII --format tsv on 5 Mb, peak resident memory:"
 echo "  REBASE release ($(grep -c '^[A-Za-z]' release/embossre.enz) enzymes): $(peak "$enzcat" map \
   --digest DpnII --format tsv release/embossre.enz 5mb.fa) KiB"
 echo "  one-enzyme catalogue: $(peak "$enzcat" map --digest DpnII --format tsv dpnii.enz 5mb.fa) KiB"
-echo "  REBASE release, --digest DpnII in text (every enzyme): $(peak "$enzcat" map --digest DpnII \
+echo "  REBASE release, in text (the digest alone): $(peak "$enzcat" map --digest DpnII \
   release/embossre.enz 5mb.fa) KiB"
+echo "  REBASE release, in text --order position (every enzyme): $(peak "$enzcat" map --digest \
+  DpnII --order position release/embossre.enz 5mb.fa) KiB"

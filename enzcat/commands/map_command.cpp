@@ -272,6 +272,14 @@ bool ShowsEveryEnzyme(const MapOptions& options) {
   return textOrPicture || options.fragments || options.summary || options.digests.empty();
 }
 
+// Whether the text report shows the digests alone when ENZYMES is REBASE's file itself, as
+// TextReport decides: then it needs only their enzymes too.
+bool TextShowsDigestsAlone(const MapOptions& options) {
+  return !options.tsv && !options.svg && !options.summary && !options.digests.empty() &&
+         !options.filter.Any() && !options.picture && !options.fragments && !options.order &&
+         options.enzymes.rebase.empty();
+}
+
 std::size_t DigestNameCount(const MapOptions& options) {
   std::size_t count = 0;
   for (const std::vector<std::string>& digest : options.digests) count += digest.size();
@@ -283,6 +291,7 @@ std::size_t DigestNameCount(const MapOptions& options) {
 bool AskForEnzymes(const CommandIo& io, const MapOptions& options, EnzymeChoice& choice) {
   if (!choice.names.empty() && !ReadAskedNames(io, choice.names, choice.asked)) return false;
   choice.onlyAsked = !choice.names.empty() || !ShowsEveryEnzyme(options);
+  choice.onlyAskedOfRebase = TextShowsDigestsAlone(options);
   for (const std::vector<std::string>& digest : options.digests) {
     for (const std::string& name : digest) choice.asked.push_back({name, "--digest", true, false});
   }
@@ -310,8 +319,13 @@ class MapRun {
         cap_(cap),
         target_(target),
         out_(io.files, options.output ? target.fd() : io.out),
-        choices_{options.filter, options.fragments, options.picture, digests,
-                 options.enzymes.suppliers},
+        choices_{options.filter,
+                 options.fragments,
+                 options.picture,
+                 digests,
+                 options.enzymes.suppliers,
+                 options.order,
+                 enzymes.fromRebase && options.enzymes.rebase.empty()},
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
         summary_(enzymes),
@@ -556,6 +570,7 @@ enum MapOption {
   kFragments,
   kDigest,
   kPicture,
+  kOrder,
   kFormat,
   kCircular,
   kLinear,
@@ -584,7 +599,9 @@ constexpr CommandOption kMapOptions[] = {
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
-     "another digest (a lane of --format svg's gel)"},
+     "another digest (a lane of --format svg's gel); first\n"
+     "in the text, and alone with REBASE's file as ENZYMES\n"
+     "unless another option asks for the sites"},
     {"summary", 0, "", kSummary,
      "a TSV line per sequence and enzyme: sites, breaks,\n"
      "fragments, the shortest and longest (0 sites too);\n"
@@ -593,6 +610,11 @@ constexpr CommandOption kMapOptions[] = {
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
      "with each cut marked (\\ top strand, / bottom)"},
+    {"order", 0, "HOW", kOrder,
+     "position: the text report's enzymes by their first\n"
+     "cut (ties, then those without a cut, in the order of\n"
+     "ENZYMES); catalogue: in the order of ENZYMES (the\n"
+     "default)"},
     {"format", 0, "tsv|svg", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
@@ -625,8 +647,10 @@ constexpr CommandHelp kMapHelp = {
     "unless said otherwise.\n"
     "Shows, for each sequence, every enzyme with a site: its site, the ends it\n"
     "leaves (blunt, 5' or 3' and the overhang), its number of cuts and where it cuts;\n"
-    "then the enzymes that cut once and those that do not, the sites of those whose\n"
-    "cut is not known, and the enzymes whose ends ligate (Compatible ends).\n"
+    "then the enzymes that cut once, those without a site (their cut known or not),\n"
+    "the sites of those whose cut is not known, and the enzymes whose ends ligate\n"
+    "(Compatible ends); with --within or --cutting, these lines speak of the region\n"
+    "(\"Cut once within A-B\"), those without a site of the whole sequence.\n"
     "\n"
     "ENZYMES is a catalogue, read as enzsplit reads it, or REBASE's file (withrefm,\n"
     "or EMBOSS's embossre.enz with the files beside it), told by its content and\n"
@@ -723,8 +747,8 @@ OptionEnd TakeRegion(const CommandIo& io, const std::string& option, const std::
   return std::nullopt;
 }
 
-// --cuts, --within, --cutting, --ends, --fragments, --picture and --digest: what is shown of
-// each enzyme.
+// --cuts, --within, --cutting, --ends, --fragments, --picture, --order and --digest: what is
+// shown of each enzyme, and how.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
                          MapOptions& options) {
   switch (code) {
@@ -754,6 +778,13 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       break;
     case kSummary:
       options.summary = true;
+      break;
+    case kOrder:
+      if (options.order) return UsageError(io, "map", "--order given twice");
+      if (value != "position" && value != "catalogue") {
+        return UsageError(io, "map", "--order takes position or catalogue, not '" + value + "'");
+      }
+      options.order = value == "position" ? ListOrder::Position : ListOrder::Catalogue;
       break;
     case kDigest: {
       std::vector<std::string>& names = options.digests.emplace_back();
@@ -857,6 +888,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kFragments:
       case kPicture:
       case kSummary:
+      case kOrder:
       case kDigest:
         end = TakeShowOption(io, *code, value, options);
         break;
@@ -890,9 +922,13 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if ((options.tsv || options.svg) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
   }
-  if (options.summary && (options.tsv || options.svg || options.picture || options.fragments)) {
-    return UsageError(io, "map",
-                      "--summary writes its own TSV: no --format, --picture or --fragments");
+  if (options.summary &&
+      (options.tsv || options.svg || options.picture || options.fragments || options.order)) {
+    return UsageError(
+        io, "map", "--summary writes its own TSV: no --format, --picture, --order or --fragments");
+  }
+  if ((options.tsv || options.svg) && options.order) {
+    return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",

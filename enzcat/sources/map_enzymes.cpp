@@ -515,7 +515,8 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
   }
   bool warned = false;  // something was told that makes the status 1
   const bool rebase = kind == InputKind::Withrefm || kind == InputKind::EmbossPattern;
-  if (rebase && choice.onlyAsked) {
+  const bool onlyAsked = choice.onlyAsked || (rebase && choice.onlyAskedOfRebase);
+  if (rebase && onlyAsked) {
     if (!ReadAskedRebaseEnzymes(io, choice, input, enzymes, warned)) return 2;
   } else if (rebase) {
     if (!ReadRebaseEnzymes(io, choice, input, enzymes, warned)) return 2;
@@ -536,7 +537,7 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     }
     if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, warned)) return 2;
   }
-  if (!choice.asked.empty() && !(rebase && choice.onlyAsked) &&
+  if (!choice.asked.empty() && !(rebase && onlyAsked) &&
       !ChooseGathered(io, choice, enzymes, warned)) {
     return 2;
   }

@@ -24,7 +24,8 @@ struct EnzymeChoice {
   // The names asked for: --enzymes', then each --digest's in turn. Each is matched among the
   // enzymes' own spellings as import --names matches a list's names.
   std::vector<AskedName> asked;
-  bool onlyAsked = false;  // only the enzymes asked for are mapped (held and searched)
+  bool onlyAsked = false;          // only the enzymes asked for are mapped (held and searched)
+  bool onlyAskedOfRebase = false;  // the same when ENZYMES is REBASE's file itself
 };
 
 // Every file the enzymes may be read from: ENZYMES, --rebase's file, --enzymes' @FILE, and the

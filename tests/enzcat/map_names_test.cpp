@@ -282,14 +282,17 @@ TEST_P(MapReads, OnlyTheEnzymesTheOutputNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MapReads,
-    ::testing::Values(ReadCase{"DigestTsv", {"--digest", "EcoRI", "--format", "tsv"}, false},
-                      ReadCase{"DigestText", {"--digest", "EcoRI"}, true},
-                      ReadCase{"DigestSvg", {"--digest", "EcoRI", "--format", "svg"}, true, false},
-                      ReadCase{"DigestAndEachEnzyme",
-                               {"--digest", "EcoRI", "--fragments", "--format", "tsv"},
-                               true},
-                      ReadCase{"DigestAndSummary", {"--digest", "EcoRI", "--summary"}, true},
-                      ReadCase{"Enzymes", {"--enzymes", "EcoRI"}, false}),
+    ::testing::Values(
+        ReadCase{"DigestTsv", {"--digest", "EcoRI", "--format", "tsv"}, false},
+        // REBASE's file as ENZYMES: the text shows the digests alone, unless an option asks
+        // for the sites.
+        ReadCase{"DigestText", {"--digest", "EcoRI"}, false},
+        ReadCase{"DigestTextInOrder", {"--digest", "EcoRI", "--order", "position"}, true},
+        ReadCase{"DigestSvg", {"--digest", "EcoRI", "--format", "svg"}, true, false},
+        ReadCase{
+            "DigestAndEachEnzyme", {"--digest", "EcoRI", "--fragments", "--format", "tsv"}, true},
+        ReadCase{"DigestAndSummary", {"--digest", "EcoRI", "--summary"}, true},
+        ReadCase{"Enzymes", {"--enzymes", "EcoRI"}, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

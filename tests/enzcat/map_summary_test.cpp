@@ -94,9 +94,10 @@ TEST_F(Map, SummaryRefusesAFormat) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
   files_.SetFile("s.fa", kS);
   EXPECT_EQ(Run({"--summary", "--format", "tsv", "--fragments", "lab.enz", "s.fa"}), 2);
-  EXPECT_EQ(Err(),
-            "enzcat map: --summary writes its own TSV: no --format, --picture or --fragments\n"
-            "Try 'enzcat map --help'.\n");
+  EXPECT_EQ(
+      Err(),
+      "enzcat map: --summary writes its own TSV: no --format, --picture, --order or --fragments\n"
+      "Try 'enzcat map --help'.\n");
 }
 
 // A record with more hits than map holds at once is summed up a group of enzymes at a time, each

@@ -58,6 +58,8 @@ expect '' _enzcat enzcat map --within ''
 expect '' _enzcat enzcat map --cutting ''
 expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
+expect 'catalogue position' _enzcat enzcat map --order ''
+expect 'position' _enzcat enzcat map --order p
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect '' _enzcat enzcat map --enzymes ''
 expect '--summary --supplier' _enzcat enzcat map --su
