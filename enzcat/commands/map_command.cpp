@@ -10,9 +10,12 @@
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/asked_enzymes.h"
+#include "enzcat/writers/map_bed.h"
+#include "enzcat/writers/map_gff3.h"
 #include "enzcat/writers/map_summary.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
+#include "enzcat/writers/track_names.h"
 #include "sequence/sequence_file.h"
 #include "sitesearch/site_search.h"
 #include "text/visible_text.h"
@@ -268,16 +271,16 @@ bool PrepareOutputFile(const CommandIo& io, const MapOptions& options, OutputTar
 // every enzyme, and so do each enzyme's fragments and the summary. A --digest in any other
 // output (TSV, and every format of lines for other tools) needs only the digest's enzymes.
 bool ShowsEveryEnzyme(const MapOptions& options) {
-  const bool textOrPicture = !options.tsv || options.svg;
+  const bool textOrPicture = !options.tsv && !options.bed && !options.gff3;
   return textOrPicture || options.fragments || options.summary || options.digests.empty();
 }
 
 // Whether the text report shows the digests alone when ENZYMES is REBASE's file itself, as
 // TextReport decides: then it needs only their enzymes too.
 bool TextShowsDigestsAlone(const MapOptions& options) {
-  return !options.tsv && !options.svg && !options.summary && !options.digests.empty() &&
-         !options.filter.Any() && !options.picture && !options.fragments && !options.order &&
-         options.enzymes.rebase.empty();
+  return !options.tsv && !options.svg && !options.bed && !options.gff3 && !options.summary &&
+         !options.digests.empty() && !options.filter.Any() && !options.picture &&
+         !options.fragments && !options.order && options.enzymes.rebase.empty();
 }
 
 std::size_t DigestNameCount(const MapOptions& options) {
@@ -329,10 +332,13 @@ class MapRun {
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
         summary_(enzymes),
+        sitesBed_(enzymes),
+        sitesGff3_(enzymes, options.gff3BlockFeatures),
         results_(enzymes, search),
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_((!options.tsv && !options.summary) || fragmentsTsv_ || options.filter.Any()),
+        needBreaks_((!options.tsv && !options.bed && !options.gff3 && !options.summary) ||
+                    fragmentsTsv_ || options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {}
 
   // The exit status.
@@ -398,13 +404,16 @@ class MapRun {
   TextReport report_;
   BreaksTsv breaksTsv_;
   SummaryTsv summary_;
+  SitesBed sitesBed_;
+  SitesGff3 sitesGff3_;
+  TrackNames trackNames_;
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
   int status_;
   bool headerWritten_ = false;
   const bool fragmentsTsv_;
-  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
+  // The TSV of every break and the BED and GFF3 of every site, unfiltered, need no break held.
   const bool needBreaks_;
   const std::size_t bound_ = BaseBoundOfThisMachine();
   // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
@@ -469,6 +478,11 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
+  if (options_.bed || options_.gff3) {
+    SequenceFailure named;
+    named.problem = trackNames_.Take(record.name, options_.bed ? "BED" : "GFF3");
+    if (named) return Refuse(path, named) ? AfterRecord::kNextRecord : AfterRecord::kStop;
+  }
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
@@ -526,6 +540,15 @@ void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBase
   if (options_.summary) {
     WriteHeaderOnce(kSummaryHeader);
     summary_.Write(out_, record, results_, options_.filter, needBreaks_, digests_);
+    return;
+  }
+  if (options_.bed) {
+    sitesBed_.Write(out_, record, results_, options_.filter);
+    return;
+  }
+  if (options_.gff3) {
+    WriteHeaderOnce(kGff3Header);
+    sitesGff3_.Write(out_, record, results_, options_.filter);
     return;
   }
   if (!options_.tsv) {
@@ -615,11 +638,14 @@ constexpr CommandOption kMapOptions[] = {
      "cut (ties, then those without a cut, in the order of\n"
      "ENZYMES); catalogue: in the order of ENZYMES (the\n"
      "default)"},
-    {"format", 0, "tsv|svg", kFormat,
+    {"format", 0, "FORMAT", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
+     "bed: each site as BED6 (0-based), sorted by start;\n"
+     "gff3: each site and its cuts as GFF3 (1-based);\n"
      "svg: a picture of each sequence (a circle or a line\n"
-     "with its cuts and features), with --digest a gel"},
+     "with its cuts, enzymes cutting at the same places one\n"
+     "label, and its features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
@@ -847,11 +873,15 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
     case kFormat:
       if (formatGiven) return UsageError(io, "map", "--format given twice");
       formatGiven = true;
-      if (value != "tsv" && value != "text" && value != "svg") {
-        return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+      if (value != "tsv" && value != "text" && value != "svg" && value != "bed" &&
+          value != "gff3") {
+        return UsageError(io, "map",
+                          "--format takes text, tsv, bed, gff3 or svg, not '" + value + "'");
       }
       options.tsv = value == "tsv";
       options.svg = value == "svg";
+      options.bed = value == "bed";
+      options.gff3 = value == "gff3";
       break;
     case kOutput:
       if (value.empty()) return UsageError(io, "map", "-o needs a file name");
@@ -919,15 +949,20 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if ((options.tsv || options.svg) && options.picture) {
+  if ((options.tsv || options.svg || options.bed || options.gff3) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
   }
-  if (options.summary &&
-      (options.tsv || options.svg || options.picture || options.fragments || options.order)) {
+  if (options.summary && (options.tsv || options.svg || options.bed || options.gff3 ||
+                          options.picture || options.fragments || options.order)) {
     return UsageError(
         io, "map", "--summary writes its own TSV: no --format, --picture, --order or --fragments");
   }
-  if ((options.tsv || options.svg) && options.order) {
+  if ((options.bed || options.gff3) && (options.fragments || !options.digests.empty())) {
+    return UsageError(io, "map",
+                      "--format bed and gff3 write the sites; --fragments and --digest go with "
+                      "text, tsv or svg");
+  }
+  if ((options.tsv || options.svg || options.bed || options.gff3) && options.order) {
     return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {

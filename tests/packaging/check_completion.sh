@@ -67,7 +67,7 @@ expect '@lab.txt' _enzcat enzcat map --enzymes @la
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
-expect 'svg text tsv' _enzcat enzcat map --format ''
+expect 'bed gff3 svg text tsv' _enzcat enzcat map --format ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map -o ''
 # enzcat reads every input compressed too.
 mkdir zipped && cd zipped
