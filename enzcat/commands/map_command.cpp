@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "enzcat/cli/command_line.h"
 #include "enzcat/cli/operand_kind.h"
 #include "enzcat/cli/output_target.h"
+#include "enzcat/commands/map_fragments.h"
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/name_lookup.h"
@@ -255,7 +257,7 @@ class MapRun {
  public:
   MapRun(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
          const SiteSearch& search, const std::vector<std::vector<std::size_t>>& digests,
-         std::size_t cap, OutputTarget& target, int status)
+         const FragmentWindow& window, std::size_t cap, OutputTarget& target, int status)
       : io_(io),
         options_(options),
         enzymes_(enzymes),
@@ -272,7 +274,12 @@ class MapRun {
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
         needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.Any()),
-        drawsFeatures_(options.svg && digests.empty()) {}
+        drawsFeatures_(options.svg && digests.empty()) {
+    if (StreamsFragments(options)) {
+      fragments_ =
+          std::make_unique<FragmentOutput>(out_, options, enzymes, search, digests, window);
+    }
+  }
 
   // The exit status.
   int Run() {
@@ -348,6 +355,8 @@ class MapRun {
   // whole: for every other output they are not even read.
   const bool drawsFeatures_;
   std::size_t featuresLeft_ = kMostFeatures;
+  // The fragments' TSV or BED, Juicer's file: written as each record's cuts are worked out.
+  std::unique_ptr<FragmentOutput> fragments_;
 };
 
 // Maps every record of one sequence file; false when the run ends there with status 2.
@@ -406,6 +415,11 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
+  if (fragments_) {
+    WriteHeaderOnce(fragments_->Header());
+    fragments_->Write(record, circular);
+    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+  }
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
@@ -447,13 +461,8 @@ void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBase
     report_.Write(out_, record, ambiguousBases, results_);
     return;
   }
-  WriteHeaderOnce(fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader);
-  if (fragmentsTsv_) {
-    WriteFragmentsTsv(out_, record, enzymes_, results_, options_.filter, options_.fragments,
-                      digests_);
-  } else {
-    breaksTsv_.Write(out_, record, results_, options_.filter);
-  }
+  WriteHeaderOnce(kBreaksHeader);
+  breaksTsv_.Write(out_, record, results_, options_.filter);
 }
 
 }  // namespace
@@ -464,11 +473,13 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   if (read == 2) return 2;
   std::vector<std::vector<std::size_t>> digests(options.digests.size());
   if (!FindEveryDigest(io, options, enzymes, digests)) return 2;
+  FragmentWindow window;
+  if (!FindFragmentWindow(io, options, enzymes, digests, window)) return 2;
   const SiteSearch search(enzymes.sites);
   const std::size_t cap = HitsKeptOfASite(options, enzymes, !digests.empty());
   OutputTarget target(io);
   if (options.output && !PrepareOutputFile(io, options, target)) return 2;
-  MapRun run(io, options, enzymes, search, digests, cap, target, read);
+  MapRun run(io, options, enzymes, search, digests, window, cap, target, read);
   return run.Run();
 }
 
@@ -481,6 +492,8 @@ enum MapOption {
   kEnds,
   kFragments,
   kDigest,
+  kLength,
+  kFlankedBy,
   kPicture,
   kFormat,
   kCircular,
@@ -509,15 +522,22 @@ constexpr CommandOption kMapOptions[] = {
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
      "another digest (a lane of --format svg's gel)"},
+    {"length", 0, "MIN-MAX", kLength, "only the fragments of MIN to MAX bases (tsv, bed)"},
+    {"flanked-by", 0, "A,B", kFlankedBy,
+     "only the digest's fragments with one end cut by A\n"
+     "and the other by B (tsv, bed)"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
      "with each cut marked (\\ top strand, / bottom)"},
-    {"format", 0, "tsv|svg", kFormat,
-     "tsv: tab-separated lines for scripts, one per break,\n"
-     "or with --fragments or --digest one per fragment;\n"
+    {"format", 0, "FORMAT", kFormat,
+     "text (the report, by default); tsv: tab-separated\n"
+     "lines for scripts, one per break, or with --fragments\n"
+     "or --digest one per fragment;\n"
      "svg: a picture of each sequence (a circle or a line\n"
-     "with its cuts and features), with --digest a gel"},
+     "with its cuts and features), with --digest a gel;\n"
+     "bed: --digest's fragments as BED (HiC-Pro's layout);\n"
+     "juicer: Juicer's restriction-site file of --digest"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
@@ -668,6 +688,16 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
     case kPicture:
       options.picture = true;
       break;
+    case kLength:
+      if (options.length) return UsageError(io, "map", "--length given twice");
+      options.length = CutsRange(value);
+      if (!options.length) {
+        return UsageError(io, "map",
+                          "--length takes MIN-MAX, fragment lengths in bases, not '" + value + "'");
+      }
+      break;
+    case kFlankedBy:
+      return TakeFlankedBy(io, value, options);
     case kDigest: {
       std::vector<std::string>& names = options.digests.emplace_back();
       std::size_t start = 0;
@@ -720,11 +750,15 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
     case kFormat:
       if (formatGiven) return UsageError(io, "map", "--format given twice");
       formatGiven = true;
-      if (value != "tsv" && value != "text" && value != "svg") {
-        return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+      if (value != "tsv" && value != "text" && value != "svg" && value != "bed" &&
+          value != "juicer") {
+        return UsageError(io, "map",
+                          "--format takes text, tsv, svg, bed or juicer, not '" + value + "'");
       }
       options.tsv = value == "tsv";
       options.svg = value == "svg";
+      options.bed = value == "bed";
+      options.juicer = value == "juicer";
       break;
     case kOutput:
       if (value.empty()) return UsageError(io, "map", "-o needs a file name");
@@ -761,6 +795,8 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kFragments:
       case kPicture:
       case kDigest:
+      case kLength:
+      case kFlankedBy:
         end = TakeShowOption(io, *code, value, options);
         break;
       case kRebase:
@@ -789,13 +825,14 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if ((options.tsv || options.svg) && options.picture) {
+  if ((options.tsv || options.svg || options.bed || options.juicer) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",
                       "--fragments goes with text or tsv (--format svg draws --digest's as a gel)");
   }
+  if (const OptionEnd end = RefuseFragmentOptions(io, options)) return end;
   options.enzymes.path = files[0];
   const std::vector<std::string> enzymeInputs = EnzymeInputs(options.enzymes);
   std::vector<std::string_view> inputs(files.begin() + 1, files.end());
@@ -812,11 +849,17 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
 
 }  // namespace
 
-int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+std::optional<int> ReadMapCommandLine(const CommandIo& io,
+                                      const std::vector<std::string>& arguments,
+                                      MapOptions& options) {
   CommandOptions parsed("map", arguments, kMapOptions);
+  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return end;
+  return CheckMapOperands(io, parsed.Operands(), options);
+}
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   MapOptions options;
-  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return *end;
-  if (const OptionEnd end = CheckMapOperands(io, parsed.Operands(), options)) return *end;
+  if (const OptionEnd end = ReadMapCommandLine(io, arguments, options)) return *end;
   return RunMap(io, options);
 }
 
