@@ -160,6 +160,19 @@ void TellFeaturesPassed(const CommandIo& io, const std::string& path,
                         " of them drawn: one picture draws at most " + WithCommas(kMostFeatures));
 }
 
+// A record whose hits pass what the text report holds: its report is left out, not held without
+// end.
+void TellReportLeftOut(const CommandIo& io, const std::string& path, const SequenceRecord& record,
+                       const std::vector<EnzymeHits>& hits,
+                       const std::vector<std::uint32_t>& withHits, std::size_t hitsHeld) {
+  std::size_t found = 0;
+  for (const std::uint32_t searched : withHits) found += hits[searched].found;
+  ReportProblem(io, path + ": " + VisibleText(record.name) + ": " + WithCommas(found) +
+                        " sites, past the " + WithCommas(hitsHeld) +
+                        " the text report holds: its report left out (--format tsv writes "
+                        "every break, --cuts and fewer enzymes shorten the report)");
+}
+
 // Ends the output: standard output flushed, or OUT replaced by what was written, when every
 // record was mapped; else a file OUT is left as it was (told). OUT that is a descriptor or a
 // device has had the text as it was made, as standard output has. The exit status.
@@ -424,8 +437,17 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
   const bool allBreaks = options_.tsv && !needBreaks_;
-  const std::size_t ambiguousBases = search_.Find(record.bases, circular, cap_, hits_, withHits_,
-                                                  allBreaks ? options_.hitsHeld : SIZE_MAX);
+  // The text report holds every break of a record: past `hitsHeld` hits it is left out.
+  const bool report = !options_.tsv && !options_.svg;
+  const std::size_t ambiguousBases =
+      search_.Find(record.bases, circular, cap_, hits_, withHits_,
+                   allBreaks || report ? options_.hitsHeld : SIZE_MAX);
+  if (report && HitsLeftOut(hits_, withHits_)) {
+    if (!Flushed()) return AfterRecord::kStop;
+    TellReportLeftOut(io_, path, record, hits_, withHits_, options_.hitsHeld);
+    status_ = std::max(status_, 1);
+    return AfterRecord::kNextRecord;
+  }
   if (allBreaks && HitsLeftOut(hits_, withHits_)) {
     WriteHeaderOnce(kBreaksHeader);
     WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,

@@ -224,5 +224,21 @@ TEST_F(HoldingMap, FragmentsPastTheHitsHeldAreThoseOfOneSearch) {
   }
 }
 
+// The text report holds every break of a record: past the hits it holds, a record's report is
+// left out and said so, the run's status 1; the records within it are reported.
+TEST_F(HoldingMap, TextReportPastTheHitsHeldIsLeftOutAndSaid) {
+  files_.SetFile("lab.enz", Line("AluI", "AG/CT") + Line("MboI", "/GATC"));
+  files_.SetFile("s.fa", ">many\n" + std::string(40, 'A') + std::string(30 * 4, 'C') +
+                             "AGCTAGCTGATCGATCAGCTAGCTGATCGATC\n>few\nAAAGCTAAA\n");
+  EXPECT_EQ(RunHolding({"lab.enz", "s.fa"}, 6), 1);
+  EXPECT_EQ(Err(),
+            "enzcat: s.fa: many: 8 sites, past the 6 the text report holds: its report left out "
+            "(--format tsv writes every break, --cuts and fewer enzymes shorten the report)\n");
+  EXPECT_EQ(Out().find("many"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("few"), std::string::npos) << Out();
+  EXPECT_EQ(RunHolding({"lab.enz", "s.fa"}, 8), 0) << Err();
+  EXPECT_NE(Out().find("many"), std::string::npos) << Out();
+}
+
 }  // namespace
 }  // namespace enzsplit::enzcat
