@@ -133,6 +133,6 @@ FragmentOutput::FragmentOutput(OutputStream& out, const MapOptions& options,
     : header_(options.tsv ? kFragmentsHeader : std::string_view()),
       sink_(SinkOf(out, options, enzymes, window)),
       stream_(enzymes, search, options.filter, CutSets{options.fragments, digests, options.juicer},
-              options.hitsHeld) {}
+              options.hitsHeld / 2) {}
 
 }  // namespace enzsplit::enzcat

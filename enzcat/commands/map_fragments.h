@@ -35,7 +35,10 @@ bool FindFragmentWindow(const CommandIo& io, const MapOptions& options, const Ma
 // Whether a run's output is one of these.
 bool StreamsFragments(const MapOptions& options);
 
-// The search of each record for these outputs and the writer of one of them.
+// The search of each record for these outputs and the writer of one of them. It holds half the
+// hits the TSV of every break holds at once (16 MiB): beside them go the cuts of the enzymes in
+// hand, four bytes each, and the tables of the search, so that the whole stays within the
+// record's bases and 64 MiB with every REBASE enzyme.
 class FragmentOutput {
  public:
   FragmentOutput(OutputStream& out, const MapOptions& options, const MapEnzymes& enzymes,

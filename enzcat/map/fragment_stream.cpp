@@ -81,8 +81,10 @@ void FragmentStream::Map(const SequenceRecord& record, bool circular, CutsSink& 
   bases_ = record.bases;
   circular_ = circular;
   results_.FillFromHits(hits_, noHits_, bases_, circular, false);
-  search_.Find(bases_, circular, SIZE_MAX, hits_, withHits_, hitsHeld_,
-               needed_.empty() ? nullptr : &needed_);
+  // The first search keeps a quarter of what a group holds: its lists grow as hits come, to
+  // twice what they hold at worst, where a group's are made to the size counted.
+  search_.Find(bases_, circular, SIZE_MAX, hits_, withHits_,
+               std::max<std::size_t>(hitsHeld_ / 4, 1), needed_.empty() ? nullptr : &needed_);
   allHeld_ = std::none_of(withHits_.begin(), withHits_.end(), [&](std::uint32_t searched) {
     return hits_[searched].found > hits_[searched].size();
   });
