@@ -9,6 +9,8 @@
 #include "enzcat/cli/command_io.h"
 #include "enzcat/map/map_results.h"
 #include "enzcat/sources/map_enzymes.h"
+#include "enzcat/writers/map_gff3.h"
+#include "enzcat/writers/map_text.h"
 
 namespace enzsplit::enzcat {
 
@@ -23,9 +25,11 @@ struct MapOptions {
   ShowFilter filter;  // --cuts, --within
   bool fragments = false;
   bool picture = false;
+  std::optional<ListOrder> order;  // --order: the text report's enzymes by their first cut
   bool tsv = false;
   bool svg = false;     // a picture: the map of each sequence, or with --digest its gel
-  bool bed = false;     // --format bed: with --digest, its fragments
+  bool bed = false;     // each site as BED6, or with --digest its fragments
+  bool gff3 = false;    // each site and cut as GFF3
   bool juicer = false;  // --format juicer: Juicer's restriction-site file of a digest
   // --length MIN-MAX: only the fragments of MIN to MAX bases; --flanked-by A,B: only those
   // with one end cut by A and the other by B.
@@ -37,6 +41,7 @@ struct MapOptions {
   std::vector<std::vector<std::string>> digests;
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
   std::size_t hitsHeld = kHitsHeld;
+  std::size_t gff3BlockFeatures = kGff3BlockFeatures;  // about, in a block of GFF3's features
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit

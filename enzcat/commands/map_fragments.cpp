@@ -56,24 +56,22 @@ std::optional<int> TakeFlankedBy(const CommandIo& io, const std::string& value,
 }
 
 std::optional<int> RefuseFragmentOptions(const CommandIo& io, const MapOptions& options) {
+  // Without --digest, --format bed writes the sites.
   const char* format = options.bed ? "--format bed" : "--format juicer";
-  if (options.bed || options.juicer) {
-    if (options.digests.empty()) {
-      return UsageError(io, "map",
-                        std::string(format) + " writes a digest: give --digest A[,B...]");
-    }
-    if (options.digests.size() > 1) {
-      return UsageError(io, "map",
-                        std::string(format) +
-                            " writes one digest: give --digest once (a run a "
-                            "digest)");
-    }
-    if (options.fragments) {
-      return UsageError(io, "map",
-                        std::string(format) +
-                            " writes the digest's lines in order of place: --fragments (every "
-                            "enzyme's) goes with text or tsv");
-    }
+  if (options.juicer && options.digests.empty()) {
+    return UsageError(io, "map", "--format juicer writes a digest: give --digest A[,B...]");
+  }
+  if ((options.bed || options.juicer) && options.digests.size() > 1) {
+    return UsageError(io, "map",
+                      std::string(format) +
+                          " writes one digest: give --digest once (a run a "
+                          "digest)");
+  }
+  if ((options.bed || options.juicer) && options.fragments) {
+    return UsageError(io, "map",
+                      std::string(format) +
+                          " writes a digest's lines in order of place: --fragments (every "
+                          "enzyme's) goes with text or tsv");
   }
   if (const std::string problem = WindowProblem(options); !problem.empty()) {
     return UsageError(io, "map", problem);
@@ -111,7 +109,7 @@ bool FindFragmentWindow(const CommandIo& io, const MapOptions& options, const Ma
 }
 
 bool StreamsFragments(const MapOptions& options) {
-  return options.juicer || options.bed ||
+  return options.juicer || (options.bed && !options.digests.empty()) ||
          (options.tsv && (options.fragments || !options.digests.empty()));
 }
 

@@ -1,13 +1,13 @@
 #include "enzcat/writers/map_fragments_bed.h"
 
 #include "enzcat/writers/fragment_lines.h"
-#include "enzcat/writers/map_tsv.h"
+#include "enzcat/writers/track_names.h"
 #include "text/decimal.h"
 
 namespace enzsplit::enzcat {
 
 void FragmentsBed::Begin(const SequenceRecord& record, bool circular) {
-  chrom_ = TsvName(record);
+  chrom_ = TrackName(record.name);
   size_ = record.bases.size();
   circular_ = circular;
 }

@@ -1,12 +1,12 @@
 #include "enzcat/writers/map_juicer.h"
 
-#include "enzcat/writers/map_tsv.h"
+#include "enzcat/writers/track_names.h"
 #include "text/decimal.h"
 
 namespace enzsplit::enzcat {
 
 void JuicerSites::Begin(const SequenceRecord& record, bool) {
-  name_ = TsvName(record);
+  name_ = TrackName(record.name);
   size_ = record.bases.size();
 }
 

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "map"},
         UsageCase{"BedWithFragments",
                   {"map", "--format", "bed", "--digest", "A", "--fragments", "lab.enz", "s.fa"},
-                  "--format bed writes the digest's lines in order of place: --fragments (every "
+                  "--format bed writes a digest's lines in order of place: --fragments (every "
                   "enzyme's) goes with text or tsv",
                   "map"},
         UsageCase{"LengthNotARange",
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "map"},
         UsageCase{"FormatUnknown",
                   {"map", "--format", "png", "lab.enz", "s.fa"},
-                  "--format takes text, tsv, svg, bed or juicer, not 'png'",
+                  "--format takes text, tsv, bed, gff3, juicer or svg, not 'png'",
                   "map"},
         UsageCase{"CircularAndLinear",
                   {"map", "--circular", "--linear", "lab.enz", "s.fa"},

@@ -58,11 +58,13 @@ expect '' _enzcat enzcat map --within ''
 expect '' _enzcat enzcat map --cutting ''
 expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
+expect 'catalogue position' _enzcat enzcat map --order ''
+expect 'position' _enzcat enzcat map --order p
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
-expect 'bed juicer svg text tsv' _enzcat enzcat map --format ''
+expect 'bed gff3 juicer svg text tsv' _enzcat enzcat map --format ''
 expect '' _enzcat enzcat map --length ''
 expect '' _enzcat enzcat map --flanked-by ''
 expect '--flanked-by' _enzcat enzcat map --fl
