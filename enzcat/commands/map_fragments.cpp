@@ -118,7 +118,7 @@ namespace {
 std::unique_ptr<CutsSink> SinkOf(OutputStream& out, const MapOptions& options,
                                  const MapEnzymes& enzymes, const FragmentWindow& window) {
   if (options.juicer) return std::make_unique<JuicerSites>(out);
-  if (options.bed) return std::make_unique<FragmentsBed>(out, enzymes, window);
+  if (options.bed) return std::make_unique<FragmentsBed>(out, window);
   return std::make_unique<FragmentsTsv>(out, enzymes, window);
 }
 

@@ -21,8 +21,7 @@ namespace enzsplit::enzcat {
 // length (its last), so that every line lies within the record, in order of start.
 class FragmentsBed : public CutsSink {
  public:
-  FragmentsBed(OutputStream& out, const MapEnzymes& enzymes, const FragmentWindow& window)
-      : out_(out), enzymes_(enzymes), window_(window) {}
+  FragmentsBed(OutputStream& out, const FragmentWindow& window) : out_(out), window_(window) {}
   void Begin(const SequenceRecord& record, bool circular) override;
   void Write(std::string_view set, MergedCuts& places) override;
   bool Failed() const override { return out_.failed(); }
@@ -32,7 +31,6 @@ class FragmentsBed : public CutsSink {
   void WriteLine(std::size_t start, std::size_t end, std::size_t number);
 
   OutputStream& out_;
-  const MapEnzymes& enzymes_;
   const FragmentWindow& window_;
   std::string chrom_;   // the record's name, as a column
   std::string prefix_;  // "chrom<TAB>"
