@@ -59,7 +59,10 @@ void OutputStream::Write(std::string_view text) {
 }
 
 void OutputStream::Flush() {
-  if (error_ == 0) error_ = WriteAll(files_, fd_, {buffer_.data(), used_});
+  if (error_ == 0 && used_ > 0) {
+    const std::string_view text(buffer_.data(), used_);
+    error_ = sink_ != nullptr ? sink_->Take(text) : WriteAll(*files_, fd_, text);
+  }
   used_ = 0;
 }
 

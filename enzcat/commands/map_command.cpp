@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "enzcat/cli/command_line.h"
 #include "enzcat/cli/operand_kind.h"
 #include "enzcat/cli/output_target.h"
+#include "enzcat/commands/map_pipeline.h"
+#include "enzcat/commands/map_record.h"
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/name_lookup.h"
@@ -91,62 +94,6 @@ std::string RegionProblem(std::string_view option,
 std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circular) {
   std::string problem = RegionProblem("--within", filter.within, size, circular);
   return problem.empty() ? RegionProblem("--cutting", filter.cutting, size, circular) : problem;
-}
-
-// Whether the search found hits it did not keep, past the `hitsHeld` it holds at most.
-bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits) {
-  return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
-    return !hits[searched].more && hits[searched].found > hits[searched].size();
-  });
-}
-
-// Writes the TSV of every break of a record whose hits are more than `hitsHeld`: the enzymes in
-// their order, as many at a time as `hitsHeld` holds by the hits counted (at least one), each
-// group's sites searched again. A group's lists are let go before the next.
-void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
-                         std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
-                         const SiteSearch& search, std::vector<EnzymeHits>& hits,
-                         std::vector<std::uint32_t>& withHits, MapResults& results,
-                         BreaksTsv& breaksTsv) {
-  std::vector<std::size_t> found(enzymes.sites.size(), 0);
-  for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
-  const auto release = [&] {
-    for (const std::uint32_t searched : withHits) hits[searched].Release();
-  };
-  release();
-  std::vector<bool> only(enzymes.sites.size());
-  const auto count = static_cast<std::uint32_t>(enzymes.enzymes.size());
-  for (std::uint32_t first = 0; first < count && !out.failed();) {
-    std::fill(only.begin(), only.end(), false);
-    std::size_t taken = 0;
-    std::uint32_t end = first;
-    for (; end < count; ++end) {
-      std::size_t more = 0;
-      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
-        const std::uint32_t searched = search.SearchedAs(site);
-        if (!only[searched]) more += found[searched];
-      }
-      if (end > first && taken + more > hitsHeld) break;
-      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
-        const std::uint32_t searched = search.SearchedAs(site);
-        if (!only[searched]) {
-          only[searched] = true;
-          hits[searched].reserve(std::min(found[searched], cap));
-        }
-      }
-      taken += more;
-    }
-    // Enzymes without hits have no lines: no pass for a group of them alone.
-    if (taken == 0) {
-      first = end;
-      continue;
-    }
-    search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
-    results.FillFromHits(hits, withHits, record.bases, circular, false);
-    breaksTsv.Write(out, record, results, {}, first, end);
-    release();
-    first = end;
-  }
 }
 
 // A record whose features are not all drawn, past the most one picture draws: how many are.
@@ -250,8 +197,10 @@ enum class AfterRecord {
   kStop,       // the run ends with status 2, its output not finished
 };
 
-// One run of map over every sequence file, once the enzymes are read and OUT is prepared.
-class MapRun {
+// One run of map over every sequence file, once the enzymes are read and OUT is prepared. With
+// more than one thread (and no picture, which holds the whole run), records are mapped by a
+// MapPipeline's workers and their output written here in the order they were read.
+class MapRun final : public UnitOutput {
  public:
   MapRun(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
          const SiteSearch& search, const std::vector<std::vector<std::size_t>>& digests,
@@ -259,39 +208,51 @@ class MapRun {
       : io_(io),
         options_(options),
         enzymes_(enzymes),
-        search_(search),
         digests_(digests),
-        cap_(cap),
         target_(target),
         out_(io.files, options.output ? target.fd() : io.out),
-        choices_{options.filter, options.fragments, options.picture, digests,
-                 options.enzymes.suppliers},
-        report_(choices_, enzymes),
-        breaksTsv_(enzymes),
-        results_(enzymes, search),
+        mapper_(options, enzymes, search, digests, cap),
         status_(status),
-        fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.Any()),
-        drawsFeatures_(options.svg && digests.empty()) {}
+        drawsFeatures_(options.svg && digests.empty()) {
+    const std::size_t threads = options.threads > 0 ? options.threads : CoresOfThisProcess();
+    if (threads > 1 && !options.svg) {
+      pipeline_ = std::make_unique<MapPipeline>(
+          threads,
+          [&] { return std::make_unique<RecordMapper>(options, enzymes, search, digests, cap); },
+          *this);
+    }
+  }
 
   // The exit status.
   int Run() {
     for (const std::string& path : options_.sequences) {
       // Once the reader of standard output has gone (`| head`), the rest is neither read nor
       // searched.
-      if (out_.failed()) break;
+      if (out_.failed() || (pipeline_ && pipeline_->stopped())) break;
       if (!MapFile(path)) return 2;
     }
+    if (pipeline_ && !pipeline_->Finish()) return 2;
     if (!pictures_.empty()) pictures_.Write(out_);
     return FinishOutput(io_, options_, target_, out_, status_);
   }
+
+  void Begin(const MapUnit& unit) override {
+    if (!unit.records.empty()) WriteHeaderOnce(mapper_.Header());
+  }
+  void Text(std::string_view text) override { out_.Write(text); }
+  bool End(const MapUnit& unit) override {
+    for (const MapNote& note : unit.notes) {
+      if (!Told(note)) return false;
+    }
+    return true;
+  }
+  bool Failed() const override { return out_.failed(); }
 
  private:
   bool MapFile(const std::string& path);
   bool MapRecords(const std::string& path, SequenceInput& input, SequenceFailure& failure);
   AfterRecord MapRecord(const std::string& path, const SequenceRecord& record);
   AfterRecord DrawRecord(const std::string& path, const SequenceRecord& record);
-  void WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases);
 
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
   // nothing on standard output.
@@ -310,44 +271,47 @@ class MapRun {
     return true;
   }
 
-  // A file or record that cannot be mapped; false when standard output cannot take what it
-  // holds (told).
-  bool Refuse(const std::string& path, const SequenceFailure& failure) {
+  // A note told now, after the output so far; false when standard output cannot take that.
+  bool Told(const MapNote& note) {
     if (!Flushed()) return false;
-    if (failure.errorNumber != 0) {
-      ReportSystemError(io_, path, failure.errorNumber);
+    if (note.errorNumber != 0) {
+      ReportSystemError(io_, note.what, note.errorNumber);
     } else {
-      ReportProblem(io_, path + ": " + failure.problem);
+      ReportProblem(io_, note.what);
     }
-    status_ = 2;
+    if (note.refusal) status_ = 2;
     return true;
+  }
+
+  // A note told after the records read before it: now with one thread, else in its turn. False
+  // when the run ends there with status 2.
+  bool Tell(MapNote note) {
+    if (!pipeline_) return Told(note);
+    return pipeline_->Tell(std::move(note)) || !pipeline_->ended();
+  }
+
+  // A file or record that cannot be mapped; false when the run ends there with status 2.
+  bool Refuse(const std::string& path, const SequenceFailure& failure) {
+    if (failure.errorNumber != 0) return Tell({path, failure.errorNumber});
+    return Tell({path + ": " + failure.problem});
   }
 
   const CommandIo& io_;
   const MapOptions& options_;
   const MapEnzymes& enzymes_;
-  const SiteSearch& search_;
   const std::vector<std::vector<std::size_t>>& digests_;
-  const std::size_t cap_;
   OutputTarget& target_;
   OutputStream out_;
   SvgDocument pictures_;
-  TextChoices choices_;
-  TextReport report_;
-  BreaksTsv breaksTsv_;
-  MapResults results_;
-  std::vector<EnzymeHits> hits_;
-  std::vector<std::uint32_t> withHits_;
+  RecordMapper mapper_;
   int status_;
   bool headerWritten_ = false;
-  const bool fragmentsTsv_;
-  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
-  const bool needBreaks_;
   const std::size_t bound_ = BaseBoundOfThisMachine();
   // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
   // whole: for every other output they are not even read.
   const bool drawsFeatures_;
   std::size_t featuresLeft_ = kMostFeatures;
+  std::unique_ptr<MapPipeline> pipeline_;  // last: its workers end before the rest goes
 };
 
 // Maps every record of one sequence file; false when the run ends there with status 2.
@@ -358,20 +322,17 @@ bool MapRun::MapFile(const std::string& path) {
   SequenceFailure failure;
   if (const std::string refusal = opened ? KindRefusal(opened.format, Operand::Sequence) : "";
       !refusal.empty()) {
-    if (!Flushed()) return false;
-    ReportProblem(io_, path + refusal);
-    status_ = 2;
-    return true;
+    return Tell({path + refusal});
   }
   SequenceInput input(io_.files, path, std::move(opened), bound_);
   if (!input.Open(failure)) return Refuse(path, failure);
   if (!MapRecords(path, input, failure)) return false;
   // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
-  if (const std::size_t empty = input.emptyReads(); empty > 0 && !out_.failed()) {
-    if (!Flushed()) return false;
-    ReportProblem(io_, path + ": " +
-                           Counted(static_cast<long>(empty), "empty read", "empty reads") +
-                           " (no bases) passed over");
+  if (const std::size_t empty = input.emptyReads();
+      empty > 0 && !out_.failed() && !(pipeline_ && pipeline_->stopped())) {
+    return Tell({path + ": " + Counted(static_cast<long>(empty), "empty read", "empty reads") +
+                     " (no bases) passed over",
+                 0, false});
   }
   return true;
 }
@@ -395,7 +356,8 @@ bool MapRun::MapRecords(const std::string& path, SequenceInput& input, SequenceF
   }
 }
 
-// Searches one record and writes, or draws, what the enzymes do to it.
+// Searches one record and writes, or draws, what the enzymes do to it; with threads, hands it
+// to them.
 AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& record) {
   bool circular = record.circular;
   if (options_.topology == MapOptions::Topology::Circular) circular = true;
@@ -406,21 +368,16 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
-  // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
-  // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
-  // time as `hitsHeld` holds.
-  const bool allBreaks = options_.tsv && !needBreaks_;
-  const std::size_t ambiguousBases = search_.Find(record.bases, circular, cap_, hits_, withHits_,
-                                                  allBreaks ? options_.hitsHeld : SIZE_MAX);
-  if (allBreaks && HitsLeftOut(hits_, withHits_)) {
-    WriteHeaderOnce(kBreaksHeader);
-    WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
-                        withHits_, results_, breaksTsv_);
-    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+  if (pipeline_) {
+    if (pipeline_->Add(record, circular)) return AfterRecord::kNextRecord;
+    return pipeline_->ended() ? AfterRecord::kStop : AfterRecord::kEndOfFile;
   }
-  results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
-  if (options_.svg) return DrawRecord(path, record);
-  WriteRecord(record, ambiguousBases);
+  if (options_.svg) {
+    mapper_.Search(record, circular);
+    return DrawRecord(path, record);
+  }
+  if (!mapper_.Header().empty()) WriteHeaderOnce(mapper_.Header());
+  mapper_.Write(out_, record, circular);
   return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
 }
 
@@ -429,9 +386,10 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
 AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& record) {
   featuresLeft_ -= record.features.size();
   if (record.featuresPassed > 0) TellFeaturesPassed(io_, path, record);
+  const MapResults& results = mapper_.results();
   const bool added = pictures_.Add(
-      digests_.empty() ? DrawMap(MapDrawingOf(record, enzymes_, results_, options_.filter))
-                       : DrawGel(GelDrawingOf(record, enzymes_, results_, digests_)));
+      digests_.empty() ? DrawMap(MapDrawingOf(record, enzymes_, results, options_.filter))
+                       : DrawGel(GelDrawingOf(record, enzymes_, results, digests_)));
   if (added) return AfterRecord::kNextRecord;
   ReportProblem(io_, path + ": more than " + std::to_string(SvgDocument::kMostPictures) +
                          " sequences: --format svg draws at most " +
@@ -439,21 +397,6 @@ AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& re
                          " in one picture; nothing written");
   if (options_.output) target_.Abandon();
   return AfterRecord::kStop;
-}
-
-// The record's text report, or its TSV lines: of its fragments, or of its breaks.
-void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases) {
-  if (!options_.tsv) {
-    report_.Write(out_, record, ambiguousBases, results_);
-    return;
-  }
-  WriteHeaderOnce(fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader);
-  if (fragmentsTsv_) {
-    WriteFragmentsTsv(out_, record, enzymes_, results_, options_.filter, options_.fragments,
-                      digests_);
-  } else {
-    breaksTsv_.Write(out_, record, results_, options_.filter);
-  }
 }
 
 }  // namespace
@@ -489,7 +432,8 @@ enum MapOption {
   kCommercial,
   kSupplier,
   kReference,
-  kOutput = 'o'
+  kOutput = 'o',
+  kThreads = 'j'
 };
 constexpr CommandOption kMapOptions[] = {
     {"cuts", 0, "N|MIN-MAX", kCuts,
@@ -519,6 +463,9 @@ constexpr CommandOption kMapOptions[] = {
      "svg: a picture of each sequence (a circle or a line\n"
      "with its cuts and features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
+    {"threads", 'j', "N", kThreads,
+     "map records on N threads (by default one a core this\n"
+     "process may use); the output is the same"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
     {"rebase", 0, "FILE", kRebase,
@@ -576,6 +523,9 @@ constexpr CommandHelp kMapHelp = {
     "bases, past 4,294,967,295 bases, a region past its end), a --digest name is\n"
     "not among ENZYMES, its cut is not known or it is named twice in a digest, or\n"
     "the command line is wrong.\n"};
+
+// The most --threads: more than a machine has cores gains nothing.
+constexpr std::size_t kMostThreads = 1024;
 
 // A whole number of at most nine digits.
 bool WholeNumber(std::string_view digits, std::size_t& value) {
@@ -731,6 +681,16 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
       if (options.output) return UsageError(io, "map", "-o given twice");
       options.output = value;
       break;
+    case kThreads:
+      if (options.threads != 0) return UsageError(io, "map", "--threads given twice");
+      if (!WholeNumber(value, options.threads) || options.threads == 0 ||
+          options.threads > kMostThreads) {
+        options.threads = 0;
+        return UsageError(io, "map",
+                          "--threads takes a number from 1 to " + std::to_string(kMostThreads) +
+                              ", not '" + value + "'");
+      }
+      break;
     case kCircular:
     case kLinear: {
       const auto topology =
@@ -771,6 +731,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
         break;
       case kFormat:
       case kOutput:
+      case kThreads:
       case kCircular:
       case kLinear:
         end = TakeOutputOption(io, *code, value, formatGiven, options);

@@ -15,6 +15,10 @@ namespace enzsplit::enzcat {
 // each (and a bit for the strand). A genome's millions of hits are written a group of enzymes at
 // a time rather than all held.
 inline constexpr std::size_t kHitsHeld = std::size_t{8} << 20;
+// A longer record holds a hit for every four of its bases: at four bytes a hit (and a bit for
+// its strand), as many bytes again as its bases, so that it is searched once as the same bases in
+// many records are, not again for each group of kHitsHeld.
+inline constexpr std::size_t kBasesPerHitHeld = 4;
 
 struct MapOptions {
   EnzymeChoice enzymes;
@@ -30,6 +34,8 @@ struct MapOptions {
   std::vector<std::vector<std::string>> digests;
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
   std::size_t hitsHeld = kHitsHeld;
+  // --threads (-j): the threads that map records; 0 for the cores the process may use.
+  std::size_t threads = 0;
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit
