@@ -62,6 +62,8 @@ class OutputStream {
   OutputStream(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
   explicit OutputStream(TextSink& sink) : sink_(&sink) {}
   void Write(std::string_view text);
+  // The same for a long text, written as it is after what is buffered, not copied.
+  void WriteWhole(std::string_view text);
   // Room for at most `most` bytes (no more than the buffer holds) written in place, then
   // Advance to their end: a line put together where it goes out, without a copy.
   char* Room(std::size_t most) {

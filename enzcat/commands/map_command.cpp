@@ -1,6 +1,7 @@
 #include "enzcat/commands/map_command.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -216,8 +217,11 @@ class MapRun final : public UnitOutput {
         drawsFeatures_(options.svg && digests.empty()) {
     const std::size_t threads = options.threads > 0 ? options.threads : CoresOfThisProcess();
     if (threads > 1 && !options.svg) {
+      // Pieces give one search's hits only when no cap cuts a site's hits short.
+      const std::size_t pieceBases =
+          cap == std::numeric_limits<std::size_t>::max() ? options.pieceBases : 0;
       pipeline_ = std::make_unique<MapPipeline>(
-          threads,
+          threads, pieceBases,
           [&] { return std::make_unique<RecordMapper>(options, enzymes, search, digests, cap); },
           *this);
     }
@@ -239,7 +243,7 @@ class MapRun final : public UnitOutput {
   void Begin(const MapUnit& unit) override {
     if (!unit.records.empty()) WriteHeaderOnce(mapper_.Header());
   }
-  void Text(std::string_view text) override { out_.Write(text); }
+  void Text(std::string_view text) override { out_.WriteWhole(text); }
   bool End(const MapUnit& unit) override {
     for (const MapNote& note : unit.notes) {
       if (!Told(note)) return false;
@@ -776,6 +780,11 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
 int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   CommandOptions parsed("map", arguments, kMapOptions);
   MapOptions options;
+  // For tests: pieces of a few bases, so that small records are searched in pieces.
+  if (const char* pieces = std::getenv("ENZCAT_PIECE_BASES");
+      pieces != nullptr && !WholeNumber(pieces, options.pieceBases)) {
+    options.pieceBases = kPieceBases;
+  }
   if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return *end;
   if (const OptionEnd end = CheckMapOperands(io, parsed.Operands(), options)) return *end;
   return RunMap(io, options);

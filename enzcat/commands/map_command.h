@@ -20,6 +20,9 @@ inline constexpr std::size_t kHitsHeld = std::size_t{8} << 20;
 // many records are, not again for each group of kHitsHeld.
 inline constexpr std::size_t kBasesPerHitHeld = 4;
 
+// Pieces of a long record of 4 MiB of bases at least: a piece is searched in some 10 ms.
+inline constexpr std::size_t kPieceBases = std::size_t{4} << 20;
+
 struct MapOptions {
   EnzymeChoice enzymes;
   std::vector<std::string> sequences;
@@ -36,6 +39,9 @@ struct MapOptions {
   std::size_t hitsHeld = kHitsHeld;
   // --threads (-j): the threads that map records; 0 for the cores the process may use.
   std::size_t threads = 0;
+  // With threads, a record of at least twice this many bases is searched in pieces of at least
+  // this many, a thread each (ENZCAT_PIECE_BASES, for tests: pieces of a few bases).
+  std::size_t pieceBases = kPieceBases;
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit

@@ -36,6 +36,7 @@ std::string_view RecordMapper::Header() const {
 }
 
 std::size_t RecordMapper::HitsHeldFor(std::size_t size) const {
+  if (!options_.tsv || needBreaks_) return SIZE_MAX;
   // In proportion to the record, so that one long record is searched once as its bases in many
   // records are: at four bytes a hit, as many bytes again as the record's bases at most.
   return std::max(options_.hitsHeld, size / kBasesPerHitHeld);
@@ -49,14 +50,91 @@ std::size_t RecordMapper::Search(const SequenceRecord& record, bool circular) {
 }
 
 void RecordMapper::Write(OutputStream& out, const SequenceRecord& record, bool circular) {
+  const std::size_t hitsHeld = HitsHeldFor(record.bases.size());
+  const std::size_t ambiguousBases =
+      search_.Find(record.bases, circular, cap_, hits_, withHits_, hitsHeld);
+  WriteFound(out, record, circular, ambiguousBases, hitsHeld);
+}
+
+PieceHits RecordMapper::SearchPiece(const SequenceRecord& record, bool circular, std::size_t from,
+                                    std::size_t to) {
+  // The piece's share of the hits the record holds.
+  const std::size_t held = HitsHeldFor(record.bases.size());
+  const std::size_t share =
+      held == SIZE_MAX
+          ? held
+          : static_cast<std::size_t>(static_cast<double>(held) * static_cast<double>(to - from) /
+                                     static_cast<double>(record.bases.size())) +
+                1;
+  PieceHits piece;
+  piece.ambiguousBases =
+      search_.FindPiece(record.bases, circular, from, to, hits_, withHits_, share);
+  for (const std::uint32_t searched : withHits_) {
+    piece.sites.push_back(searched);
+    piece.hits.push_back(std::move(hits_[searched]));
+    hits_[searched].clear();
+  }
+  withHits_.clear();
+  return piece;
+}
+
+bool RecordMapper::Merge(std::vector<PieceHits>& pieces, std::size_t parts, MergedHits& merged) {
+  search_.Empty(merged.hits, merged.withHits);
+  for (PieceHits& piece : pieces) {
+    merged.ambiguousBases += piece.ambiguousBases;
+    for (std::size_t k = 0; k < piece.sites.size(); ++k) {
+      EnzymeHits& hits = merged.hits[piece.sites[k]];
+      if (hits.found == 0) merged.withHits.push_back(piece.sites[k]);
+      hits.Append(piece.hits[k]);
+      piece.hits[k].Release();
+    }
+  }
+  if (!options_.tsv || needBreaks_ || HitsLeftOut(merged.hits, merged.withHits)) return false;
+  // Ranges of enzymes of about as many hits each (an enzyme's hits are those of its sites).
+  std::vector<std::size_t> hitsOf(enzymes_.enzymes.size(), 0);
+  std::size_t total = 0;
+  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
+    for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
+      hitsOf[index] += search_.HitsOf(merged.hits, site).size();
+    }
+    total += hitsOf[index];
+  }
+  merged.ranges.assign(1, 0);
+  std::size_t sum = 0;
+  for (std::size_t index = 0; index < hitsOf.size(); ++index) {
+    sum += hitsOf[index];
+    const std::size_t part = merged.ranges.size();
+    if (part < parts && sum * parts >= total * part) {
+      merged.ranges.push_back(static_cast<std::uint32_t>(index + 1));
+    }
+  }
+  while (merged.ranges.size() <= parts) {
+    merged.ranges.push_back(static_cast<std::uint32_t>(enzymes_.enzymes.size()));
+  }
+  merged.ranges.back() = static_cast<std::uint32_t>(enzymes_.enzymes.size());
+  return true;
+}
+
+void RecordMapper::WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
+                               MergedHits& merged) {
+  search_.Empty(hits_, withHits_);
+  hits_.swap(merged.hits);
+  withHits_.swap(merged.withHits);
+  WriteFound(out, record, circular, merged.ambiguousBases, HitsHeldFor(record.bases.size()));
+}
+
+void RecordMapper::WritePart(OutputStream& out, const SequenceRecord& record, bool circular,
+                             const MergedHits& merged, std::size_t part) {
+  results_.FillFromHits(merged.hits, merged.withHits, record.bases, circular, false);
+  breaksTsv_.Write(out, record, results_, {}, merged.ranges[part], merged.ranges[part + 1]);
+}
+
+void RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record, bool circular,
+                              std::size_t ambiguousBases, std::size_t hitsHeld) {
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past the hits held, the search is made again for as many enzymes at a
   // time as that holds.
-  const bool allBreaks = options_.tsv && !needBreaks_;
-  const std::size_t hitsHeld = allBreaks ? HitsHeldFor(record.bases.size()) : SIZE_MAX;
-  const std::size_t ambiguousBases =
-      search_.Find(record.bases, circular, cap_, hits_, withHits_, hitsHeld);
-  if (allBreaks && HitsLeftOut(hits_, withHits_)) {
+  if (hitsHeld != SIZE_MAX && HitsLeftOut(hits_, withHits_)) {
     WriteBreaksInGroups(out, record, circular, hitsHeld);
     return;
   }

@@ -16,6 +16,22 @@
 
 namespace enzsplit::enzcat {
 
+// The hits of a piece of a long record, as a thread found them, by site searched.
+struct PieceHits {
+  std::vector<std::uint32_t> sites;
+  std::vector<EnzymeHits> hits;  // of each of `sites`
+  std::size_t ambiguousBases = 0;
+};
+
+// A long record's hits, its pieces' together, shared by the threads that write its lines a
+// range of enzymes each (part k: enzymes from ranges[k] to ranges[k + 1]).
+struct MergedHits {
+  std::vector<EnzymeHits> hits;
+  std::vector<std::uint32_t> withHits;
+  std::size_t ambiguousBases = 0;
+  std::vector<std::uint32_t> ranges;
+};
+
 // The work of map on one record, as one thread does it: the search, then the record's text or
 // TSV lines written to a stream. Each thread has a RecordWork of its own, its lists and buffers
 // its own; what they share (the enzymes, the search) they only read.
@@ -24,6 +40,20 @@ class RecordWork {
   virtual ~RecordWork() = default;
   // Writes what the enzymes do to `record` (its TSV lines without the header) to `out`.
   virtual void Write(OutputStream& out, const SequenceRecord& record, bool circular) = 0;
+  // The hits of a long record that start within bases [from, to): one of its pieces, searched
+  // while other threads search the others.
+  virtual PieceHits SearchPiece(const SequenceRecord& record, bool circular, std::size_t from,
+                                std::size_t to) = 0;
+  // The hits of a long record's pieces, in order (let go of), together in `merged`. True when
+  // its lines can be written in `parts` parts by as many threads (the TSV of every break, its
+  // hits all held): the parts' ranges of enzymes, with some hits each, are in merged.ranges.
+  virtual bool Merge(std::vector<PieceHits>& pieces, std::size_t parts, MergedHits& merged) = 0;
+  // Writes what the enzymes do to `record` from the merged hits, all of it.
+  virtual void WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
+                           MergedHits& merged) = 0;
+  // Writes part `part` of the lines, when Merge said they go in parts.
+  virtual void WritePart(OutputStream& out, const SequenceRecord& record, bool circular,
+                         const MergedHits& merged, std::size_t part) = 0;
 };
 
 // Map's text and TSV of one record, and the search behind them.
@@ -33,6 +63,13 @@ class RecordMapper final : public RecordWork {
                const std::vector<std::vector<std::size_t>>& digests, std::size_t cap);
 
   void Write(OutputStream& out, const SequenceRecord& record, bool circular) override;
+  PieceHits SearchPiece(const SequenceRecord& record, bool circular, std::size_t from,
+                        std::size_t to) override;
+  bool Merge(std::vector<PieceHits>& pieces, std::size_t parts, MergedHits& merged) override;
+  void WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
+                   MergedHits& merged) override;
+  void WritePart(OutputStream& out, const SequenceRecord& record, bool circular,
+                 const MergedHits& merged, std::size_t part) override;
   // Searches the record and fills results() with what the enzymes do to it (the picture's
   // way): the number of its letters that are no base.
   std::size_t Search(const SequenceRecord& record, bool circular);
@@ -41,8 +78,12 @@ class RecordMapper final : public RecordWork {
   std::string_view Header() const;
 
  private:
-  // The most hits held at once for the TSV of every break of a record of `size` bases.
+  // The most hits held at once for a record of `size` bases: for the TSV of every break, in
+  // proportion to it; else all.
   std::size_t HitsHeldFor(std::size_t size) const;
+  // Writes the record's lines from the hits found (hits_, withHits_).
+  void WriteFound(OutputStream& out, const SequenceRecord& record, bool circular,
+                  std::size_t ambiguousBases, std::size_t hitsHeld);
   void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
                            std::size_t hitsHeld);
 

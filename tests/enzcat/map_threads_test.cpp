@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,13 +85,32 @@ class MapThreads : public Map, public ::testing::WithParamInterface<ThreadCase> 
   }
 };
 
+// ENZCAT_PIECE_BASES for the scope: records searched in pieces of so many bases.
+class PieceBases {
+ public:
+  explicit PieceBases(const char* bases) {
+    if (bases != nullptr) ::setenv("ENZCAT_PIECE_BASES", bases, 1);
+  }
+  ~PieceBases() { ::unsetenv("ENZCAT_PIECE_BASES"); }
+  PieceBases(const PieceBases&) = delete;
+  PieceBases& operator=(const PieceBases&) = delete;
+};
+
 TEST_P(MapThreads, WriteWhatOneThreadWrites) {
   const auto [status, one] = RunOn("1");
   ASSERT_GT(one.size(), 200u);
-  for (const char* threads : {"2", "7"}) {
+  // Pieces as a long record has them, and of a few hundred bases, so that the fixtures'
+  // records are searched in pieces too.
+  for (const auto& [threads, pieces] : {std::pair<const char*, const char*>{"2", nullptr},
+                                        {"7", nullptr},
+                                        {"2", "333"},
+                                        {"7", "4000"}}) {
+    const PieceBases piecesSet(pieces);
     const auto [threadedStatus, threaded] = RunOn(threads);
-    EXPECT_EQ(threadedStatus, status) << threads << " threads";
-    EXPECT_EQ(threaded, one) << threads << " threads";
+    const std::string run =
+        std::string(threads) + " threads, pieces of " + (pieces != nullptr ? pieces : "4 MiB");
+    EXPECT_EQ(threadedStatus, status) << run;
+    EXPECT_EQ(threaded, one) << run;
   }
 }
 
@@ -116,6 +136,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"two.fa", "missing.fa", "lab.enz", "many.fa", "two.fa"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record searched in pieces gives the hits of one search: sites that straddle a piece's end,
+// on either strand, one that starts at a piece's last base and reaches as far as the longest
+// site (the overlap), sites full of N's and one palindromic only in its core, letters that are
+// no base by the ends, and of a circle the sites across its origin, found by the last piece
+// (or, when that is shorter than a site, by the one before it too).
+TEST_F(Map, RecordsInPiecesGiveTheLinesOfOneSearch) {
+  files_.SetFile(
+      "lab.enz",
+      Withrefm(RebaseEnzyme("EcoRI", "G^AATTC") + RebaseEnzyme("FokI", "GGATG(9/13)") +
+               RebaseEnzyme("BglI", "GCCNNNN^NGGC") + RebaseEnzyme("NotI", "GC^GGCCGC") +
+               RebaseEnzyme("BsaI", "GGTCTC(1/5)") + RebaseEnzyme("XcmI", "CCANNNNN^NNNNTGG") +
+               RebaseEnzyme("AluI", "AG^CT")));
+  // Sites every few bases, each at many offsets from the pieces' ends.
+  const std::vector<std::string> sites = {"GAATTC",   "GGATG",     "CATCC",  "GCCAAAAAGGC",
+                                          "GCGGCCGC", "GGTCTC",    "GAGACC", "CCAGTGCATGCATGG",
+                                          "AGCT",     "NNGAATTCNN"};
+  std::string bases;
+  // Dense enough that a piece of 5,000 bases has more than 64 hits of a site on the bottom
+  // strand.
+  for (std::uint32_t k = 0; bases.size() < 20000; ++k) {
+    bases += Bases(k % 5, k) + sites[k % sites.size()];
+  }
+  // A circle with sites across its origin: NotI's and XcmI's halves at each end.
+  const std::string circle =
+      "GGCCGC" + Bases(40, 9) + "GGATG" + Bases(3, 4) + "CCAGTGCAT" + Bases(50, 8) + "GCATGGGC";
+  files_.SetFile("s.fa", ">long\n" + bases + "\n>circle\n" + circle + "\n");
+  for (const char* topology : {"--linear", "--circular"}) {
+    for (const char* format : {"tsv", "text"}) {
+      const std::vector<std::string> arguments = {"map", "--format", format,    topology,
+                                                  "-j",  "1",        "lab.enz", "s.fa"};
+      ASSERT_EQ(RunEnzcat(Io(), arguments), 0) << Err();
+      const std::string one = Out();
+      for (const char* pieces : {"1", "7", "14", "15", "16", "50", "997", "5000"}) {
+        const PieceBases piecesSet(pieces);
+        files_.SetFile("stdout", "");
+        std::vector<std::string> threaded = arguments;
+        threaded[5] = "3";
+        ASSERT_EQ(RunEnzcat(Io(), threaded), 0) << Err();
+        EXPECT_EQ(Out(), one) << topology << ", " << format << ", pieces of " << pieces;
+      }
+    }
+  }
+}
 
 // Threads read ahead of what is written, by the records in flight at most: once standard output
 // has failed, the rest of the files are not read.
