@@ -181,6 +181,24 @@ TEST_F(Map, RecordsInPiecesGiveTheLinesOfOneSearch) {
   }
 }
 
+// -j takes a number of threads from 1, once.
+TEST_F(Map, RefusesAThreadCountThatIsNone) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("s.fa", ">s\nGAATTC\n");
+  for (const auto& [arguments, told] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"-j", "0"}, "--threads takes a number from 1 to 1024, not '0'"},
+           {{"--threads", "many"}, "--threads takes a number from 1 to 1024, not 'many'"},
+           {{"-j", "1025"}, "--threads takes a number from 1 to 1024, not '1025'"},
+           {{"-j", "2", "-j", "2"}, "--threads given twice"}}) {
+    files_.SetFile("stderr", "");
+    std::vector<std::string> run = arguments;
+    run.insert(run.end(), {"lab.enz", "s.fa"});
+    EXPECT_EQ(Run(run), 2);
+    EXPECT_EQ(Err(), "enzcat map: " + told + "\nTry 'enzcat map --help'.\n");
+  }
+}
+
 // Threads read ahead of what is written, by the records in flight at most: once standard output
 // has failed, the rest of the files are not read.
 TEST_F(Map, ThreadsReadNoFurtherThanTheRecordsInFlightOnceOutputHasFailed) {
