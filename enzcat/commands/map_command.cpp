@@ -429,6 +429,7 @@ enum MapOption {
   kFragments,
   kDigest,
   kPicture,
+  kOrder,
   kFormat,
   kCircular,
   kLinear,
@@ -456,11 +457,18 @@ constexpr CommandOption kMapOptions[] = {
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
-     "another digest (a lane of --format svg's gel)"},
+     "another digest (a lane of --format svg's gel); first\n"
+     "in the text, and alone with REBASE's file as ENZYMES\n"
+     "unless another option asks for the sites"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
      "with each cut marked (\\ top strand, / bottom)"},
+    {"order", 0, "HOW", kOrder,
+     "position: the text report's enzymes by their first\n"
+     "cut (ties, then those without a cut, in the order of\n"
+     "ENZYMES); catalogue: in the order of ENZYMES (the\n"
+     "default)"},
     {"format", 0, "tsv|svg", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
@@ -492,8 +500,10 @@ constexpr CommandHelp kMapHelp = {
     "unless said otherwise.\n"
     "Shows, for each sequence, every enzyme with a site: its site, the ends it\n"
     "leaves (blunt, 5' or 3' and the overhang), its number of cuts and where it cuts;\n"
-    "then the enzymes that cut once and those that do not, the sites of those whose\n"
-    "cut is not known, and the enzymes whose ends ligate (Compatible ends).\n"
+    "then the enzymes that cut once, those without a site (their cut known or not),\n"
+    "the sites of those whose cut is not known, and the enzymes whose ends ligate\n"
+    "(Compatible ends); with --within or --cutting, these lines speak of the region\n"
+    "(\"Cut once within A-B\"), those without a site of the whole sequence.\n"
     "\n"
     "ENZYMES is a catalogue, read as enzsplit reads it, or REBASE's file (withrefm,\n"
     "or EMBOSS's embossre.enz with the files beside it), told by its content and\n"
@@ -593,8 +603,8 @@ OptionEnd TakeRegion(const CommandIo& io, const std::string& option, const std::
   return std::nullopt;
 }
 
-// --cuts, --within, --cutting, --ends, --fragments, --picture and --digest: what is shown of
-// each enzyme.
+// --cuts, --within, --cutting, --ends, --fragments, --picture, --order and --digest: what is
+// shown of each enzyme, and how.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
                          MapOptions& options) {
   switch (code) {
@@ -621,6 +631,13 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       break;
     case kPicture:
       options.picture = true;
+      break;
+    case kOrder:
+      if (options.order) return UsageError(io, "map", "--order given twice");
+      if (value != "position" && value != "catalogue") {
+        return UsageError(io, "map", "--order takes position or catalogue, not '" + value + "'");
+      }
+      options.order = value == "position" ? ListOrder::Position : ListOrder::Catalogue;
       break;
     case kDigest: {
       std::vector<std::string>& names = options.digests.emplace_back();
@@ -724,6 +741,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kEnds:
       case kFragments:
       case kPicture:
+      case kOrder:
       case kDigest:
         end = TakeShowOption(io, *code, value, options);
         break;
@@ -756,6 +774,9 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   }
   if ((options.tsv || options.svg) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if ((options.tsv || options.svg) && options.order) {
+    return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",

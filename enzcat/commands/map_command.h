@@ -8,6 +8,7 @@
 #include "enzcat/cli/command_io.h"
 #include "enzcat/map/map_results.h"
 #include "enzcat/sources/map_enzymes.h"
+#include "enzcat/writers/map_text.h"
 
 namespace enzsplit::enzcat {
 
@@ -29,6 +30,7 @@ struct MapOptions {
   ShowFilter filter;  // --cuts, --within
   bool fragments = false;
   bool picture = false;
+  std::optional<ListOrder> order;  // --order: the text report's enzymes by their first cut
   bool tsv = false;
   bool svg = false;  // a picture: the map of each sequence, or with --digest its gel
   // -o OUT: the output goes there, replaced only once the run has mapped every record.

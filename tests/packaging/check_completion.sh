@@ -60,6 +60,8 @@ expect '' _enzcat enzcat map -j ''
 expect '--threads' _enzcat enzcat map --thr
 expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
+expect 'catalogue position' _enzcat enzcat map --order ''
+expect 'position' _enzcat enzcat map --order p
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
