@@ -49,12 +49,14 @@ genome 400000000 1 400mb-1.fa
 
 cores=$(/usr/bin/python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
 # The median of five runs: wall seconds, or CPU seconds (user and system).
+timed=$(mktemp)
+trap 'rm -f "$timed"' EXIT
 median_of() {
   local field=$1 k times=()
   shift
   for k in 1 2 3 4 5; do
-    times+=("$( { /usr/bin/time -f "%e %U %S" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1 |
-      awk -v field="$field" '{ print field == "wall" ? $1 : $2 + $3 }')")
+    /usr/bin/time -f "%e %U %S" -o "$timed" "$@" >/dev/null 2>&1
+    times+=("$(awk -v field="$field" '{ print field == "wall" ? $1 : $2 + $3 }' "$timed")")
   done
   printf '%s\n' "${times[@]}" | sort -g | sed -n 3p
 }

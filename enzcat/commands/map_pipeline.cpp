@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <cerrno>
+#include <new>
 #include <thread>
 
 namespace enzsplit::enzcat {
@@ -148,7 +149,10 @@ void MapPipeline::WriteOldest(bool wait) {
   {
     std::unique_lock lock(mutex_);
     MapUnit::Part& part = unit.parts[unit.writing];
-    if (wait) written_.wait(lock, [&] { return !part.chunks.empty() || part.done; });
+    if (wait) {
+      written_.wait(lock, [&] { return !part.chunks.empty() || part.done || outOfMemory_; });
+    }
+    if (outOfMemory_) throw std::bad_alloc();
     chunks.swap(part.chunks);
     for (const std::string& chunk : chunks) held_ -= chunk.size();
     partDone = part.done;
@@ -222,17 +226,33 @@ void MapPipeline::Work(RecordWork& work) {
       task = waiting_.front();
       waiting_.pop_front();
     }
-    switch (task.kind) {
-      case Task::Kind::kUnit:
-        Map(work, *task.unit);
-        break;
-      case Task::Kind::kPiece:
-        SearchPiece(work, *task.unit, task.index);
-        break;
-      case Task::Kind::kPart:
-        WritePart(work, *task.unit, task.index);
-        break;
+    try {
+      Do(work, task);
+    } catch (const std::bad_alloc&) {
+      // Told by the caller's thread, as one thread tells it: the run ends there.
+      const std::lock_guard lock(mutex_);
+      outOfMemory_ = true;
+      stopping_ = true;
+      waiting_.clear();
+      work_.notify_all();
+      handed_.notify_all();
+      written_.notify_all();
+      return;
     }
+  }
+}
+
+void MapPipeline::Do(RecordWork& work, const Task& task) {
+  switch (task.kind) {
+    case Task::Kind::kUnit:
+      Map(work, *task.unit);
+      break;
+    case Task::Kind::kPiece:
+      SearchPiece(work, *task.unit, task.index);
+      break;
+    case Task::Kind::kPart:
+      WritePart(work, *task.unit, task.index);
+      break;
   }
 }
 

@@ -95,7 +95,8 @@ class MapPipeline {
   bool Add(const SequenceRecord& record, bool circular);
   // A note told after the records added before it.
   bool Tell(MapNote note);
-  // Writes everything still in flight. False when the run ended with status 2 on a note.
+  // Writes everything still in flight. False when the run ended with status 2 on a note. These
+  // three throw std::bad_alloc when a worker ran out of memory.
   bool Finish();
   bool stopped() const { return stopped_; }
   bool ended() const { return ended_; }
@@ -116,6 +117,7 @@ class MapPipeline {
   void WriteOldest(bool wait);
   void EndOldest();
   void Work(RecordWork& work);
+  void Do(RecordWork& work, const Task& task);
   void SearchPiece(RecordWork& work, MapUnit& unit, std::size_t piece);
   void Map(RecordWork& work, MapUnit& unit);
   void WritePart(RecordWork& work, MapUnit& unit, std::size_t part);
@@ -144,8 +146,9 @@ class MapPipeline {
   std::size_t held_ = 0;            // output handed over, not yet written
   std::vector<std::string> spare_;  // chunks written, for the workers to fill again
   bool stopping_ = false;
-  bool stopped_ = false;  // (the caller's thread) the output failed or the run ended
-  bool ended_ = false;    // a note ended the run with status 2
+  bool stopped_ = false;      // (the caller's thread) the output failed or the run ended
+  bool ended_ = false;        // a note ended the run with status 2
+  bool outOfMemory_ = false;  // a worker ran out: the caller's thread throws std::bad_alloc
   std::vector<std::unique_ptr<RecordWork>> works_;
   std::vector<std::thread> workers_;
 };

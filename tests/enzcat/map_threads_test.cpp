@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +180,45 @@ TEST_F(Map, RecordsInPiecesGiveTheLinesOfOneSearch) {
         EXPECT_EQ(Out(), one) << topology << ", " << format << ", pieces of " << pieces;
       }
     }
+  }
+}
+
+// A worker that runs out of memory ends the run as one thread does: std::bad_alloc in the
+// caller's thread (told "out of memory", status 2), not a program ended by the runtime.
+TEST(MapPipelineWorkers, OutOfMemoryReachesTheCallersThread) {
+  class OutOfMemory final : public RecordWork {
+   public:
+    void Write(OutputStream&, const SequenceRecord&, bool) override { throw std::bad_alloc(); }
+    PieceHits SearchPiece(const SequenceRecord&, bool, std::size_t, std::size_t) override {
+      throw std::bad_alloc();
+    }
+    bool Merge(std::vector<PieceHits>&, std::size_t, MergedHits&) override { return false; }
+    void WriteMerged(OutputStream&, const SequenceRecord&, bool, MergedHits&) override {}
+    void WritePart(OutputStream&, const SequenceRecord&, bool, const MergedHits&,
+                   std::size_t) override {}
+  };
+  class Discarded final : public UnitOutput {
+   public:
+    void Begin(const MapUnit&) override {}
+    void Text(std::string_view) override {}
+    bool End(const MapUnit&) override { return true; }
+    bool Failed() const override { return false; }
+  };
+  for (const std::size_t pieceBases : {std::size_t{0}, std::size_t{10}}) {
+    Discarded output;
+    MapPipeline pipeline(
+        3, pieceBases, [] { return std::make_unique<OutOfMemory>(); }, output);
+    SequenceRecord record;
+    record.name = "r";
+    const std::string bases = Bases(100, 1);
+    record.bases = bases;
+    EXPECT_THROW(
+        {
+          for (int k = 0; k < 20; ++k) pipeline.Add(record, false);
+          pipeline.Finish();
+        },
+        std::bad_alloc)
+        << "pieces of " << pieceBases;
   }
 }
 
