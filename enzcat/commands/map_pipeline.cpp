@@ -35,7 +35,6 @@ class MapPipeline::UnitSink final : public TextSink {
   }
 
  private:
-  static constexpr std::size_t kChunk = std::size_t{1} << 20;
   MapPipeline& pipeline_;
   MapUnit& unit_;
   const std::size_t part_;
@@ -166,7 +165,8 @@ void MapPipeline::WriteOldest(bool wait) {
   {
     const std::lock_guard lock(mutex_);
     for (std::string& chunk : chunks) {
-      if (spare_.size() >= 2 * threads_) break;
+      // Kept while the output held and the spare chunks together stay within the bound.
+      if (held_ + (spare_.size() + 1) * kChunk > mostHeld_) break;
       chunk.clear();
       spare_.push_back(std::move(chunk));
     }

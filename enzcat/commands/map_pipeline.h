@@ -82,6 +82,7 @@ class MapPipeline {
   static constexpr std::size_t kUnitBases = std::size_t{256} << 10;
   static constexpr std::size_t kBasesInFlight = std::size_t{512} << 20;
   static constexpr std::size_t kOutputHeldAThread = std::size_t{64} << 20;
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;  // output handed over at once
 
   using MakeWork = std::function<std::unique_ptr<RecordWork>()>;
   MapPipeline(std::size_t threads, std::size_t pieceBases, const MakeWork& makeWork,
