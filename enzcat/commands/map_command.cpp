@@ -15,6 +15,7 @@
 #include "enzcat/sources/name_lookup.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
+#include "enzcat/writers/track_names.h"
 #include "sequence/sequence_file.h"
 #include "sitesearch/site_search.h"
 #include "text/visible_text.h"
@@ -199,7 +200,7 @@ enum class AfterRecord {
 };
 
 // One run of map over every sequence file, once the enzymes are read and OUT is prepared. With
-// more than one thread (and no picture, which holds the whole run), records are mapped by a
+// more than one thread (but for the picture and GFF3), records are mapped by a
 // MapPipeline's workers and their output written here in the order they were read.
 class MapRun final : public UnitOutput {
  public:
@@ -216,7 +217,9 @@ class MapRun final : public UnitOutput {
         status_(status),
         drawsFeatures_(options.svg && digests.empty()) {
     const std::size_t threads = options.threads > 0 ? options.threads : CoresOfThisProcess();
-    if (threads > 1 && !options.svg) {
+    // The picture holds the whole run, and GFF3 numbers the run's sites one after another:
+    // both are made on one thread.
+    if (threads > 1 && !options.svg && !options.gff3) {
       // Pieces give one search's hits only when no cap cuts a site's hits short.
       const std::size_t pieceBases =
           cap == std::numeric_limits<std::size_t>::max() ? options.pieceBases : 0;
@@ -308,6 +311,7 @@ class MapRun final : public UnitOutput {
   OutputStream out_;
   SvgDocument pictures_;
   RecordMapper mapper_;
+  TrackNames trackNames_;  // BED's and GFF3's track names, each once in a run
   int status_;
   bool headerWritten_ = false;
   const std::size_t bound_ = BaseBoundOfThisMachine();
@@ -371,6 +375,11 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     SequenceFailure region;
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
+  }
+  if (options_.bed || options_.gff3) {
+    SequenceFailure named;
+    named.problem = trackNames_.Take(record.name, options_.bed ? "BED" : "GFF3");
+    if (named) return Refuse(path, named) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
   if (pipeline_) {
     if (pipeline_->Add(record, circular)) return AfterRecord::kNextRecord;
@@ -469,11 +478,14 @@ constexpr CommandOption kMapOptions[] = {
      "cut (ties, then those without a cut, in the order of\n"
      "ENZYMES); catalogue: in the order of ENZYMES (the\n"
      "default)"},
-    {"format", 0, "tsv|svg", kFormat,
+    {"format", 0, "FORMAT", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
+     "bed: each site as BED6 (0-based), sorted by start;\n"
+     "gff3: each site and its cuts as GFF3 (1-based);\n"
      "svg: a picture of each sequence (a circle or a line\n"
-     "with its cuts and features), with --digest a gel"},
+     "with its cuts, enzymes cutting at the same places one\n"
+     "label, and its features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"threads", 'j', "N", kThreads,
      "map records on N threads (by default one a core this\n"
@@ -691,11 +703,15 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
     case kFormat:
       if (formatGiven) return UsageError(io, "map", "--format given twice");
       formatGiven = true;
-      if (value != "tsv" && value != "text" && value != "svg") {
-        return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+      if (value != "tsv" && value != "text" && value != "svg" && value != "bed" &&
+          value != "gff3") {
+        return UsageError(io, "map",
+                          "--format takes text, tsv, bed, gff3 or svg, not '" + value + "'");
       }
       options.tsv = value == "tsv";
       options.svg = value == "svg";
+      options.bed = value == "bed";
+      options.gff3 = value == "gff3";
       break;
     case kOutput:
       if (value.empty()) return UsageError(io, "map", "-o needs a file name");
@@ -772,10 +788,15 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if ((options.tsv || options.svg) && options.picture) {
+  if ((options.tsv || options.svg || options.bed || options.gff3) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
   }
-  if ((options.tsv || options.svg) && options.order) {
+  if ((options.bed || options.gff3) && (options.fragments || !options.digests.empty())) {
+    return UsageError(io, "map",
+                      "--format bed and gff3 write the sites; --fragments and --digest go with "
+                      "text, tsv or svg");
+  }
+  if ((options.tsv || options.svg || options.bed || options.gff3) && options.order) {
     return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {

@@ -31,11 +31,15 @@ RecordMapper::RecordMapper(const MapOptions& options, const MapEnzymes& enzymes,
                enzymes.fromRebase && options.enzymes.rebase.empty()},
       report_(choices_, enzymes),
       breaksTsv_(enzymes),
+      sitesBed_(enzymes),
+      sitesGff3_(enzymes, options.gff3BlockFeatures),
       results_(enzymes, search),
       fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-      needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.Any()) {}
+      needBreaks_((!options.tsv && !options.bed && !options.gff3) || fragmentsTsv_ ||
+                  options.filter.Any()) {}
 
 std::string_view RecordMapper::Header() const {
+  if (options_.gff3) return kGff3Header;
   if (!options_.tsv) return {};
   return fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader;
 }
@@ -144,7 +148,11 @@ void RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record, b
     return;
   }
   results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
-  if (!options_.tsv) {
+  if (options_.bed) {
+    sitesBed_.Write(out, record, results_, options_.filter);
+  } else if (options_.gff3) {
+    sitesGff3_.Write(out, record, results_, options_.filter);
+  } else if (!options_.tsv) {
     report_.Write(out, record, ambiguousBases, results_);
   } else if (fragmentsTsv_) {
     WriteFragmentsTsv(out, record, enzymes_, results_, options_.filter, options_.fragments,

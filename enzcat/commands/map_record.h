@@ -9,6 +9,8 @@
 #include "enzcat/commands/map_command.h"
 #include "enzcat/map/map_results.h"
 #include "enzcat/sources/map_enzymes.h"
+#include "enzcat/writers/map_bed.h"
+#include "enzcat/writers/map_gff3.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
 #include "sequence/sequence_file.h"
@@ -74,7 +76,8 @@ class RecordMapper final : public RecordWork {
   // way): the number of its letters that are no base.
   std::size_t Search(const SequenceRecord& record, bool circular);
   const MapResults& results() const { return results_; }
-  // The TSV's first line, written once before the first record's lines; "" for the text.
+  // The TSV's or GFF3's first line, written once before the first record's lines; "" for the
+  // text and BED.
   std::string_view Header() const;
 
  private:
@@ -95,11 +98,13 @@ class RecordMapper final : public RecordWork {
   TextChoices choices_;
   TextReport report_;
   BreaksTsv breaksTsv_;
+  SitesBed sitesBed_;
+  SitesGff3 sitesGff3_;
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
   const bool fragmentsTsv_;
-  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
+  // The TSV of every break and the BED and GFF3 of every site, unfiltered, need no break held.
   const bool needBreaks_;
 };
 

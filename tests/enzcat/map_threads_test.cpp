@@ -127,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadCase{"DigestTsv", {"--digest", "EcoR1,BamH1", "--format", "tsv"}, kEveryFile},
         ThreadCase{"DigestText", {"--digest", "EcoR1,BamH1", "--fragments"}, kEveryFile},
         ThreadCase{"UniqueCutters", {"--cuts", "1", "--circular"}, kEveryFile},
+        ThreadCase{"Bed", {"--format", "bed"}, kEveryFile},
+        // GFF3's lines are long: the files but the generated ones.
+        ThreadCase{"Gff3",
+                   {"--format", "gff3"},
+                   {"editor.gb", "tiny.embl", "two.fa", "two.fa.gz", "plain.txt", "pexample.gb"}},
         ThreadCase{"Picture", {"--picture", "--within", "1-100"}, {"pexample.gb", "two.fa"}},
         ThreadCase{"Svg", {"--format", "svg"}, {"pexample.gb", "two.fa"}},
         ThreadCase{"GelSvg", {"--digest", "EcoR1", "--format", "svg"}, {"pexample.gb"}},

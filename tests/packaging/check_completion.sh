@@ -66,7 +66,7 @@ expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
-expect 'svg text tsv' _enzcat enzcat map --format ''
+expect 'bed gff3 svg text tsv' _enzcat enzcat map --format ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map -o ''
 # enzcat reads every input compressed too.
 mkdir zipped && cd zipped
