@@ -1,6 +1,7 @@
 #include "enzcat/commands/map_record.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace enzsplit::enzcat {
 namespace {
@@ -10,6 +11,85 @@ bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uin
   return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
     return !hits[searched].more && hits[searched].found > hits[searched].size();
   });
+}
+
+// Writes the lines of the enzymes from `first` to before `end`, the results holding their hits
+// alone; with `everyEnzyme`, called for a group without hits too (--summary's lines of 0).
+struct GroupWriter {
+  std::function<void(std::uint32_t first, std::uint32_t end)> lines;
+  bool everyEnzyme = false;
+};
+
+// Writes the TSV of every break (or the summary) of a record whose hits are more than
+// `hitsHeld`: the enzymes in their order, as many at a time as `hitsHeld` holds by the hits counted
+// (at least one), each group's sites searched again. A group's lists are let go before the next.
+void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
+                         std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
+                         const SiteSearch& search, std::vector<EnzymeHits>& hits,
+                         std::vector<std::uint32_t>& withHits, MapResults& results,
+                         const GroupWriter& write) {
+  std::vector<std::size_t> found(enzymes.sites.size(), 0);
+  for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
+  const auto release = [&] {
+    for (const std::uint32_t searched : withHits) hits[searched].Release();
+  };
+  release();
+  std::vector<bool> only(enzymes.sites.size());
+  const auto count = static_cast<std::uint32_t>(enzymes.enzymes.size());
+  for (std::uint32_t first = 0; first < count && !out.failed();) {
+    std::fill(only.begin(), only.end(), false);
+    std::size_t taken = 0;
+    std::uint32_t end = first;
+    for (; end < count; ++end) {
+      std::size_t more = 0;
+      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
+        const std::uint32_t searched = search.SearchedAs(site);
+        if (!only[searched]) more += found[searched];
+      }
+      if (end > first && taken + more > hitsHeld) break;
+      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
+        const std::uint32_t searched = search.SearchedAs(site);
+        if (!only[searched]) {
+          only[searched] = true;
+          hits[searched].reserve(std::min(found[searched], cap));
+        }
+      }
+      taken += more;
+    }
+    // Enzymes without hits have no lines: no pass for a group of them alone.
+    if (taken == 0) {
+      if (write.everyEnzyme) {
+        results.FillFromHits(hits, {}, record.bases, circular, false);
+        write.lines(first, end);
+      }
+      first = end;
+      continue;
+    }
+    search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
+    results.FillFromHits(hits, withHits, record.bases, circular, false);
+    write.lines(first, end);
+    release();
+    first = end;
+  }
+}
+
+// --summary's line of a digest of a record searched a group at a time: its enzymes' sites searched
+// again, alone.
+void SummarizeDigestAlone(OutputStream& out, const SequenceRecord& record, bool circular,
+                          std::size_t cap, const MapEnzymes& enzymes, const SiteSearch& search,
+                          std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                          MapResults& results, SummaryTsv& summary,
+                          const std::vector<std::size_t>& digest) {
+  std::vector<bool> only(enzymes.sites.size());
+  for (const std::size_t index : digest) {
+    for (const std::uint32_t site : enzymes.enzymes[index].sites) {
+      only[search.SearchedAs(site)] = true;
+    }
+  }
+  search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
+  results.FillFromHits(hits, withHits, record.bases, circular, false);
+  summary.WriteDigest(out, record, results, false, digest);
+  for (const std::uint32_t searched : withHits) hits[searched].Release();
 }
 
 }  // namespace
@@ -31,21 +111,23 @@ RecordMapper::RecordMapper(const MapOptions& options, const MapEnzymes& enzymes,
                enzymes.fromRebase && options.enzymes.rebase.empty()},
       report_(choices_, enzymes),
       breaksTsv_(enzymes),
+      summary_(enzymes),
       sitesBed_(enzymes),
       sitesGff3_(enzymes, options.gff3BlockFeatures),
       results_(enzymes, search),
       fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-      needBreaks_((!options.tsv && !options.bed && !options.gff3) || fragmentsTsv_ ||
-                  options.filter.Any()) {}
+      needBreaks_((!options.tsv && !options.bed && !options.gff3 && !options.summary) ||
+                  fragmentsTsv_ || options.filter.Any()) {}
 
 std::string_view RecordMapper::Header() const {
+  if (options_.summary) return kSummaryHeader;
   if (options_.gff3) return kGff3Header;
   if (!options_.tsv) return {};
   return fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader;
 }
 
 std::size_t RecordMapper::HitsHeldFor(std::size_t size) const {
-  if (!options_.tsv || needBreaks_) return SIZE_MAX;
+  if ((!options_.tsv && !options_.summary) || needBreaks_) return SIZE_MAX;
   // In proportion to the record, so that one long record is searched once as its bases in many
   // records are: at four bytes a hit, as many bytes again as the record's bases at most.
   return std::max(options_.hitsHeld, size / kBasesPerHitHeld);
@@ -98,7 +180,10 @@ bool RecordMapper::Merge(std::vector<PieceHits>& pieces, std::size_t parts, Merg
       piece.hits[k].Release();
     }
   }
-  if (!options_.tsv || needBreaks_ || HitsLeftOut(merged.hits, merged.withHits)) return false;
+  if (!options_.tsv || needBreaks_ || options_.summary ||
+      HitsLeftOut(merged.hits, merged.withHits)) {
+    return false;
+  }
   // Ranges of enzymes of about as many hits each (an enzyme's hits are those of its sites).
   std::vector<std::size_t> hitsOf(enzymes_.enzymes.size(), 0);
   std::size_t total = 0;
@@ -144,11 +229,13 @@ void RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record, b
   // written together: past the hits held, the search is made again for as many enzymes at a
   // time as that holds.
   if (hitsHeld != SIZE_MAX && HitsLeftOut(hits_, withHits_)) {
-    WriteBreaksInGroups(out, record, circular, hitsHeld);
+    WriteInGroups(out, record, circular, hitsHeld);
     return;
   }
   results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
-  if (options_.bed) {
+  if (options_.summary) {
+    summary_.Write(out, record, results_, options_.filter, needBreaks_, digests_);
+  } else if (options_.bed) {
     sitesBed_.Write(out, record, results_, options_.filter);
   } else if (options_.gff3) {
     sitesGff3_.Write(out, record, results_, options_.filter);
@@ -162,49 +249,22 @@ void RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record, b
   }
 }
 
-// Writes the TSV of every break of a record whose hits are more than `hitsHeld`: the enzymes in
-// their order, as many at a time as `hitsHeld` holds by the hits counted (at least one), each
-// group's sites searched again. A group's lists are let go before the next.
-void RecordMapper::WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record,
-                                       bool circular, std::size_t hitsHeld) {
-  std::vector<std::size_t> found(enzymes_.sites.size(), 0);
-  for (const std::uint32_t searched : withHits_) found[searched] = hits_[searched].found;
-  const auto release = [&] {
-    for (const std::uint32_t searched : withHits_) hits_[searched].Release();
-  };
-  release();
-  std::vector<bool> only(enzymes_.sites.size());
-  const auto count = static_cast<std::uint32_t>(enzymes_.enzymes.size());
-  for (std::uint32_t first = 0; first < count && !out.failed();) {
-    std::fill(only.begin(), only.end(), false);
-    std::size_t taken = 0;
-    std::uint32_t end = first;
-    for (; end < count; ++end) {
-      std::size_t more = 0;
-      for (const std::uint32_t site : enzymes_.enzymes[end].sites) {
-        const std::uint32_t searched = search_.SearchedAs(site);
-        if (!only[searched]) more += found[searched];
-      }
-      if (end > first && taken + more > hitsHeld) break;
-      for (const std::uint32_t site : enzymes_.enzymes[end].sites) {
-        const std::uint32_t searched = search_.SearchedAs(site);
-        if (!only[searched]) {
-          only[searched] = true;
-          hits_[searched].reserve(std::min(found[searched], cap_));
-        }
-      }
-      taken += more;
-    }
-    // Enzymes without hits have no lines: no pass for a group of them alone.
-    if (taken == 0) {
-      first = end;
-      continue;
-    }
-    search_.Find(record.bases, circular, cap_, hits_, withHits_, SIZE_MAX, &only);
-    results_.FillFromHits(hits_, withHits_, record.bases, circular, false);
-    breaksTsv_.Write(out, record, results_, {}, first, end);
-    release();
-    first = end;
+void RecordMapper::WriteInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
+                                 std::size_t hitsHeld) {
+  const bool summary = options_.summary;
+  const GroupWriter write{[&](std::uint32_t first, std::uint32_t end) {
+                            if (summary) {
+                              summary_.WriteEnzymes(out, record, results_, {}, false, first, end);
+                            } else {
+                              breaksTsv_.Write(out, record, results_, {}, first, end);
+                            }
+                          },
+                          summary};
+  WriteBreaksInGroups(out, record, circular, cap_, hitsHeld, enzymes_, search_, hits_, withHits_,
+                      results_, write);
+  for (std::size_t k = 0; summary && k < digests_.size() && !out.failed(); ++k) {
+    SummarizeDigestAlone(out, record, circular, cap_, enzymes_, search_, hits_, withHits_, results_,
+                         summary_, digests_[k]);
   }
 }
 

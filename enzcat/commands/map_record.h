@@ -11,6 +11,7 @@
 #include "enzcat/sources/map_enzymes.h"
 #include "enzcat/writers/map_bed.h"
 #include "enzcat/writers/map_gff3.h"
+#include "enzcat/writers/map_summary.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
 #include "sequence/sequence_file.h"
@@ -76,8 +77,8 @@ class RecordMapper final : public RecordWork {
   // way): the number of its letters that are no base.
   std::size_t Search(const SequenceRecord& record, bool circular);
   const MapResults& results() const { return results_; }
-  // The TSV's or GFF3's first line, written once before the first record's lines; "" for the
-  // text and BED.
+  // The TSV's, the summary's or GFF3's first line, written once before the first record's
+  // lines; "" for the text and BED.
   std::string_view Header() const;
 
  private:
@@ -87,8 +88,10 @@ class RecordMapper final : public RecordWork {
   // Writes the record's lines from the hits found (hits_, withHits_).
   void WriteFound(OutputStream& out, const SequenceRecord& record, bool circular,
                   std::size_t ambiguousBases, std::size_t hitsHeld);
-  void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
-                           std::size_t hitsHeld);
+  // The TSV of every break, or the summary, of a record whose hits are more than `hitsHeld`:
+  // its enzymes a group at a time, and each digest of the summary alone.
+  void WriteInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
+                     std::size_t hitsHeld);
 
   const MapOptions& options_;
   const MapEnzymes& enzymes_;
@@ -98,13 +101,15 @@ class RecordMapper final : public RecordWork {
   TextChoices choices_;
   TextReport report_;
   BreaksTsv breaksTsv_;
+  SummaryTsv summary_;
   SitesBed sitesBed_;
   SitesGff3 sitesGff3_;
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
   const bool fragmentsTsv_;
-  // The TSV of every break and the BED and GFF3 of every site, unfiltered, need no break held.
+  // The TSV of every break, the summary and the BED and GFF3 of every site, unfiltered, need no
+  // break held.
   const bool needBreaks_;
 };
 

@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadCase{"DigestText", {"--digest", "EcoR1,BamH1", "--fragments"}, kEveryFile},
         ThreadCase{"UniqueCutters", {"--cuts", "1", "--circular"}, kEveryFile},
         ThreadCase{"Bed", {"--format", "bed"}, kEveryFile},
+        ThreadCase{"Summary", {"--summary"}, kEveryFile},
+        ThreadCase{"SummaryOfDigests", {"--summary", "--digest", "EcoR1,BamH1"}, kEveryFile},
         // GFF3's lines are long: the files but the generated ones.
         ThreadCase{"Gff3",
                    {"--format", "gff3"},
