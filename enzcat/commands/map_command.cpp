@@ -8,6 +8,7 @@
 #include "enzcat/cli/command_line.h"
 #include "enzcat/cli/operand_kind.h"
 #include "enzcat/cli/output_target.h"
+#include "enzcat/commands/map_fragments.h"
 #include "enzcat/commands/map_pipeline.h"
 #include "enzcat/commands/map_record.h"
 #include "enzcat/pictures/map_svg.h"
@@ -229,7 +230,7 @@ class MapRun final : public UnitOutput {
  public:
   MapRun(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
          const SiteSearch& search, const std::vector<std::vector<std::size_t>>& digests,
-         std::size_t cap, OutputTarget& target, int status)
+         const FragmentWindow& window, std::size_t cap, OutputTarget& target, int status)
       : io_(io),
         options_(options),
         enzymes_(enzymes),
@@ -240,9 +241,9 @@ class MapRun final : public UnitOutput {
         status_(status),
         drawsFeatures_(options.svg && digests.empty()) {
     const std::size_t threads = options.threads > 0 ? options.threads : CoresOfThisProcess();
-    // The picture holds the whole run, and GFF3 numbers the run's sites one after another:
-    // both are made on one thread.
-    if (threads > 1 && !options.svg && !options.gff3) {
+    // The picture holds the whole run, GFF3 numbers the run's sites one after another and the
+    // fragments stream each record's cuts: these are made on one thread.
+    if (threads > 1 && !options.svg && !options.gff3 && !StreamsFragments(options)) {
       // Pieces give one search's hits only when no cap cuts a site's hits short.
       const std::size_t pieceBases =
           cap == std::numeric_limits<std::size_t>::max() ? options.pieceBases : 0;
@@ -250,6 +251,10 @@ class MapRun final : public UnitOutput {
           threads, pieceBases,
           [&] { return std::make_unique<RecordMapper>(options, enzymes, search, digests, cap); },
           *this);
+    }
+    if (StreamsFragments(options)) {
+      fragments_ =
+          std::make_unique<FragmentOutput>(out_, options, enzymes, search, digests, window);
     }
   }
 
@@ -270,6 +275,7 @@ class MapRun final : public UnitOutput {
     if (!unit.records.empty()) WriteHeaderOnce(mapper_.Header());
   }
   void Text(std::string_view text) override { out_.WriteWhole(text); }
+  bool Note(const MapNote& note) override { return Told(note); }
   bool End(const MapUnit& unit) override {
     for (const MapNote& note : unit.notes) {
       if (!Told(note)) return false;
@@ -309,7 +315,7 @@ class MapRun final : public UnitOutput {
     } else {
       ReportProblem(io_, note.what);
     }
-    if (note.refusal) status_ = 2;
+    status_ = std::max(status_, note.status);
     return true;
   }
 
@@ -342,6 +348,8 @@ class MapRun final : public UnitOutput {
   // whole: for every other output they are not even read.
   const bool drawsFeatures_;
   std::size_t featuresLeft_ = kMostFeatures;
+  // The fragments' TSV or BED, Juicer's file: written as each record's cuts are worked out.
+  std::unique_ptr<FragmentOutput> fragments_;
   std::unique_ptr<MapPipeline> pipeline_;  // last: its workers end before the rest goes
 };
 
@@ -363,7 +371,7 @@ bool MapRun::MapFile(const std::string& path) {
       empty > 0 && !out_.failed() && !(pipeline_ && pipeline_->stopped())) {
     return Tell({path + ": " + Counted(static_cast<long>(empty), "empty read", "empty reads") +
                      " (no bases) passed over",
-                 0, false});
+                 0, 0});
   }
   return true;
 }
@@ -399,13 +407,20 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
-  if (options_.bed || options_.gff3) {
+  if (options_.bed || options_.gff3 || options_.juicer) {
     SequenceFailure named;
-    named.problem = trackNames_.Take(record.name, options_.bed ? "BED" : "GFF3");
+    named.problem = trackNames_.Take(record.name, options_.bed    ? "BED"
+                                                  : options_.gff3 ? "GFF3"
+                                                                  : "Juicer's file");
     if (named) return Refuse(path, named) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
+  if (fragments_) {
+    WriteHeaderOnce(fragments_->Header());
+    fragments_->Write(record, circular);
+    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+  }
   if (pipeline_) {
-    if (pipeline_->Add(record, circular)) return AfterRecord::kNextRecord;
+    if (pipeline_->Add(record, circular, path)) return AfterRecord::kNextRecord;
     return pipeline_->ended() ? AfterRecord::kStop : AfterRecord::kEndOfFile;
   }
   if (options_.svg) {
@@ -413,7 +428,10 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     return DrawRecord(path, record);
   }
   if (!mapper_.Header().empty()) WriteHeaderOnce(mapper_.Header());
-  mapper_.Write(out_, record, circular);
+  if (const std::optional<MapNote> note = mapper_.Write(out_, record, circular, path);
+      note && !Told(*note)) {
+    return AfterRecord::kStop;
+  }
   return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
 }
 
@@ -446,11 +464,13 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   std::vector<std::vector<std::size_t>> digests(options.digests.size());
   const std::size_t firstOfDigests = choice.asked.size() - DigestNameCount(options);
   if (!FindEveryDigest(io, options, enzymes, firstOfDigests, digests)) return 2;
+  FragmentWindow window;
+  if (!FindFragmentWindow(io, options, enzymes, digests, window)) return 2;
   const SiteSearch search(enzymes.sites);
   const std::size_t cap = HitsKeptOfASite(options, enzymes, !digests.empty());
   OutputTarget target(io);
   if (options.output && !PrepareOutputFile(io, options, target)) return 2;
-  MapRun run(io, options, enzymes, search, digests, cap, target, read);
+  MapRun run(io, options, enzymes, search, digests, window, cap, target, read);
   return run.Run();
 }
 
@@ -463,6 +483,8 @@ enum MapOption {
   kEnds,
   kFragments,
   kDigest,
+  kLength,
+  kFlankedBy,
   kPicture,
   kOrder,
   kFormat,
@@ -497,6 +519,10 @@ constexpr CommandOption kMapOptions[] = {
      "another digest (a lane of --format svg's gel); first\n"
      "in the text, and alone with REBASE's file as ENZYMES\n"
      "unless another option asks for the sites"},
+    {"length", 0, "MIN-MAX", kLength, "only the fragments of MIN to MAX bases (tsv, bed)"},
+    {"flanked-by", 0, "A,B", kFlankedBy,
+     "only the digest's fragments with one end cut by A\n"
+     "and the other by B (tsv, bed)"},
     {"summary", 0, "", kSummary,
      "a TSV line per sequence and enzyme: sites, breaks,\n"
      "fragments, the shortest and longest (0 sites too);\n"
@@ -513,8 +539,10 @@ constexpr CommandOption kMapOptions[] = {
     {"format", 0, "FORMAT", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
-     "bed: each site as BED6 (0-based), sorted by start;\n"
+     "bed: each site as BED6 (0-based), sorted by start,\n"
+     "or with --digest its fragments (HiC-Pro's layout);\n"
      "gff3: each site and its cuts as GFF3 (1-based);\n"
+     "juicer: Juicer's restriction-site file of --digest;\n"
      "svg: a picture of each sequence (a circle or a line\n"
      "with its cuts, enzymes cutting at the same places one\n"
      "label, and its features), with --digest a gel"},
@@ -680,6 +708,16 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
     case kPicture:
       options.picture = true;
       break;
+    case kLength:
+      if (options.length) return UsageError(io, "map", "--length given twice");
+      options.length = CutsRange(value);
+      if (!options.length) {
+        return UsageError(io, "map",
+                          "--length takes MIN-MAX, fragment lengths in bases, not '" + value + "'");
+      }
+      break;
+    case kFlankedBy:
+      return TakeFlankedBy(io, value, options);
     case kSummary:
       options.summary = true;
       break;
@@ -752,14 +790,15 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
       if (formatGiven) return UsageError(io, "map", "--format given twice");
       formatGiven = true;
       if (value != "tsv" && value != "text" && value != "svg" && value != "bed" &&
-          value != "gff3") {
-        return UsageError(io, "map",
-                          "--format takes text, tsv, bed, gff3 or svg, not '" + value + "'");
+          value != "gff3" && value != "juicer") {
+        return UsageError(
+            io, "map", "--format takes text, tsv, bed, gff3, juicer or svg, not '" + value + "'");
       }
       options.tsv = value == "tsv";
       options.svg = value == "svg";
       options.bed = value == "bed";
       options.gff3 = value == "gff3";
+      options.juicer = value == "juicer";
       break;
     case kOutput:
       if (value.empty()) return UsageError(io, "map", "-o needs a file name");
@@ -808,6 +847,8 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kSummary:
       case kOrder:
       case kDigest:
+      case kLength:
+      case kFlankedBy:
         end = TakeShowOption(io, *code, value, options);
         break;
       case kEnzymes:
@@ -838,26 +879,30 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if ((options.tsv || options.svg || options.bed || options.gff3) && options.picture) {
+  if ((options.tsv || options.svg || options.bed || options.gff3 || options.juicer) &&
+      options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
   }
-  if (options.summary && (options.tsv || options.svg || options.bed || options.gff3 ||
-                          options.picture || options.fragments || options.order)) {
+  if (options.summary &&
+      (options.tsv || options.svg || options.bed || options.gff3 || options.juicer ||
+       options.picture || options.fragments || options.order)) {
     return UsageError(
         io, "map", "--summary writes its own TSV: no --format, --picture, --order or --fragments");
   }
-  if ((options.bed || options.gff3) && (options.fragments || !options.digests.empty())) {
+  if (options.gff3 && (options.fragments || !options.digests.empty())) {
     return UsageError(io, "map",
-                      "--format bed and gff3 write the sites; --fragments and --digest go with "
-                      "text, tsv or svg");
+                      "--format gff3 writes the sites; --fragments and --digest go with text, "
+                      "tsv, bed or svg");
   }
-  if ((options.tsv || options.svg || options.bed || options.gff3) && options.order) {
+  if ((options.tsv || options.svg || options.bed || options.gff3 || options.juicer) &&
+      options.order) {
     return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",
                       "--fragments goes with text or tsv (--format svg draws --digest's as a gel)");
   }
+  if (const OptionEnd end = RefuseFragmentOptions(io, options)) return end;
   options.enzymes.path = files[0];
   const std::vector<std::string> enzymeInputs = EnzymeInputs(options.enzymes);
   std::vector<std::string_view> inputs(files.begin() + 1, files.end());
@@ -874,16 +919,22 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
 
 }  // namespace
 
-int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+std::optional<int> ReadMapCommandLine(const CommandIo& io,
+                                      const std::vector<std::string>& arguments,
+                                      MapOptions& options) {
   CommandOptions parsed("map", arguments, kMapOptions);
+  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return end;
+  return CheckMapOperands(io, parsed.Operands(), options);
+}
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   MapOptions options;
   // For tests: pieces of a few bases, so that small records are searched in pieces.
   if (const char* pieces = std::getenv("ENZCAT_PIECE_BASES");
       pieces != nullptr && !WholeNumber(pieces, options.pieceBases)) {
     options.pieceBases = kPieceBases;
   }
-  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return *end;
-  if (const OptionEnd end = CheckMapOperands(io, parsed.Operands(), options)) return *end;
+  if (const OptionEnd end = ReadMapCommandLine(io, arguments, options)) return *end;
   return RunMap(io, options);
 }
 

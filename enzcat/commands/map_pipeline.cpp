@@ -27,11 +27,16 @@ class MapPipeline::UnitSink final : public TextSink {
   int Take(std::string_view text) override {
     chunk_.append(text);
     if (chunk_.size() < kChunk) return 0;
-    return pipeline_.HandOver(unit_, part_, std::exchange(chunk_, pipeline_.SpareChunk())) ? 0
-                                                                                           : EPIPE;
+    const bool handed =
+        pipeline_.HandOver(unit_, part_, {std::exchange(chunk_, pipeline_.SpareChunk()), {}});
+    return handed ? 0 : EPIPE;
+  }
+  // The text so far, then a word told after it.
+  void Note(MapNote note) {
+    pipeline_.HandOver(unit_, part_, {std::exchange(chunk_, {}), std::move(note)});
   }
   void Close() {
-    if (!chunk_.empty()) pipeline_.HandOver(unit_, part_, std::move(chunk_));
+    if (!chunk_.empty()) pipeline_.HandOver(unit_, part_, {std::move(chunk_), {}});
   }
 
  private:
@@ -67,9 +72,10 @@ void MapPipeline::Stop() {
   handed_.notify_all();
 }
 
-std::unique_ptr<MapUnit> MapPipeline::InPieces(const SequenceRecord& record, bool circular) const {
+std::unique_ptr<MapUnit> MapPipeline::InPieces(const SequenceRecord& record, bool circular,
+                                               const std::string& path) const {
   auto unit = std::make_unique<MapUnit>();
-  unit->records.push_back({record.name, 0, record.bases.size(), circular});
+  unit->records.push_back({record.name, 0, record.bases.size(), circular, &path});
   unit->bases = record.bases;
   const std::size_t size = record.bases.size(), count = size / pieceBases_;
   for (std::size_t k = 0; k < count; ++k) {
@@ -80,15 +86,15 @@ std::unique_ptr<MapUnit> MapPipeline::InPieces(const SequenceRecord& record, boo
   return unit;
 }
 
-bool MapPipeline::Add(const SequenceRecord& record, bool circular) {
+bool MapPipeline::Add(const SequenceRecord& record, bool circular, const std::string& path) {
   if (stopped_) return false;
   if (pieceBases_ > 0 && record.bases.size() / pieceBases_ >= 2) {
     if (!Close()) return false;
-    open_ = InPieces(record, circular);
+    open_ = InPieces(record, circular, path);
     return Close();
   }
   MapUnit& unit = *open_;
-  unit.records.push_back({record.name, unit.bases.size(), record.bases.size(), circular});
+  unit.records.push_back({record.name, unit.bases.size(), record.bases.size(), circular, &path});
   unit.bases.append(record.bases);
   return unit.bases.size() < kUnitBases || Close();
 }
@@ -143,7 +149,7 @@ bool MapPipeline::Close() {
 
 void MapPipeline::WriteOldest(bool wait) {
   MapUnit& unit = *inFlight_.front();
-  std::deque<std::string> chunks;
+  std::deque<MapUnit::Chunk> chunks;
   bool partDone;
   {
     std::unique_lock lock(mutex_);
@@ -153,7 +159,7 @@ void MapPipeline::WriteOldest(bool wait) {
     }
     if (outOfMemory_) throw std::bad_alloc();
     chunks.swap(part.chunks);
-    for (const std::string& chunk : chunks) held_ -= chunk.size();
+    for (const MapUnit::Chunk& chunk : chunks) held_ -= chunk.text.size();
     partDone = part.done;
     handed_.notify_all();
   }
@@ -161,21 +167,27 @@ void MapPipeline::WriteOldest(bool wait) {
     unit.begun = true;
     output_.Begin(unit);
   }
-  for (const std::string& chunk : chunks) output_.Text(chunk);
+  for (const MapUnit::Chunk& chunk : chunks) {
+    output_.Text(chunk.text);
+    if (chunk.note && !output_.Note(*chunk.note)) {
+      ended_ = true;
+      break;
+    }
+  }
   {
     const std::lock_guard lock(mutex_);
-    for (std::string& chunk : chunks) {
+    for (MapUnit::Chunk& chunk : chunks) {
       // Kept while the output held and the spare chunks together stay within the bound.
       if (held_ + (spare_.size() + 1) * kChunk > mostHeld_) break;
-      chunk.clear();
-      spare_.push_back(std::move(chunk));
+      chunk.text.clear();
+      spare_.push_back(std::move(chunk.text));
     }
     if (partDone) {
       ++unit.writing;  // the next part's worker need wait no more
       handed_.notify_all();
     }
   }
-  if (!output_.Failed() && unit.writing == unit.parts.size()) EndOldest();
+  if (!output_.Failed() && !ended_ && unit.writing == unit.parts.size()) EndOldest();
   if (output_.Failed() || ended_) {
     stopped_ = true;
     Stop();
@@ -203,10 +215,10 @@ std::string MapPipeline::SpareChunk() {
   return chunk;
 }
 
-bool MapPipeline::HandOver(MapUnit& unit, std::size_t part, std::string chunk) {
+bool MapPipeline::HandOver(MapUnit& unit, std::size_t part, MapUnit::Chunk chunk) {
   std::unique_lock lock(mutex_);
   if (stopping_) return false;
-  held_ += chunk.size();
+  held_ += chunk.text.size();
   unit.parts[part].chunks.push_back(std::move(chunk));
   written_.notify_one();
   handed_.wait(lock, [&] {
@@ -306,10 +318,13 @@ void MapPipeline::Map(RecordWork& work, MapUnit& unit) {
     OutputStream out(sink);
     for (const MapUnit::Record& entry : unit.records) {
       const SequenceRecord record = RecordOf(unit, entry);
-      if (unit.pieces.empty()) {
-        work.Write(out, record, entry.circular);
-      } else {
-        work.WriteMerged(out, record, entry.circular, unit.merged);
+      std::optional<MapNote> note =
+          unit.pieces.empty()
+              ? work.Write(out, record, entry.circular, *entry.path)
+              : work.WriteMerged(out, record, entry.circular, unit.merged, *entry.path);
+      if (note) {
+        out.Finish();
+        sink.Note(std::move(*note));
       }
       if (out.failed()) break;
     }

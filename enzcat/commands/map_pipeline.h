@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,13 +21,6 @@ namespace enzsplit::enzcat {
 // least 1.
 std::size_t CoresOfThisProcess();
 
-// A word told on standard error after the output of the records read before it.
-struct MapNote {
-  std::string what;
-  int errorNumber = 0;  // a failed file call about `what`; 0: `what` is the whole problem
-  bool refusal = true;  // a file or record not mapped: the run ends with status 2
-};
-
 // Records mapped together by one thread, with their output. A unit holds a few hundred KiB of
 // bases (a file of reads gives thousands of records a unit, so that what a unit costs to pass
 // between threads is spread over them), or one longer record.
@@ -35,10 +29,16 @@ struct MapUnit {
     std::string name;
     std::size_t from, size;  // its bases in `bases`
     bool circular;
+    const std::string* path;  // its file's
+  };
+  // A chunk of text, or a word told after the text before it.
+  struct Chunk {
+    std::string text;
+    std::optional<MapNote> note;
   };
   // Some of the output, written by one thread, as the writer takes it in its order.
   struct Part {
-    std::deque<std::string> chunks;
+    std::deque<Chunk> chunks;
     bool done = false;  // every chunk is handed over
   };
   std::string bases;
@@ -64,6 +64,9 @@ class UnitOutput {
   // Before the unit's first text: the TSV's header, once.
   virtual void Begin(const MapUnit& unit) = 0;
   virtual void Text(std::string_view text) = 0;
+  // A word a record's work told, after the text before it. False when the run ends there with
+  // status 2.
+  virtual bool Note(const MapNote& note) = 0;
   // After its last text: its notes told. False when the run ends there with status 2.
   virtual bool End(const MapUnit& unit) = 0;
   // The output has failed (its reader gone): nothing more is read.
@@ -93,7 +96,7 @@ class MapPipeline {
 
   // A record to map (its bases copied). False when the run stops: the output failed, or a note
   // ended it.
-  bool Add(const SequenceRecord& record, bool circular);
+  bool Add(const SequenceRecord& record, bool circular, const std::string& path);
   // A note told after the records added before it.
   bool Tell(MapNote note);
   // Writes everything still in flight. False when the run ended with status 2 on a note. These
@@ -111,7 +114,8 @@ class MapPipeline {
     std::size_t index;
   };
   // The unit of one long record, in pieces.
-  std::unique_ptr<MapUnit> InPieces(const SequenceRecord& record, bool circular) const;
+  std::unique_ptr<MapUnit> InPieces(const SequenceRecord& record, bool circular,
+                                    const std::string& path) const;
   bool Close();
   // Writes what the oldest unit's part being written has handed over, waiting for some when
   // `wait`; then the next part, or the next unit, once it is done.
@@ -126,7 +130,7 @@ class MapPipeline {
   void PartDone(MapUnit& unit, std::size_t part);
   // Hands a chunk of a part's output over; waits while too much is held for parts not next.
   // False once the run stops.
-  bool HandOver(MapUnit& unit, std::size_t part, std::string chunk);
+  bool HandOver(MapUnit& unit, std::size_t part, MapUnit::Chunk chunk);
   void Stop();
   // A chunk's string, with the room a chunk written before had: the chunks of a genome's
   // output, a MiB each, are not each taken from the system and given back.

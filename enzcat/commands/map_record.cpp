@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "text/visible_text.h"
+#include "text/with_commas.h"
+
 namespace enzsplit::enzcat {
 namespace {
 
@@ -92,6 +95,14 @@ void SummarizeDigestAlone(OutputStream& out, const SequenceRecord& record, bool 
   for (const std::uint32_t searched : withHits) hits[searched].Release();
 }
 
+// The sites found, kept or not.
+std::size_t FoundOf(const std::vector<EnzymeHits>& hits,
+                    const std::vector<std::uint32_t>& withHits) {
+  std::size_t found = 0;
+  for (const std::uint32_t searched : withHits) found += hits[searched].found;
+  return found;
+}
+
 }  // namespace
 
 RecordMapper::RecordMapper(const MapOptions& options, const MapEnzymes& enzymes,
@@ -117,16 +128,19 @@ RecordMapper::RecordMapper(const MapOptions& options, const MapEnzymes& enzymes,
       results_(enzymes, search),
       fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
       needBreaks_((!options.tsv && !options.bed && !options.gff3 && !options.summary) ||
-                  fragmentsTsv_ || options.filter.Any()) {}
+                  fragmentsTsv_ || options.filter.Any()),
+      textReport_(!options.tsv && !options.svg && !options.bed && !options.gff3 &&
+                  !options.summary) {}
 
 std::string_view RecordMapper::Header() const {
   if (options_.summary) return kSummaryHeader;
   if (options_.gff3) return kGff3Header;
   if (!options_.tsv) return {};
-  return fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader;
+  return kBreaksHeader;
 }
 
 std::size_t RecordMapper::HitsHeldFor(std::size_t size) const {
+  if (textReport_) return options_.hitsHeld;
   if ((!options_.tsv && !options_.summary) || needBreaks_) return SIZE_MAX;
   // In proportion to the record, so that one long record is searched once as its bases in many
   // records are: at four bytes a hit, as many bytes again as the record's bases at most.
@@ -140,11 +154,12 @@ std::size_t RecordMapper::Search(const SequenceRecord& record, bool circular) {
   return ambiguousBases;
 }
 
-void RecordMapper::Write(OutputStream& out, const SequenceRecord& record, bool circular) {
+std::optional<MapNote> RecordMapper::Write(OutputStream& out, const SequenceRecord& record,
+                                           bool circular, const std::string& path) {
   const std::size_t hitsHeld = HitsHeldFor(record.bases.size());
   const std::size_t ambiguousBases =
       search_.Find(record.bases, circular, cap_, hits_, withHits_, hitsHeld);
-  WriteFound(out, record, circular, ambiguousBases, hitsHeld);
+  return WriteFound(out, record, circular, ambiguousBases, hitsHeld, path);
 }
 
 PieceHits RecordMapper::SearchPiece(const SequenceRecord& record, bool circular, std::size_t from,
@@ -209,12 +224,21 @@ bool RecordMapper::Merge(std::vector<PieceHits>& pieces, std::size_t parts, Merg
   return true;
 }
 
-void RecordMapper::WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
-                               MergedHits& merged) {
+std::optional<MapNote> RecordMapper::WriteMerged(OutputStream& out, const SequenceRecord& record,
+                                                 bool circular, MergedHits& merged,
+                                                 const std::string& path) {
   search_.Empty(hits_, withHits_);
   hits_.swap(merged.hits);
   withHits_.swap(merged.withHits);
-  WriteFound(out, record, circular, merged.ambiguousBases, HitsHeldFor(record.bases.size()));
+  const std::size_t hitsHeld = HitsHeldFor(record.bases.size());
+  // A piece past its share of what the text report holds, the record's hits within it: the
+  // record searched again whole, as one thread searches it.
+  if (textReport_ && HitsLeftOut(hits_, withHits_) && FoundOf(hits_, withHits_) <= hitsHeld) {
+    const std::size_t ambiguousBases =
+        search_.Find(record.bases, circular, cap_, hits_, withHits_, hitsHeld);
+    return WriteFound(out, record, circular, ambiguousBases, hitsHeld, path);
+  }
+  return WriteFound(out, record, circular, merged.ambiguousBases, hitsHeld, path);
 }
 
 void RecordMapper::WritePart(OutputStream& out, const SequenceRecord& record, bool circular,
@@ -223,14 +247,25 @@ void RecordMapper::WritePart(OutputStream& out, const SequenceRecord& record, bo
   breaksTsv_.Write(out, record, results_, {}, merged.ranges[part], merged.ranges[part + 1]);
 }
 
-void RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record, bool circular,
-                              std::size_t ambiguousBases, std::size_t hitsHeld) {
+std::optional<MapNote> RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record,
+                                                bool circular, std::size_t ambiguousBases,
+                                                std::size_t hitsHeld, const std::string& path) {
+  // A record whose hits pass what the text report holds: its report is left out, not held
+  // without end.
+  if (textReport_ && HitsLeftOut(hits_, withHits_)) {
+    return MapNote{path + ": " + VisibleText(record.name) + ": " +
+                       WithCommas(FoundOf(hits_, withHits_)) + " sites, past the " +
+                       WithCommas(hitsHeld) +
+                       " the text report holds: its report left out (--format tsv writes "
+                       "every break, --cuts and fewer enzymes shorten the report)",
+                   0, 1};
+  }
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past the hits held, the search is made again for as many enzymes at a
   // time as that holds.
   if (hitsHeld != SIZE_MAX && HitsLeftOut(hits_, withHits_)) {
     WriteInGroups(out, record, circular, hitsHeld);
-    return;
+    return std::nullopt;
   }
   results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
   if (options_.summary) {
@@ -241,12 +276,10 @@ void RecordMapper::WriteFound(OutputStream& out, const SequenceRecord& record, b
     sitesGff3_.Write(out, record, results_, options_.filter);
   } else if (!options_.tsv) {
     report_.Write(out, record, ambiguousBases, results_);
-  } else if (fragmentsTsv_) {
-    WriteFragmentsTsv(out, record, enzymes_, results_, options_.filter, options_.fragments,
-                      digests_);
   } else {
     breaksTsv_.Write(out, record, results_, options_.filter);
   }
+  return std::nullopt;
 }
 
 void RecordMapper::WriteInGroups(OutputStream& out, const SequenceRecord& record, bool circular,

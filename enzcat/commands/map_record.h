@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,13 @@ struct PieceHits {
   std::size_t ambiguousBases = 0;
 };
 
+// A word told on standard error after the output of the records read before it.
+struct MapNote {
+  std::string what;
+  int errorNumber = 0;  // a failed file call about `what`; 0: `what` is the whole problem
+  int status = 2;       // the run's status at least: 2 a file or record not mapped
+};
+
 // A long record's hits, its pieces' together, shared by the threads that write its lines a
 // range of enzymes each (part k: enzymes from ranges[k] to ranges[k + 1]).
 struct MergedHits {
@@ -41,8 +50,10 @@ struct MergedHits {
 class RecordWork {
  public:
   virtual ~RecordWork() = default;
-  // Writes what the enzymes do to `record` (its TSV lines without the header) to `out`.
-  virtual void Write(OutputStream& out, const SequenceRecord& record, bool circular) = 0;
+  // Writes what the enzymes do to `record` (its TSV lines without the header) to `out`; a word
+  // to tell after them (the text report of a record of too many hits left out), naming `path`.
+  virtual std::optional<MapNote> Write(OutputStream& out, const SequenceRecord& record,
+                                       bool circular, const std::string& path) = 0;
   // The hits of a long record that start within bases [from, to): one of its pieces, searched
   // while other threads search the others.
   virtual PieceHits SearchPiece(const SequenceRecord& record, bool circular, std::size_t from,
@@ -52,8 +63,9 @@ class RecordWork {
   // hits all held): the parts' ranges of enzymes, with some hits each, are in merged.ranges.
   virtual bool Merge(std::vector<PieceHits>& pieces, std::size_t parts, MergedHits& merged) = 0;
   // Writes what the enzymes do to `record` from the merged hits, all of it.
-  virtual void WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
-                           MergedHits& merged) = 0;
+  virtual std::optional<MapNote> WriteMerged(OutputStream& out, const SequenceRecord& record,
+                                             bool circular, MergedHits& merged,
+                                             const std::string& path) = 0;
   // Writes part `part` of the lines, when Merge said they go in parts.
   virtual void WritePart(OutputStream& out, const SequenceRecord& record, bool circular,
                          const MergedHits& merged, std::size_t part) = 0;
@@ -65,12 +77,13 @@ class RecordMapper final : public RecordWork {
   RecordMapper(const MapOptions& options, const MapEnzymes& enzymes, const SiteSearch& search,
                const std::vector<std::vector<std::size_t>>& digests, std::size_t cap);
 
-  void Write(OutputStream& out, const SequenceRecord& record, bool circular) override;
+  std::optional<MapNote> Write(OutputStream& out, const SequenceRecord& record, bool circular,
+                               const std::string& path) override;
   PieceHits SearchPiece(const SequenceRecord& record, bool circular, std::size_t from,
                         std::size_t to) override;
   bool Merge(std::vector<PieceHits>& pieces, std::size_t parts, MergedHits& merged) override;
-  void WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
-                   MergedHits& merged) override;
+  std::optional<MapNote> WriteMerged(OutputStream& out, const SequenceRecord& record, bool circular,
+                                     MergedHits& merged, const std::string& path) override;
   void WritePart(OutputStream& out, const SequenceRecord& record, bool circular,
                  const MergedHits& merged, std::size_t part) override;
   // Searches the record and fills results() with what the enzymes do to it (the picture's
@@ -86,8 +99,9 @@ class RecordMapper final : public RecordWork {
   // proportion to it; else all.
   std::size_t HitsHeldFor(std::size_t size) const;
   // Writes the record's lines from the hits found (hits_, withHits_).
-  void WriteFound(OutputStream& out, const SequenceRecord& record, bool circular,
-                  std::size_t ambiguousBases, std::size_t hitsHeld);
+  std::optional<MapNote> WriteFound(OutputStream& out, const SequenceRecord& record, bool circular,
+                                    std::size_t ambiguousBases, std::size_t hitsHeld,
+                                    const std::string& path);
   // The TSV of every break, or the summary, of a record whose hits are more than `hitsHeld`:
   // its enzymes a group at a time, and each digest of the summary alone.
   void WriteInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
@@ -111,6 +125,8 @@ class RecordMapper final : public RecordWork {
   // The TSV of every break, the summary and the BED and GFF3 of every site, unfiltered, need no
   // break held.
   const bool needBreaks_;
+  // The text report holds every break of a record: past options.hitsHeld hits it is left out.
+  const bool textReport_;
 };
 
 }  // namespace enzsplit::enzcat

@@ -195,12 +195,18 @@ TEST_F(Map, RecordsInPiecesGiveTheLinesOfOneSearch) {
 TEST(MapPipelineWorkers, OutOfMemoryReachesTheCallersThread) {
   class OutOfMemory final : public RecordWork {
    public:
-    void Write(OutputStream&, const SequenceRecord&, bool) override { throw std::bad_alloc(); }
+    std::optional<MapNote> Write(OutputStream&, const SequenceRecord&, bool,
+                                 const std::string&) override {
+      throw std::bad_alloc();
+    }
     PieceHits SearchPiece(const SequenceRecord&, bool, std::size_t, std::size_t) override {
       throw std::bad_alloc();
     }
     bool Merge(std::vector<PieceHits>&, std::size_t, MergedHits&) override { return false; }
-    void WriteMerged(OutputStream&, const SequenceRecord&, bool, MergedHits&) override {}
+    std::optional<MapNote> WriteMerged(OutputStream&, const SequenceRecord&, bool, MergedHits&,
+                                       const std::string&) override {
+      return std::nullopt;
+    }
     void WritePart(OutputStream&, const SequenceRecord&, bool, const MergedHits&,
                    std::size_t) override {}
   };
@@ -208,6 +214,7 @@ TEST(MapPipelineWorkers, OutOfMemoryReachesTheCallersThread) {
    public:
     void Begin(const MapUnit&) override {}
     void Text(std::string_view) override {}
+    bool Note(const MapNote&) override { return true; }
     bool End(const MapUnit&) override { return true; }
     bool Failed() const override { return false; }
   };
@@ -221,7 +228,7 @@ TEST(MapPipelineWorkers, OutOfMemoryReachesTheCallersThread) {
     record.bases = bases;
     EXPECT_THROW(
         {
-          for (int k = 0; k < 20; ++k) pipeline.Add(record, false);
+          for (int k = 0; k < 20; ++k) pipeline.Add(record, false, record.name);
           pipeline.Finish();
         },
         std::bad_alloc)
