@@ -37,6 +37,7 @@ genome 20000000 20mb.fa
 genome 100000000 100mb.fa
 
 . "$(dirname "$0")/timing.sh"
+. "$(dirname "$0")/figure.sh"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 echo "enzcat map, $(grep -c '' "$catalogue")-entry catalogue ($catalogue):"
@@ -56,12 +57,12 @@ tools="$(dirname "$enzcat")/../bench"
 mapfloor="$tools/enzsplit_map_floor"
 if [ -x "$mapfloor" ]; then
   cpu="$tools/enzsplit_cpu_time"
-  # "MAP FLOOR RATIO" of 11 runs in turn, printed with the target.
+  # "MAP FLOOR RATIO" of 11 runs in turn, the ratio printed against the target.
   against() {
     local label="$1" target="$2"
     shift 2
     set -- $("$cpu" 11 "$@")
-    echo "  $label: ${1} s CPU, floor ${2} s: $3 times (at most $target asked)"
+    figure "  $label, CPU" "$3" "$target" "${1} s against ${2} s"
   }
   awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
          if (length(site) >= 6) print }' "$catalogue" >six-plus.enz
