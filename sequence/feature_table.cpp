@@ -188,6 +188,8 @@ void FeatureTableReader::EndQualifier() {
       *kept += value[k];
       if (value[k] == '"' && k + 1 < value.size() && value[k + 1] == '"') ++k;  // "" is one "
     }
+    // Plasmid editors write a label's blanks as `\` (M13\ORI, operator\I2\and\I1).
+    if (kept == &label_) std::replace(label_.begin(), label_.end(), '\\', ' ');
   }
   qualifier_.clear();
   inQuotes_ = false;
@@ -203,6 +205,7 @@ void FeatureTableReader::Finish() {
       } else {
         feature->key = key_;
         feature->label = !label_.empty() ? label_ : !gene_.empty() ? gene_ : product_;
+        feature->namedByProduct = label_.empty() && gene_.empty() && !product_.empty();
         features_.push_back(std::move(*feature));
       }
     }

@@ -20,13 +20,14 @@ struct FeatureSpan {
 // A feature of a GenBank or EMBL record, as a picture draws it.
 struct SequenceFeature {
   std::string key;    // "CDS", "promoter", "rep_origin"
-  std::string label;  // its /label, else /gene, else /product; "" when it has none
+  std::string label;  // its /label (a `\` in it a blank), else /gene, else /product; or ""
   // In the order the location gives them: for a feature on the other strand, from its start
   // (the highest base) down. A feature across the origin of a circular sequence is two spans,
   // join(2900..3000,1..100).
   std::vector<FeatureSpan> spans;
   // +1 on the strand given, -1 on the other (complement), 0 on both or mixed.
   int strand = 1;
+  bool namedByProduct = false;  // `label` is its /product: its gene's name names it better
 };
 
 // The spans and strand of a location ("complement(join(1..20,30..>40))"); nothing when it is

@@ -9,8 +9,11 @@
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/name_lookup.h"
+#include "enzcat/writers/map_bed.h"
+#include "enzcat/writers/map_gff3.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
+#include "enzcat/writers/track_names.h"
 #include "sequence/sequence_file.h"
 #include "sitesearch/site_search.h"
 #include "text/visible_text.h"
@@ -264,14 +267,22 @@ class MapRun {
         cap_(cap),
         target_(target),
         out_(io.files, options.output ? target.fd() : io.out),
-        choices_{options.filter, options.fragments, options.picture, digests,
-                 options.enzymes.suppliers},
+        choices_{options.filter,
+                 options.fragments,
+                 options.picture,
+                 digests,
+                 options.enzymes.suppliers,
+                 options.order,
+                 enzymes.fromRebase && options.enzymes.rebase.empty()},
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
+        sitesBed_(enzymes),
+        sitesGff3_(enzymes, options.gff3BlockFeatures),
         results_(enzymes, search),
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_(!options.tsv || fragmentsTsv_ || options.filter.Any()),
+        needBreaks_((!options.tsv && !options.bed && !options.gff3) || fragmentsTsv_ ||
+                    options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {}
 
   // The exit status.
@@ -335,13 +346,16 @@ class MapRun {
   TextChoices choices_;
   TextReport report_;
   BreaksTsv breaksTsv_;
+  SitesBed sitesBed_;
+  SitesGff3 sitesGff3_;
+  TrackNames trackNames_;
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
   int status_;
   bool headerWritten_ = false;
   const bool fragmentsTsv_;
-  // The TSV of every break, unfiltered, finds each hit's breaks as it writes them.
+  // The TSV of every break and the BED and GFF3 of every site, unfiltered, need no break held.
   const bool needBreaks_;
   const std::size_t bound_ = BaseBoundOfThisMachine();
   // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
@@ -406,6 +420,11 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
+  if (options_.bed || options_.gff3) {
+    SequenceFailure named;
+    named.problem = trackNames_.Take(record.name, options_.bed ? "BED" : "GFF3");
+    if (named) return Refuse(path, named) ? AfterRecord::kNextRecord : AfterRecord::kStop;
+  }
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
@@ -443,6 +462,15 @@ AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& re
 
 // The record's text report, or its TSV lines: of its fragments, or of its breaks.
 void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases) {
+  if (options_.bed) {
+    sitesBed_.Write(out_, record, results_, options_.filter);
+    return;
+  }
+  if (options_.gff3) {
+    WriteHeaderOnce(kGff3Header);
+    sitesGff3_.Write(out_, record, results_, options_.filter);
+    return;
+  }
   if (!options_.tsv) {
     report_.Write(out_, record, ambiguousBases, results_);
     return;
@@ -482,6 +510,7 @@ enum MapOption {
   kFragments,
   kDigest,
   kPicture,
+  kOrder,
   kFormat,
   kCircular,
   kLinear,
@@ -508,16 +537,26 @@ constexpr CommandOption kMapOptions[] = {
     {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
-     "another digest (a lane of --format svg's gel)"},
+     "another digest (a lane of --format svg's gel); first\n"
+     "in the text, and alone with REBASE's file as ENZYMES\n"
+     "unless another option asks for the sites"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
      "with each cut marked (\\ top strand, / bottom)"},
-    {"format", 0, "tsv|svg", kFormat,
+    {"order", 0, "HOW", kOrder,
+     "position: the text report's enzymes by their first\n"
+     "cut (ties, then those without a cut, in the order of\n"
+     "ENZYMES); catalogue: in the order of ENZYMES (the\n"
+     "default)"},
+    {"format", 0, "FORMAT", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
+     "bed: each site as BED6 (0-based), sorted by start;\n"
+     "gff3: each site and its cuts as GFF3 (1-based);\n"
      "svg: a picture of each sequence (a circle or a line\n"
-     "with its cuts and features), with --digest a gel"},
+     "with its cuts, enzymes cutting at the same places one\n"
+     "label, and its features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
@@ -541,8 +580,10 @@ constexpr CommandHelp kMapHelp = {
     "unless said otherwise.\n"
     "Shows, for each sequence, every enzyme with a site: its site, the ends it\n"
     "leaves (blunt, 5' or 3' and the overhang), its number of cuts and where it cuts;\n"
-    "then the enzymes that cut once and those that do not, the sites of those whose\n"
-    "cut is not known, and the enzymes whose ends ligate (Compatible ends).\n"
+    "then the enzymes that cut once, those without a site (their cut known or not),\n"
+    "the sites of those whose cut is not known, and the enzymes whose ends ligate\n"
+    "(Compatible ends); with --within or --cutting, these lines speak of the region\n"
+    "(\"Cut once within A-B\"), those without a site of the whole sequence.\n"
     "\n"
     "ENZYMES is a catalogue, read as enzsplit reads it, or REBASE's file (withrefm,\n"
     "or EMBOSS's embossre.enz with the files beside it), told by its content and\n"
@@ -639,8 +680,8 @@ OptionEnd TakeRegion(const CommandIo& io, const std::string& option, const std::
   return std::nullopt;
 }
 
-// --cuts, --within, --cutting, --ends, --fragments, --picture and --digest: what is shown of
-// each enzyme.
+// --cuts, --within, --cutting, --ends, --fragments, --picture, --order and --digest: what is
+// shown of each enzyme, and how.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
                          MapOptions& options) {
   switch (code) {
@@ -667,6 +708,13 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       break;
     case kPicture:
       options.picture = true;
+      break;
+    case kOrder:
+      if (options.order) return UsageError(io, "map", "--order given twice");
+      if (value != "position" && value != "catalogue") {
+        return UsageError(io, "map", "--order takes position or catalogue, not '" + value + "'");
+      }
+      options.order = value == "position" ? ListOrder::Position : ListOrder::Catalogue;
       break;
     case kDigest: {
       std::vector<std::string>& names = options.digests.emplace_back();
@@ -720,11 +768,15 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
     case kFormat:
       if (formatGiven) return UsageError(io, "map", "--format given twice");
       formatGiven = true;
-      if (value != "tsv" && value != "text" && value != "svg") {
-        return UsageError(io, "map", "--format takes text, tsv or svg, not '" + value + "'");
+      if (value != "tsv" && value != "text" && value != "svg" && value != "bed" &&
+          value != "gff3") {
+        return UsageError(io, "map",
+                          "--format takes text, tsv, bed, gff3 or svg, not '" + value + "'");
       }
       options.tsv = value == "tsv";
       options.svg = value == "svg";
+      options.bed = value == "bed";
+      options.gff3 = value == "gff3";
       break;
     case kOutput:
       if (value.empty()) return UsageError(io, "map", "-o needs a file name");
@@ -760,6 +812,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kEnds:
       case kFragments:
       case kPicture:
+      case kOrder:
       case kDigest:
         end = TakeShowOption(io, *code, value, options);
         break;
@@ -789,8 +842,16 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if ((options.tsv || options.svg) && options.picture) {
+  if ((options.tsv || options.svg || options.bed || options.gff3) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if ((options.bed || options.gff3) && (options.fragments || !options.digests.empty())) {
+    return UsageError(io, "map",
+                      "--format bed and gff3 write the sites; --fragments and --digest go with "
+                      "text, tsv or svg");
+  }
+  if ((options.tsv || options.svg || options.bed || options.gff3) && options.order) {
+    return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",

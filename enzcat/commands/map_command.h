@@ -8,6 +8,8 @@
 #include "enzcat/cli/command_io.h"
 #include "enzcat/map/map_results.h"
 #include "enzcat/sources/map_enzymes.h"
+#include "enzcat/writers/map_gff3.h"
+#include "enzcat/writers/map_text.h"
 
 namespace enzsplit::enzcat {
 
@@ -22,14 +24,18 @@ struct MapOptions {
   ShowFilter filter;  // --cuts, --within
   bool fragments = false;
   bool picture = false;
+  std::optional<ListOrder> order;  // --order: the text report's enzymes by their first cut
   bool tsv = false;
-  bool svg = false;  // a picture: the map of each sequence, or with --digest its gel
+  bool svg = false;   // a picture: the map of each sequence, or with --digest its gel
+  bool bed = false;   // each site as BED6
+  bool gff3 = false;  // each site and cut as GFF3
   // -o OUT: the output goes there, replaced only once the run has mapped every record.
   std::optional<std::string> output;
   // Each --digest A,B,...: the fragments of these enzymes cut together, a lane of a gel.
   std::vector<std::vector<std::string>> digests;
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
   std::size_t hitsHeld = kHitsHeld;
+  std::size_t gff3BlockFeatures = kGff3BlockFeatures;  // about, in a block of GFF3's features
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit

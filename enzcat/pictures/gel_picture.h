@@ -31,14 +31,26 @@ struct GelDrawing {
 // Lengths past the ladder's ends fall past 0 and 1.
 double GelDistance(std::size_t length);
 
-// One band of a lane: the fragments that run together, in decreasing length.
+// How far the gel runs, in GelDistance's parts: a little past the ladder's largest band at its
+// top, and at its foot past its smallest, where a fragment of about 140 bases would stand.
+inline constexpr double kGelTop = -0.08;
+inline constexpr double kGelFoot = 1.15;
+
+// The shortest fragment that stands within the gel's range, in bases.
+std::size_t ShortestResolved();
+
+// One band of a lane: the fragments that run together, in decreasing length. `beyond`: the
+// fragments past one end of the gel's range, one band at that end whatever their lengths (those
+// past its foot have run off it).
 struct GelBand {
   double distance;
   std::vector<std::size_t> lengths;
+  bool beyond = false;
 };
 
 // The bands of a lane, in the order they run (largest first): fragments of one length, or of
-// lengths that run closer than `resolution` apart, are one band.
+// lengths that run closer than `resolution` apart, are one band, and the fragments past either
+// end of the gel's range one band at that end.
 std::vector<GelBand> BandsOf(std::vector<std::size_t> lengths, double resolution);
 
 // A virtual agarose gel: the ladder's lane, named with its sizes, then a lane per digest, each

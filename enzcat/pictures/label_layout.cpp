@@ -1,8 +1,10 @@
 #include "enzcat/pictures/label_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <numeric>
 #include <queue>
 #include <utility>
@@ -109,6 +111,109 @@ std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& given, doub
     rows[k] = row;
   }
   return rows;
+}
+
+std::vector<LayoutPoint> LeaderRound(LayoutPoint centre, double radius, double part,
+                                     LayoutPoint to) {
+  const auto at = [&](double round) {
+    const double angle = 2 * std::numbers::pi * round;
+    return LayoutPoint{centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle)};
+  };
+  // The shorter way round to where `to` stands, in steps of half a degree.
+  const double target = std::atan2(to.x - centre.x, centre.y - to.y) / (2 * std::numbers::pi);
+  double turn = std::remainder(target - part, 1.0);
+  const double step = std::copysign(1.0 / 720, turn);
+  std::vector<LayoutPoint> points{at(part)};
+  // A line from a point on the circle heads away from it while it runs no way towards its
+  // centre: the distance from the centre then only grows along it.
+  const auto clear = [&](LayoutPoint from) {
+    return (to.x - from.x) * (from.x - centre.x) + (to.y - from.y) * (from.y - centre.y) >= 0;
+  };
+  double round = part;
+  for (int steps = 0; !clear(points.back()) && std::abs(turn) > 1e-12 && steps < 720; ++steps) {
+    const double move = std::abs(turn) < std::abs(step) ? turn : step;
+    round += move;
+    turn -= move;
+    points.push_back(at(round));
+  }
+  points.push_back(to);
+  return points;
+}
+
+bool LineMeetsBox(LayoutPoint a, LayoutPoint b, const LayoutBox& box) {
+  // Liang and Barsky's clipping of the line to the box.
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  double from = 0, to = 1;
+  for (const auto& [p, q] : {std::pair{-dx, a.x - box.left}, std::pair{dx, box.right - a.x},
+                             std::pair{-dy, a.y - box.top}, std::pair{dy, box.bottom - a.y}}) {
+    if (p == 0) {
+      if (q < 0) return false;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) from = std::max(from, t);
+    if (p > 0) to = std::min(to, t);
+  }
+  return from < to;
+}
+
+void RingArcs::Add(double radius, double from, double to) {
+  auto ring = std::find_if(rings_.begin(), rings_.end(),
+                           [&](const Ring& r) { return std::abs(r.radius - radius) < 1e-9; });
+  if (ring == rings_.end()) ring = rings_.insert(rings_.end(), Ring{radius, {}, {}});
+  // Across the origin: a piece either side of it.
+  if (from < 0) {
+    ring->arcs.emplace_back(from + 1.0, 1.0);
+    from = 0;
+  }
+  if (to > 1) {
+    ring->arcs.emplace_back(0.0, to - 1.0);
+    to = 1;
+  }
+  ring->arcs.emplace_back(from, to);
+}
+
+void RingArcs::Seal() {
+  for (Ring& ring : rings_) {
+    std::sort(ring.arcs.begin(), ring.arcs.end());
+    ring.reach.clear();
+    double furthest = -1;
+    for (const auto& arc : ring.arcs)
+      ring.reach.push_back(furthest = std::max(furthest, arc.second));
+  }
+}
+
+bool RingArcs::Covers(LayoutPoint point) const {
+  const double dx = point.x - centre_.x, dy = point.y - centre_.y;
+  const double distance = std::hypot(dx, dy);
+  const double part = std::fmod(std::atan2(dx, -dy) / (2 * std::numbers::pi) + 1.0, 1.0);
+  for (const Ring& ring : rings_) {
+    if (std::abs(distance - ring.radius) > halfWidth_ || ring.radius <= 0) continue;
+    // The stroke's width reaches a little past the arc's ends too.
+    const double pad = halfWidth_ / (2 * std::numbers::pi * ring.radius);
+    for (const double at : {part, part + 1.0, part - 1.0}) {
+      const auto after = std::upper_bound(ring.arcs.begin(), ring.arcs.end(),
+                                          std::pair{at + pad, std::numeric_limits<double>::max()});
+      if (after != ring.arcs.begin() && ring.reach[after - ring.arcs.begin() - 1] >= at - pad) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool RingArcs::Meets(const LayoutBox& box) const {
+  const int across = std::max(1, static_cast<int>(std::ceil((box.right - box.left) / 2)));
+  const int down = std::max(1, static_cast<int>(std::ceil((box.bottom - box.top) / 2)));
+  for (int i = 0; i <= across; ++i) {
+    for (int j = 0; j <= down; ++j) {
+      if (Covers({box.left + (box.right - box.left) * i / across,
+                  box.top + (box.bottom - box.top) * j / down})) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace enzsplit::enzcat

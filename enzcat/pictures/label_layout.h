@@ -27,4 +27,51 @@ struct LabelExtent {
 std::vector<std::size_t> StackInRows(const std::vector<LabelExtent>& extents, double space,
                                      bool circular);
 
+// A point of a picture.
+struct LayoutPoint {
+  double x, y;
+};
+
+// A leader round a circle about `centre` of `radius`, from `part` of the way round it (clockwise
+// from the top) to `to`, which lies outside it: along the circle towards `to` as far as needed
+// for a straight line from there to `to` to head away from the circle, so that it never cuts
+// across it (and what is drawn inside). Its points, the first on the circle, the last `to`.
+// A box a picture's text takes.
+struct LayoutBox {
+  double left, right, top, bottom;
+  bool Meets(const LayoutBox& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+// Whether any part of the line from `a` to `b` lies within `box`.
+bool LineMeetsBox(LayoutPoint a, LayoutPoint b, const LayoutBox& box);
+
+// The arcs drawn round one centre, each a stroke `halfWidth` either side of its radius: where a
+// name would lie on one. Arcs are added, then sealed; a query is a log of their number.
+class RingArcs {
+ public:
+  RingArcs(LayoutPoint centre, double halfWidth) : centre_(centre), halfWidth_(halfWidth) {}
+  // An arc at `radius` from `from` to `to`, parts of the way round clockwise from the top (`to`
+  // past 1 or `from` before 0 for one across the origin).
+  void Add(double radius, double from, double to);
+  void Seal();
+  bool Covers(LayoutPoint point) const;
+  // Whether any of `box` lies on an arc: its points a unit or two apart.
+  bool Meets(const LayoutBox& box) const;
+
+ private:
+  struct Ring {
+    double radius;
+    std::vector<std::pair<double, double>> arcs;  // from, to, within [0, 1]; sorted
+    std::vector<double> reach;                    // the furthest `to` of the arcs up to each
+  };
+  LayoutPoint centre_;
+  double halfWidth_;
+  std::vector<Ring> rings_;
+};
+
+std::vector<LayoutPoint> LeaderRound(LayoutPoint centre, double radius, double part,
+                                     LayoutPoint to);
+
 }  // namespace enzsplit::enzcat

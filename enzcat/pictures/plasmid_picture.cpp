@@ -6,8 +6,11 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 
+#include "enzcat/pictures/cut_labels.h"
+#include "enzcat/pictures/feature_names.h"
 #include "enzcat/pictures/label_layout.h"
 #include "enzcat/pictures/picture_style.h"
 #include "enzcat/pictures/svg_text.h"
@@ -19,41 +22,6 @@ namespace {
 constexpr double kLabelSize = 11;      // cut labels, monospace: their width is known beforehand
 constexpr double kLabelGap = 14;       // one label's row
 constexpr double kMarksAround = 7200;  // cuts closer than this part of the length share a mark
-
-// The labels of a map: which cuts have them.
-struct Labelled {
-  std::vector<bool> cut;                // by cut
-  std::vector<std::string> unlabelled;  // enzymes with marks alone
-};
-
-// The enzymes that cut least are labelled first, as many as kMostLabels allows.
-Labelled ChooseLabels(const MapDrawing& drawing) {
-  std::vector<std::size_t> counts(drawing.enzymes.size(), 0);
-  for (const MapCut& cut : drawing.cuts) ++counts[cut.enzyme];
-  std::vector<std::uint32_t> byCount;
-  for (std::uint32_t enzyme = 0; enzyme < counts.size(); ++enzyme) {
-    if (counts[enzyme] > 0) byCount.push_back(enzyme);
-  }
-  std::stable_sort(byCount.begin(), byCount.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return counts[a] < counts[b]; });
-  std::vector<bool> chosen(counts.size(), false);
-  std::size_t taken = 0;
-  for (const std::uint32_t enzyme : byCount) {
-    chosen[enzyme] = taken + counts[enzyme] <= kMostLabels;
-    if (chosen[enzyme]) taken += counts[enzyme];
-  }
-  Labelled labelled;
-  for (const MapCut& cut : drawing.cuts) labelled.cut.push_back(chosen[cut.enzyme]);
-  for (std::uint32_t enzyme = 0; enzyme < counts.size(); ++enzyme) {
-    if (counts[enzyme] > 0 && !chosen[enzyme])
-      labelled.unlabelled.push_back(drawing.enzymes[enzyme]);
-  }
-  return labelled;
-}
-
-std::string LabelText(const MapDrawing& drawing, const MapCut& cut) {
-  return drawing.enzymes[cut.enzyme] + " (" + WithCommas(cut.position) + ")";
-}
 
 // The cuts that share one mark: the first few named in its tooltip.
 struct Mark {
@@ -96,9 +64,17 @@ std::string Text(double x, double y, std::string_view anchor, std::string_view s
          std::string(anchor) + "\" " + std::string(style) + ">" + XmlText(text) + "</text>\n";
 }
 
+// Where a feature starts and ends as it runs, and its strand: a gene and its CDS share them even
+// where the CDS is joined over introns the gene's one span covers.
+std::tuple<std::size_t, std::size_t, int> EndsOf(const SequenceFeature& feature) {
+  if (feature.strand < 0) return {feature.spans.back().first, feature.spans.front().last, -1};
+  return {feature.spans.front().first, feature.spans.back().last, feature.strand};
+}
+
 // The features a picture shows, placed on the sequence: a gene drawn again by another feature of
-// the same bases (its CDS) is not. A genome has thousands: those bases are looked up, not compared
-// with every feature's.
+// the same ends on its strand (its CDS) is not, and names that feature where it has no name but
+// its /product. A genome has thousands: those ends are looked up, not compared with every
+// feature's.
 std::vector<SequenceFeature> FeaturesShown(std::span<const SequenceFeature> features,
                                            std::size_t size, bool circular) {
   std::vector<SequenceFeature> placed;
@@ -108,22 +84,23 @@ std::vector<SequenceFeature> FeaturesShown(std::span<const SequenceFeature> feat
       placed.push_back(std::move(*on));
     }
   }
-  using Spans = const std::vector<FeatureSpan>*;
-  const auto before = [](Spans a, Spans b) {
-    return std::lexicographical_compare(
-        a->begin(), a->end(), b->begin(), b->end(), [](const FeatureSpan& x, const FeatureSpan& y) {
-          return std::pair(x.first, x.last) < std::pair(y.first, y.last);
-        });
-  };
-  std::vector<Spans> notGenes;  // the bases of every feature but the genes, sorted
-  for (const SequenceFeature& feature : placed) {
-    if (feature.key != "gene") notGenes.push_back(&feature.spans);
+  using Ends = std::pair<std::tuple<std::size_t, std::size_t, int>, std::size_t>;  // and index
+  std::vector<Ends> notGenes;  // every feature's but the genes', sorted
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    if (placed[k].key != "gene") notGenes.emplace_back(EndsOf(placed[k]), k);
   }
-  std::sort(notGenes.begin(), notGenes.end(), before);
+  std::sort(notGenes.begin(), notGenes.end());
   std::vector<bool> again(placed.size());
   for (std::size_t k = 0; k < placed.size(); ++k) {
-    again[k] = placed[k].key == "gene" &&
-               std::binary_search(notGenes.begin(), notGenes.end(), &placed[k].spans, before);
+    if (placed[k].key != "gene") continue;
+    const auto at = std::lower_bound(notGenes.begin(), notGenes.end(), Ends{EndsOf(placed[k]), 0});
+    if (at == notGenes.end() || at->first != EndsOf(placed[k])) continue;
+    again[k] = true;
+    SequenceFeature& drawn = placed[at->second];
+    if ((drawn.label.empty() || drawn.namedByProduct) && !placed[k].label.empty()) {
+      drawn.label = placed[k].label;
+      drawn.namedByProduct = false;
+    }
   }
   std::size_t kept = 0;
   for (std::size_t k = 0; k < placed.size(); ++k) {
@@ -195,7 +172,7 @@ std::vector<std::pair<double, double>> Stretches(const SequenceFeature& feature,
   return stretches;
 }
 
-std::string UnlabelledNote(const Labelled& labelled) {
+std::string UnlabelledNote(const CutLabels& labelled) {
   if (labelled.unlabelled.empty()) return {};
   std::string names;
   for (std::size_t k = 0; k < labelled.unlabelled.size() && k < 12; ++k) {
@@ -209,18 +186,28 @@ std::string UnlabelledNote(const Labelled& labelled) {
 
 // The notes under a map from `top` down, a line each: the enzymes marked without labels, the
 // features past those held. Where the map ends below them.
-double AddNotes(std::string& body, double top, const MapDrawing& drawing,
-                const Labelled& labelled) {
+double AddNotes(std::string& body, double top, double width, const MapDrawing& drawing,
+                const CutLabels& labelled) {
   std::vector<std::string> notes{UnlabelledNote(labelled)};
   if (drawing.featuresPassed > 0) {
     notes.push_back("Features drawn: " + WithCommas(drawing.features.size()) + " of " +
                     WithCommas(drawing.features.size() + drawing.featuresPassed) +
                     " (one picture draws at most " + WithCommas(kMostFeatures) + ")");
   }
+  // A note wider than the page goes on at a blank on the next line (11-unit sans-serif: no
+  // wider than 0.6 of its size a letter).
+  const auto fits = static_cast<std::size_t>(std::max(20.0, (width - 32) / (0.6 * 11)));
   for (const std::string& note : notes) {
-    if (note.empty()) continue;
-    body += Text(16, top, "start", kNoteFont, note);
-    top += 20;
+    for (std::size_t from = 0; from < note.size();) {
+      std::size_t end = note.size();
+      if (end - from > fits) {
+        end = note.rfind(' ', from + fits);
+        if (end == std::string::npos || end <= from) end = std::min(note.size(), from + fits);
+      }
+      body += Text(16, top, "start", kNoteFont, note.substr(from, end - from));
+      top += from == 0 && end == note.size() ? 20 : 15;
+      from = end < note.size() && note[end] == ' ' ? end + 1 : end;
+    }
   }
   return top;
 }
@@ -262,7 +249,11 @@ std::string Polygon(const std::vector<Point>& points, std::string_view colour) {
 }
 
 constexpr double kCircleRadius = 200;
-constexpr double kCutLabelRing = kCircleRadius + 34;  // the cut labels stand just outside it
+constexpr double kCutLabelRing = kCircleRadius + 34;  // where a cut label would stand
+// The cut labels stand in a column on either side, this far from the centre: every leader stays
+// nearer the centre than its column, so that none runs across a label.
+constexpr double kLabelColumn = kCircleRadius + 40;
+constexpr double kLabelsTop = 24;  // the top label's baseline
 
 // Where a circular map stands: the page's width, the circle's centre, and the sequence's length
 // to divide by (1 for an empty one).
@@ -271,21 +262,25 @@ struct Circle {
   double size;
 };
 
-// The widest cut label sets the columns' room on either side.
-Circle CircleFor(const MapDrawing& drawing, const Labelled& labelled) {
+// The widest cut label sets the columns' room on either side; the taller column, how far down
+// the circle stands, so that its labels run as far above it as below.
+Circle CircleFor(const MapDrawing& drawing, const CutLabels& labelled) {
+  const double size = static_cast<double>(std::max<std::size_t>(drawing.size, 1));
   double widest = 0;
-  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
-    if (labelled.cut[k])
-      widest = std::max(widest, MonospaceWidth(LabelText(drawing, drawing.cuts[k]), kLabelSize));
+  std::size_t right = 0;
+  for (const CutLabel& label : labelled.labels) {
+    widest = std::max(widest, MonospaceWidth(CutLabelText(drawing, labelled, label), kLabelSize));
+    if (std::fmod(static_cast<double>(label.position) / size, 1.0) < 0.5) ++right;
   }
-  const double width = std::max(760.0, 2 * (kCutLabelRing + 12 + widest + 16));
-  return {width, width / 2, 60 + kCutLabelRing,
-          static_cast<double>(std::max<std::size_t>(drawing.size, 1))};
+  const double tallest =
+      kLabelGap * static_cast<double>(std::max(right, labelled.labels.size() - right));
+  const double width = std::max(760.0, 2 * (kLabelColumn + widest + 16));
+  return {width, width / 2, std::max(60 + kCutLabelRing, kLabelsTop + tallest / 2), size};
 }
 
-// A cut label of a circular map: its cut, where round the circle that is, and its height.
+// A cut label of a circular map: its label, where round the circle its place is, and its height.
 struct CircleLabel {
-  std::size_t cut;
+  std::size_t label;
   double part;
   double y;
 };
@@ -296,7 +291,8 @@ struct LabelColumns {
   double lowest;
 };
 
-// Moves a column's labels apart from where their marks are, keeping them in order of height.
+// Moves a column's labels apart from where their marks are, keeping them in order of height,
+// as far below the circle's centre at most as the column's top is above it.
 void PlaceColumn(std::vector<CircleLabel>& column, const Circle& circle) {
   for (CircleLabel& label : column) {
     label.y = OnCircle(circle.cx, circle.cy, kCutLabelRing, label.part).y;
@@ -306,17 +302,15 @@ void PlaceColumn(std::vector<CircleLabel>& column, const Circle& circle) {
   std::vector<double> wanted;
   for (const CircleLabel& label : column) wanted.push_back(label.y);
   const std::vector<double> placed =
-      SpreadApart(wanted, kLabelGap, 24, circle.cy + kCutLabelRing + 2 * kLabelGap);
+      SpreadApart(wanted, kLabelGap, kLabelsTop, 2 * circle.cy - kLabelsTop + kLabelGap);
   for (std::size_t k = 0; k < column.size(); ++k) column[k].y = placed[k];
 }
 
-// Each labelled cut in the column of its side of the circle.
-LabelColumns PlaceCircleLabels(const MapDrawing& drawing, const Labelled& labelled,
-                               const Circle& circle) {
+// Each label in the column of its side of the circle.
+LabelColumns PlaceCircleLabels(const CutLabels& labelled, const Circle& circle) {
   LabelColumns columns;
-  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
-    if (!labelled.cut[k]) continue;
-    const double part = static_cast<double>(drawing.cuts[k].position) / circle.size;
+  for (std::size_t k = 0; k < labelled.labels.size(); ++k) {
+    const double part = static_cast<double>(labelled.labels[k].position) / circle.size;
     (std::fmod(part, 1.0) < 0.5 ? columns.right : columns.left)
         .push_back({k, std::fmod(part, 1.0), 0});
   }
@@ -351,7 +345,7 @@ void DrawRingAndScale(std::string& body, const MapDrawing& drawing, const Circle
                                                                                : "start";
     tickLabels += Text(text.x, text.y + 4, anchor, kTickFont, WithCommas(at == 0 ? 1 : at));
   }
-  body += "</g>\n" + tickLabels;
+  body += "</g>\n<g class=\"ticks\">\n" + tickLabels + "</g>\n";
 }
 
 // The features a circular map shows: each one's arcs and how far round they reach (in parts of
@@ -408,11 +402,15 @@ void DrawFeatureArcs(std::string& body, const SequenceFeature& feature,
   body += "</g>\n";
 }
 
-// A feature's name to write inside its arc: where round the circle, and at what radius.
+// A feature's name to write inside its arc: where round the circle, and the arc's radius.
 struct FeatureLabel {
   std::size_t feature;
   double part, radius;
 };
+
+double TrackRadius(std::size_t track) {
+  return kCircleRadius - 58 - 16 * static_cast<double>(track % 5);
+}
 
 // The features inside the circle, a ring a track (five, taken again past the fifth); the names
 // of those FeaturesNamed chooses, to be written over them.
@@ -421,39 +419,34 @@ std::vector<FeatureLabel> DrawCircleFeatures(std::string& body, const CircleFeat
   std::vector<FeatureLabel> labels;
   const std::vector<bool> named = FeaturesNamed(placed.features);
   for (std::size_t k = 0; k < placed.features.size(); ++k) {
-    const double radius = kCircleRadius - 58 - 16 * static_cast<double>(placed.tracks[k] % 5);
+    const double radius = TrackRadius(placed.tracks[k]);
     DrawFeatureArcs(body, placed.features[k], placed.stretches[k], radius, circle);
     const LabelExtent& extent = placed.extents[k];
     const double middle = std::fmod((extent.left + extent.right) / 2 + 1.0, 1.0);
-    if (named[k]) labels.push_back({k, middle, radius - 12});
+    if (named[k]) labels.push_back({k, middle, radius});
   }
   return labels;
 }
 
-// Where a feature's name is written. Two names on one row stay a blank apart, so that they never
-// read as one word.
-struct NameRoom {
-  static constexpr double kBlank = 6;  // a character of the 10-unit monospace font
-  double left, right, top, bottom;
-  bool Meets(const NameRoom& other) const {
-    return left < other.right + kBlank && other.left < right + kBlank && top < other.bottom &&
-           other.top < bottom;
+// Every arc drawn, for the names to keep off: the stroke's half width and a little.
+RingArcs ArcsOf(const CircleFeatures& placed, const Circle& circle) {
+  RingArcs arcs({circle.cx, circle.cy}, 6.5);
+  for (std::size_t k = 0; k < placed.features.size(); ++k) {
+    for (const auto& [from, to] : placed.stretches[k]) {
+      arcs.Add(TrackRadius(placed.tracks[k]), from, to);
+    }
   }
-  // Whether all of it lies within `radius` of the circle's centre.
-  bool Inside(const Circle& circle, double radius) const {
-    const double cx = circle.cx, cy = circle.cy;
-    return std::max({std::hypot(left - cx, top - cy), std::hypot(right - cx, top - cy),
-                     std::hypot(left - cx, bottom - cy), std::hypot(right - cx, bottom - cy)}) <
-           radius;
-  }
-};
+  arcs.Seal();
+  return arcs;
+}
 
-// Feature names inside their arcs (at most kMostFeatureNames), the longest features first: each
-// where its arc's middle is, or a row or two up or down, on nothing named before it and off the
-// sequence's title; a name with no such room is left to its hover text.
-void DrawFeatureNames(std::string& body, std::vector<FeatureLabel> labels,
-                      const CircleFeatures& placed, const Circle& circle,
-                      const std::string& title) {
+// Feature names inside the circle (at most kMostFeatureNames), the longest features first, each
+// off every arc and name and the sequence's title, with a leader to its arc where it stands away
+// from it (PlaceFeatureNames), its feature on hover. Returns the features whose names found no
+// room, for the key.
+std::vector<std::size_t> DrawFeatureNames(std::string& body, std::vector<FeatureLabel> labels,
+                                          const CircleFeatures& placed, const Circle& circle,
+                                          const std::string& title) {
   const std::vector<LabelExtent>& extents = placed.extents;
   std::stable_sort(labels.begin(), labels.end(), [&](const auto& a, const auto& b) {
     return extents[a.feature].right - extents[a.feature].left >
@@ -462,29 +455,33 @@ void DrawFeatureNames(std::string& body, std::vector<FeatureLabel> labels,
   const double cx = circle.cx, cy = circle.cy;
   const double titleHalf =
       std::max(MonospaceWidth(title, 16) * 0.6, 70.0);  // bold sans: narrower than mono
-  std::vector<NameRoom> taken{{cx - titleHalf, cx + titleHalf, cy - 24, cy + 20}};
-  const double innermost = kCircleRadius - 64;
-  body += "<g class=\"feature-names\">\n";
+  std::vector<NameToPlace> names;
   for (const FeatureLabel& label : labels) {
-    const Point at = OnCircle(cx, cy, label.radius, label.part);
-    const std::string name = FeatureName(placed.features[label.feature]);
-    const double width = MonospaceWidth(name, 10);
-    const bool onRight = label.part < 0.5;
-    for (const double shift : {0.0, 13.0, -13.0, 26.0, -26.0}) {
-      const double y = at.y + 4 + shift;
-      const NameRoom room{onRight ? at.x - width : at.x, onRight ? at.x : at.x + width, y - 9,
-                          y + 3};
-      if (!room.Inside(circle, innermost) ||
-          std::any_of(taken.begin(), taken.end(),
-                      [&](const NameRoom& other) { return room.Meets(other); })) {
-        continue;
-      }
-      taken.push_back(room);
-      body += Text(at.x, y, onRight ? "end" : "start", kFeatureFont, name);
-      break;
+    names.push_back({FeatureName(placed.features[label.feature]), label.part, label.radius});
+  }
+  const std::vector<PlacedName> spots =
+      PlaceFeatureNames(names, {cx, cy}, kCircleRadius - 50, ArcsOf(placed, circle),
+                        {{cx - titleHalf, cx + titleHalf, cy - 24, cy + 20}});
+  std::vector<std::size_t> keyed;
+  body += "<g class=\"feature-names\">\n";
+  for (std::size_t k = 0; k < spots.size(); ++k) {
+    const PlacedName& spot = spots[k];
+    const std::size_t feature = labels[k].feature;
+    if (!spot.placed) {
+      keyed.push_back(feature);
+      continue;
     }
+    body += "<g><title>" + XmlText(FeatureTooltip(placed.features[feature])) + "</title>";
+    if (spot.led) {
+      body += Line(spot.from.x, spot.from.y, spot.to.x, spot.to.y,
+                   "stroke=\"" + std::string(kLeaderColour) + "\" stroke-width=\"0.6\"/>");
+    }
+    body += Text(spot.x, spot.y, spot.toLeft ? "end" : "start", kFeatureFont, names[k].text);
+    body += "</g>\n";
   }
   body += "</g>\n";
+  std::sort(keyed.begin(), keyed.end());
+  return keyed;
 }
 
 // A mark across the backbone at each cut (cuts close together share one), its enzymes on hover.
@@ -500,49 +497,96 @@ void DrawCircleMarks(std::string& body, const MapDrawing& drawing, const Circle&
   body += "</g>\n";
 }
 
-// Each cut label in its column, with a leader from its mark out to it.
-void DrawCircleLabels(std::string& body, const MapDrawing& drawing, const LabelColumns& columns,
-                      const Circle& circle) {
+// A cut label, its hover text naming every enzyme of its group.
+std::string CutLabelElement(const MapDrawing& drawing, const CutLabels& labelled,
+                            const CutLabel& label, const std::string& text) {
+  return "<g><title>" + XmlText(CutLabelTitle(drawing, labelled, label)) + "</title>" + text +
+         "</g>\n";
+}
+
+// Each cut label in its column, with a leader from its mark out round the circle to it.
+void DrawCircleLabels(std::string& body, const MapDrawing& drawing, const CutLabels& labelled,
+                      const LabelColumns& columns, const Circle& circle) {
   const double cx = circle.cx, cy = circle.cy;
   body += "<g class=\"labels\">\n";
   for (const auto* column : {&columns.right, &columns.left}) {
     const bool onRight = column == &columns.right;
     for (const CircleLabel& label : *column) {
-      const double middle = label.y - 4;
-      const double dy = middle - cy;
-      const double reach = std::sqrt(std::max(0.0, kCutLabelRing * kCutLabelRing - dy * dy));
-      const double x = cx + (onRight ? reach + 10 : -reach - 10);
-      const Point from = OnCircle(cx, cy, kCircleRadius + 8, label.part),
-                  elbow = OnCircle(cx, cy, kCircleRadius + 18, label.part);
-      body += "<polyline points=\"" + Coordinate(from.x) + "," + Coordinate(from.y) + " " +
-              Coordinate(elbow.x) + "," + Coordinate(elbow.y) + " " +
-              Coordinate(x + (onRight ? -3 : 3)) + "," + Coordinate(middle) +
-              "\" fill=\"none\" stroke=\"" + std::string(kLeaderColour) +
-              "\" stroke-width=\"0.8\"/>\n";
-      body += Text(x, label.y, onRight ? "start" : "end", kLabelFont,
-                   LabelText(drawing, drawing.cuts[label.cut]));
+      const double x = cx + (onRight ? kLabelColumn : -kLabelColumn);
+      const Point from = OnCircle(cx, cy, kCircleRadius + 8, label.part);
+      const std::vector<LayoutPoint> leader = LeaderRound({cx, cy}, kCircleRadius + 18, label.part,
+                                                          {x + (onRight ? -3 : 3), label.y - 4});
+      std::string points = Coordinate(from.x) + "," + Coordinate(from.y);
+      for (const LayoutPoint& point : leader) {
+        points += " " + Coordinate(point.x) + "," + Coordinate(point.y);
+      }
+      body += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+              std::string(kLeaderColour) + "\" stroke-width=\"0.8\"/>\n";
+      const CutLabel& cut = labelled.labels[label.label];
+      body += CutLabelElement(drawing, labelled, cut,
+                              Text(x, label.y, onRight ? "start" : "end", kLabelFont,
+                                   CutLabelText(drawing, labelled, cut)));
     }
   }
   body += "</g>\n";
 }
 
-SvgPiece DrawCircle(const MapDrawing& drawing, const Labelled& labelled) {
+// The key under a map, from `top`: each feature whose name found no room on it, its colour, name,
+// key and bases, as many a row as the width holds; and how many features are named on hover
+// alone (a genome's past the kMostFeatureNames longest). Where the map ends below it.
+double DrawFeatureKey(std::string& body, double top, double width,
+                      const std::vector<SequenceFeature>& features,
+                      const std::vector<std::size_t>& keyed, std::size_t unnamed) {
+  if (keyed.empty() && unnamed == 0) return top;
+  constexpr double kEntryWidth = 300;
+  const auto perRow =
+      static_cast<std::size_t>(std::max(1.0, std::floor((width - 32) / kEntryWidth)));
+  body += "<g class=\"feature-key\">\n";
+  body += Text(16, top, "start", kNoteFont, "Features without room for their names on the map:");
+  double y = top;
+  for (std::size_t k = 0; k < keyed.size(); ++k) {
+    const SequenceFeature& feature = features[keyed[k]];
+    if (k % perRow == 0) y += 16;
+    const double x = 16 + kEntryWidth * static_cast<double>(k % perRow);
+    body += "<g><title>" + XmlText(FeatureTooltip(feature)) + "</title><rect x=\"" + Coordinate(x) +
+            "\" y=\"" + Coordinate(y - 9) + "\" width=\"10\" height=\"10\" fill=\"" +
+            std::string(FeatureColour(feature.key)) + "\"/>";
+    const auto [first, last, strand] = EndsOf(feature);
+    std::string entry = FeatureName(feature) + " (" + feature.key + ", " + WithCommas(first) +
+                        ".." + WithCommas(last) + ")";
+    if (MonospaceWidth(entry, 10) > kEntryWidth - 20) entry = FeatureName(feature);
+    body += Text(x + 14, y, "start", kFeatureFont, entry) + "</g>\n";
+  }
+  if (unnamed > 0) {
+    y += 16;
+    body += Text(16, y, "start", kNoteFont,
+                 "and " + WithCommas(unnamed) + " features more, each named on hover");
+  }
+  body += "</g>\n";
+  return y + 20;
+}
+
+SvgPiece DrawCircle(const MapDrawing& drawing, const CutLabels& labelled) {
   const Circle circle = CircleFor(drawing, labelled);
-  const LabelColumns columns = PlaceCircleLabels(drawing, labelled, circle);
+  const LabelColumns columns = PlaceCircleLabels(labelled, circle);
   std::string body;
   DrawRingAndScale(body, drawing, circle);
   // The features inside the circle, the first track outermost, and their names over them.
   const CircleFeatures features = PlaceCircleFeatures(drawing);
   std::vector<FeatureLabel> names = DrawCircleFeatures(body, features, circle);
-  DrawFeatureNames(body, std::move(names), features, circle, drawing.name);
+  const std::size_t unnamed = features.features.size() - names.size();
+  const std::vector<std::size_t> keyed =
+      DrawFeatureNames(body, std::move(names), features, circle, drawing.name);
   // The marks, then each label in its column with a line led out to its mark.
   DrawCircleMarks(body, drawing, circle);
-  DrawCircleLabels(body, drawing, columns, circle);
+  DrawCircleLabels(body, drawing, labelled, columns, circle);
   // The sequence's name and size in the middle.
   body += Text(circle.cx, circle.cy - 6, "middle", kTitleFont, drawing.name);
   body += Text(circle.cx, circle.cy + 14, "middle", kSubtitleFont,
                WithCommas(drawing.size) + " bp, circular");
-  const double height = AddNotes(body, columns.lowest + 10, drawing, labelled);
+  const double notesEnd = AddNotes(body, columns.lowest + 10, circle.width, drawing, labelled);
+  const double height =
+      DrawFeatureKey(body, notesEnd, circle.width, features.features, keyed, unnamed);
   return {std::move(body), circle.width, height};
 }
 
@@ -561,21 +605,16 @@ struct LineLabels {
   double tallest = 0;              // the longest label's length, standing up
 };
 
-LineLabels PlaceLineLabels(const MapDrawing& drawing, const Labelled& labelled,
+LineLabels PlaceLineLabels(const MapDrawing& drawing, const CutLabels& labelled,
                            const LineScale& scale) {
   LineLabels labels;
-  for (std::size_t k = 0; k < drawing.cuts.size(); ++k) {
-    if (!labelled.cut[k]) continue;
-    labels.order.push_back(k);
-    labels.tallest =
-        std::max(labels.tallest, MonospaceWidth(LabelText(drawing, drawing.cuts[k]), kLabelSize));
-  }
-  std::stable_sort(labels.order.begin(), labels.order.end(), [&](std::size_t a, std::size_t b) {
-    return drawing.cuts[a].position < drawing.cuts[b].position;
-  });
   std::vector<double> wanted;
-  for (std::size_t k : labels.order) {
-    wanted.push_back(scale.X(static_cast<double>(drawing.cuts[k].position)));
+  for (std::size_t k = 0; k < labelled.labels.size(); ++k) {  // in order of place already
+    const CutLabel& label = labelled.labels[k];
+    labels.order.push_back(k);
+    labels.tallest = std::max(labels.tallest,
+                              MonospaceWidth(CutLabelText(drawing, labelled, label), kLabelSize));
+    wanted.push_back(scale.X(static_cast<double>(label.position)));
   }
   labels.columns = SpreadApart(wanted, kLabelGap, 10, kLineLeft + kLineLength + 40);
   return labels;
@@ -599,7 +638,7 @@ void DrawLineAndScale(std::string& body, const MapDrawing& drawing, const LineSc
     body += Line(x, lineY + 3, x, lineY + 10, "/>\n");
     if (!crowded) tickLabels += Text(x, lineY + 22, "middle", kTickFont, WithCommas(ticks[k]));
   }
-  body += "</g>\n" + tickLabels;
+  body += "</g>\n<g class=\"ticks\">\n" + tickLabels + "</g>\n";
 }
 
 // A mark across the line at each cut (cuts close together share one), its enzymes on hover.
@@ -615,11 +654,12 @@ void DrawLineMarks(std::string& body, const MapDrawing& drawing, const LineScale
 }
 
 // Each cut label upright in its column, its foot at `labelFoot`, with a leader down to its mark.
-void DrawUprightLabels(std::string& body, const MapDrawing& drawing, const LineLabels& labels,
-                       const LineScale& scale, double lineY, double labelFoot) {
+void DrawUprightLabels(std::string& body, const MapDrawing& drawing, const CutLabels& labelled,
+                       const LineLabels& labels, const LineScale& scale, double lineY,
+                       double labelFoot) {
   body += "<g class=\"labels\">\n";
   for (std::size_t k = 0; k < labels.order.size(); ++k) {
-    const MapCut& cut = drawing.cuts[labels.order[k]];
+    const CutLabel& cut = labelled.labels[labels.order[k]];
     const double column = labels.columns[k];
     const double x = scale.X(static_cast<double>(cut.position));
     body += "<polyline points=\"" + Coordinate(x) + "," + Coordinate(lineY - 9) + " " +
@@ -628,10 +668,12 @@ void DrawUprightLabels(std::string& body, const MapDrawing& drawing, const LineL
             "\" stroke-width=\"0.8\"/>\n";
     // Upright: the text runs up from its foot, turned about it.
     const double textX = column + 4;
-    body += "<text x=\"" + Coordinate(textX) + "\" y=\"" + Coordinate(labelFoot + 4) +
-            "\" text-anchor=\"start\" transform=\"rotate(-90 " + Coordinate(textX) + " " +
-            Coordinate(labelFoot + 4) + ")\" " + std::string(kLabelFont) + ">" +
-            XmlText(LabelText(drawing, cut)) + "</text>\n";
+    body +=
+        CutLabelElement(drawing, labelled, cut,
+                        "<text x=\"" + Coordinate(textX) + "\" y=\"" + Coordinate(labelFoot + 4) +
+                            "\" text-anchor=\"start\" transform=\"rotate(-90 " + Coordinate(textX) +
+                            " " + Coordinate(labelFoot + 4) + ")\" " + std::string(kLabelFont) +
+                            ">" + XmlText(CutLabelText(drawing, labelled, cut)) + "</text>");
   }
   body += "</g>\n";
 }
@@ -713,7 +755,7 @@ double DrawLineFeatures(std::string& body, const MapDrawing& drawing, const Line
   return bottom;
 }
 
-SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
+SvgPiece DrawLine(const MapDrawing& drawing, const CutLabels& labelled) {
   const LineScale scale{static_cast<double>(std::max<std::size_t>(drawing.size, 1))};
   const LineLabels labels = PlaceLineLabels(drawing, labelled, scale);
   double width = kLineLeft + kLineLength + 50;
@@ -726,9 +768,9 @@ SvgPiece DrawLine(const MapDrawing& drawing, const Labelled& labelled) {
                drawing.name + ", " + WithCommas(drawing.size) + " bp, linear");
   DrawLineAndScale(body, drawing, scale, lineY);
   DrawLineMarks(body, drawing, scale, lineY);
-  DrawUprightLabels(body, drawing, labels, scale, lineY, labelFoot);
+  DrawUprightLabels(body, drawing, labelled, labels, scale, lineY, labelFoot);
   const double bottom = DrawLineFeatures(body, drawing, scale, lineY);
-  const double height = AddNotes(body, bottom, drawing, labelled);
+  const double height = AddNotes(body, bottom, width, drawing, labelled);
   return {std::move(body), width, height};
 }
 
@@ -745,7 +787,7 @@ std::size_t TickStep(std::size_t size) {
 }
 
 SvgPiece DrawMap(const MapDrawing& drawing) {
-  const Labelled labelled = ChooseLabels(drawing);
+  const CutLabels labelled = ChooseCutLabels(drawing, kMostLabels);
   return drawing.circular ? DrawCircle(drawing, labelled) : DrawLine(drawing, labelled);
 }
 

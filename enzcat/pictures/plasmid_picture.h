@@ -36,15 +36,16 @@ struct SvgPiece {
   double height = 0;
 };
 
-// At most this many cuts are labelled in one map: an enzyme whose cuts would take the count past
-// it has marks alone (named under the map), the enzymes that cut least labelled first.
+// At most this many places are labelled in one map: enzymes cutting at the same places share a
+// label, and those whose places would take the count past it have marks alone (named under the
+// map), the enzymes that cut least labelled first.
 inline constexpr std::size_t kMostLabels = 160;
 
 // The map of one sequence: a circle for a circular sequence (the origin at the top, bases
 // clockwise), a line for a linear one; a scale with labelled ticks; a mark at each cut with the
-// enzyme's name and the cut's place beside it, labels moved apart and led out to their marks so
-// none overlaps another; each feature an arc or a bar, with an arrowhead in its direction, and
-// its label.
+// names of the enzymes cutting there and the cut's place beside it, labels moved apart and led
+// out to their marks so that none overlaps another and no leader crosses a label; each feature an
+// arc or a bar, with an arrowhead in its direction, and its label.
 SvgPiece DrawMap(const MapDrawing& drawing);
 
 // The ticks of a scale of `size` bases: a step of 1, 2 or 5 times a power of ten, about

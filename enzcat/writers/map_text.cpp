@@ -1,6 +1,7 @@
 #include "enzcat/writers/map_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -14,6 +15,10 @@ namespace enzsplit::enzcat {
 namespace {
 
 constexpr std::size_t kColumns = 80;
+// The widest site and ends columns: a longer site (REBASE's with cuts on both sides, an
+// enzyme's two sites) or ends stand on a line of their own, so that the positions keep the
+// room of an 80-column line.
+constexpr std::size_t kSiteColumn = 16, kEndsColumn = 8;
 
 std::string Number(std::size_t value) {
   return std::to_string(value);
@@ -78,10 +83,19 @@ TextReport::TextReport(const TextChoices& choices, const MapEnzymes& enzymes)
       }
     }
     if (ends.empty()) ends = "?";
-    siteWidth_ = std::max(siteWidth_, shown.size());
-    endsWidth_ = std::max(endsWidth_, ends.size());
+    siteWidth_ = std::clamp(shown.size(), siteWidth_, kSiteColumn);
+    endsWidth_ = std::clamp(ends.size(), endsWidth_, kEndsColumn);
     sitesShown_.push_back(std::move(shown));
     endsShown_.push_back(std::move(ends));
+  }
+  for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) order_.push_back(index);
+  // Thousands of REBASE's enzymes would bury the digests a run names.
+  digestsAlone_ = choices.enzymesAreRebase && !choices.digests.empty() && !choices.filter.Any() &&
+                  !choices.picture && !choices.fragments && !choices.order;
+  for (const auto& region : {choices.filter.within, choices.filter.cutting}) {
+    if (!region) continue;
+    regionWords_ += (regionWords_.empty() ? " within " : " and ") + Number(region->first) + "-" +
+                    Number(region->second);
   }
 }
 
@@ -93,23 +107,48 @@ void TextReport::Write(OutputStream& out, const SequenceRecord& record, std::siz
             (ambiguousBases == 1 ? std::string("1 ambiguous base")
                                  : Number(ambiguousBases) + " ambiguous bases") +
             "\n");
-  std::vector<std::string> once, none;
-  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
-    if (!results.CutKnown(index)) continue;
-    const std::size_t count = results.NumberOfCuts(index);
-    const std::string& name = enzymes_.enzymes[index].name;
-    if (!results.MoreThanKept(index) && count == 0) none.push_back(name);
-    if (!results.MoreThanKept(index) && count == 1) once.push_back(name);
+  // The digests first: asked for by name, they are the answer.
+  for (const std::vector<std::size_t>& digest : choices_.digests) WriteDigest(out, results, digest);
+  if (digestsAlone_) {
+    out.Write("\n");
+    return;
+  }
+  PutInOrder(results);
+  for (const std::size_t index : order_) {
     if (results.IsShown(index, choices_.filter)) WriteEnzyme(out, index, results);
   }
-  WriteList(out, "Cut once", once);
-  WriteList(out, "No cut", none);
+  WriteCounts(out, results);
   WriteCutNotKnown(out, results);
   WriteCompatibleEnds(out, results);
-  for (const std::vector<std::size_t>& digest : choices_.digests) WriteDigest(out, results, digest);
   if (choices_.picture) WritePicture(out, results);
   if (enzymes_.fromRebase) WriteSuppliers(out, results);
   out.Write("\n");
+}
+
+std::size_t TextReport::ReadingPlace(std::size_t cut, std::size_t size) const {
+  const auto& region = choices_.filter.within ? choices_.filter.within : choices_.filter.cutting;
+  if (!region || region->first <= region->second) return cut;
+  // The cut just before the region's first base comes first.
+  return (cut + size - (region->first - 1)) % size;
+}
+
+void TextReport::PutInOrder(const MapResults& results) {
+  if (choices_.order != ListOrder::Position) return;  // the catalogue's, from the start
+  // By the first cut; ties, and after them the enzymes without a cut, in the catalogue's order.
+  firstCuts_.clear();
+  for (const std::uint32_t index : results.EnzymesWithSites()) {
+    std::size_t first = SIZE_MAX;
+    for (const HitBreak& found : results.BreaksOf(index)) {
+      first = std::min(first, ReadingPlace(found.cut.top, results.size()));
+    }
+    if (first != SIZE_MAX) firstCuts_.emplace_back(first, index);
+  }
+  std::sort(firstCuts_.begin(), firstCuts_.end());
+  order_.clear();
+  for (const auto& [first, index] : firstCuts_) order_.push_back(index);
+  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
+    if (results.NumberOfCuts(index) == 0) order_.push_back(index);
+  }
 }
 
 void TextReport::WriteEnzyme(OutputStream& out, std::size_t index,
@@ -117,13 +156,23 @@ void TextReport::WriteEnzyme(OutputStream& out, std::size_t index,
   const MapEnzyme& enzyme = enzymes_.enzymes[index];
   std::string line = enzyme.name;
   line.resize(std::max<std::size_t>(line.size(), 24), ' ');
-  std::string site = sitesShown_[index];
-  site.resize(siteWidth_, ' ');
-  std::string ends = endsShown_[index];
-  ends.resize(endsWidth_, ' ');
+  line += ' ';
+  // A column's text, padded to its width; one longer ends its line, the next column below.
+  const auto column = [&](const std::string& text, std::size_t width) {
+    const std::size_t end = line.size() + width;
+    line += text;
+    if (line.size() > end) {
+      out.Write(line + "\n");
+      line.clear();
+    }
+    line.resize(end, ' ');
+    line += ' ';
+  };
+  column(sitesShown_[index], siteWidth_);
+  column(endsShown_[index], endsWidth_);
   std::string countText = Number(results.NumberOfCuts(index));
   countText.insert(0, countText.size() < 5 ? 5 - countText.size() : 0, ' ');
-  line += " " + site + " " + ends + " " + countText + "  ";
+  line += countText + "  ";
   const std::size_t indent = line.size();
   const std::vector<std::size_t> cuts = TopCuts(results.BreaksOf(index));
   std::vector<std::string> positions;
@@ -143,6 +192,34 @@ void TextReport::WriteEnzyme(OutputStream& out, std::size_t index,
     std::string sold = "  sold by " + (enzyme.suppliers.empty() ? "none" : enzyme.suppliers);
     if (!enzyme.methylation.empty()) sold += "; methylation " + VisibleText(enzyme.methylation);
     out.Write(Wrapped(std::string(24, ' ') + sold, kColumns, 27));
+  }
+}
+
+void TextReport::WriteCounts(OutputStream& out, const MapResults& results) const {
+  // With a region, the enzymes that cut once there (their one cut in the sequence); those
+  // without a site, or whose sites make no break (past a linear end), are named for the whole
+  // sequence: "is it free of BsmBI?" has its answer whatever the region.
+  const ShowFilter region{std::nullopt, choices_.filter.within, choices_.filter.cutting,
+                          std::nullopt};
+  std::vector<std::string> once, noSite, noCut;
+  for (const std::size_t index : order_) {
+    const std::string& name = enzymes_.enzymes[index].name;
+    if (results.SitesFound(index) == 0) {
+      noSite.push_back(name);
+      continue;
+    }
+    if (!results.CutKnown(index) || results.MoreThanKept(index)) continue;
+    const std::size_t count = results.NumberOfCuts(index);
+    if (count == 0) noCut.push_back(name);
+    if (count == 1 && (regionWords_.empty() || results.IsShown(index, region))) {
+      once.push_back(name);
+    }
+  }
+  const std::string whole = regionWords_.empty() ? "" : " in the whole sequence";
+  WriteList(out, "Cut once" + regionWords_, once);
+  WriteList(out, "No site" + whole, noSite);
+  if (!noCut.empty()) {
+    WriteList(out, "Sites, no cut" + std::string(whole.empty() ? "" : ",") + whole, noCut);
   }
 }
 
@@ -179,7 +256,8 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) return;
-  std::string text = "Sites, cut not known (" + Number(entries.size()) + "):";
+  std::string text = "Sites, cut not known" + std::string(regionWords_.empty() ? "" : ",") +
+                     regionWords_ + " (" + Number(entries.size()) + "):";
   for (std::size_t k = 0; k < entries.size(); ++k) {
     text += k == 0 ? " " : "; ";
     text += entries[k];
@@ -188,12 +266,22 @@ void TextReport::WriteCutNotKnown(OutputStream& out, const MapResults& results) 
 }
 
 void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& results) const {
-  // The ends each shown enzyme leaves at its breaks in this sequence, grouped as they ligate,
-  // with the enzymes that leave them.
+  // The ends each shown enzyme leaves at its breaks in this sequence (with a region, its breaks
+  // there), grouped as they ligate, with the enzymes that leave them.
+  const auto inRegions = [&](const HitBreak& found) {
+    for (const auto& region : {choices_.filter.within, choices_.filter.cutting}) {
+      if (region && !(results.CutInRegion(found.cut.top, *region) &&
+                      results.CutInRegion(found.cut.bottom, *region))) {
+        return false;
+      }
+    }
+    return true;
+  };
   std::map<std::string, std::vector<std::size_t>> groups;
-  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
+  for (const std::size_t index : order_) {
     if (!results.IsShown(index, choices_.filter)) continue;
     for (const HitBreak& found : results.BreaksOf(index)) {
+      if (!inRegions(found)) continue;
       std::vector<std::size_t>& group = groups[PairingEnds(EndsOf(found.cut, results.bases()))];
       if (group.empty() || group.back() != index) group.push_back(index);
     }
@@ -207,7 +295,8 @@ void TextReport::WriteCompatibleEnds(OutputStream& out, const MapResults& result
     }
     lines.push_back(Wrapped(text, kColumns, 4));
   }
-  out.Write("Compatible ends (" + Number(lines.size()) + "):" + (lines.empty() ? " none\n" : "\n"));
+  out.Write("Compatible ends" + regionWords_ + " (" + Number(lines.size()) +
+            "):" + (lines.empty() ? " none\n" : "\n"));
   for (const std::string& line : lines) out.Write(line);
 }
 
@@ -254,7 +343,7 @@ void TextReport::WritePicture(OutputStream& out, const MapResults& results) cons
   out.Write(std::string(kNameWidth, ' ') + RulerLabels(size, kWidth, 10) + "\n");
   out.Write(std::string(kNameWidth, ' ') + RulerMarks(size, kWidth, 10) +
             (results.circular() ? " (circular)\n" : "\n"));
-  for (std::size_t index = 0; index < enzymes_.enzymes.size(); ++index) {
+  for (const std::size_t index : order_) {
     if (!results.IsShown(index, choices_.filter)) continue;
     std::string line(kWidth, ' ');
     for (std::size_t cut : TopCuts(results.BreaksOf(index))) line[column(cut)] = '|';

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enzcat/cli/command_io.h"
@@ -10,6 +12,10 @@
 #include "sequence/sequence_file.h"
 
 namespace enzsplit::enzcat {
+
+// --order: the text report's enzymes as ENZYMES has them (the default), or by their first cut,
+// as a cloning site reads from left to right.
+enum class ListOrder { Catalogue, Position };
 
 // What the text a person reads shows besides each enzyme's cuts.
 struct TextChoices {
@@ -20,6 +26,11 @@ struct TextChoices {
   std::vector<std::vector<std::size_t>> digests;
   // --supplier's letters: the suppliers named at the end are those asked for (all when none).
   std::string suppliers;
+  // --order, when given: given at all, it asks for the enzymes' listing.
+  std::optional<ListOrder> order;
+  // ENZYMES is REBASE's file itself, not a catalogue that --rebase gives its cuts: with
+  // --digest, the digests alone are shown unless an option asks for the enzymes' sites.
+  bool enzymesAreRebase = false;
 };
 
 // The text a person reads, one sequence at a time.
@@ -33,7 +44,14 @@ class TextReport {
              const MapResults& results);
 
  private:
+  // The enzymes in the order --order asks for, into order_.
+  void PutInOrder(const MapResults& results);
+  // Where the cut after base `cut` comes as the report reads the sequence: from a region's
+  // first base when the region runs round the origin, else from base 1.
+  std::size_t ReadingPlace(std::size_t cut, std::size_t size) const;
   void WriteEnzyme(OutputStream& out, std::size_t index, const MapResults& results) const;
+  // The enzymes that cut once, and those without a site or without a cut.
+  void WriteCounts(OutputStream& out, const MapResults& results) const;
   void WriteCutNotKnown(OutputStream& out, const MapResults& results) const;
   void WriteCompatibleEnds(OutputStream& out, const MapResults& results) const;
   void WriteDigest(OutputStream& out, const MapResults& results,
@@ -47,6 +65,12 @@ class TextReport {
   std::vector<std::string> endsShown_;   // by enzyme: the ends its site's cuts leave
   std::size_t siteWidth_ = 4;
   std::size_t endsWidth_ = 5;
+  // With --within or --cutting, the words that say the summary lines speak of the region
+  // (" within 396-455"); "" without.
+  std::string regionWords_;
+  bool digestsAlone_ = false;       // see TextChoices::enzymesAreRebase
+  std::vector<std::size_t> order_;  // the enzymes as listed: filled again for each record
+  std::vector<std::pair<std::size_t, std::size_t>> firstCuts_;  // (first cut's place, enzyme)
 };
 
 }  // namespace enzsplit::enzcat

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "map"},
         UsageCase{"FormatUnknown",
                   {"map", "--format", "png", "lab.enz", "s.fa"},
-                  "--format takes text, tsv or svg, not 'png'",
+                  "--format takes text, tsv, bed, gff3 or svg, not 'png'",
                   "map"},
         UsageCase{"CircularAndLinear",
                   {"map", "--circular", "--linear", "lab.enz", "s.fa"},

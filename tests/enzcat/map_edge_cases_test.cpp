@@ -100,7 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
                  Withrefm(RebaseEnzyme("Enz", "(2/4)GAC(4/1)")),
                  "AAAAAGACAAAAAAGACAAAAAAAAA",
                  {},
-                 "\nEnz                      (2/4)GAC(4/1) 3'NN,3'NNN     4  3 12 21\n"},
+                 // Ends wider than their column stand on a line of their own.
+                 "\nEnz                      (2/4)GAC(4/1) 3'NN,3'NNN\n"
+                 "                                                    4  3 12 21\n"},
+        // A site wider than its column (16) stands on a line of its own, the columns after it
+        // below; the other enzymes' positions keep the room of the line, not one a line.
+        TextCase{
+            "ALongSiteStandsOnALineOfItsOwn",
+            Withrefm(RebaseEnzyme("BcgI", "(10/12)CGANNNNNNTGC(12/10)") +
+                     RebaseEnzyme("MseI", "T^TAA")),
+            std::string(20, 'A') + "CGAAAAAAATGC" + std::string(20, 'A') +
+                [] {
+                  std::string repeats;
+                  for (int k = 0; k < 16; ++k) repeats += "TTAAC";
+                  return repeats;
+                }() +
+                std::string(10, 'A'),
+            {},
+            "\nBcgI                     (10/12)CGANNNNNNTGC(12/10)\n"
+            "                                          3'NN      2  10 44\n"
+            "                          sold by N\n"
+            "MseI                     T^TAA            5'TA     16  53 58 63 68 73 78 83 88\n"
+            "                                                       93 98 103 108 113 118 123\n"
+            "                                                       128\n"},
         // EcoRI and BamHI each cut twice: EcoRI is grouped with MfeI once, BamHI with nobody.
         TextCase{"AnEnzymeIsNotCompatibleWithItself",
                  Line("EcoRI", "G/AATTC") + Line("MfeI", "C/AATTG") + Line("BamHI", "G/GATCC"),
@@ -142,24 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
                  Line("NotI", "GC/GGCCGC") + Line("EagI", "C/GGCCG"),
                  "AAAAAAAAAAGCGGCCGCAAAAAAAAAACGGCCGAAAAAAAAAA",
                  {"--digest", "NotI,EagI"},
-                 "\nDigest with NotI, EagI: 3 fragments\n"
+                 // The digests come first, right after the sequence's line.
+                 " ambiguous bases\nDigest with NotI, EagI: 3 fragments\n"
                  "        17 bp  bases 13-29, EagI+NotI to EagI\n"
                  "        15 bp  bases 30-44, EagI to end\n"
-                 "        12 bp  bases 1-12, start to EagI+NotI\n\n"},
+                 "        12 bp  bases 1-12, start to EagI+NotI\n"
+                 "NotI  "},
         // One cut: a linear sequence in two pieces, a circle opened.
         TextCase{"ALinearDigestOfOneCut",
                  Line("EcoRI", "G/AATTC"),
                  "AAGAATTCAAAA",
                  {"--digest", "EcoRI"},
-                 "\nDigest with EcoRI: 2 fragments\n"
+                 " ambiguous bases\nDigest with EcoRI: 2 fragments\n"
                  "         9 bp  bases 4-12, EcoRI to end\n"
-                 "         3 bp  bases 1-3, start to EcoRI\n\n"},
+                 "         3 bp  bases 1-3, start to EcoRI\nEcoRI  "},
         TextCase{"ACircularDigestOfOneCut",
                  Line("EcoRI", "G/AATTC"),
                  "AAGAATTCAAAA",
                  {"--circular", "--digest", "EcoRI"},
-                 "\nDigest with EcoRI: 1 fragment\n"
-                 "        12 bp  bases 4-3, opened at both ends by EcoRI\n\n"},
+                 " ambiguous bases\nDigest with EcoRI: 1 fragment\n"
+                 "        12 bp  bases 4-3, opened at both ends by EcoRI\nEcoRI  "},
         // An overhang that starts at the site's end: N's, none of them the site's.
         TextCase{"EndsStartingAtTheSitesEnd",
                  Withrefm(RebaseEnzyme("Enz", "GGTCTC(0/4)")),
@@ -248,7 +272,7 @@ struct SiteRegionCase {
   std::string bases;
   std::string region;
   bool circular;
-  std::string listed;  // the line of the sites whose cut is not known, "" for none
+  std::string at;  // where the site whose cut is not known is listed, "" for not listed
 };
 
 class SitesWithinARegion : public Map, public ::testing::WithParamInterface<SiteRegionCase> {};
@@ -264,28 +288,29 @@ TEST_P(SitesWithinARegion, AreListedWhenAllTheirBasesLieThere) {
       << Err();
   const std::string out = Out();
   const std::size_t at = out.find("Sites, cut not known");
-  EXPECT_EQ(at == std::string::npos ? "" : out.substr(at, out.find('\n', at) + 1 - at), c.listed)
+  // The line says it speaks of the region.
+  const std::string listed =
+      c.at.empty() ? ""
+                   : "Sites, cut not known, within " + c.region + " (1): Bare at " + c.at + "\n";
+  EXPECT_EQ(at == std::string::npos ? "" : out.substr(at, out.find('\n', at) + 1 - at), listed)
       << out;
 }
-
-const std::string kBareAt6 = "Sites, cut not known (1): Bare at 6\n";
-const std::string kBareAt9 = "Sites, cut not known (1): Bare at 9\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SitesWithinARegion,
     ::testing::Values(
         // Bare's seven bases are 6-12 of twelve.
-        SiteRegionCase{"AllItsBases", "TTTTTGATTACA", "6-12", true, kBareAt6},
-        SiteRegionCase{"AllItsBasesLinear", "TTTTTGATTACA", "5-12", false, kBareAt6},
+        SiteRegionCase{"AllItsBases", "TTTTTGATTACA", "6-12", true, "6"},
+        SiteRegionCase{"AllItsBasesLinear", "TTTTTGATTACA", "5-12", false, "6"},
         SiteRegionCase{"StartingPastItsFirst", "TTTTTGATTACA", "7-12", true, ""},
         SiteRegionCase{"EndingBeforeItsLast", "TTTTTGATTACA", "6-11", true, ""},
         // 12-6 holds its first and last bases, 1-6 its first and the cut after its last (before
         // base 1), neither its bases 7-11.
         SiteRegionCase{"OutOfTheRegionAndBackIn", "TTTTTGATTACA", "1-6", true, ""},
         SiteRegionCase{"OutOfARegionRoundTheOrigin", "TTTTTGATTACA", "12-6", true, ""},
-        SiteRegionCase{"TheWholeCircle", "TTTTTGATTACA", "6-5", true, kBareAt6},
+        SiteRegionCase{"TheWholeCircle", "TTTTTGATTACA", "6-5", true, "6"},
         // Bare across the origin: bases 9-12 and 1-3.
-        SiteRegionCase{"AcrossTheOrigin", "ACATTTTTGATT", "9-3", true, kBareAt9},
+        SiteRegionCase{"AcrossTheOrigin", "ACATTTTTGATT", "9-3", true, "9"},
         SiteRegionCase{"AcrossTheOriginPastTheRegion", "ACATTTTTGATT", "9-2", true, ""},
         SiteRegionCase{"AcrossTheOriginBeforeTheRegion", "ACATTTTTGATT", "10-3", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });

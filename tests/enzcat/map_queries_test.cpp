@@ -3,6 +3,7 @@
 // enzyme's cut pairs leave), in the text report, the TSV and the SVG, and their refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,11 @@ TEST_P(ShownEnzymes, AreThoseTheQueryKeeps) {
   EXPECT_EQ(Run(arguments), c.status) << Err();
   EXPECT_EQ(Err(), c.told);
   EXPECT_EQ(Listed(), c.enzymes) << Out();
-  EXPECT_EQ(Out().find("Sites, cut not known (1): Bare at 45") != std::string::npos, c.bareListed)
+  // With a region, the line says so: "Sites, cut not known, within 40-52 (1): Bare at 45".
+  const std::size_t line = Out().find("\nSites, cut not known");
+  EXPECT_EQ(line != std::string::npos &&
+                Out().substr(line, Out().find('\n', line + 1) - line).ends_with("(1): Bare at 45"),
+            c.bareListed)
       << Out();
 }
 
@@ -114,6 +119,192 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"NotAskedForNone", {"--circular"}, "EcoRI Mixed PstI EcoRV ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Queries' enzymes and two more: BsmBI, whose cut is not known (as import writes it), with no
+// site; Far, Bare's site cut 30 bases past it on both strands: in the circle once, after base
+// 21, in the linear sequence past its end.
+class MoreQueries : public Queries {
+ protected:
+  void SetUp() override {
+    Queries::SetUp();
+    files_.SetFile(
+        "lab.txt",
+        Withrefm(RebaseEnzyme("EcoRI", "G^AATTC") + RebaseEnzyme("Mixed", "(8/13)ACGGTA(7/12)") +
+                 RebaseEnzyme("PstI", "CTGCA^G") + RebaseEnzyme("EcoRV", "GAT^ATC") +
+                 RebaseEnzyme("Bare", "GATTACA") + RebaseEnzyme("NotI", "GC^GGCCGC") +
+                 RebaseEnzyme("BsmBI", "CGTCTC") + RebaseEnzyme("Far", "GATTACA(30/30)")));
+  }
+  // The summary lines: from "Cut once" to the suppliers.
+  std::string Lines() const {
+    const std::string out = Out();
+    const std::size_t from = out.find("\nCut once");
+    const std::size_t to = std::min(out.find("\nSuppliers:"), out.size() - 2);
+    return from == std::string::npos ? out : out.substr(from + 1, to - from);
+  }
+};
+
+class Summaries : public MoreQueries, public ::testing::WithParamInterface<QueryCase> {};
+
+// With --within or --cutting the summary lines name the enzymes the region shows, and say so;
+// the enzymes without a site, their cut known or not, are named for the whole sequence.
+TEST_P(Summaries, FollowTheQuestion) {
+  const QueryCase& c = GetParam();
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"lab.txt", "s.fa"});
+  EXPECT_EQ(Run(arguments), 0) << Err();
+  EXPECT_EQ(Listed(), c.enzymes) << Out();
+  EXPECT_EQ(Lines(), c.told) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Summaries,
+    ::testing::Values(
+        QueryCase{"WholeCircle",
+                  {"--circular"},
+                  "EcoRI Mixed PstI EcoRV Far ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, PstI, EcoRV, Far\n"
+                  "No site (2): NotI, BsmBI\n"
+                  "Sites, cut not known (1): Bare at 45\n"
+                  "Compatible ends (1):\n"
+                  "  blunt: EcoRV, Far\n"},
+        // EcoRI's cut and EcoRV's before base 1 lie within 55-14; Mixed cuts there and at 31.
+        QueryCase{"WithinAcrossTheOrigin",
+                  {"--within", "55-14", "--circular"},
+                  "EcoRI EcoRV ",
+                  false,
+                  0,
+                  "Cut once within 55-14 (2): EcoRI, EcoRV\n"
+                  "No site in the whole sequence (2): NotI, BsmBI\n"
+                  "Compatible ends within 55-14 (0): none\n"},
+        QueryCase{"UniqueCuttersWithinAcrossTheOrigin",
+                  {"--cuts", "1", "--within", "55-14", "--circular"},
+                  "EcoRI EcoRV ",
+                  false,
+                  0,
+                  "Cut once within 55-14 (2): EcoRI, EcoRV\n"
+                  "No site in the whole sequence (2): NotI, BsmBI\n"
+                  "Compatible ends within 55-14 (0): none\n"},
+        // Round the origin: Mixed cuts twice, once here; EcoRI's cut, EcoRV's before base 1 and
+        // Far's lie here.
+        QueryCase{"CuttingAcrossTheOrigin",
+                  {"--cutting", "55-25", "--circular"},
+                  "EcoRI Mixed EcoRV Far ",
+                  false,
+                  0,
+                  "Cut once within 55-25 (3): EcoRI, EcoRV, Far\n"
+                  "No site in the whole sequence (2): NotI, BsmBI\n"
+                  "Compatible ends within 55-25 (1):\n"
+                  "  blunt: EcoRV, Far\n"},
+        QueryCase{"WithinAndCutting",
+                  {"--within", "1-40", "--cutting", "30-40", "--circular"},
+                  "Mixed PstI ",
+                  false,
+                  0,
+                  "Cut once within 1-40 and 30-40 (1): PstI\n"
+                  "No site in the whole sequence (2): NotI, BsmBI\n"
+                  "Compatible ends within 1-40 and 30-40 (0): none\n"},
+        QueryCase{"SiteOfNoKnownCutWithin",
+                  {"--within", "40-55", "--circular"},
+                  "",
+                  true,
+                  0,
+                  "Cut once within 40-55 (0): none\n"
+                  "No site in the whole sequence (2): NotI, BsmBI\n"
+                  "Sites, cut not known, within 40-55 (1): Bare at 45\n"
+                  "Compatible ends within 40-55 (0): none\n"},
+        // Linear, EcoRV's site is not there and Far's cut lies past the end.
+        QueryCase{"Linear",
+                  {"--linear"},
+                  "EcoRI Mixed PstI Far ",
+                  true,
+                  0,
+                  "Cut once (2): EcoRI, PstI\n"
+                  "No site (3): EcoRV, NotI, BsmBI\n"
+                  "Sites, no cut (1): Far\n"
+                  "Sites, cut not known (1): Bare at 45\n"
+                  "Compatible ends (0): none\n"},
+        QueryCase{"LinearWithin",
+                  {"--within", "1-20", "--linear"},
+                  "EcoRI ",
+                  false,
+                  0,
+                  "Cut once within 1-20 (1): EcoRI\n"
+                  "No site in the whole sequence (3): EcoRV, NotI, BsmBI\n"
+                  "Sites, no cut, in the whole sequence (1): Far\n"
+                  "Compatible ends within 1-20 (0): none\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Orders : public MoreQueries, public ::testing::WithParamInterface<QueryCase> {};
+
+// --order position: by the first cut (ties in the catalogue's order), read from a region's first
+// base when it runs round the origin; the enzymes without a cut after. The summaries follow.
+TEST_P(Orders, ListTheEnzymesAsAsked) {
+  const QueryCase& c = GetParam();
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"lab.txt", "s.fa"});
+  EXPECT_EQ(Run(arguments), 0) << Err();
+  EXPECT_EQ(Listed(), c.enzymes) << Out();
+  const std::string once = Lines().substr(0, Lines().find('\n') + 1);
+  EXPECT_EQ(once, c.told) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Orders,
+    ::testing::Values(
+        // First cuts: EcoRI 10, Mixed 10 and 31, Far 21, PstI 34, EcoRV 60; NotI none.
+        QueryCase{"Catalogue",
+                  {"--cuts", "0-2", "--circular"},
+                  "EcoRI Mixed PstI EcoRV NotI Far ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, PstI, EcoRV, Far\n"},
+        QueryCase{"CatalogueAsked",
+                  {"--order", "catalogue", "--cuts", "0-2", "--circular"},
+                  "EcoRI Mixed PstI EcoRV NotI Far ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, PstI, EcoRV, Far\n"},
+        QueryCase{"Position",
+                  {"--order", "position", "--cuts", "0-2", "--circular"},
+                  "EcoRI Mixed Far PstI EcoRV NotI ",
+                  false,
+                  0,
+                  "Cut once (4): EcoRI, Far, PstI, EcoRV\n"},
+        // Linear: EcoRV has no site, Far's site makes no cut: both among those without a cut.
+        QueryCase{"PositionLinear",
+                  {"--cuts", "0-2", "--linear", "--order", "position"},
+                  "EcoRI Mixed PstI EcoRV NotI Far ",
+                  false,
+                  0,
+                  "Cut once (2): EcoRI, PstI\n"},
+        // Round the origin, from base 55: EcoRV's cut before base 1, then EcoRI's, then Far's.
+        QueryCase{"PositionAcrossTheOrigin",
+                  {"--within", "55-25", "--order", "position", "--circular"},
+                  "EcoRV EcoRI Far ",
+                  false,
+                  0,
+                  "Cut once within 55-25 (3): EcoRV, EcoRI, Far\n"},
+        QueryCase{"PositionCuttingAcrossTheOrigin",
+                  {"--cutting", "55-25", "--order", "position", "--circular"},
+                  "EcoRV EcoRI Mixed Far ",
+                  false,
+                  0,
+                  "Cut once within 55-25 (3): EcoRV, EcoRI, Far\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The picture's lines follow the listing's order.
+TEST_F(MoreQueries, PictureInTheListingsOrder) {
+  EXPECT_EQ(Run({"--order", "position", "--picture", "--circular", "lab.txt", "s.fa"}), 0) << Err();
+  std::string drawn;
+  const std::string out = Out();
+  const std::size_t end = out.find("Suppliers:");
+  for (std::size_t at = out.find("(circular)\n") + 11; at < end; at = out.find('\n', at) + 1) {
+    drawn += out.substr(at, out.find(' ', at) - at) + " ";
+  }
+  EXPECT_EQ(drawn, "EcoRI Mixed Far PstI EcoRV ") << out;
+}
+
 // The TSV and the SVG show the enzymes the text report shows.
 TEST_F(Queries, HoldForTheTsvAndTheSvg) {
   EXPECT_EQ(Run({"--format", "tsv", "--ends", "3'", "--cutting", "32-40", "--circular", "lab.txt",
@@ -165,7 +356,15 @@ INSTANTIATE_TEST_SUITE_P(
             "CuttingTwice", {"--cutting", "1-2", "--cutting", "3-4"}, "--cutting given twice"},
         RefusalCase{
             "EndsOfNoKind", {"--ends", "five"}, "--ends takes blunt, 5', 3' or sticky, not 'five'"},
-        RefusalCase{"EndsTwice", {"--ends", "blunt", "--ends", "sticky"}, "--ends given twice"}),
+        RefusalCase{"EndsTwice", {"--ends", "blunt", "--ends", "sticky"}, "--ends given twice"},
+        RefusalCase{"OrderOfNoKind",
+                    {"--order", "size"},
+                    "--order takes position or catalogue, not 'size'"},
+        RefusalCase{
+            "OrderTwice", {"--order", "position", "--order", "catalogue"}, "--order given twice"},
+        RefusalCase{"OrderOfTheTsv",
+                    {"--order", "position", "--format", "tsv"},
+                    "--order goes with the text output"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

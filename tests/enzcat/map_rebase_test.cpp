@@ -141,7 +141,7 @@ TEST_F(MapRebase, TakesSuppliersAndMethylationFromTheFilesBesideEmbossPatternFil
   SetEmbossFixtures();
   files_.SetFile("s.fa", ">s\nAAGAATTCAA\n");
   EXPECT_EQ(Run({"--cuts", "1", "embossre.enz", "s.fa"}), 0) << Err();
-  EXPECT_NE(Out().find("EcoRI                    G^AATTC                  5'AATT      1  3\n"
+  EXPECT_NE(Out().find("EcoRI                    G^AATTC          5'AATT      1  3\n"
                        "                          sold by BNR; methylation 3(6)\n"),
             std::string::npos)
       << Out();
@@ -173,7 +173,7 @@ TEST_F(MapRebase, ShowsEndsSuppliersAndMethylationAndTakesTheEnzymesSoldAsAsked)
             "PvuII                    CAG^CTG blunt      1  32\n"
             "                          sold by N\n"
             "Cut once (5): BamHI, BclI, BglII, EcoRV, PvuII\n"
-            "No cut (0): none\n"
+            "No site (0): none\n"
             "Compatible ends (2):\n"
             "  5'GATC: BamHI, BclI, BglII\n"
             "  blunt: EcoRV, PvuII\n"
@@ -398,6 +398,59 @@ TEST_F(MapRebase, RefusesSitesWhoseSearchWouldTakeMoreMemoryThanItsBound) {
   EXPECT_EQ(Err().find("rebase.txt:10: LongI left out: a site of 300 characters, longer than "), 0u)
       << Err();
 }
+
+// With REBASE's file as ENZYMES, --digest shows the digests alone: its thousands of enzymes would
+// bury them. An option that asks for the sites brings the listing back, after the digests; so
+// does a catalogue that --rebase gives its cuts, whose enzymes a lab chose.
+struct DigestAloneCase {
+  const char* name;
+  std::vector<std::string> options;
+  bool listed;  // the enzymes' listing and the summaries follow the digest
+};
+
+class DigestsWithRebase : public MapRebase,
+                          public ::testing::WithParamInterface<DigestAloneCase> {};
+
+TEST_P(DigestsWithRebase, AreAloneUnlessTheSitesAreAskedFor) {
+  const DigestAloneCase& c = GetParam();
+  files_.SetFile("rebase.txt",
+                 Withrefm(RebaseEnzyme("EcoRI", "G^AATTC") + RebaseEnzyme("BamHI", "G^GATCC", "B") +
+                          RebaseEnzyme("HindIII", "A^AGCTT")));
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("HindIII", "A/AGCTT"));
+  files_.SetFile("s.fa", ">s\nAAGAATTCAAGGATCCAAAAGCTTAA\n");
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"--digest", "EcoRI,HindIII", "s.fa"});
+  EXPECT_EQ(Run(arguments), 0) << Err();
+  const std::string digest =
+      "s: 26 bp, linear, 0 ambiguous bases\n"
+      "Digest with EcoRI, HindIII: 3 fragments\n"
+      "        16 bp  bases 4-19, EcoRI to HindIII\n"
+      "         7 bp  bases 20-26, HindIII to end\n"
+      "         3 bp  bases 1-3, start to EcoRI\n";
+  if (!c.listed) {
+    EXPECT_EQ(Out(), digest + "\n");
+    return;
+  }
+  EXPECT_EQ(Out().substr(0, digest.size()), digest) << Out();
+  EXPECT_NE(Out().find("\nEcoRI                    G^AATTC"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("\nCompatible ends"), std::string::npos) << Out();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DigestsWithRebase,
+    ::testing::Values(
+        DigestAloneCase{"Alone", {"rebase.txt"}, false},
+        DigestAloneCase{"AloneOfTheCommercial", {"--commercial", "rebase.txt"}, false},
+        DigestAloneCase{"WithCuts", {"--cuts", "1", "rebase.txt"}, true},
+        DigestAloneCase{"WithWithin", {"--within", "1-26", "rebase.txt"}, true},
+        DigestAloneCase{"WithCutting", {"--cutting", "1-10", "rebase.txt"}, true},
+        DigestAloneCase{"WithEnds", {"--ends", "5'", "rebase.txt"}, true},
+        DigestAloneCase{"WithPicture", {"--picture", "rebase.txt"}, true},
+        DigestAloneCase{"WithFragments", {"--fragments", "rebase.txt"}, true},
+        DigestAloneCase{"WithOrder", {"--order", "catalogue", "rebase.txt"}, true},
+        // A catalogue with REBASE's cuts: the lab's own enzymes, listed.
+        DigestAloneCase{"ACatalogueWithRebasesCuts", {"--rebase", "rebase.txt", "lab.enz"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapRebase, RefusesWhatNeedsACutOrSuppliersItHasNot) {
   files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC") + Line("Bare", "GGATC"));

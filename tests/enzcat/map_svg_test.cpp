@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "enzcat/pictures/cut_labels.h"
 #include "enzcat/pictures/gel_picture.h"
 #include "enzcat/pictures/label_layout.h"
 #include "enzcat/pictures/svg_text.h"
@@ -190,6 +195,259 @@ TEST_F(MapPicture, LineMarksEachCutAtItsPlace) {
   ExpectNoLabelOnAnother();
 }
 
+// Enzymes cutting at the same places share a label, the first two named and the others
+// counted, every name on hover; enzymes whose places differ anywhere keep their own.
+struct GroupCase {
+  const char* name;
+  std::vector<std::string> enzymes;
+  std::vector<MapCut> cuts;
+  std::size_t most;
+  std::vector<std::string> labels;      // in order of place
+  std::vector<std::string> titles;      // the same labels' hover texts
+  std::vector<std::string> unlabelled;  // marks alone
+};
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class Grouping : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(Grouping, SharesALabelWhereTheCutsAreTheSame) {
+  const GroupCase& c = GetParam();
+  MapDrawing drawing{"p", 5000, true, {}, c.enzymes, c.cuts};
+  const CutLabels chosen = ChooseCutLabels(drawing, c.most);
+  std::vector<std::string> labels, titles;
+  for (const CutLabel& label : chosen.labels) {
+    labels.push_back(CutLabelText(drawing, chosen, label));
+    titles.push_back(CutLabelTitle(drawing, chosen, label));
+  }
+  EXPECT_EQ(labels, c.labels);
+  EXPECT_EQ(titles, c.titles);
+  EXPECT_EQ(chosen.unlabelled, c.unlabelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Grouping,
+    ::testing::Values(
+        GroupCase{
+            "OneEnzyme", {"EcoRI"}, {{0, 200}}, 160, {"EcoRI (200)"}, {"EcoRI cuts after 200"}, {}},
+        GroupCase{"TwoIsoschizomers",
+                  {"NcoI", "StyI"},
+                  {{0, 4919}, {1, 4919}},
+                  160,
+                  {"NcoI, StyI (4,919)"},
+                  {"NcoI, StyI cut after 4,919"},
+                  {}},
+        GroupCase{"SevenNamesOneLabel",
+                  {"NcoI", "StyI", "ErhI", "EcoT14I", "Eco130I", "Bsp19I", "BssT1I"},
+                  {{0, 4919}, {1, 4919}, {2, 4919}, {3, 4919}, {4, 4919}, {5, 4919}, {6, 4919}},
+                  160,
+                  {"NcoI, StyI +5 (4,919)"},
+                  {"NcoI, StyI, ErhI, EcoT14I, Eco130I, Bsp19I, BssT1I cut after 4,919"},
+                  {}},
+        // Two places each, both the same: a shared label at each.
+        GroupCase{"TwoPlacesEach",
+                  {"HpaII", "MspI"},
+                  {{0, 10}, {0, 900}, {1, 10}, {1, 900}},
+                  160,
+                  {"HpaII, MspI (10)", "HpaII, MspI (900)"},
+                  {"HpaII, MspI cut after 10", "HpaII, MspI cut after 900"},
+                  {}},
+        // One place shared, another not: not the same places, a label each.
+        GroupCase{"OnePlaceInCommon",
+                  {"AvaI", "XhoI"},
+                  {{0, 10}, {0, 900}, {1, 10}},
+                  160,
+                  {"XhoI (10)", "AvaI (10)", "AvaI (900)"},
+                  {"XhoI cuts after 10", "AvaI cuts after 10", "AvaI cuts after 900"},
+                  {}},
+        // Neoschizomers cut one site at different places: apart.
+        GroupCase{"Neoschizomers",
+                  {"KpnI", "Acc65I"},
+                  {{0, 105}, {1, 101}},
+                  160,
+                  {"Acc65I (101)", "KpnI (105)"},
+                  {"Acc65I cuts after 101", "KpnI cuts after 105"},
+                  {}},
+        // Past the most, the group cutting most goes unlabelled, every name of it told.
+        GroupCase{"PastTheMost",
+                  {"HpaII", "EcoRI", "MspI"},
+                  {{0, 10}, {0, 900}, {1, 500}, {2, 10}, {2, 900}},
+                  2,
+                  {"EcoRI (500)"},
+                  {"EcoRI cuts after 500"},
+                  {"HpaII", "MspI"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line of a picture, and how to tell whether it runs across a box or another line.
+struct Segment {
+  double x1, y1, x2, y2;
+};
+std::vector<Segment> PolylineSegments(const XMLElement* polyline) {
+  std::vector<std::pair<double, double>> points;
+  std::istringstream in(polyline->Attribute("points"));
+  for (double x, y; in >> x && in.get() == ',' && in >> y;) points.emplace_back(x, y);
+  std::vector<Segment> segments;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    segments.push_back(
+        {points[k - 1].first, points[k - 1].second, points[k].first, points[k].second});
+  }
+  return segments;
+}
+// Liang and Barsky's clipping: whether any part of the segment lies within the box.
+bool Crosses(const Segment& s, const Box& box) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  double from = 0, to = 1;
+  for (const auto& [p, q] : {std::pair{-dx, s.x1 - box.left}, std::pair{dx, box.right - s.x1},
+                             std::pair{-dy, s.y1 - box.top}, std::pair{dy, box.bottom - s.y1}}) {
+    if (p == 0) {
+      if (q < 0) return false;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) from = std::max(from, t);
+    if (p > 0) to = std::min(to, t);
+  }
+  return from < to;
+}
+bool Crosses(const Segment& a, const Segment& b) {
+  const auto side = [](const Segment& s, double x, double y) {
+    return (s.x2 - s.x1) * (y - s.y1) - (s.y2 - s.y1) * (x - s.x1);
+  };
+  return side(a, b.x1, b.y1) * side(a, b.x2, b.y2) < 0 &&
+         side(b, a.x1, a.y1) * side(b, a.x2, a.y2) < 0;
+}
+// A tick's number, 10 units of a sans-serif font: no wider than monospace.
+Box TickBox(const XMLElement* text) {
+  const double x = text->DoubleAttribute("x"), y = text->DoubleAttribute("y");
+  const double width = MonospaceWidth(TextOf(text), 10);
+  const std::string anchor = text->Attribute("text-anchor");
+  const double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+  return {left, left + width, y - 8, y + 2};
+}
+
+// A dense map: the invented isoschizomers' file, which cuts the example plasmid once at 46
+// places with 147 of its enzymes (20 places crowded as a cloning site is), and a genome-sized
+// record, circular and linear, with many features: no two labels meet, and no leader runs across
+// a label, a feature's name, a tick or its number.
+struct DenseCase {
+  const char* name;
+  const char* record;  // "plasmid", "genome", or "turned": the plasmid from base 1,851 on
+  std::vector<std::string> options;
+  std::size_t labels;  // at least
+};
+void PrintTo(const DenseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class DenseMap : public MapPicture, public ::testing::WithParamInterface<DenseCase> {
+ protected:
+  // 300,000 random bases, a gene and its CDS every 3,000.
+  static std::string Genome() {
+    std::mt19937 random(54);
+    std::string text = "LOCUS       genome 300000 bp DNA circular\nFEATURES             Location\n";
+    for (std::size_t at = 1; at + 2000 < 300000; at += 3000) {
+      const std::string span = std::to_string(at) + ".." + std::to_string(at + 1500);
+      text += "     gene            " + span + "\n                     /gene=\"gen" +
+              std::to_string(at) + "\"\n     CDS             " + span +
+              "\n                     /product=\"protein\"\n";
+    }
+    text += "ORIGIN\n";
+    for (std::size_t at = 0; at < 300000; at += 60) {
+      text += std::to_string(at + 1) + " ";
+      for (int k = 0; k < 60; ++k) text += "acgt"[random() % 4];
+      text += "\n";
+    }
+    return text + "//\n";
+  }
+};
+
+TEST_P(DenseMap, NoLeaderCrossesALabelANameOrTheScale) {
+  const DenseCase& c = GetParam();
+  files_.SetFile("iso.withrefm",
+                 testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/isoschizomers.withrefm"));
+  const std::string plasmid = testing::ReadFile(ENZSPLIT_EXAMPLES "/pexample.gb");
+  files_.SetFile("p.gb", c.record == std::string("genome") ? Genome() : plasmid);
+  if (c.record == std::string("turned")) {
+    // Its crowded cloning site just past the top: the labels run far down their column.
+    std::string bases;
+    for (std::size_t at = plasmid.find("ORIGIN"); at < plasmid.size(); ++at) {
+      if (std::isalpha(static_cast<unsigned char>(plasmid[at]))) bases += plasmid[at];
+    }
+    bases = bases.substr(6);  // past ORIGIN's letters
+    files_.SetFile("p.gb", ">turned\n" + bases.substr(1850) + bases.substr(0, 1850) + "\n");
+  }
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), {"iso.withrefm", "p.gb"});
+  Draw(arguments);
+  ExpectNoLabelOnAnother();
+  std::vector<std::pair<std::string, Box>> boxes;
+  for (const XMLElement* label : Labels()) boxes.emplace_back(TextOf(label), LabelBox(label));
+  EXPECT_GE(boxes.size(), c.labels);
+  for (const XMLElement* name : Elements(svg_, "text", "feature-names")) {
+    boxes.emplace_back(TextOf(name), FeatureNameBox(name));
+  }
+  for (const XMLElement* tick : Elements(svg_, "text", "ticks")) {
+    boxes.emplace_back(TextOf(tick), TickBox(tick));
+  }
+  std::vector<Segment> ticks;
+  for (const XMLElement* tick : Elements(svg_, "line", "scale")) {
+    ticks.push_back({tick->DoubleAttribute("x1"), tick->DoubleAttribute("y1"),
+                     tick->DoubleAttribute("x2"), tick->DoubleAttribute("y2")});
+  }
+  ASSERT_FALSE(ticks.empty());
+  // Round a circle, a leader stays outside the marks across the backbone (7 units past it), and
+  // so outside the scale and the features.
+  const XMLElement* backbone =
+      svg_.RootElement()->FirstChildElement("g")->FirstChildElement("circle");
+  const auto nearest = [&](const Segment& s) {
+    const double cx = backbone->DoubleAttribute("cx"), cy = backbone->DoubleAttribute("cy");
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    const double t =
+        std::clamp(((cx - s.x1) * dx + (cy - s.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(s.x1 + t * dx - cx, s.y1 + t * dy - cy);
+  };
+  for (const XMLElement* leader : Elements(svg_, "polyline", "labels")) {
+    for (const Segment& segment : PolylineSegments(leader)) {
+      if (backbone) {
+        ASSERT_GT(nearest(segment), backbone->DoubleAttribute("r") + 7)
+            << leader->Attribute("points");
+      }
+      for (const auto& [text, box] : boxes) {
+        ASSERT_FALSE(Crosses(segment, box)) << leader->Attribute("points") << " over " << text;
+      }
+      for (const Segment& tick : ticks) {
+        ASSERT_FALSE(Crosses(segment, tick)) << leader->Attribute("points") << " over a tick";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DenseMap,
+    ::testing::Values(DenseCase{"Plasmid", "plasmid", {"--commercial", "--cuts", "1"}, 46},
+                      DenseCase{"PlasmidEveryEnzyme", "plasmid", {}, 55},
+                      DenseCase{"CloningSite", "plasmid", {"--within", "1900-2300"}, 20},
+                      DenseCase{"CloningSiteAtTheTop", "turned", {"--circular", "--cuts", "1"}, 46},
+                      DenseCase{"Genome", "genome", {}, 100},
+                      DenseCase{"LinearGenome", "genome", {"--linear"}, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every label of the dense plasmid names on hover all the enzymes that cut there.
+TEST_F(MapPicture, AGroupsLabelNamesEveryEnzymeOnHover) {
+  files_.SetFile("iso.withrefm",
+                 testing::ReadFile(ENZSPLIT_FIXTURES "/rebase/isoschizomers.withrefm"));
+  files_.SetFile("p.gb", testing::ReadFile(ENZSPLIT_EXAMPLES "/pexample.gb"));
+  Draw({"--commercial", "--cuts", "1", "iso.withrefm", "p.gb"});
+  std::size_t names = 0;
+  for (const XMLElement* group : Elements(svg_, "g", "labels")) {
+    const std::string title = TitleOf(group);
+    if (title.empty()) continue;  // the labels' own group
+    const std::string list = title.substr(0, title.find(" cut"));
+    for (std::size_t at = 0; at != std::string::npos; at = list.find(", ", at + 1)) ++names;
+  }
+  EXPECT_EQ(Labels().size(), 46u);
+  EXPECT_EQ(names, 147u);  // the file's commercial enzymes cutting once
+}
+
 // A GenBank record's features: bla on the other strand and a feature across the origin, drawn
 // as one arc from 2,900 round to 120 with its arrowhead at its end; a gene repeating its CDS is
 // not drawn twice.
@@ -258,7 +516,181 @@ TEST_F(MapPicture, FeatureNamesLieOnNoOtherName) {
                              table + "ORIGIN\n        1 " + std::string(2000, 'a') + "\n//\n");
   Draw({"lab.enz", "g.gb"});
   EXPECT_EQ(Elements(svg_, "g", "feature").size(), 30u);
-  EXPECT_GE(ExpectFeatureNamesApart(), 3u);
+  // Off every arc, few of them find room on the map: the others are in the key under it.
+  EXPECT_EQ(ExpectFeatureNamesApart() + Elements(svg_, "rect", "feature-key").size(), 30u);
+  EXPECT_GE(ExpectFeatureNamesApart(), 2u);
+}
+
+// A gene and the CDS that has its ends on its strand are drawn once, as the CDS, named by the
+// gene where the CDS has only its product; otherwise both are drawn.
+struct GeneCase {
+  const char* name;
+  const char* gene;  // its location
+  const char* cds;   // its location and a qualifier
+  std::vector<std::string> drawn;
+};
+void PrintTo(const GeneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class GeneAndCds : public MapPicture, public ::testing::WithParamInterface<GeneCase> {};
+
+TEST_P(GeneAndCds, AreDrawnOnce) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  files_.SetFile("p.gb", std::string("LOCUS       p 3000 bp DNA circular\n"
+                                     "FEATURES             Location/Qualifiers\n"
+                                     "     gene            ") +
+                             GetParam().gene + "\n                     /gene=\"pla\"\n" +
+                             "     CDS             " + GetParam().cds + "\n" +
+                             "ORIGIN\n        1 " + std::string(3000, 'a') + "\n//\n");
+  Draw({"lab.enz", "p.gb"});
+  std::vector<std::string> drawn;
+  for (const XMLElement* feature : Elements(svg_, "g", "feature"))
+    drawn.push_back(TitleOf(feature));
+  EXPECT_EQ(drawn, GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneAndCds,
+    ::testing::Values(
+        GeneCase{"SameSpan",
+                 "complement(950..1810)",
+                 "complement(950..1810)\n                     /product=\"beta-lactamase\"",
+                 {"pla (CDS): 950..1,810, other strand"}},
+        GeneCase{"JoinedOverAnIntron",
+                 "100..900",
+                 "join(100..300,400..900)\n                     /product=\"beta-lactamase\"",
+                 {"pla (CDS): 100..300, 400..900, this strand"}},
+        GeneCase{"TheCdsOwnLabel",
+                 "100..900",
+                 "100..900\n                     /label=\"AmpR\"",
+                 {"AmpR (CDS): 100..900, this strand"}},
+        GeneCase{
+            "OtherStrand",
+            "100..900",
+            "complement(100..900)\n                     /product=\"beta-lactamase\"",
+            {"pla (gene): 100..900, this strand", "beta-lactamase (CDS): 100..900, other strand"}},
+        GeneCase{
+            "OtherEnds",
+            "100..900",
+            "100..897\n                     /product=\"beta-lactamase\"",
+            {"pla (gene): 100..900, this strand", "beta-lactamase (CDS): 100..897, this strand"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arc of a circular map's feature, read back from its path: its radius and where round it
+// runs from and to, clockwise.
+struct Arc {
+  double radius, from, to;
+};
+Arc ArcOf(const tinyxml2::XMLDocument& svg, const XMLElement* path) {
+  double x0, y0, r, rx, rotation, large, sweep, x1, y1;
+  EXPECT_EQ(std::sscanf(path->Attribute("d"), "M%lf,%lf A%lf,%lf %lf %lf %lf %lf,%lf", &x0, &y0, &r,
+                        &rx, &rotation, &large, &sweep, &x1, &y1),
+            9);
+  return {r, PartRound(svg, x0, y0), PartRound(svg, x1, y1)};
+}
+// A point of a box every unit or so across and down.
+std::vector<std::pair<double, double>> PointsOf(const Box& box) {
+  std::vector<std::pair<double, double>> points;
+  for (double x = box.left; x <= box.right; x += 1) {
+    for (double y = box.top; y <= box.bottom; y += 1) points.emplace_back(x, y);
+  }
+  return points;
+}
+
+// A plasmid's crowded small features, as pBAD30's are: the operators, the promoter, the MCS,
+// names written with `\` for blanks, a gene and its CDS, two CDSs over one another. Each is
+// named once, on the map or in the key under it; no name lies on an arc (nor on its own), and a
+// name standing away from its arc has a leader to it.
+TEST_F(MapPicture, EveryFeatureNamedOffTheArcsOnTheMapOrInItsKey) {
+  files_.SetFile("lab.enz", Line("EcoRI", "G/AATTC"));
+  std::string table;
+  for (const auto& [key, location, qualifier] : std::vector<std::array<std::string, 3>>{
+           {"gene", "complement(100..978)", "/gene=\"araC\""},
+           {"CDS", "complement(100..978)", "/product=\"arabinose regulator\""},
+           {"protein_bind", "1000..1016", "/label=O2"},
+           {"protein_bind", "1050..1070", "/label=\"operator\\O1\""},
+           {"protein_bind", "1080..1115", "/label=\"operator\\I2\\and\\I1\""},
+           {"promoter", "1120..1150", "/label=\"araBAD promoter\""},
+           {"misc_feature", "1160..1220", "/label=MCS"},
+           {"terminator", "1300..1400", "/label=\"rrnB T1 terminator\""},
+           {"promoter", "1500..1530", "/label=\"P(BLA)\""},
+           {"CDS", "1531..2391", "/gene=\"bla\""},
+           {"rep_origin", "complement(2500..3088)", "/label=M13\\ORI"},
+           {"CDS", "3500..3900", "/label=\"Kan-R\""},
+           {"CDS", "3520..3880", "/label=kanMX"}}) {
+    table += "     " + key + std::string(16 - key.size(), ' ') + location +
+             "\n                     " + qualifier + "\n";
+  }
+  files_.SetFile("p.gb", "LOCUS       pBAD 4000 bp DNA circular\nFEATURES             Location\n" +
+                             table + "ORIGIN\n        1 " + std::string(4000, 'a') + "\n//\n");
+  Draw({"lab.enz", "p.gb"});
+  std::map<std::string, std::vector<Arc>> arcs;  // by the feature's hover text
+  for (const XMLElement* feature : Elements(svg_, "g", "feature")) {
+    for (const XMLElement* path = feature->FirstChildElement("path"); path;
+         path = path->NextSiblingElement("path")) {
+      arcs[TitleOf(feature)].push_back(ArcOf(svg_, path));
+    }
+  }
+  ASSERT_EQ(arcs.size(), 12u);
+  EXPECT_EQ(arcs.count("araC (CDS): 100..978, other strand"), 1u);
+  std::map<std::string, int> named;
+  for (const std::string group : {"feature-names", "feature-key"}) {
+    for (const XMLElement* name : Elements(svg_, "g", group)) {
+      if (!TitleOf(name).empty()) ++named[TitleOf(name)];
+    }
+  }
+  for (const auto& [title, drawn] : arcs) EXPECT_EQ(named[title], 1) << title;
+  EXPECT_EQ(Out().find('\\'), std::string::npos);
+  EXPECT_NE(Out().find(">operator I2 and I1<"), std::string::npos);
+  std::vector<std::pair<const XMLElement*, std::string>> circles;
+  Collect(svg_.RootElement(), "circle", "", circles);
+  const double cx = circles.at(0).first->DoubleAttribute("cx");
+  const double cy = circles.at(0).first->DoubleAttribute("cy");
+  const auto onArc = [&](double x, double y, const Arc& arc) {
+    const double part = PartRound(svg_, x, y);
+    return std::abs(std::hypot(x - cx, y - cy) - arc.radius) <= 4.5 &&
+           std::fmod(part - arc.from + 1.0, 1.0) <= std::fmod(arc.to - arc.from + 1.0, 1.0);
+  };
+  // How far (x, y) is from the middle line of an arc.
+  const auto fromArc = [&](double x, double y, const Arc& arc) {
+    double nearest = 1e9;
+    const double length = std::fmod(arc.to - arc.from + 1.0, 1.0);
+    for (double along = 0; along <= length; along += 1.0 / 1440) {
+      const double angle = 2 * std::numbers::pi * (arc.from + along);
+      nearest = std::min(nearest, std::hypot(x - cx - arc.radius * std::sin(angle),
+                                             y - cy + arc.radius * std::cos(angle)));
+    }
+    return nearest;
+  };
+  std::size_t led = 0;
+  for (const XMLElement* name : Elements(svg_, "g", "feature-names")) {
+    const XMLElement* text = name->FirstChildElement("text");
+    if (!text) continue;
+    const Box box = FeatureNameBox(text);
+    const Box letters{box.left, box.right - MonospaceWidth(" ", 10), box.top, box.bottom};
+    double away = 1e9;
+    for (const auto& [title, pieces] : arcs) {
+      for (const Arc& arc : pieces) {
+        for (const auto& [x, y] : PointsOf(letters)) {
+          ASSERT_FALSE(onArc(x, y, arc)) << TextOf(text) << " on " << title;
+          if (title == TitleOf(name)) away = std::min(away, fromArc(x, y, arc));
+        }
+      }
+    }
+    const XMLElement* leader = name->FirstChildElement("line");
+    if (away <= 20) continue;
+    ASSERT_NE(leader, nullptr) << TextOf(text) << " stands " << away << " from its arc";
+    ++led;
+    const double x1 = leader->DoubleAttribute("x1"), y1 = leader->DoubleAttribute("y1");
+    const double x2 = leader->DoubleAttribute("x2"), y2 = leader->DoubleAttribute("y2");
+    double start = 1e9;
+    for (const Arc& arc : arcs.at(TitleOf(name))) start = std::min(start, fromArc(x1, y1, arc));
+    EXPECT_LE(start, 6) << TextOf(text);
+    EXPECT_TRUE(x2 >= letters.left - 0.1 && x2 <= letters.right + 0.1 && y2 >= letters.top - 0.1 &&
+                y2 <= letters.bottom + 0.1)
+        << TextOf(text);
+  }
+  EXPECT_GE(led, 1u);  // the small features' names stand away from them
 }
 
 // A plasmid's unnamed features (named by their key), where two names fall on one row at the left
@@ -424,6 +856,78 @@ TEST(GelDistance, FallsWithTheLogarithmOfTheLength) {
   EXPECT_DOUBLE_EQ(GelDistance(250), 1.0);
   EXPECT_NEAR(GelDistance(1581), 0.5, 0.0005);  // the two ends' geometric mean
   EXPECT_LT(GelDistance(20000), 0.0);
+}
+
+// Bands a lane's fragments make: those that run together one band, and those past either end
+// of the gel's range one band at that end, whatever their lengths.
+struct BandCase {
+  const char* name;
+  std::vector<std::size_t> lengths;
+  std::vector<std::vector<std::size_t>> bands;
+  std::vector<bool> beyond;
+};
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class GelBands : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(GelBands, PastTheRangeAreOneBandAtItsEnd) {
+  const BandCase& c = GetParam();
+  std::vector<std::vector<std::size_t>> bands;
+  std::vector<bool> beyond;
+  for (const GelBand& band : BandsOf(c.lengths, 4.0 / 360)) {
+    bands.push_back(band.lengths);
+    beyond.push_back(band.beyond);
+  }
+  EXPECT_EQ(bands, c.bands);
+  EXPECT_EQ(beyond, c.beyond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GelBands,
+    ::testing::Values(
+        BandCase{
+            "WithinTheRange", {500, 3000, 1000}, {{3000}, {1000}, {500}}, {false, false, false}},
+        BandCase{"RunTogether", {1000, 999, 1001}, {{1001, 1000, 999}}, {false}},
+        // HpaII's small fragments: one band at the foot, not one of them drawn over the others.
+        BandCase{"SmallOnesRunOff",
+                 {9, 1000, 134, 51, 16, 88},
+                 {{1000}, {134, 88, 51, 16, 9}},
+                 {false, true}},
+        BandCase{"TheShortestResolved",
+                 {ShortestResolved(), ShortestResolved() - 1},
+                 {{ShortestResolved()}, {ShortestResolved() - 1}},
+                 {false, true}},
+        BandCase{
+            "LongOnesAtTheTop", {15000, 1000, 40000}, {{40000, 15000}, {1000}}, {true, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A lane of 16 small fragments and a large one: the small ones one dashed band at the foot,
+// named by their span and count, every length on hover; never one band labelled with one size.
+TEST(GelPicture, SmallFragmentsRunOffAsOneBandNamedByTheirSpan) {
+  GelLane lane{"HpaII", {2000}};
+  for (const std::size_t length :
+       {9, 12, 16, 20, 23, 26, 34, 38, 42, 51, 55, 67, 76, 88, 110, 134}) {
+    lane.lengths.push_back(length);
+  }
+  GelDrawing drawing{"p", 3000, true, {lane}};
+  tinyxml2::XMLDocument svg;
+  ASSERT_EQ(svg.Parse(("<svg>" + DrawGel(drawing).body + "</svg>").c_str()), tinyxml2::XML_SUCCESS);
+  std::vector<std::string> titles, sizes;
+  for (const XMLElement* band : Elements(svg, "rect", "band")) titles.push_back(TitleOf(band));
+  const XMLElement* lanes = svg.RootElement()->FirstChildElement("g")->NextSiblingElement("g");
+  ASSERT_NE(lanes, nullptr);
+  for (const XMLElement* text = lanes->FirstChildElement("text"); text;
+       text = text->NextSiblingElement("text")) {
+    sizes.push_back(TextOf(text));
+  }
+  EXPECT_EQ(
+      std::count(titles.begin(), titles.end(),
+                 "HpaII: 16 fragments shorter than the gel resolves, run off its foot: 134 bp, "
+                 "110 bp, 88 bp, 76 bp, 67 bp, 55 bp, 51 bp, 42 bp, 38 bp, 34 bp, 26 bp, 23 bp, "
+                 "20 bp, 16 bp, 12 bp, 9 bp"),
+      1);
+  EXPECT_EQ(sizes, (std::vector<std::string>{"HpaII", "2,000", "9-134 (16)"}));
 }
 
 struct SpreadCase {

@@ -269,7 +269,8 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
   files_.SetFile("more.fa", ">m\nGGATCAAGGATCAAGAATTCAA\n");
   EXPECT_EQ(Run({"--fragments", "lab.enz", "editor.gb", "more.fa"}), 0) << Err();
   // Columns: the name, the site as written, the ends its cut leaves, the number of cuts, where.
-  // Bare's cut is not known: its sites are shown apart, in neither list.
+  // Bare's cut is not known: its sites are shown apart, in neither list; where it has none, it
+  // is named with the enzymes without a site.
   EXPECT_EQ(Out(),
             "pTiny: 30 bp, circular, 0 ambiguous bases\n"
             "EcoRI                    G/AATTC   5'AATT      1  30\n"
@@ -277,14 +278,14 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
             "BspX                     GACGC/    3'GACGC     1  15\n"
             "                                       fragments  30\n"
             "Cut once (2): EcoRI, BspX\n"
-            "No cut (1): NotI\n"
+            "No site (2): NotI, Bare\n"
             "Compatible ends (0): none\n"
             "\n"
             "m: 22 bp, linear, 0 ambiguous bases\n"
             "EcoRI                    G/AATTC   5'AATT      1  15\n"
             "                                       fragments  15 7\n"
             "Cut once (1): EcoRI\n"
-            "No cut (2): BspX, NotI\n"
+            "No site (2): BspX, NotI\n"
             "Sites, cut not known (1): Bare at 1 8\n"
             "Compatible ends (0): none\n"
             "\n");
@@ -295,7 +296,7 @@ TEST_F(Map, TellsEachEnzymeItsCutsAndTheEnzymesThatCutOnceOrNot) {
             "BspX                     GACGC/    3'GACGC     0\n"
             "NotI                     GC/GGCCGC 5'GGCC      0\n"
             "Cut once (1): EcoRI\n"
-            "No cut (2): BspX, NotI\n"
+            "No site (2): BspX, NotI\n"
             "Sites, cut not known (1): Bare at 1 8\n"
             "Compatible ends (0): none\n"
             "\n");

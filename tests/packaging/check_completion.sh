@@ -58,11 +58,13 @@ expect '' _enzcat enzcat map --within ''
 expect '' _enzcat enzcat map --cutting ''
 expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
+expect 'catalogue position' _enzcat enzcat map --order ''
+expect 'position' _enzcat enzcat map --order p
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
-expect 'svg text tsv' _enzcat enzcat map --format ''
+expect 'bed gff3 svg text tsv' _enzcat enzcat map --format ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map -o ''
 # enzcat reads every input compressed too.
 mkdir zipped && cd zipped

@@ -126,6 +126,58 @@ TEST(FeatureTable, GenBankFeaturesWithTheQualifierThatNamesThem) {
             "//\n");
 }
 
+// The qualifier that names a feature, as plasmid editors write it: a `\` in a /label is a blank
+// (theirs has no other way to write one); a name from /product alone is told, so that the gene of
+// the same bases can name it instead.
+struct NameCase {
+  const char* name;
+  const char* qualifiers;
+  const char* read;  // "'label' byProduct"
+};
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+class FeatureNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FeatureNames, AreTheLabelGeneOrProduct) {
+  const std::string file = std::string(
+                               "LOCUS       pX 4 bp DNA circular\n"
+                               "FEATURES             Location/Qualifiers\n"
+                               "     misc_feature    1..2\n") +
+                           GetParam().qualifiers + "ORIGIN\n        1 acgt\n//\n";
+  MemoryFileSystem files;
+  files.SetFile("f", file);
+  SequenceInput input(files, "f");
+  SequenceFailure failure;
+  ASSERT_TRUE(input.Open(failure));
+  SequenceRecord record;
+  ASSERT_EQ(input.Next(record, failure), SequenceInput::Step::Record);
+  ASSERT_EQ(record.features.size(), 1u);
+  const SequenceFeature& feature = record.features[0];
+  EXPECT_EQ("'" + feature.label + "' " + (feature.namedByProduct ? "byProduct" : "-"),
+            GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeatureNames,
+    ::testing::Values(
+        NameCase{"BackslashUnquoted", "                     /label=M13\\ORI\n", "'M13 ORI' -"},
+        NameCase{"Backslashes", "                     /label=\"operator\\I2\\and\\I1\"\n",
+                 "'operator I2 and I1' -"},
+        NameCase{"LabelFirst",
+                 "                     /gene=\"bla\"\n                     /label=\"AmpR\"\n",
+                 "'AmpR' -"},
+        // Only a /label is written so: a gene's or product's `\` stays.
+        NameCase{"GeneAsWritten", "                     /gene=\"a\\b\"\n", "'a\\b' -"},
+        NameCase{"ProductAlone", "                     /product=\"beta-lactamase\"\n",
+                 "'beta-lactamase' byProduct"},
+        NameCase{"GeneOverProduct",
+                 "                     /product=\"beta-lactamase\"\n                     "
+                 "/gene=\"bla\"\n",
+                 "'bla' -"},
+        NameCase{"Unnamed", "                     /note=\"M13\\ORI\"\n", "'' -"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FeatureTable, EmblFeaturesFromTheirFtLines) {
   const std::string file =
       "ID   pZ; SV 1; circular; genomic DNA; STD; SYN; 40 BP.\n"
