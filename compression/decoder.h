@@ -19,7 +19,9 @@ class Decoder {
   virtual bool Restart() = 0;
 };
 
-std::unique_ptr<Decoder> MakeGzipDecoder();
+// gzip through ISA-L, and through zlib, which judges the same data the same way.
+std::unique_ptr<Decoder> MakeIsalGzipDecoder();
+std::unique_ptr<Decoder> MakeZlibGzipDecoder();
 std::unique_ptr<Decoder> MakeBzip2Decoder();
 std::unique_ptr<Decoder> MakeXzDecoder();
 std::unique_ptr<Decoder> MakeZstdDecoder();

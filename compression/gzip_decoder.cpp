@@ -44,7 +44,7 @@ class GzipDecoder final : public Decoder {
 
 }  // namespace
 
-std::unique_ptr<Decoder> MakeGzipDecoder() {
+std::unique_ptr<Decoder> MakeZlibGzipDecoder() {
   return std::make_unique<GzipDecoder>();
 }
 

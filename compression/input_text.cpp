@@ -58,7 +58,8 @@ long DecompressedSource::Read(char* buffer, std::size_t size) {
 }
 
 InputText::InputText(FileSystem& files, int fd)
-    : raw_(files, fd),
+    : files_(files),
+      raw_(files, fd),
       rawPeeked_(raw_),
       text_(std::make_unique<PeekedSource>(static_cast<ByteSource&>(rawPeeked_))) {}
 
@@ -67,15 +68,27 @@ int InputText::Start() {
   if (!rawPeeked_.Peek(6, first)) return errno;
   compression_ = CompressionOf(first);
   std::unique_ptr<Decoder> decoder;
-  if (compression_ == Compression::Gzip) decoder = MakeGzipDecoder();
+  if (compression_ == Compression::Gzip) decoder = MakeIsalGzipDecoder();
   if (compression_ == Compression::Bzip2) decoder = MakeBzip2Decoder();
   if (compression_ == Compression::Xz) decoder = MakeXzDecoder();
   if (compression_ == Compression::Zstd) decoder = MakeZstdDecoder();
   if (decoder) {
     decompressed_ = std::make_unique<DecompressedSource>(rawPeeked_, std::move(decoder));
-    text_ = std::make_unique<PeekedSource>(*decompressed_);
+    ByteSource* text = decompressed_.get();
+    FileStatus status;
+    if (files_.ReadsInAnyThread() && files_.StatusOf(raw_.descriptor(), status) == 0 &&
+        status.kind == FileKind::Regular) {
+      readAhead_ = std::make_unique<ReadAheadSource>(*decompressed_);
+      text = readAhead_.get();
+    }
+    text_ = std::make_unique<PeekedSource>(*text);
   }
   return 0;
+}
+
+int InputText::Close() {
+  if (readAhead_) readAhead_->Stop();
+  return raw_.Close();
 }
 
 long InputText::Read(char* buffer, std::size_t size) {

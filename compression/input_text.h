@@ -7,6 +7,7 @@
 #include "compression/compression_kind.h"
 #include "compression/decoder.h"
 #include "compression/peeked_source.h"
+#include "compression/read_ahead_source.h"
 #include "files/file_system.h"
 
 namespace enzsplit {
@@ -36,12 +37,16 @@ class DecompressedSource final : public ByteSource {
 };
 
 // The text of an input file or of standard input: its own bytes, or, when its first bytes say it
-// is gzip, bzip2, xz or zstd, the text it holds. The front door (opened_input.h) opens every
-// input through it and tells from Peek what the text is.
+// is gzip, bzip2, xz or zstd, the text it holds, decompressed a few buffers ahead in a thread of
+// its own when the file is a regular one (a pipe's read may wait for ever, and a thread blocked
+// in it could not be ended when the reader stops early) and the file system allows it. The front
+// door (opened_input.h) opens every input through it and tells from Peek what the text is.
 class InputText final : public ByteSource {
  public:
   // Reads the open descriptor `fd`, which it then owns.
   InputText(FileSystem& files, int fd);
+  InputText(const InputText&) = delete;
+  InputText& operator=(const InputText&) = delete;
 
   // Reads the first bytes and chooses how to read the rest: 0, or the errno of a failed read.
   int Start();
@@ -53,13 +58,16 @@ class InputText final : public ByteSource {
   bool Peek(std::size_t size, std::string_view& bytes) { return text_->Peek(size, bytes); }
   long Read(char* buffer, std::size_t size) override;
   int descriptor() const { return raw_.descriptor(); }
-  // Closes the file: 0, or -1 with errno set.
-  int Close() { return raw_.Close(); }
+  // Closes the file, the thread that reads it ended first: 0, or -1 with errno set.
+  int Close();
 
  private:
+  FileSystem& files_;
   DescriptorSource raw_;
   PeekedSource rawPeeked_;
   std::unique_ptr<DecompressedSource> decompressed_;
+  // Declared after what it reads and before what reads it, so that it ends in between.
+  std::unique_ptr<ReadAheadSource> readAhead_;
   std::unique_ptr<PeekedSource> text_;
   Compression compression_ = Compression::None;
 };

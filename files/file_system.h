@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -129,6 +130,9 @@ class FileSystem {
   // While on, calls are made even after the user asked to stop: putting back what a stopped run
   // left half-done must not itself be given up.
   virtual void SetCleaningUp(bool) {}
+  // Whether a descriptor may be read in a thread of its own while the program's thread makes
+  // other calls (a compressed input is decompressed ahead so).
+  virtual bool ReadsInAnyThread() const { return false; }
 };
 
 // Writes all of `bytes` to `fd`: 0, or an errno. A write that stores part of its bytes is
@@ -187,6 +191,8 @@ class PosixFileSystem final : public FileSystem {
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override;
   void SetCleaningUp(bool on) override { cleaningUp_ = on; }
+  // Each call is the system's, which any thread may make; a reading thread waits for no signal.
+  bool ReadsInAnyThread() const override { return true; }
 
  private:
   bool Stopped() const;
@@ -198,7 +204,7 @@ class PosixFileSystem final : public FileSystem {
 
   BreakCheck breakRequested_;
   std::function<void()> catchUp_;
-  bool cleaningUp_ = false;
+  std::atomic<bool> cleaningUp_ = false;
   // How a file made without a name is given one: found with the first such file.
   enum class NamingWay { Unknown, ByDescriptor, ByProcName, None };
   bool MayNameUnnamedFiles(int fd);

@@ -129,6 +129,24 @@ std::int32_t TopReadingFromBottom(std::string_view bases) {
   return static_cast<std::int32_t>(after) - static_cast<std::int32_t>(first);
 }
 
+// The letters of `bases` other than A, C, G and T (either case), in a loop the compiler
+// vectorises: a letter with bit 5 set is A, C, G or T only where it is a, c, g or t. Counted a
+// block at a time in 32 bits, which the vectors hold more of than 64-bit counts.
+std::size_t NotBases(std::string_view bases) {
+  std::size_t count = 0;
+  for (std::size_t from = 0; from < bases.size(); from += 4096) {
+    const std::string_view block = bases.substr(from, 4096);
+    std::uint32_t inBlock = 0;
+    for (const char letter : block) {
+      const unsigned small = static_cast<unsigned char>(letter) | 0x20u;
+      inBlock += static_cast<std::uint32_t>((small != 'a') & (small != 'c') & (small != 'g') &
+                                            (small != 't'));
+    }
+    count += inBlock;
+  }
+  return count;
+}
+
 std::vector<BaseSet> SetsOf(std::string_view bases) {
   std::vector<BaseSet> sets;
   for (char letter : bases) sets.push_back(BaseSetOfIupacLetter(letter));
@@ -180,6 +198,7 @@ SiteSearch::SiteSearch(const std::vector<EnzymeSite>& enzymes)
       shortest_ = std::min(shortest_, enzyme.bases.size());
       continue;
     }
+    ++searched_;
     std::vector<BaseSet> sets = SetsOf(enzyme.bases);
     longest_ = std::max(longest_, sets.size());
     shortest_ = std::min(shortest_, sets.size());
@@ -488,10 +507,22 @@ void SiteSearch::Scan(Pass& pass, std::size_t from, std::size_t to) const {
     if (position == to) break;
     KeepHitsAt(pass, position, window, known, tailMayEnd);
     ++position;
+    if (pass.capped == pass.searched &&
+        EndOnceAllCapped<kAcrossOrigin>(pass, position, ambiguousBases)) {
+      break;
+    }
   }
   pass.ambiguousBases += ambiguousBases;
   pass.window = window;
   pass.known = known;
+}
+
+template <bool kAcrossOrigin>
+bool SiteSearch::EndOnceAllCapped(Pass& pass, std::size_t position, std::size_t& ambiguousBases) {
+  if (pass.searched == 0) return false;
+  if (!kAcrossOrigin) ambiguousBases += NotBases(pass.bases.substr(position));
+  pass.ended = true;
+  return true;
 }
 
 template <bool kAcrossOrigin>
@@ -503,6 +534,15 @@ void SiteSearch::ScanStretch(Pass& pass, std::size_t from, std::size_t to) const
   } else {
     Scan<kAcrossOrigin, false>(pass, from, to);
   }
+}
+
+std::size_t SiteSearch::SearchedAmong(const std::vector<bool>* only) const {
+  if (only == nullptr) return searched_;
+  std::size_t searched = 0;
+  for (std::size_t index = 0; index < enzymes_; ++index) {
+    searched += searchedAs_[index] == index && (*only)[index];
+  }
+  return searched;
 }
 
 std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
@@ -517,12 +557,9 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   for (std::uint32_t index : withHits) hits[index].clear();
   withHits.clear();
   const std::size_t size = bases.size();
-  if (size == 0 || patterns_.empty()) {
-    return static_cast<std::size_t>(std::count_if(bases.begin(), bases.end(), [](char letter) {
-      return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
-    }));
-  }
+  if (size == 0 || patterns_.empty()) return NotBases(bases);
   Pass pass{bases, circular, cap, hitsHeld, hits, withHits, &tables_};
+  pass.searched = SearchedAmong(only);
   Tables chosen;
   if (only != nullptr) {
     chosen = MakeTables(nullptr, only);
@@ -535,6 +572,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   std::size_t cappedInTables = 0;
   for (std::size_t from = 0; from < size; from += kStretch) {
     ScanStretch<false>(pass, from, std::min(size, from + kStretch));
+    if (pass.ended) break;
     // After the first stretch of a long sequence, each list gets room for the hits the rest
     // will likely add: a genome's millions of hits are then not copied each time a list grows.
     // A search of chosen enzymes has been given the room their hits need.
@@ -563,7 +601,7 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   }
   // A circular sequence is read on past its end by the longest site less one base, so that the
   // sites that start before the origin and end after it are found; a hit starts within it.
-  if (circular) ScanStretch<true>(pass, size, size + longest_ - 1);
+  if (circular && !pass.ended) ScanStretch<true>(pass, size, size + longest_ - 1);
   for (std::uint32_t index : withHits) hits[index].Sort();
   return pass.ambiguousBases;
 }

@@ -139,6 +139,8 @@ class SiteSearch {
     std::size_t ambiguousBases = 0;  // letters that are no base
     std::size_t capped = 0;          // enzymes whose hits reached the cap
     std::size_t kept = 0;            // hits kept, all enzymes together
+    std::size_t searched = 0;        // enzymes searched: once all are capped, the search ends
+    bool ended = false;              // they are: the rest only had its letters counted
   };
   static std::size_t EntriesOfSets(const std::vector<BaseSet>& sets);
   void AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
@@ -150,6 +152,14 @@ class SiteSearch {
   void FillTable(Table& table, int width, const Keys& keys, const Live& live) const;
   template <bool kAcrossOrigin, bool kTails>
   void Scan(Pass& pass, std::size_t from, std::size_t to) const;
+  // Ends the pass once every enzyme searched has reached the cap, past `position`, where a hit
+  // was just taken: no further hit would be kept, so the rest of the bases (within them, not
+  // past the origin) only has its letters that are no base counted. True when it ended.
+  // The enzymes searched (the first of each site) among those `only` marks (all, when none is
+  // given).
+  std::size_t SearchedAmong(const std::vector<bool>* only) const;
+  template <bool kAcrossOrigin>
+  static bool EndOnceAllCapped(Pass& pass, std::size_t position, std::size_t& ambiguousBases);
   template <bool kAcrossOrigin>
   void ScanStretch(Pass& pass, std::size_t from, std::size_t to) const;
   // The hits that may end at `position`, where a scan stopped: of the sites full of N's when
@@ -178,6 +188,7 @@ class SiteSearch {
   std::size_t longest_ = 0;
   std::size_t shortest_ = kWindow;
   std::size_t enzymes_ = 0;
+  std::size_t searched_ = 0;               // enzymes searched: the first of each site
   std::vector<std::uint32_t> searchedAs_;  // by enzyme: the enzyme of the same site searched
 };
 

@@ -10,6 +10,7 @@ bool Belongs(const InputFormat& format, Operand operand) {
   switch (operand) {
     case Operand::Catalogue:  // a names list reads as a catalogue whose lines have no site
     case Operand::NameList:
+    case Operand::MapNameList:
     case Operand::MapEnzymesWithRebase:
       return ReadsAsNameList(kind) || format.namesToo;
     case Operand::Rebase:
@@ -28,6 +29,7 @@ std::string_view Wanted(Operand operand) {
     case Operand::Catalogue:
       return "a catalogue";
     case Operand::NameList:
+    case Operand::MapNameList:
       return "a names list";
     case Operand::Rebase:
       return "REBASE's withrefm file or EMBOSS's pattern file";
@@ -70,6 +72,7 @@ std::string Place(InputKind kind, Operand operand) {
   if (rebase && operand == Operand::Catalogue)
     return "enzcat import reads it (and check --against)";
   if (rebase && operand == Operand::NameList) return "it goes last, as WITHREFM";
+  if (rebase && operand == Operand::MapNameList) return "it goes first, as ENZYMES";
   return "";
 }
 

@@ -10,6 +10,7 @@ namespace enzsplit::enzcat {
 enum class Operand {
   Catalogue,             // check's FILE, diff's OLD and NEW
   NameList,              // import --names
+  MapNameList,           // map --enzymes @FILE
   Rebase,                // import's and suppliers' WITHREFM, check --against, map --rebase
   MapEnzymes,            // map's ENZYMES: a catalogue or REBASE's file
   MapEnzymesWithRebase,  // map's ENZYMES with --rebase: a catalogue or a names list

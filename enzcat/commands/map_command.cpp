@@ -1,6 +1,7 @@
 #include "enzcat/commands/map_command.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "enzcat/cli/command_line.h"
@@ -8,9 +9,10 @@
 #include "enzcat/cli/output_target.h"
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
-#include "enzcat/sources/name_lookup.h"
+#include "enzcat/sources/asked_enzymes.h"
 #include "enzcat/writers/map_bed.h"
 #include "enzcat/writers/map_gff3.h"
+#include "enzcat/writers/map_summary.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
 #include "enzcat/writers/track_names.h"
@@ -22,31 +24,19 @@
 namespace enzsplit::enzcat {
 namespace {
 
-// The enzymes one --digest names, as indices into `enzymes`; false, each told, when a name is
-// not there (with the names closest to it), its cut is not known or it names an enzyme named
-// before in the digest. That second name of one enzyme is refused, not passed over: it was most
-// likely meant for another.
+// The enzymes one --digest names, as indices into `enzymes`: its names are those of
+// `enzymes.asked` from `first` (each looked up, and refused when not there, as the enzymes were
+// read). False, each told, when an enzyme's cut is not known or the digest names it twice: that
+// second name of one enzyme is refused, not passed over, as it was most likely meant for another.
 bool FindDigestEnzymes(const CommandIo& io, const MapOptions& options,
                        const std::vector<std::string>& names, const MapEnzymes& enzymes,
-                       std::vector<std::size_t>& chosen) {
-  NameLookup lookup(names);
-  for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
-    RebaseRecord record;
-    record.name = enzymes.enzymes[index].name;
-    record.nameLine = static_cast<long>(index);
-    lookup.Offer(record);
-  }
+                       std::size_t first, std::vector<std::size_t>& chosen) {
   bool found = true;
   std::vector<std::size_t> repeated;  // the enzymes named twice, told once each
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const NameMatch match = lookup.Result(k);
-    if (!match.found) {
-      ReportProblem(io, "--digest: " + names[k] + " is not in " + options.enzymes.path +
-                            DidYouMean(match.suggestions));
-      found = false;
-      continue;
-    }
-    const auto index = static_cast<std::size_t>(match.record.nameLine);
+    const std::uint32_t index = enzymes.asked[first + k];
+    // Reading the enzymes refused a digest's name that chose none; this one never comes.
+    if (index == kNotChosen) return false;
     const MapEnzyme& enzyme = enzymes.enzymes[index];
     const bool cutKnown = std::all_of(enzyme.sites.begin(), enzyme.sites.end(),
                                       [&](auto site) { return enzymes.sites[site].cutKnown(); });
@@ -103,14 +93,21 @@ bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uin
   });
 }
 
-// Writes the TSV of every break of a record whose hits are more than `hitsHeld`: the enzymes in
-// their order, as many at a time as `hitsHeld` holds by the hits counted (at least one), each
-// group's sites searched again. A group's lists are let go before the next.
+// Writes the lines of the enzymes from `first` to before `end`, the results holding their hits
+// alone; with `everyEnzyme`, called for a group without hits too (--summary's lines of 0).
+struct GroupWriter {
+  std::function<void(std::uint32_t first, std::uint32_t end)> lines;
+  bool everyEnzyme = false;
+};
+
+// Writes the TSV of every break (or the summary) of a record whose hits are more than
+// `hitsHeld`: the enzymes in their order, as many at a time as `hitsHeld` holds by the hits counted
+// (at least one), each group's sites searched again. A group's lists are let go before the next.
 void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
                          std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
                          const SiteSearch& search, std::vector<EnzymeHits>& hits,
                          std::vector<std::uint32_t>& withHits, MapResults& results,
-                         BreaksTsv& breaksTsv) {
+                         const GroupWriter& write) {
   std::vector<std::size_t> found(enzymes.sites.size(), 0);
   for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
   const auto release = [&] {
@@ -141,15 +138,38 @@ void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool c
     }
     // Enzymes without hits have no lines: no pass for a group of them alone.
     if (taken == 0) {
+      if (write.everyEnzyme) {
+        results.FillFromHits(hits, {}, record.bases, circular, false);
+        write.lines(first, end);
+      }
       first = end;
       continue;
     }
     search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
     results.FillFromHits(hits, withHits, record.bases, circular, false);
-    breaksTsv.Write(out, record, results, {}, first, end);
+    write.lines(first, end);
     release();
     first = end;
   }
+}
+
+// --summary's line of a digest of a record searched a group at a time: its enzymes' sites searched
+// again, alone.
+void SummarizeDigestAlone(OutputStream& out, const SequenceRecord& record, bool circular,
+                          std::size_t cap, const MapEnzymes& enzymes, const SiteSearch& search,
+                          std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                          MapResults& results, SummaryTsv& summary,
+                          const std::vector<std::size_t>& digest) {
+  std::vector<bool> only(enzymes.sites.size());
+  for (const std::size_t index : digest) {
+    for (const std::uint32_t site : enzymes.enzymes[index].sites) {
+      only[search.SearchedAs(site)] = true;
+    }
+  }
+  search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
+  results.FillFromHits(hits, withHits, record.bases, circular, false);
+  summary.WriteDigest(out, record, results, false, digest);
+  for (const std::uint32_t searched : withHits) hits[searched].Release();
 }
 
 // A record whose features are not all drawn, past the most one picture draws: how many are.
@@ -194,10 +214,11 @@ int FinishOutput(const CommandIo& io, const MapOptions& options, OutputTarget& t
 // Every --digest's enzymes, as indices into `enzymes`, one list a digest; false when a name of
 // one is refused (each told).
 bool FindEveryDigest(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
-                     std::vector<std::vector<std::size_t>>& digests) {
+                     std::size_t first, std::vector<std::vector<std::size_t>>& digests) {
   bool digestsFound = true;
   for (std::size_t k = 0; k < digests.size(); ++k) {
-    digestsFound &= FindDigestEnzymes(io, options, options.digests[k], enzymes, digests[k]);
+    digestsFound &= FindDigestEnzymes(io, options, options.digests[k], enzymes, first, digests[k]);
+    first += options.digests[k].size();
   }
   return digestsFound;
 }
@@ -246,6 +267,40 @@ bool PrepareOutputFile(const CommandIo& io, const MapOptions& options, OutputTar
   return true;
 }
 
+// Whether the output shows enzymes beyond those named: the text report and the pictures show
+// every enzyme, and so do each enzyme's fragments and the summary. A --digest in any other
+// output (TSV, and every format of lines for other tools) needs only the digest's enzymes.
+bool ShowsEveryEnzyme(const MapOptions& options) {
+  const bool textOrPicture = !options.tsv && !options.bed && !options.gff3;
+  return textOrPicture || options.fragments || options.summary || options.digests.empty();
+}
+
+// Whether the text report shows the digests alone when ENZYMES is REBASE's file itself, as
+// TextReport decides: then it needs only their enzymes too.
+bool TextShowsDigestsAlone(const MapOptions& options) {
+  return !options.tsv && !options.svg && !options.bed && !options.gff3 && !options.summary &&
+         !options.digests.empty() && !options.filter.Any() && !options.picture &&
+         !options.fragments && !options.order && options.enzymes.rebase.empty();
+}
+
+std::size_t DigestNameCount(const MapOptions& options) {
+  std::size_t count = 0;
+  for (const std::vector<std::string>& digest : options.digests) count += digest.size();
+  return count;
+}
+
+// The names the run asks for, --enzymes' and then the digests', and whether only their
+// enzymes are mapped; false when --enzymes' list cannot be read (told).
+bool AskForEnzymes(const CommandIo& io, const MapOptions& options, EnzymeChoice& choice) {
+  if (!choice.names.empty() && !ReadAskedNames(io, choice.names, choice.asked)) return false;
+  choice.onlyAsked = !choice.names.empty() || !ShowsEveryEnzyme(options);
+  choice.onlyAskedOfRebase = TextShowsDigestsAlone(options);
+  for (const std::vector<std::string>& digest : options.digests) {
+    for (const std::string& name : digest) choice.asked.push_back({name, "--digest", true, false});
+  }
+  return true;
+}
+
 // What the run does after a record.
 enum class AfterRecord {
   kNextRecord,
@@ -276,13 +331,14 @@ class MapRun {
                  enzymes.fromRebase && options.enzymes.rebase.empty()},
         report_(choices_, enzymes),
         breaksTsv_(enzymes),
+        summary_(enzymes),
         sitesBed_(enzymes),
         sitesGff3_(enzymes, options.gff3BlockFeatures),
         results_(enzymes, search),
         status_(status),
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_((!options.tsv && !options.bed && !options.gff3) || fragmentsTsv_ ||
-                    options.filter.Any()),
+        needBreaks_((!options.tsv && !options.bed && !options.gff3 && !options.summary) ||
+                    fragmentsTsv_ || options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {}
 
   // The exit status.
@@ -302,6 +358,7 @@ class MapRun {
   bool MapRecords(const std::string& path, SequenceInput& input, SequenceFailure& failure);
   AfterRecord MapRecord(const std::string& path, const SequenceRecord& record);
   AfterRecord DrawRecord(const std::string& path, const SequenceRecord& record);
+  AfterRecord WriteInGroups(const SequenceRecord& record, bool circular);
   void WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases);
 
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
@@ -346,6 +403,7 @@ class MapRun {
   TextChoices choices_;
   TextReport report_;
   BreaksTsv breaksTsv_;
+  SummaryTsv summary_;
   SitesBed sitesBed_;
   SitesGff3 sitesGff3_;
   TrackNames trackNames_;
@@ -428,18 +486,35 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
-  const bool allBreaks = options_.tsv && !needBreaks_;
+  const bool allBreaks = (options_.tsv || options_.summary) && !needBreaks_;
   const std::size_t ambiguousBases = search_.Find(record.bases, circular, cap_, hits_, withHits_,
                                                   allBreaks ? options_.hitsHeld : SIZE_MAX);
-  if (allBreaks && HitsLeftOut(hits_, withHits_)) {
-    WriteHeaderOnce(kBreaksHeader);
-    WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
-                        withHits_, results_, breaksTsv_);
-    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
-  }
+  if (allBreaks && HitsLeftOut(hits_, withHits_)) return WriteInGroups(record, circular);
   results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
   if (options_.svg) return DrawRecord(path, record);
   WriteRecord(record, ambiguousBases);
+  return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
+}
+
+// The TSV of every break, or the summary, of a record whose hits are more than are held: its
+// enzymes a group at a time, and each digest of the summary alone.
+AfterRecord MapRun::WriteInGroups(const SequenceRecord& record, bool circular) {
+  const bool summary = options_.summary;
+  WriteHeaderOnce(summary ? kSummaryHeader : kBreaksHeader);
+  const GroupWriter write{[&](std::uint32_t first, std::uint32_t end) {
+                            if (summary) {
+                              summary_.WriteEnzymes(out_, record, results_, {}, false, first, end);
+                            } else {
+                              breaksTsv_.Write(out_, record, results_, {}, first, end);
+                            }
+                          },
+                          summary};
+  WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
+                      withHits_, results_, write);
+  for (std::size_t k = 0; summary && k < digests_.size() && !out_.failed(); ++k) {
+    SummarizeDigestAlone(out_, record, circular, cap_, enzymes_, search_, hits_, withHits_,
+                         results_, summary_, digests_[k]);
+  }
   return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
 }
 
@@ -462,6 +537,11 @@ AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& re
 
 // The record's text report, or its TSV lines: of its fragments, or of its breaks.
 void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases) {
+  if (options_.summary) {
+    WriteHeaderOnce(kSummaryHeader);
+    summary_.Write(out_, record, results_, options_.filter, needBreaks_, digests_);
+    return;
+  }
   if (options_.bed) {
     sitesBed_.Write(out_, record, results_, options_.filter);
     return;
@@ -487,11 +567,14 @@ void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBase
 }  // namespace
 
 int RunMap(const CommandIo& io, const MapOptions& options) {
+  EnzymeChoice choice = options.enzymes;
+  if (!AskForEnzymes(io, options, choice)) return 2;
   MapEnzymes enzymes;
-  const int read = ReadMapEnzymes(io, options.enzymes, enzymes);
+  const int read = ReadMapEnzymes(io, choice, enzymes);
   if (read == 2) return 2;
   std::vector<std::vector<std::size_t>> digests(options.digests.size());
-  if (!FindEveryDigest(io, options, enzymes, digests)) return 2;
+  const std::size_t firstOfDigests = choice.asked.size() - DigestNameCount(options);
+  if (!FindEveryDigest(io, options, enzymes, firstOfDigests, digests)) return 2;
   const SiteSearch search(enzymes.sites);
   const std::size_t cap = HitsKeptOfASite(options, enzymes, !digests.empty());
   OutputTarget target(io);
@@ -515,6 +598,8 @@ enum MapOption {
   kCircular,
   kLinear,
   kRebase,
+  kEnzymes,
+  kSummary,
   kCommercial,
   kSupplier,
   kReference,
@@ -540,6 +625,10 @@ constexpr CommandOption kMapOptions[] = {
      "another digest (a lane of --format svg's gel); first\n"
      "in the text, and alone with REBASE's file as ENZYMES\n"
      "unless another option asks for the sites"},
+    {"summary", 0, "", kSummary,
+     "a TSV line per sequence and enzyme: sites, breaks,\n"
+     "fragments, the shortest and longest (0 sites too);\n"
+     "and a line per --digest"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
@@ -560,6 +649,10 @@ constexpr CommandOption kMapOptions[] = {
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
+    {"enzymes", 0, "A,B,...", kEnzymes,
+     "only these of ENZYMES, found as import --names finds\n"
+     "them (EcoRI finds EcoRI-HF, Hind3 HindIII, case aside);\n"
+     "@FILE: the names of a list, one a line, # comments"},
     {"rebase", 0, "FILE", kRebase,
      "a catalogue's or a names list's enzymes with the\n"
      "sites and cuts that REBASE's FILE gives them"},
@@ -614,9 +707,9 @@ constexpr CommandHelp kMapHelp = {
     "\n"
     "Exit status: 0 mapped, 1 mapped but entries were left out or differ from\n"
     "REBASE (named), 2 a file or a record cannot be read or mapped (a protein, no\n"
-    "bases, past 4,294,967,295 bases, a region past its end), a --digest name is\n"
-    "not among ENZYMES, its cut is not known or it is named twice in a digest, or\n"
-    "the command line is wrong.\n"};
+    "bases, past 4,294,967,295 bases, a region past its end), a --digest or\n"
+    "--enzymes name is not among ENZYMES, a digest's cut is not known or it names\n"
+    "an enzyme twice, or the command line is wrong.\n"};
 
 // A whole number of at most nine digits.
 bool WholeNumber(std::string_view digits, std::size_t& value) {
@@ -709,6 +802,9 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
     case kPicture:
       options.picture = true;
       break;
+    case kSummary:
+      options.summary = true;
+      break;
     case kOrder:
       if (options.order) return UsageError(io, "map", "--order given twice");
       if (value != "position" && value != "catalogue") {
@@ -732,10 +828,19 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
   return std::nullopt;
 }
 
-// --rebase, --commercial, --supplier and --reference: which enzymes, and where from.
+// --enzymes, --rebase, --commercial, --supplier and --reference: which enzymes, and where from.
 OptionEnd TakeEnzymeOption(const CommandIo& io, int code, const std::string& value,
                            EnzymeChoice& enzymes) {
   switch (code) {
+    case kEnzymes:
+      if (!enzymes.names.empty()) return UsageError(io, "map", "--enzymes given twice");
+      if (value.empty() || value == "@" ||
+          (AskedListPath(value).empty() && (value.front() == ',' || value.back() == ',' ||
+                                            value.find(",,") != std::string::npos))) {
+        return UsageError(io, "map", "--enzymes takes names divided by commas, or @FILE");
+      }
+      enzymes.names = value;
+      break;
     case kRebase:
       if (value.empty()) return UsageError(io, "map", "--rebase needs a file name");
       if (!enzymes.rebase.empty()) return UsageError(io, "map", "--rebase given twice");
@@ -812,10 +917,12 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kEnds:
       case kFragments:
       case kPicture:
+      case kSummary:
       case kOrder:
       case kDigest:
         end = TakeShowOption(io, *code, value, options);
         break;
+      case kEnzymes:
       case kRebase:
       case kCommercial:
       case kSupplier:
@@ -844,6 +951,11 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   }
   if ((options.tsv || options.svg || options.bed || options.gff3) && options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
+  }
+  if (options.summary && (options.tsv || options.svg || options.bed || options.gff3 ||
+                          options.picture || options.fragments || options.order)) {
+    return UsageError(
+        io, "map", "--summary writes its own TSV: no --format, --picture, --order or --fragments");
   }
   if ((options.bed || options.gff3) && (options.fragments || !options.digests.empty())) {
     return UsageError(io, "map",

@@ -23,6 +23,7 @@ struct MapOptions {
   std::vector<std::string> sequences;
   ShowFilter filter;  // --cuts, --within
   bool fragments = false;
+  bool summary = false;  // --summary: a TSV line per sequence and enzyme, and per digest
   bool picture = false;
   std::optional<ListOrder> order;  // --order: the text report's enzymes by their first cut
   bool tsv = false;

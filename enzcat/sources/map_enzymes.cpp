@@ -346,6 +346,138 @@ bool UseRebaseCuts(const CommandIo& io, const EnzymeChoice& choice,
   return true;
 }
 
+// Gives each asked name the index of the enzyme it chose (`chosen`: its gathered name, or "" for
+// none). A name of --enzymes that chose an enzyme an earlier one chose is told: mapped once.
+void IndexAsked(const CommandIo& io, const EnzymeChoice& choice,
+                const std::vector<std::string>& chosen, MapEnzymes& enzymes, bool& warned) {
+  std::unordered_map<std::string_view, std::uint32_t> indexOf;
+  for (std::size_t k = 0; k < enzymes.enzymes.size(); ++k) {
+    indexOf.emplace(enzymes.enzymes[k].name, static_cast<std::uint32_t>(k));
+  }
+  std::unordered_map<std::uint32_t, const AskedName*> listedFirst;
+  enzymes.asked.assign(chosen.size(), kNotChosen);
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const auto found = chosen[k].empty() ? indexOf.end() : indexOf.find(chosen[k]);
+    if (found == indexOf.end()) continue;
+    enzymes.asked[k] = found->second;
+    const AskedName& asked = choice.asked[k];
+    if (!asked.listed) continue;
+    if (const auto [first, isNew] = listedFirst.emplace(found->second, &asked); !isNew) {
+      const AskedName& before = *first->second;
+      const std::string place = before.where.starts_with("--") ? "" : " (" + before.where + ")";
+      TellOfAsked(io, asked,
+                  VisibleText(asked.name) + " is the same enzyme as " + VisibleText(before.name) +
+                      place + ": mapped once");
+      warned = true;
+    }
+  }
+}
+
+// An asked name whose enzyme cannot be mapped, for `reason`: told; false for a digest's, which
+// ends the run, else the status becomes 1.
+bool LeaveOutAsked(const CommandIo& io, const AskedName& asked, const std::string& reason,
+                   bool& warned) {
+  TellOfAsked(io, asked, VisibleText(asked.name) + " left out: " + reason);
+  warned = true;
+  return !asked.needed;
+}
+
+// Reads REBASE's file for the asked enzymes alone: every record is offered to the names'
+// lookup as it streams past and only those the names take are modelled, so the other records
+// cost neither memory nor words. False when the file cannot be read or a name is not there.
+bool ReadAskedRebaseEnzymes(const CommandIo& io, const EnzymeChoice& choice, OpenedInput& input,
+                            MapEnzymes& enzymes, bool& warned) {
+  std::vector<std::string> names;
+  for (const AskedName& asked : choice.asked) names.push_back(asked.name);
+  NameLookup lookup(names, kMostKeptBytes, NameSpellings::Catalogue);
+  RepeatedRecords repeats;
+  std::size_t repeatsKept = 0;
+  const bool selecting = choice.commercialOnly || !choice.suppliers.empty();
+  const WithrefmPass pass = ReadWithrefmText(
+      io.files, choice.path, input, [&](const RebaseRecord& record) { lookup.Offer(record); },
+      [&](const RebaseRecord& record, long) {
+        if (repeatsKept++ < kMostMappedSites) repeats[record.name].push_back(record);
+      },
+      selecting, choice.reference);
+  if (pass.status != WithrefmPass::Status::Read) {
+    ReportWithrefmFailure(io, choice.path, pass, "");
+    return false;
+  }
+  enzymes.suppliers = pass.suppliers;
+  enzymes.fromRebase = true;
+  EnzymeGatherer gatherer(enzymes);
+  std::vector<std::string> chosen(names.size());
+  bool mapped = true;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const AskedName& asked = choice.asked[k];
+    const NameMatch match = lookup.Result(k);
+    if (!TellAskedMatch(io, choice.path, asked, match)) {
+      mapped = false;
+      continue;
+    }
+    const RebaseRecord& record = match.record;
+    if (!SoldAsAsked(record, choice.commercialOnly, choice.suppliers)) {
+      mapped &= LeaveOutAsked(io, asked, "not sold by the suppliers chosen", warned);
+      continue;
+    }
+    std::string reason;
+    Enzyme model = ModelOfRecords(record.name, record, repeats, reason);
+    if (model.sites.empty()) {
+      mapped &= LeaveOutAsked(
+          io, asked,
+          "REBASE's site " + VisibleText(record.site) + " cannot be mapped (" + reason + ")",
+          warned);
+      continue;
+    }
+    chosen[k] = VisibleText(record.name);
+    if (!gatherer.Add(std::move(model))) {
+      TellTooMany(io, choice.path);
+      return false;
+    }
+  }
+  IndexAsked(io, choice, chosen, enzymes, warned);
+  return mapped;
+}
+
+// Looks the asked names up among the enzymes gathered, as they spell them; with onlyAsked, keeps
+// only the enzymes asked for, in the order asked. False when a name is not there (told).
+bool ChooseGathered(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& enzymes,
+                    bool& warned) {
+  std::vector<std::string> names;
+  for (const AskedName& asked : choice.asked) names.push_back(asked.name);
+  NameLookup lookup(names, kMostKeptBytes, NameSpellings::Catalogue);
+  for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
+    RebaseRecord record;
+    record.name = enzymes.enzymes[index].name;
+    record.nameLine = static_cast<long>(index);
+    record.commercialSources = enzymes.enzymes[index].suppliers;
+    lookup.Offer(record);
+  }
+  std::vector<std::string> chosen(names.size());
+  bool found = true;
+  MapEnzymes kept;
+  kept.suppliers = enzymes.suppliers;
+  kept.fromRebase = enzymes.fromRebase;
+  EnzymeGatherer gatherer(kept);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const NameMatch match = lookup.Result(k);
+    if (!TellAskedMatch(io, choice.path, choice.asked[k], match)) {
+      found = false;
+      continue;
+    }
+    chosen[k] = match.record.name;
+    if (!choice.onlyAsked) continue;
+    const MapEnzyme& enzyme = enzymes.enzymes[static_cast<std::size_t>(match.record.nameLine)];
+    Enzyme model = ModelOf(enzymes, static_cast<std::size_t>(match.record.nameLine), enzyme.name);
+    model.suppliers = enzyme.suppliers;
+    model.methylation = enzyme.methylation;
+    gatherer.Add(std::move(model));
+  }
+  if (choice.onlyAsked) enzymes = std::move(kept);
+  IndexAsked(io, choice, chosen, enzymes, warned);
+  return found;
+}
+
 }  // namespace
 
 std::vector<std::string> EnzymeInputs(const EnzymeChoice& choice) {
@@ -361,6 +493,9 @@ std::vector<std::string> EnzymeInputs(const EnzymeChoice& choice) {
     }
   }
   inputs.insert(inputs.end(), companions.begin(), companions.end());
+  if (const std::string_view list = AskedListPath(choice.names); !list.empty()) {
+    inputs.emplace_back(list);
+  }
   return inputs;
 }
 
@@ -379,7 +514,11 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
     return 2;
   }
   bool warned = false;  // something was told that makes the status 1
-  if (kind == InputKind::Withrefm || kind == InputKind::EmbossPattern) {
+  const bool rebase = kind == InputKind::Withrefm || kind == InputKind::EmbossPattern;
+  const bool onlyAsked = choice.onlyAsked || (rebase && choice.onlyAskedOfRebase);
+  if (rebase && onlyAsked) {
+    if (!ReadAskedRebaseEnzymes(io, choice, input, enzymes, warned)) return 2;
+  } else if (rebase) {
     if (!ReadRebaseEnzymes(io, choice, input, enzymes, warned)) return 2;
   } else {
     if (choice.rebase.empty() && (choice.commercialOnly || !choice.suppliers.empty())) {
@@ -397,6 +536,10 @@ int ReadMapEnzymes(const CommandIo& io, const EnzymeChoice& choice, MapEnzymes& 
       return 2;
     }
     if (!choice.rebase.empty() && !UseRebaseCuts(io, choice, entries, enzymes, warned)) return 2;
+  }
+  if (!choice.asked.empty() && !(rebase && onlyAsked) &&
+      !ChooseGathered(io, choice, enzymes, warned)) {
+    return 2;
   }
   if (enzymes.enzymes.empty()) {
     TellUnknownSuppliers(io, choice.rebase.empty() ? choice.path : choice.rebase, choice.suppliers,

@@ -28,10 +28,11 @@ InputFailure ReadNameList(OpenedInput& input, std::vector<ListedName>& names) {
   });
 }
 
-InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names) {
+InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names,
+                          Operand operand) {
   OpenedInput input = OpenInputFile(files, path);
   if (!input) return input.failure;
-  if (std::string refusal = KindRefusal(input.format, Operand::NameList); !refusal.empty()) {
+  if (std::string refusal = KindRefusal(input.format, operand); !refusal.empty()) {
     InputFailure failure;
     failure.problem = std::move(refusal);
     return failure;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compression/opened_input.h"
+#include "enzcat/cli/operand_kind.h"
 #include "files/file_system.h"
 #include "text/text_input.h"
 
@@ -26,8 +27,10 @@ inline constexpr std::size_t kMaxListedNames = 10000;
 // is columns 1-24 without the blanks that fill them: a catalogue is a list of its own names.
 // Reading stops at kMaxListedNames + 1 names, so a list past the bound costs no more. The list
 // is opened by the front door (gzip, bzip2, xz or zstd too); an input of another kind (REBASE's
-// file, a GenBank file) is refused before any line, with the words in the failure's problem.
-InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names);
+// file, a GenBank file) is refused before any line, with the words in the failure's problem,
+// which say where it belongs for the list's `operand`.
+InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<ListedName>& names,
+                          Operand operand = Operand::NameList);
 // The same for a list already opened and judged.
 InputFailure ReadNameList(OpenedInput& input, std::vector<ListedName>& names);
 

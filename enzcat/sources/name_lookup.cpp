@@ -78,8 +78,11 @@ std::string Folded(std::string_view name) {
   return result;
 }
 
-NameLookup::NameLookup(const std::vector<std::string>& names, std::size_t mostKeptBytes)
-    : states_(names.size()), closeNames_(FoldedAll(names), mostKeptBytes) {
+NameLookup::NameLookup(const std::vector<std::string>& names, std::size_t mostKeptBytes,
+                       NameSpellings recordNames)
+    : recordNames_(recordNames),
+      states_(names.size()),
+      closeNames_(FoldedAll(names), mostKeptBytes) {
   for (std::size_t index = 0; index < names.size(); ++index) {
     const std::string& name = names[index];
     const auto add = [&](const std::string& form, MatchKind kind) {
@@ -105,18 +108,30 @@ NameLookup::NameLookup(const std::vector<std::string>& names, std::size_t mostKe
   }
 }
 
-void NameLookup::Consider(std::size_t index, MatchKind kind, const RebaseRecord& record) {
+void NameLookup::Consider(std::size_t index, MatchKind kind, bool recordForm,
+                          const RebaseRecord& record) {
+  // A catalogue rarely holds more than two spellings of one enzyme (EcoRI, EcoRI-HF).
+  constexpr std::size_t kMostFitsTold = 8;
   State& state = states_[index];
   NameMatch& match = state.match;
-  if (!match.found || kind < match.kind) {
+  if (recordNames_ == NameSpellings::Catalogue && match.fits.size() < kMostFitsTold &&
+      std::find(match.fits.begin(), match.fits.end(), record.name) == match.fits.end()) {
+    match.fits.push_back(record.name);
+  }
+  // Of two fits of one rank, the record's own name beats a form of it (EcoRI before EcoRI-HF).
+  const bool surer =
+      !match.found || kind < match.kind || (kind == match.kind && state.recordForm && !recordForm);
+  if (surer) {
     match.found = true;
     match.kind = kind;
     match.record = record;
     state.ambiguous = false;
+    state.recordForm = recordForm;
     if (kind != MatchKind::CaseAndBlanks) closeNames_.Settle(index);
     return;
   }
-  if (kind == MatchKind::CaseAndBlanks && kind == match.kind) {
+  if (kind == MatchKind::CaseAndBlanks && kind == match.kind && recordForm == state.recordForm &&
+      record.name != match.record.name) {
     // The records it fits are the suggestions: the one it took first too.
     if (!state.ambiguous) {
       closeNames_.NoteFit(index, match.record.name, !match.record.commercialSources.empty());
@@ -126,19 +141,41 @@ void NameLookup::Consider(std::size_t index, MatchKind kind, const RebaseRecord&
   }
 }
 
-void NameLookup::Offer(const RebaseRecord& record) {
-  const auto visit = [&](const std::string& form) {
-    const auto found = forms_.find(form);
-    if (found == forms_.end()) return;
-    for (const Candidate& candidate : found->second) {
-      Consider(candidate.index, candidate.kind, record);
-    }
-  };
-  visit(record.name);
+bool NameLookup::Visit(const std::string& form, MatchKind least, bool recordForm,
+                       const RebaseRecord& record) {
+  if (form.empty()) return false;
+  const auto found = forms_.find(form);
+  if (found == forms_.end()) return false;
+  for (const Candidate& candidate : found->second) {
+    Consider(candidate.index, std::max(candidate.kind, least), recordForm, record);
+  }
+  return true;
+}
+
+bool NameLookup::Offer(const RebaseRecord& record) {
+  bool fits = Visit(record.name, MatchKind::Exact, false, record);
   const std::string folded = Folded(record.name);
-  visit(FoldedKey(folded));
+  fits |= Visit(FoldedKey(folded), MatchKind::Exact, false, record);
+  std::string closeForm = folded;
+  if (recordNames_ == NameSpellings::Catalogue) {
+    // The record's own name read as a list's name is: its digit as a numeral, its variant
+    // suffix left out, each found less surely than the name as it stands.
+    const std::string roman = WithRomanNumeral(record.name);
+    const std::string stripped(WithoutVariantSuffix(record.name));
+    const std::string strippedRoman = WithRomanNumeral(stripped);
+    fits |= Visit(roman, MatchKind::RomanDigit, true, record);
+    fits |= Visit(stripped, MatchKind::VariantSuffix, true, record);
+    fits |= Visit(strippedRoman, MatchKind::VariantSuffix, true, record);
+    for (const std::string& form : {roman, stripped, strippedRoman}) {
+      if (!form.empty())
+        fits |= Visit(FoldedKey(Folded(form)), MatchKind::CaseAndBlanks, true, record);
+    }
+    // Ncol is close to NcoI-HF as it is to NcoI.
+    if (!stripped.empty()) closeForm = Folded(stripped);
+  }
   if (closeNames_.Full()) closeNames_.CompareFromNow(WantingSuggestions(false));
-  closeNames_.Keep(record.name, folded, !record.commercialSources.empty());
+  closeNames_.Keep(record.name, closeForm, !record.commercialSources.empty());
+  return fits;
 }
 
 std::vector<bool> NameLookup::WantingSuggestions(bool atTheEnd) const {

@@ -13,9 +13,18 @@
 namespace enzsplit {
 namespace {
 
-// What reading `file` whole gives: its text, then "|cut short" or "|damaged" where it fails.
-std::string TextOf(const std::string& file, Compression& compression) {
-  MemoryFileSystem files;
+// Files whose reads may be made in another thread: only while the test makes no other call.
+class ReadAheadFiles final : public MemoryFileSystem {
+ public:
+  bool ReadsInAnyThread() const override { return true; }
+};
+
+// What reading `file` whole gives: its text, then "|cut short" or "|damaged" where it fails;
+// `ahead`: decompressed in a thread of its own.
+std::string TextOf(const std::string& file, Compression& compression, bool ahead = false) {
+  ReadAheadFiles threaded;
+  MemoryFileSystem plain;
+  MemoryFileSystem& files = ahead ? threaded : plain;
   files.SetFile("in", file);
   InputText input(files, files.OpenForReading("in"));
   EXPECT_EQ(input.Start(), 0);
@@ -67,6 +76,31 @@ TEST_P(EveryCompression, ReadsTheTextAsItsToolWouldGiveIt) {
   const std::string cut = TextOf(whole.substr(0, whole.size() * 3 / 4), compression);
   ASSERT_TRUE(cut.ends_with("|cut short")) << cut.substr(cut.size() - 20);
   EXPECT_TRUE(text.starts_with(cut.substr(0, cut.size() - 10)));
+}
+
+// Decompressed ahead in a thread, the text is the same, and a fault is told after the text
+// before it, as the same word (reads of other sizes may hand out a few bytes more or less of a
+// stream cut short).
+TEST_P(EveryCompression, ReadAheadInAThreadGivesTheSameTextAndFaults) {
+  const Compressor& c = GetParam();
+  const std::string text = ">two\n" + testing::ScatteredBases(300000) + "\n";
+  const std::string whole = c.compress(text);
+  for (const std::string& file :
+       {whole, c.compress(">a\nAC") + c.compress("GT\n"), whole + std::string(64, 'g'),
+        whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1)}) {
+    Compression compression = Compression::None;
+    const std::string inPlace = TextOf(file, compression);
+    const std::string ahead = TextOf(file, compression, true);
+    const std::size_t fault = ahead.find('|');
+    EXPECT_EQ(fault == std::string::npos, inPlace.find('|') == std::string::npos);
+    if (fault == std::string::npos) {
+      EXPECT_TRUE(ahead == inPlace);
+      continue;
+    }
+    EXPECT_EQ(ahead.substr(fault), inPlace.substr(inPlace.find('|')));
+    EXPECT_TRUE(text.starts_with(ahead.substr(0, fault)) ||
+                (">a\nACGT\n" + text).starts_with(ahead.substr(0, fault)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

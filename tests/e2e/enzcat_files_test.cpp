@@ -267,6 +267,35 @@ TEST_F(EnzcatFiles, MapRefusesACompressionBombWithinItsMemory) {
   EXPECT_EQ(result.out, "");
 }
 
+// A compressed file is decompressed in a thread of its own: a read of it that fails there
+// (strace's fault injection, early, midway, late) is refused as before, the records before it
+// mapped, then the file and the errno; none is taken for the end of the file.
+TEST_F(EnzcatFiles, MapRefusesAFailedReadOfACompressedFileAfterTheRecordsBeforeIt) {
+  WriteFile(directory_ / "lab.enz", "EcoRI                   G/AATTC\r\n");
+  // 2,000 records of 3,000 bases: some 1.8 MB compressed, read 64 KiB at a time.
+  ASSERT_EQ(Shell("awk 'BEGIN { srand(52); for (r = 0; r < 2000; ++r) { printf \">r%d\\n\", r; "
+                  "for (k = 0; k < 3000; ++k) printf \"%s\", substr(\"ACGT\", int(rand() * 4) + 1, "
+                  "1); printf \"\\n\" } }' | gzip -1 >g.fa.gz")
+                .exitStatus,
+            0);
+  const ProcessResult whole = Shell("exec \"$0\" map --cuts 1 lab.enz g.fa.gz");
+  ASSERT_EQ(whole.exitStatus, 0) << Errors();
+  for (int when : {1, 3, 20}) {
+    SCOPED_TRACE(when);
+    const ProcessResult result = RunProcess(
+        {"/usr/bin/strace", "-f", "-o", "/dev/null", "-P", (directory_ / "g.fa.gz").string(), "-e",
+         "inject=read:error=EIO:when=" + std::to_string(when), kEnzcatBinary, "map", "--cuts", "1",
+         "lab.enz", "g.fa.gz"},
+        directory_.path(), "", {"ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err, "enzcat: g.fa.gz: Input/output error\n");
+    EXPECT_TRUE(whole.out.starts_with(result.out)) << result.out.size();
+    if (when == 20) {
+      EXPECT_NE(result.out, "");
+    }
+  }
+}
+
 // Every exit status of import, each with what it leaves in OUT.
 struct StatusCase {
   const char* name;

@@ -61,6 +61,9 @@ expect 'sticky' _enzcat enzcat map --ends s
 expect 'catalogue position' _enzcat enzcat map --order ''
 expect 'position' _enzcat enzcat map --order p
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --rebase ''
+expect '' _enzcat enzcat map --enzymes ''
+expect '--summary --supplier' _enzcat enzcat map --su
+expect '@lab.txt' _enzcat enzcat map --enzymes @la
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''

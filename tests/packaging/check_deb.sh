@@ -23,13 +23,13 @@ if grep -Eq '^[EW]: |hardening-' <<<"$tags"; then
   exit 1
 fi
 
-# One runtime for both programs: the C library, libtinfo and the four compression libraries, and
+# One runtime for both programs: the C library, libtinfo and the five compression libraries, and
 # nothing else (the README's list).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sort | paste -sd ' ')
-[ "$names" = "libbz2-1.0 libc6 liblzma5 libtinfo6 libzstd1 zlib1g" ] || { echo "declared dependencies: $names"; exit 1; }
-grep -q 'libc6, libtinfo6, zlib1g, libbz2-1.0, liblzma5 and libzstd1' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
+[ "$names" = "libbz2-1.0 libc6 libisal2 liblzma5 libtinfo6 libzstd1 zlib1g" ] || { echo "declared dependencies: $names"; exit 1; }
+grep -q 'libc6, libtinfo6, zlib1g, libisal2, libbz2-1.0, liblzma5 and libzstd1' "$root/README.md" || { echo "README names other dependencies"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = science ]
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/enzsplit ./usr/share/man/man1/enzsplit.1.gz \
