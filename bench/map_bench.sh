@@ -36,8 +36,8 @@ genome 1000000 1mb.fa
 genome 20000000 20mb.fa
 genome 100000000 100mb.fa
 
-. "$(dirname "$0")/timing.sh"
-. "$(dirname "$0")/figure.sh"
+. "$root/bench/timing.sh"
+. "$root/bench/figure.sh"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 echo "enzcat map, $(grep -c '' "$catalogue")-entry catalogue ($catalogue):"
