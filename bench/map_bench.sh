@@ -57,12 +57,13 @@ tools="$(dirname "$enzcat")/../bench"
 mapfloor="$tools/enzsplit_map_floor"
 if [ -x "$mapfloor" ]; then
   cpu="$tools/enzsplit_cpu_time"
-  # "MAP FLOOR RATIO" of 11 runs in turn, the ratio printed against the target.
+  # "MAP FLOOR RATIO" of 11 runs in turn, the ratio printed against the target (figure.sh); a
+  # target of "-" is a figure measured for what it shows, with none asked.
   against() {
     local label="$1" target="$2"
     shift 2
     set -- $("$cpu" 11 "$@")
-    figure "  $label, CPU" "$3" "$target" "${1} s against ${2} s"
+    figure "  $label, CPU" "$3" "$target" "${1} s against ${2} s, medians of 11 run in turn"
   }
   awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
          if (length(site) >= 6) print }' "$catalogue" >six-plus.enz
@@ -95,8 +96,9 @@ PY
     reads-one.fa
   # With --cuts 1 one record drops every enzyme past two cuts after its first megabase and
   # prints nothing; each read is searched for every enzyme and prints its own unique cutters
-  # (1.4 million lines): against one record's every hit, the same search.
-  against "50,000 reads, --cuts 1, against the same bases as one record --cuts 1" 1.5 \
+  # (1.4 million lines): not the same work, so no target; the target is against one record's
+  # every hit, the same search.
+  against "50,000 reads, --cuts 1, against the same bases as one record --cuts 1" - \
     "$enzcat" map --cuts 1 --format tsv "$catalogue" reads.fq -- "$enzcat" map --cuts 1 \
     --format tsv "$catalogue" reads-one.fa
   against "50,000 reads, --cuts 1, against one record's every hit" 1.5 \

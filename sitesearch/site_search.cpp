@@ -293,7 +293,10 @@ void SiteSearch::FillTable(Table& table, int width, const Keys& keys, const Live
                             false,  pattern.care,   pattern.bases};
   }
   table.any = !grouped.empty();
+  // Room for them all at once: grown entry by entry, the list would take up to twice as much
+  // beside `grouped` (a whole release's tables, some tens of MiB).
   table.entries.clear();
+  table.entries.reserve(grouped.size());
   for (std::size_t key = 0; key < strings; ++key) {
     const std::uint32_t first = firsts[key], end = firsts[key + 1];
     if (first == end) continue;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "enzcat/cli/command_line.h"
 #include "enzcat/cli/operand_kind.h"
 #include "enzcat/cli/output_target.h"
+#include "enzcat/commands/map_fragments.h"
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/asked_enzymes.h"
@@ -181,6 +183,19 @@ void TellFeaturesPassed(const CommandIo& io, const std::string& path,
                         " of them drawn: one picture draws at most " + WithCommas(kMostFeatures));
 }
 
+// A record whose hits pass what the text report holds: its report is left out, not held without
+// end.
+void TellReportLeftOut(const CommandIo& io, const std::string& path, const SequenceRecord& record,
+                       const std::vector<EnzymeHits>& hits,
+                       const std::vector<std::uint32_t>& withHits, std::size_t hitsHeld) {
+  std::size_t found = 0;
+  for (const std::uint32_t searched : withHits) found += hits[searched].found;
+  ReportProblem(io, path + ": " + VisibleText(record.name) + ": " + WithCommas(found) +
+                        " sites, past the " + WithCommas(hitsHeld) +
+                        " the text report holds: its report left out (--format tsv writes "
+                        "every break, --cuts and fewer enzymes shorten the report)");
+}
+
 // Ends the output: standard output flushed, or OUT replaced by what was written, when every
 // record was mapped; else a file OUT is left as it was (told). OUT that is a descriptor or a
 // device has had the text as it was made, as standard output has. The exit status.
@@ -313,7 +328,7 @@ class MapRun {
  public:
   MapRun(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
          const SiteSearch& search, const std::vector<std::vector<std::size_t>>& digests,
-         std::size_t cap, OutputTarget& target, int status)
+         const FragmentWindow& window, std::size_t cap, OutputTarget& target, int status)
       : io_(io),
         options_(options),
         enzymes_(enzymes),
@@ -339,7 +354,12 @@ class MapRun {
         fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
         needBreaks_((!options.tsv && !options.bed && !options.gff3 && !options.summary) ||
                     fragmentsTsv_ || options.filter.Any()),
-        drawsFeatures_(options.svg && digests.empty()) {}
+        drawsFeatures_(options.svg && digests.empty()) {
+    if (StreamsFragments(options)) {
+      fragments_ =
+          std::make_unique<FragmentOutput>(out_, options, enzymes, search, digests, window);
+    }
+  }
 
   // The exit status.
   int Run() {
@@ -420,6 +440,8 @@ class MapRun {
   // whole: for every other output they are not even read.
   const bool drawsFeatures_;
   std::size_t featuresLeft_ = kMostFeatures;
+  // The fragments' TSV or BED, Juicer's file: written as each record's cuts are worked out.
+  std::unique_ptr<FragmentOutput> fragments_;
 };
 
 // Maps every record of one sequence file; false when the run ends there with status 2.
@@ -478,17 +500,34 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     region.problem = VisibleText(record.name) + ": " + problem;
     return Refuse(path, region) ? AfterRecord::kNextRecord : AfterRecord::kStop;
   }
-  if (options_.bed || options_.gff3) {
+  if (options_.bed || options_.gff3 || options_.juicer) {
     SequenceFailure named;
-    named.problem = trackNames_.Take(record.name, options_.bed ? "BED" : "GFF3");
+    named.problem = trackNames_.Take(record.name, options_.bed    ? "BED"
+                                                  : options_.gff3 ? "GFF3"
+                                                                  : "Juicer's file");
     if (named) return Refuse(path, named) ? AfterRecord::kNextRecord : AfterRecord::kStop;
+  }
+  if (fragments_) {
+    WriteHeaderOnce(fragments_->Header());
+    fragments_->Write(record, circular);
+    return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
   }
   // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
   // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
   // time as `hitsHeld` holds.
   const bool allBreaks = (options_.tsv || options_.summary) && !needBreaks_;
-  const std::size_t ambiguousBases = search_.Find(record.bases, circular, cap_, hits_, withHits_,
-                                                  allBreaks ? options_.hitsHeld : SIZE_MAX);
+  // The text report holds every break of a record: past `hitsHeld` hits it is left out.
+  const bool report =
+      !options_.tsv && !options_.svg && !options_.bed && !options_.gff3 && !options_.summary;
+  const std::size_t ambiguousBases =
+      search_.Find(record.bases, circular, cap_, hits_, withHits_,
+                   allBreaks || report ? options_.hitsHeld : SIZE_MAX);
+  if (report && HitsLeftOut(hits_, withHits_)) {
+    if (!Flushed()) return AfterRecord::kStop;
+    TellReportLeftOut(io_, path, record, hits_, withHits_, options_.hitsHeld);
+    status_ = std::max(status_, 1);
+    return AfterRecord::kNextRecord;
+  }
   if (allBreaks && HitsLeftOut(hits_, withHits_)) return WriteInGroups(record, circular);
   results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
   if (options_.svg) return DrawRecord(path, record);
@@ -555,13 +594,8 @@ void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBase
     report_.Write(out_, record, ambiguousBases, results_);
     return;
   }
-  WriteHeaderOnce(fragmentsTsv_ ? kFragmentsHeader : kBreaksHeader);
-  if (fragmentsTsv_) {
-    WriteFragmentsTsv(out_, record, enzymes_, results_, options_.filter, options_.fragments,
-                      digests_);
-  } else {
-    breaksTsv_.Write(out_, record, results_, options_.filter);
-  }
+  WriteHeaderOnce(kBreaksHeader);
+  breaksTsv_.Write(out_, record, results_, options_.filter);
 }
 
 }  // namespace
@@ -575,11 +609,13 @@ int RunMap(const CommandIo& io, const MapOptions& options) {
   std::vector<std::vector<std::size_t>> digests(options.digests.size());
   const std::size_t firstOfDigests = choice.asked.size() - DigestNameCount(options);
   if (!FindEveryDigest(io, options, enzymes, firstOfDigests, digests)) return 2;
+  FragmentWindow window;
+  if (!FindFragmentWindow(io, options, enzymes, digests, window)) return 2;
   const SiteSearch search(enzymes.sites);
   const std::size_t cap = HitsKeptOfASite(options, enzymes, !digests.empty());
   OutputTarget target(io);
   if (options.output && !PrepareOutputFile(io, options, target)) return 2;
-  MapRun run(io, options, enzymes, search, digests, cap, target, read);
+  MapRun run(io, options, enzymes, search, digests, window, cap, target, read);
   return run.Run();
 }
 
@@ -592,6 +628,8 @@ enum MapOption {
   kEnds,
   kFragments,
   kDigest,
+  kLength,
+  kFlankedBy,
   kPicture,
   kOrder,
   kFormat,
@@ -625,6 +663,10 @@ constexpr CommandOption kMapOptions[] = {
      "another digest (a lane of --format svg's gel); first\n"
      "in the text, and alone with REBASE's file as ENZYMES\n"
      "unless another option asks for the sites"},
+    {"length", 0, "MIN-MAX", kLength, "only the fragments of MIN to MAX bases (tsv, bed)"},
+    {"flanked-by", 0, "A,B", kFlankedBy,
+     "only the digest's fragments with one end cut by A\n"
+     "and the other by B (tsv, bed)"},
     {"summary", 0, "", kSummary,
      "a TSV line per sequence and enzyme: sites, breaks,\n"
      "fragments, the shortest and longest (0 sites too);\n"
@@ -641,8 +683,10 @@ constexpr CommandOption kMapOptions[] = {
     {"format", 0, "FORMAT", kFormat,
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
-     "bed: each site as BED6 (0-based), sorted by start;\n"
+     "bed: each site as BED6 (0-based), sorted by start,\n"
+     "or with --digest its fragments (HiC-Pro's layout);\n"
      "gff3: each site and its cuts as GFF3 (1-based);\n"
+     "juicer: Juicer's restriction-site file of --digest;\n"
      "svg: a picture of each sequence (a circle or a line\n"
      "with its cuts, enzymes cutting at the same places one\n"
      "label, and its features), with --digest a gel"},
@@ -802,6 +846,16 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
     case kPicture:
       options.picture = true;
       break;
+    case kLength:
+      if (options.length) return UsageError(io, "map", "--length given twice");
+      options.length = CutsRange(value);
+      if (!options.length) {
+        return UsageError(io, "map",
+                          "--length takes MIN-MAX, fragment lengths in bases, not '" + value + "'");
+      }
+      break;
+    case kFlankedBy:
+      return TakeFlankedBy(io, value, options);
     case kSummary:
       options.summary = true;
       break;
@@ -874,14 +928,15 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
       if (formatGiven) return UsageError(io, "map", "--format given twice");
       formatGiven = true;
       if (value != "tsv" && value != "text" && value != "svg" && value != "bed" &&
-          value != "gff3") {
-        return UsageError(io, "map",
-                          "--format takes text, tsv, bed, gff3 or svg, not '" + value + "'");
+          value != "gff3" && value != "juicer") {
+        return UsageError(
+            io, "map", "--format takes text, tsv, bed, gff3, juicer or svg, not '" + value + "'");
       }
       options.tsv = value == "tsv";
       options.svg = value == "svg";
       options.bed = value == "bed";
       options.gff3 = value == "gff3";
+      options.juicer = value == "juicer";
       break;
     case kOutput:
       if (value.empty()) return UsageError(io, "map", "-o needs a file name");
@@ -920,6 +975,8 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
       case kSummary:
       case kOrder:
       case kDigest:
+      case kLength:
+      case kFlankedBy:
         end = TakeShowOption(io, *code, value, options);
         break;
       case kEnzymes:
@@ -949,26 +1006,30 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   if (files.size() < 2) {
     return UsageError(io, "map", "the enzymes' file and a sequence file are needed");
   }
-  if ((options.tsv || options.svg || options.bed || options.gff3) && options.picture) {
+  if ((options.tsv || options.svg || options.bed || options.gff3 || options.juicer) &&
+      options.picture) {
     return UsageError(io, "map", "--picture goes with the text output");
   }
-  if (options.summary && (options.tsv || options.svg || options.bed || options.gff3 ||
-                          options.picture || options.fragments || options.order)) {
+  if (options.summary &&
+      (options.tsv || options.svg || options.bed || options.gff3 || options.juicer ||
+       options.picture || options.fragments || options.order)) {
     return UsageError(
         io, "map", "--summary writes its own TSV: no --format, --picture, --order or --fragments");
   }
-  if ((options.bed || options.gff3) && (options.fragments || !options.digests.empty())) {
+  if (options.gff3 && (options.fragments || !options.digests.empty())) {
     return UsageError(io, "map",
-                      "--format bed and gff3 write the sites; --fragments and --digest go with "
-                      "text, tsv or svg");
+                      "--format gff3 writes the sites; --fragments and --digest go with text, "
+                      "tsv, bed or svg");
   }
-  if ((options.tsv || options.svg || options.bed || options.gff3) && options.order) {
+  if ((options.tsv || options.svg || options.bed || options.gff3 || options.juicer) &&
+      options.order) {
     return UsageError(io, "map", "--order goes with the text output");
   }
   if (options.svg && options.fragments) {
     return UsageError(io, "map",
                       "--fragments goes with text or tsv (--format svg draws --digest's as a gel)");
   }
+  if (const OptionEnd end = RefuseFragmentOptions(io, options)) return end;
   options.enzymes.path = files[0];
   const std::vector<std::string> enzymeInputs = EnzymeInputs(options.enzymes);
   std::vector<std::string_view> inputs(files.begin() + 1, files.end());
@@ -985,11 +1046,17 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
 
 }  // namespace
 
-int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
+std::optional<int> ReadMapCommandLine(const CommandIo& io,
+                                      const std::vector<std::string>& arguments,
+                                      MapOptions& options) {
   CommandOptions parsed("map", arguments, kMapOptions);
+  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return end;
+  return CheckMapOperands(io, parsed.Operands(), options);
+}
+
+int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   MapOptions options;
-  if (const OptionEnd end = ReadMapOptions(io, parsed, options)) return *end;
-  if (const OptionEnd end = CheckMapOperands(io, parsed.Operands(), options)) return *end;
+  if (const OptionEnd end = ReadMapCommandLine(io, arguments, options)) return *end;
   return RunMap(io, options);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enzcat/cli/command_io.h"
@@ -27,9 +28,14 @@ struct MapOptions {
   bool picture = false;
   std::optional<ListOrder> order;  // --order: the text report's enzymes by their first cut
   bool tsv = false;
-  bool svg = false;   // a picture: the map of each sequence, or with --digest its gel
-  bool bed = false;   // each site as BED6
-  bool gff3 = false;  // each site and cut as GFF3
+  bool svg = false;     // a picture: the map of each sequence, or with --digest its gel
+  bool bed = false;     // each site as BED6, or with --digest its fragments
+  bool gff3 = false;    // each site and cut as GFF3
+  bool juicer = false;  // --format juicer: Juicer's restriction-site file of a digest
+  // --length MIN-MAX: only the fragments of MIN to MAX bases; --flanked-by A,B: only those
+  // with one end cut by A and the other by B.
+  std::optional<std::pair<std::size_t, std::size_t>> length;
+  std::vector<std::string> flankedBy;
   // -o OUT: the output goes there, replaced only once the run has mapped every record.
   std::optional<std::string> output;
   // Each --digest A,B,...: the fragments of these enzymes cut together, a lane of a gel.
@@ -44,6 +50,12 @@ struct MapOptions {
 // error), 2 a file or a record cannot be read or mapped, a --digest name is not among the
 // enzymes or its cut is not known, or standard output cannot be written.
 int RunMap(const CommandIo& io, const MapOptions& options);
+
+// The command line of map (its arguments after "map") into `options`: nothing when RunMap is to
+// follow, else the exit status (--help's, or a usage error's, told).
+std::optional<int> ReadMapCommandLine(const CommandIo& io,
+                                      const std::vector<std::string>& arguments,
+                                      MapOptions& options);
 
 // `enzcat map [OPTION]... ENZYMES SEQUENCE...`: its command line, then RunMap; the exit status.
 int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments);

@@ -123,15 +123,36 @@ bool MapResults::LeavesEnds(std::size_t enzyme, const ShowFilter& filter) const 
 }
 
 bool MapResults::IsShown(std::size_t enzyme, const ShowFilter& filter) const {
+  return ShownWith(
+      enzyme, filter, breaks_[enzyme],
+      [](const HitBreak& b) {
+        return std::pair{b.cut.top, b.cut.bottom};
+      },
+      more_[enzyme], sitesFound_[enzyme]);
+}
+
+bool MapResults::IsShownBy(std::size_t enzyme, const ShowFilter& filter,
+                           std::span<const std::uint64_t> breaks, std::size_t sitesFound) const {
+  return ShownWith(
+      enzyme, filter, breaks,
+      [](std::uint64_t b) {
+        return std::pair<std::size_t, std::size_t>{b >> 32, b & 0xffffffffu};
+      },
+      false, sitesFound);
+}
+
+template <typename Breaks, typename CutsOf>
+bool MapResults::ShownWith(std::size_t enzyme, const ShowFilter& filter, const Breaks& breaks,
+                           CutsOf cutsOf, bool more, std::size_t sitesFound) const {
   if (!cutKnown_[enzyme] || !LeavesEnds(enzyme, filter)) return false;
-  const std::vector<HitBreak>& breaks = breaks_[enzyme];
   const std::size_t count = breaks.size();
-  if (filter.cuts && (more_[enzyme] || count < filter.cuts->first || count > filter.cuts->second)) {
+  if (filter.cuts && (more || count < filter.cuts->first || count > filter.cuts->second)) {
     return false;
   }
   const auto inRegion = [&](std::pair<std::size_t, std::size_t> region) {
-    return [this, region](const HitBreak& b) {
-      return CutInRegion(b.cut.top, region) && CutInRegion(b.cut.bottom, region);
+    return [this, region, &cutsOf](const auto& b) {
+      const auto [top, bottom] = cutsOf(b);
+      return CutInRegion(top, region) && CutInRegion(bottom, region);
     };
   };
   // A break among the hits not kept may lie in --cutting's region: known only of one that is.
@@ -139,10 +160,10 @@ bool MapResults::IsShown(std::size_t enzyme, const ShowFilter& filter) const {
     return false;
   }
   if (filter.within) {
-    if (count == 0 || more_[enzyme]) return false;
+    if (count == 0 || more) return false;
     return std::all_of(breaks.begin(), breaks.end(), inRegion(*filter.within));
   }
-  return filter.cuts || filter.cutting || sitesFound_[enzyme] > 0;
+  return filter.cuts || filter.cutting || sitesFound > 0;
 }
 
 DigestCuts CutsOfDigest(const MapEnzymes& enzymes, const MapResults& results,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,11 @@ class MapResults {
   // many times, with --within cutting only there, with --cutting cutting there at least once,
   // with --ends leaving those ends; else when it has a site.
   bool IsShown(std::size_t enzyme, const ShowFilter& filter) const;
+  // The same of breaks held elsewhere: `breaks` the enzyme's distinct breaks in this sequence,
+  // each its top cut times 2^32 plus its bottom cut, increasing; none past a cap. The sequence
+  // is the last FillFromHits's.
+  bool IsShownBy(std::size_t enzyme, const ShowFilter& filter,
+                 std::span<const std::uint64_t> breaks, std::size_t sitesFound) const;
   // Whether a cut after base `cut` lies within --within's region.
   bool Within(std::size_t cut, const ShowFilter& filter) const;
   // Whether a cut after base `cut` lies within bases region.first..region.second (round the
@@ -78,6 +84,11 @@ class MapResults {
   std::size_t size() const { return bases_.size(); }
 
  private:
+  // IsShown of `breaks`, whose cuts `cutsOf` gives (a pair, top and bottom).
+  template <typename Breaks, typename CutsOf>
+  bool ShownWith(std::size_t enzyme, const ShowFilter& filter, const Breaks& breaks, CutsOf cutsOf,
+                 bool more, std::size_t sitesFound) const;
+
   const MapEnzymes& enzymes_;
   const SiteSearch& search_;
   const std::vector<EnzymeHits>* hits_ = nullptr;

@@ -17,13 +17,11 @@ char* WriteNumber(char* at, std::size_t value) {
   return WriteDecimal(at, value);
 }
 
-// The sequence's name as a TSV column: a control character made visible, so that it can neither
-// split a column nor drive a terminal.
+}  // namespace
+
 std::string TsvName(const SequenceRecord& record) {
   return VisibleText(record.name).substr(0, kLongestTsvName);
 }
-
-}  // namespace
 
 BreaksTsv::BreaksTsv(const MapEnzymes& enzymes) : enzymes_(enzymes) {
   for (const EnzymeSite& site : enzymes.sites) {
@@ -209,38 +207,6 @@ void BreaksTsv::DropRepeatedBreaks() {
     repeated = true;
   }
   if (repeated) std::erase_if(rows_, [](const Row& row) { return row.start == UINT32_MAX; });
-}
-
-void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,
-                       const MapResults& results, const ShowFilter& filter, bool eachEnzyme,
-                       const std::vector<std::vector<std::size_t>>& digests) {
-  const std::string sequenceName = TsvName(record);
-  const auto write = [&](const std::string& name, const std::vector<std::size_t>& positions,
-                         const std::vector<std::string>& makers) {
-    for (const Fragment& piece : FragmentsOf(positions, results.size(), results.circular())) {
-      std::string line = sequenceName + '\t' + name + '\t';
-      line += std::to_string(piece.first) + '\t' + std::to_string(piece.last) + '\t' +
-              std::to_string(piece.length);
-      line += '\t';
-      line += piece.leftCut ? makers[*piece.leftCut] : "-";
-      line += '\t';
-      line += piece.rightCut ? makers[*piece.rightCut] : "-";
-      line += '\n';
-      out.Write(line);
-    }
-  };
-  if (eachEnzyme) {
-    for (std::size_t index = 0; index < enzymes.enzymes.size(); ++index) {
-      if (!results.IsShown(index, filter)) continue;
-      const std::vector<std::size_t> positions = TopCuts(results.BreaksOf(index));
-      write(enzymes.enzymes[index].name, positions,
-            std::vector<std::string>(positions.size(), enzymes.enzymes[index].name));
-    }
-  }
-  for (const std::vector<std::size_t>& digest : digests) {
-    const DigestCuts cuts = CutsOfDigest(enzymes, results, digest, "+");
-    write(cuts.names, cuts.positions, cuts.makers);
-  }
 }
 
 }  // namespace enzsplit::enzcat

@@ -17,6 +17,10 @@ inline constexpr std::string_view kBreaksHeader =
 inline constexpr std::string_view kFragmentsHeader =
     "sequence\tdigest\tstart\tend\tlength\tleft\tright\n";
 
+// The sequence's name as a TSV or BED column: a control character made visible, so that it can
+// neither split a column nor drive a terminal; cut to 512 bytes.
+std::string TsvName(const SequenceRecord& record);
+
 // One line a break, for scripts: where the site that makes it starts and its strand, both cuts
 // and the ends they leave. A site that makes no break (its cut not known, or falling past an end
 // of a linear sequence) has one line with "-" for the cuts and ends. Genomes give millions of
@@ -81,12 +85,5 @@ class BreaksTsv {
   std::string prefix_;                                          // "sequence<TAB>enzyme<TAB>"
   std::string line_;  // a line too long for the output's buffer
 };
-
-// One line a fragment, for scripts: each shown enzyme's fragments (--fragments) and those of
-// each digest (--digest, in the order given), in sequence order, with the enzymes whose cuts make
-// each end.
-void WriteFragmentsTsv(OutputStream& out, const SequenceRecord& record, const MapEnzymes& enzymes,
-                       const MapResults& results, const ShowFilter& filter, bool eachEnzyme,
-                       const std::vector<std::vector<std::size_t>>& digests);
 
 }  // namespace enzsplit::enzcat

@@ -254,6 +254,8 @@ TEST_F(Map, TrackFormatsTakeTheFiltersAndRefuseFragments) {
                                                    {"--digest", "EcoRI"},
                                                    {"--picture"},
                                                    {"--order", "position"}}) {
+      // With --digest, BED writes the digest's fragments (map_fragments_test.cpp).
+      if (format == "bed" && option[0] == "--digest") continue;
       std::vector<std::string> arguments{"--format", format};
       arguments.insert(arguments.end(), option.begin(), option.end());
       arguments.insert(arguments.end(), {"lab.enz", "s.fa"});

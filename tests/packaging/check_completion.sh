@@ -67,7 +67,10 @@ expect '@lab.txt' _enzcat enzcat map --enzymes @la
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --reference ''
 expect '--reference' _enzcat enzcat map --ref
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map enzymes.enz ''
-expect 'bed gff3 svg text tsv' _enzcat enzcat map --format ''
+expect 'bed gff3 juicer svg text tsv' _enzcat enzcat map --format ''
+expect '' _enzcat enzcat map --length ''
+expect '' _enzcat enzcat map --flanked-by ''
+expect '--flanked-by' _enzcat enzcat map --fl
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map -o ''
 # enzcat reads every input compressed too.
 mkdir zipped && cd zipped
