@@ -87,6 +87,8 @@ class EnzymeHits {
     more = false;
     found = 0;
   }
+  // The hits of `later` after these (a later piece's), with its counts.
+  void Append(const EnzymeHits& later);
   // Puts the hits in order of start and then strand (top first), if they are not.
   void Sort();
 

@@ -361,6 +361,7 @@ void SiteSearch::AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseS
 }
 
 inline void SiteSearch::Keep(Pass& pass, std::uint32_t enzyme, std::size_t start, bool bottom) {
+  if (start < pass.keepFrom || start >= pass.keepTo) return;  // another piece's
   EnzymeHits& found = pass.hits[enzyme];
   if (found.found++ == 0) pass.withHits.push_back(enzyme);
   if (found.size() >= pass.cap) {
@@ -548,9 +549,7 @@ std::size_t SiteSearch::SearchedAmong(const std::vector<bool>* only) const {
   return searched;
 }
 
-std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
-                             std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
-                             std::size_t hitsHeld, const std::vector<bool>* only) const {
+void SiteSearch::Empty(std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits) const {
   // Emptied, not made anew: the lists keep what they had room for, so a file of many short
   // records (reads) costs no allocation a record. Only those the last Find filled have anything.
   if (hits.size() != enzymes_) {
@@ -559,6 +558,40 @@ std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t 
   }
   for (std::uint32_t index : withHits) hits[index].clear();
   withHits.clear();
+}
+
+std::size_t SiteSearch::FindPiece(std::string_view bases, bool circular, std::size_t from,
+                                  std::size_t to, std::vector<EnzymeHits>& hits,
+                                  std::vector<std::uint32_t>& withHits,
+                                  std::size_t hitsHeld) const {
+  Empty(hits, withHits);
+  const std::size_t size = bases.size();
+  if (patterns_.empty()) {
+    const auto piece = bases.substr(from, to - from);
+    return static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), [](char letter) {
+      return kBaseCodes[static_cast<unsigned char>(letter)] == 4;
+    }));
+  }
+  Pass pass{bases, circular, SIZE_MAX, hitsHeld, hits, withHits, &tables_};
+  pass.keepFrom = from;
+  pass.keepTo = to;
+  // Read from the piece's first base as from a sequence's: a hit that starts there has all its
+  // bases read, and those before it are another piece's.
+  ScanStretch<false>(pass, from, to);
+  const std::size_t ambiguousBases = pass.ambiguousBases;
+  // On by the longest site less one base, for the sites that start in the piece and end past
+  // it: across the origin of a circle, as Find reads on there.
+  const std::size_t end = to + longest_ - 1;
+  ScanStretch<false>(pass, to, std::min(size, end));
+  if (circular && end > size) ScanStretch<true>(pass, size, end);
+  for (std::uint32_t index : withHits) hits[index].Sort();
+  return ambiguousBases;
+}
+
+std::size_t SiteSearch::Find(std::string_view bases, bool circular, std::size_t cap,
+                             std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                             std::size_t hitsHeld, const std::vector<bool>* only) const {
+  Empty(hits, withHits);
   const std::size_t size = bases.size();
   if (size == 0 || patterns_.empty()) return NotBases(bases);
   Pass pass{bases, circular, cap, hitsHeld, hits, withHits, &tables_};

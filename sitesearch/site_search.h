@@ -39,6 +39,16 @@ class SiteSearch {
   std::size_t Find(std::string_view bases, bool circular, std::size_t cap,
                    std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
                    std::size_t hitsHeld = SIZE_MAX, const std::vector<bool>* only = nullptr) const;
+  // The hits that start within bases [from, to) of `bases`, as Find (with no cap) finds them in
+  // the whole of `bases`, whose bases about the piece the search reads as Find does: a long
+  // record searched a piece at a time, by several threads, gives one search's hits, the pieces'
+  // lists one after another. Of a circular record, a piece that ends within the longest site
+  // of its end reads on across the origin. Returns the letters of the piece that are no base.
+  std::size_t FindPiece(std::string_view bases, bool circular, std::size_t from, std::size_t to,
+                        std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
+                        std::size_t hitsHeld = SIZE_MAX) const;
+  // The lists a search fills emptied (those `withHits` lists), and sized for this search.
+  void Empty(std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits) const;
   // The hits of enzyme `index` after Find filled `hits`.
   const EnzymeHits& HitsOf(const std::vector<EnzymeHits>& hits, std::size_t index) const {
     return hits[searchedAs_[index]];
@@ -139,9 +149,13 @@ class SiteSearch {
     std::size_t ambiguousBases = 0;  // letters that are no base
     std::size_t capped = 0;          // enzymes whose hits reached the cap
     std::size_t kept = 0;            // hits kept, all enzymes together
-    std::size_t searched = 0;        // enzymes searched: once all are capped, the search ends
-    bool ended = false;              // they are: the rest only had its letters counted
+    // Only the hits that start within [keepFrom, keepTo) are taken: a piece's.
+    std::size_t keepFrom = 0;
+    std::size_t keepTo = SIZE_MAX;
+    std::size_t searched = 0;  // enzymes searched: once all are capped, the search ends
+    bool ended = false;        // they are: the rest only had its letters counted
   };
+
   static std::size_t EntriesOfSets(const std::vector<BaseSet>& sets);
   void AddPattern(std::uint32_t enzyme, bool bottom, std::vector<BaseSet> sets,
                   std::vector<Keys>& keys, std::int32_t topReading = 0);

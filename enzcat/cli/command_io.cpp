@@ -58,8 +58,20 @@ void OutputStream::Write(std::string_view text) {
   }
 }
 
+void OutputStream::WriteWhole(std::string_view text) {
+  if (text.size() < buffer_.size()) {
+    Write(text);
+    return;
+  }
+  Flush();
+  if (error_ == 0) error_ = sink_ != nullptr ? sink_->Take(text) : WriteAll(*files_, fd_, text);
+}
+
 void OutputStream::Flush() {
-  if (error_ == 0) error_ = WriteAll(files_, fd_, {buffer_.data(), used_});
+  if (error_ == 0 && used_ > 0) {
+    const std::string_view text(buffer_.data(), used_);
+    error_ = sink_ != nullptr ? sink_->Take(text) : WriteAll(*files_, fd_, text);
+  }
   used_ = 0;
 }
 

@@ -46,12 +46,24 @@ void ReportProblem(const CommandIo& io, std::string_view text);
 // The same for a text that lists names, which may be long: broken into lines of 80 columns.
 void ReportList(const CommandIo& io, std::string_view text);
 
-// Text for a descriptor through a fixed buffer. The first failed write is kept and everything
-// after it dropped, so a caller writes freely and asks once, at Finish, whether all arrived.
+// Where an OutputStream's text goes instead of a descriptor: a thread's text held until its turn
+// to go out. Take returns 0, or the errno the stream fails with.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual int Take(std::string_view text) = 0;
+};
+
+// Text for a descriptor (or a TextSink) through a fixed buffer. The first failed write is kept
+// and everything after it dropped, so a caller writes freely and asks once, at Finish, whether
+// all arrived.
 class OutputStream {
  public:
-  OutputStream(FileSystem& files, int fd) : files_(files), fd_(fd) {}
+  OutputStream(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
+  explicit OutputStream(TextSink& sink) : sink_(&sink) {}
   void Write(std::string_view text);
+  // The same for a long text, written as it is after what is buffered, not copied.
+  void WriteWhole(std::string_view text);
   // Room for at most `most` bytes (no more than the buffer holds) written in place, then
   // Advance to their end: a line put together where it goes out, without a copy.
   char* Room(std::size_t most) {
@@ -68,8 +80,9 @@ class OutputStream {
  private:
   void Flush();
 
-  FileSystem& files_;
-  int fd_;
+  FileSystem* files_ = nullptr;
+  TextSink* sink_ = nullptr;
+  int fd_ = -1;
   int error_ = 0;
   std::size_t used_ = 0;
   std::array<char, kBufferSize> buffer_;

@@ -1,7 +1,7 @@
 #include "enzcat/commands/map_command.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -9,12 +9,11 @@
 #include "enzcat/cli/operand_kind.h"
 #include "enzcat/cli/output_target.h"
 #include "enzcat/commands/map_fragments.h"
+#include "enzcat/commands/map_pipeline.h"
+#include "enzcat/commands/map_record.h"
 #include "enzcat/pictures/map_svg.h"
 #include "enzcat/pictures/svg_document.h"
 #include "enzcat/sources/asked_enzymes.h"
-#include "enzcat/writers/map_bed.h"
-#include "enzcat/writers/map_gff3.h"
-#include "enzcat/writers/map_summary.h"
 #include "enzcat/writers/map_text.h"
 #include "enzcat/writers/map_tsv.h"
 #include "enzcat/writers/track_names.h"
@@ -88,92 +87,6 @@ std::string RegionProblem(const ShowFilter& filter, std::size_t size, bool circu
   return problem.empty() ? RegionProblem("--cutting", filter.cutting, size, circular) : problem;
 }
 
-// Whether the search found hits it did not keep, past the `hitsHeld` it holds at most.
-bool HitsLeftOut(const std::vector<EnzymeHits>& hits, const std::vector<std::uint32_t>& withHits) {
-  return std::any_of(withHits.begin(), withHits.end(), [&](std::uint32_t searched) {
-    return !hits[searched].more && hits[searched].found > hits[searched].size();
-  });
-}
-
-// Writes the lines of the enzymes from `first` to before `end`, the results holding their hits
-// alone; with `everyEnzyme`, called for a group without hits too (--summary's lines of 0).
-struct GroupWriter {
-  std::function<void(std::uint32_t first, std::uint32_t end)> lines;
-  bool everyEnzyme = false;
-};
-
-// Writes the TSV of every break (or the summary) of a record whose hits are more than
-// `hitsHeld`: the enzymes in their order, as many at a time as `hitsHeld` holds by the hits counted
-// (at least one), each group's sites searched again. A group's lists are let go before the next.
-void WriteBreaksInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
-                         std::size_t cap, std::size_t hitsHeld, const MapEnzymes& enzymes,
-                         const SiteSearch& search, std::vector<EnzymeHits>& hits,
-                         std::vector<std::uint32_t>& withHits, MapResults& results,
-                         const GroupWriter& write) {
-  std::vector<std::size_t> found(enzymes.sites.size(), 0);
-  for (const std::uint32_t searched : withHits) found[searched] = hits[searched].found;
-  const auto release = [&] {
-    for (const std::uint32_t searched : withHits) hits[searched].Release();
-  };
-  release();
-  std::vector<bool> only(enzymes.sites.size());
-  const auto count = static_cast<std::uint32_t>(enzymes.enzymes.size());
-  for (std::uint32_t first = 0; first < count && !out.failed();) {
-    std::fill(only.begin(), only.end(), false);
-    std::size_t taken = 0;
-    std::uint32_t end = first;
-    for (; end < count; ++end) {
-      std::size_t more = 0;
-      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
-        const std::uint32_t searched = search.SearchedAs(site);
-        if (!only[searched]) more += found[searched];
-      }
-      if (end > first && taken + more > hitsHeld) break;
-      for (const std::uint32_t site : enzymes.enzymes[end].sites) {
-        const std::uint32_t searched = search.SearchedAs(site);
-        if (!only[searched]) {
-          only[searched] = true;
-          hits[searched].reserve(std::min(found[searched], cap));
-        }
-      }
-      taken += more;
-    }
-    // Enzymes without hits have no lines: no pass for a group of them alone.
-    if (taken == 0) {
-      if (write.everyEnzyme) {
-        results.FillFromHits(hits, {}, record.bases, circular, false);
-        write.lines(first, end);
-      }
-      first = end;
-      continue;
-    }
-    search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
-    results.FillFromHits(hits, withHits, record.bases, circular, false);
-    write.lines(first, end);
-    release();
-    first = end;
-  }
-}
-
-// --summary's line of a digest of a record searched a group at a time: its enzymes' sites searched
-// again, alone.
-void SummarizeDigestAlone(OutputStream& out, const SequenceRecord& record, bool circular,
-                          std::size_t cap, const MapEnzymes& enzymes, const SiteSearch& search,
-                          std::vector<EnzymeHits>& hits, std::vector<std::uint32_t>& withHits,
-                          MapResults& results, SummaryTsv& summary,
-                          const std::vector<std::size_t>& digest) {
-  std::vector<bool> only(enzymes.sites.size());
-  for (const std::size_t index : digest) {
-    for (const std::uint32_t site : enzymes.enzymes[index].sites) {
-      only[search.SearchedAs(site)] = true;
-    }
-  }
-  search.Find(record.bases, circular, cap, hits, withHits, SIZE_MAX, &only);
-  results.FillFromHits(hits, withHits, record.bases, circular, false);
-  summary.WriteDigest(out, record, results, false, digest);
-  for (const std::uint32_t searched : withHits) hits[searched].Release();
-}
-
 // A record whose features are not all drawn, past the most one picture draws: how many are.
 void TellFeaturesPassed(const CommandIo& io, const std::string& path,
                         const SequenceRecord& record) {
@@ -181,19 +94,6 @@ void TellFeaturesPassed(const CommandIo& io, const std::string& path,
                         WithCommas(record.features.size() + record.featuresPassed) + " features, " +
                         WithCommas(record.features.size()) +
                         " of them drawn: one picture draws at most " + WithCommas(kMostFeatures));
-}
-
-// A record whose hits pass what the text report holds: its report is left out, not held without
-// end.
-void TellReportLeftOut(const CommandIo& io, const std::string& path, const SequenceRecord& record,
-                       const std::vector<EnzymeHits>& hits,
-                       const std::vector<std::uint32_t>& withHits, std::size_t hitsHeld) {
-  std::size_t found = 0;
-  for (const std::uint32_t searched : withHits) found += hits[searched].found;
-  ReportProblem(io, path + ": " + VisibleText(record.name) + ": " + WithCommas(found) +
-                        " sites, past the " + WithCommas(hitsHeld) +
-                        " the text report holds: its report left out (--format tsv writes "
-                        "every break, --cuts and fewer enzymes shorten the report)");
 }
 
 // Ends the output: standard output flushed, or OUT replaced by what was written, when every
@@ -323,8 +223,10 @@ enum class AfterRecord {
   kStop,       // the run ends with status 2, its output not finished
 };
 
-// One run of map over every sequence file, once the enzymes are read and OUT is prepared.
-class MapRun {
+// One run of map over every sequence file, once the enzymes are read and OUT is prepared. With
+// more than one thread (but for the picture and GFF3), records are mapped by a
+// MapPipeline's workers and their output written here in the order they were read.
+class MapRun final : public UnitOutput {
  public:
   MapRun(const CommandIo& io, const MapOptions& options, const MapEnzymes& enzymes,
          const SiteSearch& search, const std::vector<std::vector<std::size_t>>& digests,
@@ -332,29 +234,24 @@ class MapRun {
       : io_(io),
         options_(options),
         enzymes_(enzymes),
-        search_(search),
         digests_(digests),
-        cap_(cap),
         target_(target),
         out_(io.files, options.output ? target.fd() : io.out),
-        choices_{options.filter,
-                 options.fragments,
-                 options.picture,
-                 digests,
-                 options.enzymes.suppliers,
-                 options.order,
-                 enzymes.fromRebase && options.enzymes.rebase.empty()},
-        report_(choices_, enzymes),
-        breaksTsv_(enzymes),
-        summary_(enzymes),
-        sitesBed_(enzymes),
-        sitesGff3_(enzymes, options.gff3BlockFeatures),
-        results_(enzymes, search),
+        mapper_(options, enzymes, search, digests, cap),
         status_(status),
-        fragmentsTsv_(options.tsv && (options.fragments || !digests.empty())),
-        needBreaks_((!options.tsv && !options.bed && !options.gff3 && !options.summary) ||
-                    fragmentsTsv_ || options.filter.Any()),
         drawsFeatures_(options.svg && digests.empty()) {
+    const std::size_t threads = options.threads > 0 ? options.threads : CoresOfThisProcess();
+    // The picture holds the whole run, GFF3 numbers the run's sites one after another and the
+    // fragments stream each record's cuts: these are made on one thread.
+    if (threads > 1 && !options.svg && !options.gff3 && !StreamsFragments(options)) {
+      // Pieces give one search's hits only when no cap cuts a site's hits short.
+      const std::size_t pieceBases =
+          cap == std::numeric_limits<std::size_t>::max() ? options.pieceBases : 0;
+      pipeline_ = std::make_unique<MapPipeline>(
+          threads, pieceBases,
+          [&] { return std::make_unique<RecordMapper>(options, enzymes, search, digests, cap); },
+          *this);
+    }
     if (StreamsFragments(options)) {
       fragments_ =
           std::make_unique<FragmentOutput>(out_, options, enzymes, search, digests, window);
@@ -366,20 +263,32 @@ class MapRun {
     for (const std::string& path : options_.sequences) {
       // Once the reader of standard output has gone (`| head`), the rest is neither read nor
       // searched.
-      if (out_.failed()) break;
+      if (out_.failed() || (pipeline_ && pipeline_->stopped())) break;
       if (!MapFile(path)) return 2;
     }
+    if (pipeline_ && !pipeline_->Finish()) return 2;
     if (!pictures_.empty()) pictures_.Write(out_);
     return FinishOutput(io_, options_, target_, out_, status_);
   }
+
+  void Begin(const MapUnit& unit) override {
+    if (!unit.records.empty()) WriteHeaderOnce(mapper_.Header());
+  }
+  void Text(std::string_view text) override { out_.WriteWhole(text); }
+  bool Note(const MapNote& note) override { return Told(note); }
+  bool End(const MapUnit& unit) override {
+    for (const MapNote& note : unit.notes) {
+      if (!Told(note)) return false;
+    }
+    return true;
+  }
+  bool Failed() const override { return out_.failed(); }
 
  private:
   bool MapFile(const std::string& path);
   bool MapRecords(const std::string& path, SequenceInput& input, SequenceFailure& failure);
   AfterRecord MapRecord(const std::string& path, const SequenceRecord& record);
   AfterRecord DrawRecord(const std::string& path, const SequenceRecord& record);
-  AfterRecord WriteInGroups(const SequenceRecord& record, bool circular);
-  void WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases);
 
   // The TSV header goes out with the first sequence read whole: a run that reads none writes
   // nothing on standard output.
@@ -398,43 +307,42 @@ class MapRun {
     return true;
   }
 
-  // A file or record that cannot be mapped; false when standard output cannot take what it
-  // holds (told).
-  bool Refuse(const std::string& path, const SequenceFailure& failure) {
+  // A note told now, after the output so far; false when standard output cannot take that.
+  bool Told(const MapNote& note) {
     if (!Flushed()) return false;
-    if (failure.errorNumber != 0) {
-      ReportSystemError(io_, path, failure.errorNumber);
+    if (note.errorNumber != 0) {
+      ReportSystemError(io_, note.what, note.errorNumber);
     } else {
-      ReportProblem(io_, path + ": " + failure.problem);
+      ReportProblem(io_, note.what);
     }
-    status_ = 2;
+    status_ = std::max(status_, note.status);
     return true;
+  }
+
+  // A note told after the records read before it: now with one thread, else in its turn. False
+  // when the run ends there with status 2.
+  bool Tell(MapNote note) {
+    if (!pipeline_) return Told(note);
+    return pipeline_->Tell(std::move(note)) || !pipeline_->ended();
+  }
+
+  // A file or record that cannot be mapped; false when the run ends there with status 2.
+  bool Refuse(const std::string& path, const SequenceFailure& failure) {
+    if (failure.errorNumber != 0) return Tell({path, failure.errorNumber});
+    return Tell({path + ": " + failure.problem});
   }
 
   const CommandIo& io_;
   const MapOptions& options_;
   const MapEnzymes& enzymes_;
-  const SiteSearch& search_;
   const std::vector<std::vector<std::size_t>>& digests_;
-  const std::size_t cap_;
   OutputTarget& target_;
   OutputStream out_;
   SvgDocument pictures_;
-  TextChoices choices_;
-  TextReport report_;
-  BreaksTsv breaksTsv_;
-  SummaryTsv summary_;
-  SitesBed sitesBed_;
-  SitesGff3 sitesGff3_;
-  TrackNames trackNames_;
-  MapResults results_;
-  std::vector<EnzymeHits> hits_;
-  std::vector<std::uint32_t> withHits_;
+  RecordMapper mapper_;
+  TrackNames trackNames_;  // BED's and GFF3's track names, each once in a run
   int status_;
   bool headerWritten_ = false;
-  const bool fragmentsTsv_;
-  // The TSV of every break and the BED and GFF3 of every site, unfiltered, need no break held.
-  const bool needBreaks_;
   const std::size_t bound_ = BaseBoundOfThisMachine();
   // Only the map's picture draws features, kMostFeatures of them in all, as the document is held
   // whole: for every other output they are not even read.
@@ -442,6 +350,7 @@ class MapRun {
   std::size_t featuresLeft_ = kMostFeatures;
   // The fragments' TSV or BED, Juicer's file: written as each record's cuts are worked out.
   std::unique_ptr<FragmentOutput> fragments_;
+  std::unique_ptr<MapPipeline> pipeline_;  // last: its workers end before the rest goes
 };
 
 // Maps every record of one sequence file; false when the run ends there with status 2.
@@ -452,20 +361,17 @@ bool MapRun::MapFile(const std::string& path) {
   SequenceFailure failure;
   if (const std::string refusal = opened ? KindRefusal(opened.format, Operand::Sequence) : "";
       !refusal.empty()) {
-    if (!Flushed()) return false;
-    ReportProblem(io_, path + refusal);
-    status_ = 2;
-    return true;
+    return Tell({path + refusal});
   }
   SequenceInput input(io_.files, path, std::move(opened), bound_);
   if (!input.Open(failure)) return Refuse(path, failure);
   if (!MapRecords(path, input, failure)) return false;
   // A trimmer's reads of no bases: one line for all, the run as good as the reads mapped.
-  if (const std::size_t empty = input.emptyReads(); empty > 0 && !out_.failed()) {
-    if (!Flushed()) return false;
-    ReportProblem(io_, path + ": " +
-                           Counted(static_cast<long>(empty), "empty read", "empty reads") +
-                           " (no bases) passed over");
+  if (const std::size_t empty = input.emptyReads();
+      empty > 0 && !out_.failed() && !(pipeline_ && pipeline_->stopped())) {
+    return Tell({path + ": " + Counted(static_cast<long>(empty), "empty read", "empty reads") +
+                     " (no bases) passed over",
+                 0, 0});
   }
   return true;
 }
@@ -489,7 +395,8 @@ bool MapRun::MapRecords(const std::string& path, SequenceInput& input, SequenceF
   }
 }
 
-// Searches one record and writes, or draws, what the enzymes do to it.
+// Searches one record and writes, or draws, what the enzymes do to it; with threads, hands it
+// to them.
 AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& record) {
   bool circular = record.circular;
   if (options_.topology == MapOptions::Topology::Circular) circular = true;
@@ -512,47 +419,18 @@ AfterRecord MapRun::MapRecord(const std::string& path, const SequenceRecord& rec
     fragments_->Write(record, circular);
     return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
   }
-  // Every break as TSV goes out an enzyme at a time, and needs only the hits of the enzymes
-  // written together: past `hitsHeld` hits, the search is made again for as many enzymes at a
-  // time as `hitsHeld` holds.
-  const bool allBreaks = (options_.tsv || options_.summary) && !needBreaks_;
-  // The text report holds every break of a record: past `hitsHeld` hits it is left out.
-  const bool report =
-      !options_.tsv && !options_.svg && !options_.bed && !options_.gff3 && !options_.summary;
-  const std::size_t ambiguousBases =
-      search_.Find(record.bases, circular, cap_, hits_, withHits_,
-                   allBreaks || report ? options_.hitsHeld : SIZE_MAX);
-  if (report && HitsLeftOut(hits_, withHits_)) {
-    if (!Flushed()) return AfterRecord::kStop;
-    TellReportLeftOut(io_, path, record, hits_, withHits_, options_.hitsHeld);
-    status_ = std::max(status_, 1);
-    return AfterRecord::kNextRecord;
+  if (pipeline_) {
+    if (pipeline_->Add(record, circular, path)) return AfterRecord::kNextRecord;
+    return pipeline_->ended() ? AfterRecord::kStop : AfterRecord::kEndOfFile;
   }
-  if (allBreaks && HitsLeftOut(hits_, withHits_)) return WriteInGroups(record, circular);
-  results_.FillFromHits(hits_, withHits_, record.bases, circular, needBreaks_);
-  if (options_.svg) return DrawRecord(path, record);
-  WriteRecord(record, ambiguousBases);
-  return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
-}
-
-// The TSV of every break, or the summary, of a record whose hits are more than are held: its
-// enzymes a group at a time, and each digest of the summary alone.
-AfterRecord MapRun::WriteInGroups(const SequenceRecord& record, bool circular) {
-  const bool summary = options_.summary;
-  WriteHeaderOnce(summary ? kSummaryHeader : kBreaksHeader);
-  const GroupWriter write{[&](std::uint32_t first, std::uint32_t end) {
-                            if (summary) {
-                              summary_.WriteEnzymes(out_, record, results_, {}, false, first, end);
-                            } else {
-                              breaksTsv_.Write(out_, record, results_, {}, first, end);
-                            }
-                          },
-                          summary};
-  WriteBreaksInGroups(out_, record, circular, cap_, options_.hitsHeld, enzymes_, search_, hits_,
-                      withHits_, results_, write);
-  for (std::size_t k = 0; summary && k < digests_.size() && !out_.failed(); ++k) {
-    SummarizeDigestAlone(out_, record, circular, cap_, enzymes_, search_, hits_, withHits_,
-                         results_, summary_, digests_[k]);
+  if (options_.svg) {
+    mapper_.Search(record, circular);
+    return DrawRecord(path, record);
+  }
+  if (!mapper_.Header().empty()) WriteHeaderOnce(mapper_.Header());
+  if (const std::optional<MapNote> note = mapper_.Write(out_, record, circular, path);
+      note && !Told(*note)) {
+    return AfterRecord::kStop;
   }
   return out_.failed() ? AfterRecord::kEndOfFile : AfterRecord::kNextRecord;
 }
@@ -562,9 +440,10 @@ AfterRecord MapRun::WriteInGroups(const SequenceRecord& record, bool circular) {
 AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& record) {
   featuresLeft_ -= record.features.size();
   if (record.featuresPassed > 0) TellFeaturesPassed(io_, path, record);
+  const MapResults& results = mapper_.results();
   const bool added = pictures_.Add(
-      digests_.empty() ? DrawMap(MapDrawingOf(record, enzymes_, results_, options_.filter))
-                       : DrawGel(GelDrawingOf(record, enzymes_, results_, digests_)));
+      digests_.empty() ? DrawMap(MapDrawingOf(record, enzymes_, results, options_.filter))
+                       : DrawGel(GelDrawingOf(record, enzymes_, results, digests_)));
   if (added) return AfterRecord::kNextRecord;
   ReportProblem(io_, path + ": more than " + std::to_string(SvgDocument::kMostPictures) +
                          " sequences: --format svg draws at most " +
@@ -572,30 +451,6 @@ AfterRecord MapRun::DrawRecord(const std::string& path, const SequenceRecord& re
                          " in one picture; nothing written");
   if (options_.output) target_.Abandon();
   return AfterRecord::kStop;
-}
-
-// The record's text report, or its TSV lines: of its fragments, or of its breaks.
-void MapRun::WriteRecord(const SequenceRecord& record, std::size_t ambiguousBases) {
-  if (options_.summary) {
-    WriteHeaderOnce(kSummaryHeader);
-    summary_.Write(out_, record, results_, options_.filter, needBreaks_, digests_);
-    return;
-  }
-  if (options_.bed) {
-    sitesBed_.Write(out_, record, results_, options_.filter);
-    return;
-  }
-  if (options_.gff3) {
-    WriteHeaderOnce(kGff3Header);
-    sitesGff3_.Write(out_, record, results_, options_.filter);
-    return;
-  }
-  if (!options_.tsv) {
-    report_.Write(out_, record, ambiguousBases, results_);
-    return;
-  }
-  WriteHeaderOnce(kBreaksHeader);
-  breaksTsv_.Write(out_, record, results_, options_.filter);
 }
 
 }  // namespace
@@ -641,7 +496,8 @@ enum MapOption {
   kCommercial,
   kSupplier,
   kReference,
-  kOutput = 'o'
+  kOutput = 'o',
+  kThreads = 'j'
 };
 constexpr CommandOption kMapOptions[] = {
     {"cuts", 0, "N|MIN-MAX", kCuts,
@@ -691,6 +547,9 @@ constexpr CommandOption kMapOptions[] = {
      "with its cuts, enzymes cutting at the same places one\n"
      "label, and its features), with --digest a gel"},
     {"output", 'o', "OUT", kOutput, "write OUT, replaced once every record is mapped"},
+    {"threads", 'j', "N", kThreads,
+     "map records on N threads (by default one a core this\n"
+     "process may use); the output is the same"},
     {"circular", 0, "", kCircular, "read every sequence as circular"},
     {"linear", 0, "", kLinear, "read every sequence as linear"},
     {"enzymes", 0, "A,B,...", kEnzymes,
@@ -754,6 +613,9 @@ constexpr CommandHelp kMapHelp = {
     "bases, past 4,294,967,295 bases, a region past its end), a --digest or\n"
     "--enzymes name is not among ENZYMES, a digest's cut is not known or it names\n"
     "an enzyme twice, or the command line is wrong.\n"};
+
+// The most --threads: more than a machine has cores gains nothing.
+constexpr std::size_t kMostThreads = 1024;
 
 // A whole number of at most nine digits.
 bool WholeNumber(std::string_view digits, std::size_t& value) {
@@ -943,6 +805,16 @@ OptionEnd TakeOutputOption(const CommandIo& io, int code, const std::string& val
       if (options.output) return UsageError(io, "map", "-o given twice");
       options.output = value;
       break;
+    case kThreads:
+      if (options.threads != 0) return UsageError(io, "map", "--threads given twice");
+      if (!WholeNumber(value, options.threads) || options.threads == 0 ||
+          options.threads > kMostThreads) {
+        options.threads = 0;
+        return UsageError(io, "map",
+                          "--threads takes a number from 1 to " + std::to_string(kMostThreads) +
+                              ", not '" + value + "'");
+      }
+      break;
     case kCircular:
     case kLinear: {
       const auto topology =
@@ -988,6 +860,7 @@ OptionEnd ReadMapOptions(const CommandIo& io, CommandOptions& parsed, MapOptions
         break;
       case kFormat:
       case kOutput:
+      case kThreads:
       case kCircular:
       case kLinear:
         end = TakeOutputOption(io, *code, value, formatGiven, options);
@@ -1056,6 +929,11 @@ std::optional<int> ReadMapCommandLine(const CommandIo& io,
 
 int MapCommand(const CommandIo& io, const std::vector<std::string>& arguments) {
   MapOptions options;
+  // For tests: pieces of a few bases, so that small records are searched in pieces.
+  if (const char* pieces = std::getenv("ENZCAT_PIECE_BASES");
+      pieces != nullptr && !WholeNumber(pieces, options.pieceBases)) {
+    options.pieceBases = kPieceBases;
+  }
   if (const OptionEnd end = ReadMapCommandLine(io, arguments, options)) return *end;
   return RunMap(io, options);
 }

@@ -18,6 +18,13 @@ namespace enzsplit::enzcat {
 // each (and a bit for the strand). A genome's millions of hits are written a group of enzymes at
 // a time rather than all held.
 inline constexpr std::size_t kHitsHeld = std::size_t{8} << 20;
+// A longer record holds a hit for every four of its bases: at four bytes a hit (and a bit for
+// its strand), as many bytes again as its bases, so that it is searched once as the same bases in
+// many records are, not again for each group of kHitsHeld.
+inline constexpr std::size_t kBasesPerHitHeld = 4;
+
+// Pieces of a long record of 4 MiB of bases at least: a piece is searched in some 10 ms.
+inline constexpr std::size_t kPieceBases = std::size_t{4} << 20;
 
 struct MapOptions {
   EnzymeChoice enzymes;
@@ -43,6 +50,11 @@ struct MapOptions {
   enum class Topology { AsTheFileSays, Circular, Linear } topology = Topology::AsTheFileSays;
   std::size_t hitsHeld = kHitsHeld;
   std::size_t gff3BlockFeatures = kGff3BlockFeatures;  // about, in a block of GFF3's features
+  // --threads (-j): the threads that map records; 0 for the cores the process may use.
+  std::size_t threads = 0;
+  // With threads, a record of at least twice this many bases is searched in pieces of at least
+  // this many, a thread each (ENZCAT_PIECE_BASES, for tests: pieces of a few bases).
+  std::size_t pieceBases = kPieceBases;
 };
 
 // `enzcat map ENZYMES SEQUENCE...`: where the enzymes cut each sequence. Returns the exit

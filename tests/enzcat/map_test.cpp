@@ -630,7 +630,9 @@ TEST_F(Map, ReadsNoFurtherFileOnceStandardOutputHasFailed) {
   files_.SetFile("b.fa", ">c\nGAATTC\n");
   CommandIo io = Io();
   files_.FailCall(MemoryFileSystem::Call::Write, EPIPE);
-  EXPECT_EQ(RunEnzcat(io, {"map", "--format", "tsv", "lab.enz", "a.fa", "b.fa"}), 2);
+  // One thread reads a record only once the one before is written (threads read ahead: see
+  // map_threads_test.cpp).
+  EXPECT_EQ(RunEnzcat(io, {"map", "-j", "1", "--format", "tsv", "lab.enz", "a.fa", "b.fa"}), 2);
   const auto& calls = files_.Calls();
   // The catalogue and a.fa are opened; b.fa never is.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), MemoryFileSystem::Call::OpenForReading), 2);

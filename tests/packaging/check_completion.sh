@@ -56,6 +56,8 @@ expect '' _enzcat enzcat suppliers withrefm.612 ''
 expect 'enzymes.enz folder lab.txt notes.pdf withrefm.612' _enzcat enzcat map --cuts 1 ''
 expect '' _enzcat enzcat map --within ''
 expect '' _enzcat enzcat map --cutting ''
+expect '' _enzcat enzcat map -j ''
+expect '--threads' _enzcat enzcat map --thr
 expect "3\\' 5\\' blunt sticky" _enzcat enzcat map --ends ''
 expect 'sticky' _enzcat enzcat map --ends s
 expect 'catalogue position' _enzcat enzcat map --order ''
