@@ -513,20 +513,25 @@ constexpr CommandOption kMapOptions[] = {
      "only the enzymes that leave KIND ends: blunt, 5', 3'\n"
      "or sticky (5' or 3'); kept when one of several cut\n"
      "pairs leaves KIND, never when its cut is not known"},
-    {"fragments", 0, "", kFragments, "each enzyme's fragment lengths too, longest first"},
+    {"fragments", 0, "", kFragments,
+     "each enzyme's fragment lengths too, longest first\n"
+     "(text or tsv)"},
     {"digest", 0, "A,B,...", kDigest,
      "the fragments of these enzymes together; given again,\n"
      "another digest (a lane of --format svg's gel); first\n"
      "in the text, and alone with REBASE's file as ENZYMES\n"
      "unless another option asks for the sites"},
-    {"length", 0, "MIN-MAX", kLength, "only the fragments of MIN to MAX bases (tsv, bed)"},
+    {"length", 0, "MIN-MAX", kLength,
+     "only the fragments of MIN to MAX bases, or of N\n"
+     "(tsv, bed)"},
     {"flanked-by", 0, "A,B", kFlankedBy,
      "only the digest's fragments with one end cut by A\n"
      "and the other by B (tsv, bed)"},
     {"summary", 0, "", kSummary,
      "a TSV line per sequence and enzyme: sites, breaks,\n"
      "fragments, the shortest and longest (0 sites too);\n"
-     "and a line per --digest"},
+     "and a line per --digest (no --format, --picture,\n"
+     "--order or --fragments)"},
     {"picture", 0, "", kPicture,
      "a text map: a ruler and a line of cuts per enzyme;\n"
      "with --within, the region's bases on both strands\n"
@@ -537,10 +542,11 @@ constexpr CommandOption kMapOptions[] = {
      "ENZYMES); catalogue: in the order of ENZYMES (the\n"
      "default)"},
     {"format", 0, "FORMAT", kFormat,
+     "text: the report (the default);\n"
      "tsv: tab-separated lines for scripts, one per break,\n"
      "or with --fragments or --digest one per fragment;\n"
      "bed: each site as BED6 (0-based), sorted by start,\n"
-     "or with --digest its fragments (HiC-Pro's layout);\n"
+     "or with one --digest its fragments (HiC-Pro's layout);\n"
      "gff3: each site and its cuts as GFF3 (1-based);\n"
      "juicer: Juicer's restriction-site file of --digest;\n"
      "svg: a picture of each sequence (a circle or a line\n"
@@ -555,7 +561,8 @@ constexpr CommandOption kMapOptions[] = {
     {"enzymes", 0, "A,B,...", kEnzymes,
      "only these of ENZYMES, found as import --names finds\n"
      "them (EcoRI finds EcoRI-HF, Hind3 HindIII, case aside);\n"
-     "@FILE: the names of a list, one a line, # comments"},
+     "@FILE: the names of a list, one a line, # comments\n"
+     "(@-: standard input)"},
     {"rebase", 0, "FILE", kRebase,
      "a catalogue's or a names list's enzymes with the\n"
      "sites and cuts that REBASE's FILE gives them"},
@@ -895,8 +902,8 @@ OptionEnd CheckMapOperands(const CommandIo& io, const std::vector<std::string>& 
   }
   if (options.gff3 && (options.fragments || !options.digests.empty())) {
     return UsageError(io, "map",
-                      "--format gff3 writes the sites; --fragments and --digest go with text, "
-                      "tsv, bed or svg");
+                      "--format gff3 writes the sites; --fragments goes with text or tsv, "
+                      "--digest with text, tsv, bed, juicer or svg");
   }
   if ((options.tsv || options.svg || options.bed || options.gff3 || options.juicer) &&
       options.order) {
