@@ -10,6 +10,7 @@
 
 #include "enzcat/commands/map_command.h"
 #include "tests/enzcat/map_fixture.h"
+#include "tests/support/random_bases.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -196,12 +197,7 @@ TEST_F(HoldingMap, FragmentsPastTheHitsHeldAreThoseOfOneSearch) {
                                 Line("PhoI", "GG/CC") + Line("BglI", "GCCNNNN/NGGC") +
                                 Line("Sau3AI", "/GATC") + Line("MboI", "/GATC") +
                                 Line("DpnII", "GATC/") + Line("Rare", "GAATTC/"));
-  std::string bases;
-  std::uint32_t state = 12345;
-  for (int k = 0; k < 20000; ++k) {
-    state = state * 1103515245u + 12345u;
-    bases += "ACGT"[(state >> 16) & 3];
-  }
+  const std::string bases = RandomBases(20000, 12345);
   files_.SetFile("s.fa", ">long\n" + bases + "\n>short\nAGCTGGCCGATC\n>none\nAAAA\n");
   const std::vector<std::vector<std::string>> runs = {
       {"--fragments", "--format", "tsv"},

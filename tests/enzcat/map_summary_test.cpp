@@ -12,6 +12,7 @@
 #include "enzcat/commands/map_command.h"
 #include "sitesearch/cuts.h"
 #include "tests/enzcat/map_fixture.h"
+#include "tests/support/random_bases.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -108,12 +109,7 @@ TEST_F(Map, SummaryOfHitsPastWhatIsHeldIsMadeAGroupOfEnzymesAtATime) {
                                 Line("HaeIII", "GG/CC") + Line("FokI", "GGATG") +
                                 Line("CviKI", "AG/CT") + Line("SfiI", "GGCCNNNN/NGGCC") +
                                 Line("Sau3AI", "/GATC"));
-  std::string bases;
-  std::uint32_t state = 53;
-  for (int k = 0; k < 20000; ++k) {
-    state = state * 1103515245u + 12345u;
-    bases += "ACGT"[(state >> 16) & 3];
-  }
+  const std::string bases = RandomBases(20000, 53);
   files_.SetFile("s.fa", ">long\n" + bases + "\n>short\nAGCTGGCCGATC\n");
   MapOptions options;
   options.enzymes.path = "lab.enz";

@@ -14,18 +14,14 @@
 
 #include "enzcat/commands/map_pipeline.h"
 #include "tests/enzcat/map_fixture.h"
+#include "tests/support/random_bases.h"
 
 namespace enzsplit::enzcat {
 namespace {
 
 // Bases the same every time, from a seed.
 std::string Bases(std::size_t size, std::uint32_t seed) {
-  std::string bases(size, 'A');
-  for (char& base : bases) {
-    seed = seed * 1103515245u + 12345u;
-    base = "ACGT"[(seed >> 16) & 3];
-  }
-  return bases;
+  return RandomBases(size, seed);
 }
 
 // Records of many sizes: some a unit of their own, runs of small ones batched together, one

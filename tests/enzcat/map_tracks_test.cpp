@@ -10,6 +10,7 @@
 
 #include "enzcat/commands/map_command.h"
 #include "tests/enzcat/map_fixture.h"
+#include "tests/support/random_bases.h"
 
 namespace enzsplit::enzcat {
 namespace {
@@ -217,12 +218,7 @@ TEST_F(Map, Gff3InBlocksIsTheWholeRecordsFeatures) {
                           RebaseEnzyme("BaeI", "(10/15)ACNNNNGTAYC(12/7)") +
                           RebaseEnzyme("GdiII", "CGGCCR(-5/-1)") +
                           RebaseEnzyme("SdeAI", "CAGRAG(21/19)") + RebaseEnzyme("AluI", "AG^CT")));
-  std::string bases;
-  std::uint32_t state = 53;
-  for (int k = 0; k < 6000; ++k) {
-    state = state * 1103515245u + 12345u;
-    bases += "ACGT"[(state >> 16) & 3];
-  }
+  const std::string bases = RandomBases(6000, 53);
   // Sites across the origin, cuts of sites near it on its other side, and SdeAI's site on the
   // bottom strand, cut furthest before its first base.
   files_.SetFile("s.fa", ">circle\nAATTCGGTCTCAA" + bases.substr(0, 3000) + "CTCCTG" +
