@@ -268,10 +268,8 @@ int ReadListedNames(const CommandIo& io, const std::string& path, std::vector<Li
     ReportInputFailure(io, path, failure, "; nothing written");
     return kImportFailed;
   }
-  if (listed.size() > kMaxListedNames) {
-    ReportProblem(io, path + ": more than " + std::to_string(kMaxListedNames) +
-                          " names; a list holds at most " + std::to_string(kMaxListedNames) +
-                          ": nothing written");
+  if (const std::string tooMany = TooManyNames(path, listed.size()); !tooMany.empty()) {
+    ReportProblem(io, tooMany + ": nothing written");
     return kImportFailed;
   }
   return 0;

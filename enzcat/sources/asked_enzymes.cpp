@@ -27,9 +27,8 @@ bool ReadAskedNames(const CommandIo& io, const std::string& value, std::vector<A
     ReportInputFailure(io, path, failure);
     return false;
   }
-  if (listed.size() > kMaxListedNames) {
-    ReportProblem(io, path + ": more than " + std::to_string(kMaxListedNames) +
-                          " names; a list holds at most " + std::to_string(kMaxListedNames));
+  if (const std::string tooMany = TooManyNames(path, listed.size()); !tooMany.empty()) {
+    ReportProblem(io, tooMany);
     return false;
   }
   if (listed.empty()) {

@@ -187,9 +187,8 @@ bool ReadListedEnzymes(const CommandIo& io, const std::string& path, OpenedInput
     ReportInputFailure(io, path, failure);
     return false;
   }
-  if (listed.size() > kMaxListedNames) {
-    ReportProblem(io, path + ": more than " + std::to_string(kMaxListedNames) +
-                          " names; a list holds at most " + std::to_string(kMaxListedNames));
+  if (const std::string tooMany = TooManyNames(path, listed.size()); !tooMany.empty()) {
+    ReportProblem(io, tooMany);
     return false;
   }
   std::unordered_map<std::string, long> firstLines;

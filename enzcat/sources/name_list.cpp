@@ -40,4 +40,10 @@ InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<Liste
   return ReadNameList(input, names);
 }
 
+std::string TooManyNames(const std::string& path, std::size_t names) {
+  if (names <= kMaxListedNames) return "";
+  return path + ": more than " + std::to_string(kMaxListedNames) + " names; a list holds at most " +
+         std::to_string(kMaxListedNames);
+}
+
 }  // namespace enzsplit::enzcat

@@ -34,6 +34,9 @@ InputFailure ReadNameList(FileSystem& files, const char* path, std::vector<Liste
 // The same for a list already opened and judged.
 InputFailure ReadNameList(OpenedInput& input, std::vector<ListedName>& names);
 
+// The words refusing a list `path` of `names` names past kMaxListedNames, or "" within it.
+std::string TooManyNames(const std::string& path, std::size_t names);
+
 // The name of one list line (its number `line`), or "" when it holds none.
 std::string_view NameOfListLine(std::string_view line, long lineNumber);
 
