@@ -98,15 +98,25 @@ void SitesGff3::Write(OutputStream& out, const SequenceRecord& record, const Map
       1, static_cast<std::size_t>(static_cast<double>(size) * static_cast<double>(blockFeatures_) /
                                   (3.0 * static_cast<double>(hits))));
   for (std::size_t first = 0; first < size && !out.failed(); first += block) {
-    CollectBlock(first, std::min(size, first + block), results);
-    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-      return std::tie(a.start, a.end, a.kind, a.bottom, a.enzyme, a.site) <
-             std::tie(b.start, b.end, b.kind, b.bottom, b.enzyme, b.site);
-    });
-    for (const Row& row : rows_) {
-      WriteRow(out, row, results);
-      if (out.failed()) return;
-    }
+    WriteBlock(out, results, first, std::min(size, first + block));
+  }
+}
+
+void SitesGff3::WriteWindow(OutputStream& out, const MapResults& results, std::size_t first,
+                            std::size_t last) {
+  if (MakeLists(results, {}) > 0) WriteBlock(out, results, first, last);
+}
+
+void SitesGff3::WriteBlock(OutputStream& out, const MapResults& results, std::size_t first,
+                           std::size_t last) {
+  CollectBlock(first, last, results);
+  std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+    return std::tie(a.start, a.end, a.kind, a.bottom, a.enzyme, a.site) <
+           std::tie(b.start, b.end, b.kind, b.bottom, b.enzyme, b.site);
+  });
+  for (const Row& row : rows_) {
+    WriteRow(out, row, results);
+    if (out.failed()) return;
   }
 }
 

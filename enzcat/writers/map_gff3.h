@@ -42,7 +42,21 @@ class SitesGff3 {
   void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
              const ShowFilter& filter);
 
+  // A long record's lines a window of bases at a time, the same lines as Write's: Begin writes
+  // its first lines, WriteWindow the features of bases [first, last) (from 0) from `results`,
+  // which holds every hit that starts within Reach() bases of them (round the origin of a
+  // circular record), of every enzyme shown.
+  void Begin(OutputStream& out, const SequenceRecord& record, const MapResults& results) {
+    WriteRecordLines(out, record, results);
+  }
+  void WriteWindow(OutputStream& out, const MapResults& results, std::size_t first,
+                   std::size_t last);
+  std::size_t Reach() const { return static_cast<std::size_t>(2 * (furthest_ - nearest_) + 1); }
+
  private:
+  // Bases [first, last)'s features, sorted and written.
+  void WriteBlock(OutputStream& out, const MapResults& results, std::size_t first,
+                  std::size_t last);
   enum class Kind : std::uint8_t { Site, Cut };
   struct Row {
     std::uint32_t start;  // 1-based
