@@ -342,9 +342,18 @@ void RecordMapper::WriteInWindows(OutputStream& out, const SequenceRecord& recor
   std::size_t window = widest;
   for (std::size_t first = 0; first < size && !out.failed();) {
     const std::size_t last = std::min(size, first + window);
-    // A window too dense for the hits held: halved until it holds them, one base at least.
-    if (!SearchAround(record, circular, first, last, reach, window > 1 ? kWindowHits : SIZE_MAX)) {
-      window = std::max<std::size_t>(1, window / 2);
+    const bool held =
+        SearchAround(record, circular, first, last, reach, window > 1 ? kWindowHits : SIZE_MAX);
+    // The next window's bases from this one's hits: a window too dense for the hits held made
+    // shorter and searched again, one base at least; one of few hits longer, to the widest.
+    const std::size_t found = FoundOf(hits_, withHits_);
+    const std::size_t fits = found == 0
+                                 ? widest
+                                 : static_cast<std::size_t>(static_cast<double>(window) * 0.9 *
+                                                            static_cast<double>(kWindowHits) /
+                                                            static_cast<double>(found));
+    if (!held) {
+      window = std::max<std::size_t>(1, std::min(window / 2, fits));
       continue;
     }
     results_.FillFromHits(hits_, withHits_, record.bases, circular, false);
@@ -355,7 +364,7 @@ void RecordMapper::WriteInWindows(OutputStream& out, const SequenceRecord& recor
       sitesGff3_.WriteWindow(out, results_, first, last);
     }
     first = last;
-    window = std::min(widest, window * 2);
+    window = std::clamp<std::size_t>(fits, 1, widest);
   }
   search_.Empty(hits_, withHits_);
 }

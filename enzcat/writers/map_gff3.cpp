@@ -104,7 +104,16 @@ void SitesGff3::Write(OutputStream& out, const SequenceRecord& record, const Map
 
 void SitesGff3::WriteWindow(OutputStream& out, const MapResults& results, std::size_t first,
                             std::size_t last) {
-  if (MakeLists(results, {}) > 0) WriteBlock(out, results, first, last);
+  const std::size_t hits = MakeLists(results, {});
+  if (hits == 0) return;
+  // Blocks of about blockFeatures_ features, as Write's.
+  const std::size_t block =
+      std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(last - first) *
+                                                        static_cast<double>(blockFeatures_) /
+                                                        (3.0 * static_cast<double>(hits))));
+  for (std::size_t from = first; from < last && !out.failed(); from += block) {
+    WriteBlock(out, results, from, std::min(last, from + block));
+  }
 }
 
 void SitesGff3::WriteBlock(OutputStream& out, const MapResults& results, std::size_t first,
