@@ -16,8 +16,9 @@ namespace enzsplit::enzcat {
 // The first line of a GFF3 file.
 inline constexpr std::string_view kGff3Header = "##gff-version 3\n";
 
-// How many features a block of a record's GFF3 holds, about: 1,048,576, some 20 MiB.
-inline constexpr std::size_t kGff3BlockFeatures = std::size_t{1} << 20;
+// How many features a block of a record's GFF3 holds, about: 524,288, some 12 MiB (twice, as
+// they are sorted).
+inline constexpr std::size_t kGff3BlockFeatures = std::size_t{1} << 19;
 
 // The shown enzymes' sites and cuts as GFF3, for JBrowse, IGV and genometools, 1-based and
 // inclusive. Each record: its ##sequence-region line, a region with Is_circular=true when it is
@@ -99,8 +100,12 @@ class SitesGff3 {
   std::vector<List> lists_;
   std::vector<std::uint32_t> listsOf_;  // by enzyme, its first list (lists_.size() if none)
   std::vector<Row> rows_;
-  std::string seqid_;        // "seqid<TAB>enzcat<TAB>"
-  std::uint64_t sites_ = 0;  // the file's sites so far, for their IDs
+  // Sorting a block: its rows by start (counted a base at a time), then each start's few rows.
+  void SortRows(std::size_t first, std::size_t last);
+  std::vector<Row> sorted_;
+  std::vector<std::uint32_t> startsAt_;  // by base of the block, where its rows begin in sorted_
+  std::string seqid_;                    // "seqid<TAB>enzcat<TAB>"
+  std::uint64_t sites_ = 0;              // the file's sites so far, for their IDs
 };
 
 }  // namespace enzsplit::enzcat
