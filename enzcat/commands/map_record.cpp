@@ -310,9 +310,10 @@ void RecordMapper::WriteInGroups(OutputStream& out, const SequenceRecord& record
 namespace enzsplit::enzcat {
 namespace {
 
-// The most hits a window of a record's BED or GFF3 holds (some 8 bytes each): a denser window is
+// The most hits a window of a record's BED or GFF3 holds, 2,097,152 (4 bytes and a bit each, as a
+// site's list grows, some 16 MiB at most): a denser window is
 // halved.
-constexpr std::size_t kWindowHits = std::size_t{1} << 22;
+constexpr std::size_t kWindowHits = std::size_t{1} << 21;
 
 // The bases of a window: those of a piece (ENZCAT_PIECE_BASES sets them for tests).
 std::size_t WindowBases(const MapOptions& options) {

@@ -16,9 +16,9 @@ namespace enzsplit::enzcat {
 // The first line of a GFF3 file.
 inline constexpr std::string_view kGff3Header = "##gff-version 3\n";
 
-// How many features a block of a record's GFF3 holds, about: 524,288, some 12 MiB (twice, as
+// How many features a block of a record's GFF3 holds, about: 262,144, some 6 MiB (twice, as
 // they are sorted).
-inline constexpr std::size_t kGff3BlockFeatures = std::size_t{1} << 19;
+inline constexpr std::size_t kGff3BlockFeatures = std::size_t{1} << 18;
 
 // The shown enzymes' sites and cuts as GFF3, for JBrowse, IGV and genometools, 1-based and
 // inclusive. Each record: its ##sequence-region line, a region with Is_circular=true when it is
