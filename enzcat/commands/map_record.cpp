@@ -310,9 +310,8 @@ void RecordMapper::WriteInGroups(OutputStream& out, const SequenceRecord& record
 namespace enzsplit::enzcat {
 namespace {
 
-// The most hits a window of a record's BED or GFF3 holds, 2,097,152 (4 bytes and a bit each, as a
-// site's list grows, some 16 MiB at most): a denser window is
-// halved.
+// The most hits a window of a record's BED or GFF3 holds, 2,097,152 (4 bytes and a bit each,
+// some 16 MiB at most as a site's list grows): a denser window is searched again, shorter.
 constexpr std::size_t kWindowHits = std::size_t{1} << 21;
 
 // The bases of a window: those of a piece (ENZCAT_PIECE_BASES sets them for tests).
