@@ -26,10 +26,11 @@ with open("100mb.fa", "wb") as out:
 PY
 printf 'EcoRI                   G/AATTC\r\n' >ecori.enz
 for count in 1 3 10; do head -n "$count" "$root/bench/catalogue-300.enz" >"first-$count.enz"; done
+. "$root/bench/figure.sh"
 echo "enzcat map --cuts 1 against every break (--format tsv), 100 Mb in one record, CPU time:"
 for set in ecori first-1 first-3 first-10; do
   set -- $("$cpu" 11 "$enzcat" map --cuts 1 --format tsv "$set.enz" 100mb.fa -- "$enzcat" map \
     --format tsv "$set.enz" 100mb.fa)
-  echo "  $set.enz ($(grep -c '' "$set.enz") enzymes): --cuts 1 ${1} s, every break ${2} s:" \
-    "$3 times (at most 1.2 asked)"
+  figure "  $set.enz ($(grep -c '' "$set.enz") enzymes), --cuts 1 against every break" "$3" 1.2 \
+    "--cuts 1 ${1} s, every break ${2} s"
 done

@@ -42,7 +42,7 @@ record() {
   }' | gzip -1 >"$2"
 }
 
-. "$(dirname "$0")/timing.sh"
+. "$root/bench/timing.sh"
 
 echo "enzcat map on 1 Mb GenBank records of many features ($(grep -c '' "$catalogue") enzymes):"
 for count in 20,000 80,000 100,000 2,000,000; do

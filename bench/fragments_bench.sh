@@ -8,6 +8,8 @@
 #   bench/fragments_bench.sh ENZCAT PEAK CPU INPUTS
 set -euo pipefail
 enzcat="$1" peak="$2" cpu="$3" inputs="$4"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/figure.sh"
 mkdir -p "$inputs/fragments"
 cd "$inputs/fragments"
 
@@ -106,4 +108,4 @@ within "  100mb.fa  --fragments --format tsv" 100mb.fa \
   "$enzcat" map --fragments --format tsv four-five.enz 100mb.fa
 set -- $("$cpu" 5 "$enzcat" map --fragments --format tsv four-five.enz 100mb.fa -- \
   "$enzcat" map --format tsv four-five.enz 100mb.fa)
-echo "  --fragments ${1} s CPU, every break ${2} s: $3 times (at most 1.5 asked)"
+figure "  --fragments against every break, CPU" "$3" 1.5 "--fragments ${1} s, every break ${2} s"

@@ -41,5 +41,6 @@ for pair in 1 2 3 4 5 6 7; do
   gz+=("$a") plain+=("$b") ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
 done
 middle() { printf '%s\n' "$@" | sort -n | sed -n 4p; }
-echo "enzcat map --cuts 1 --format tsv, 1 Gb in 120 records: 1gb.fa.gz $(middle "${gz[@]}") s," \
-  "1gb.fa $(middle "${plain[@]}") s wall: $(middle "${ratios[@]}") times (at most 1.15 asked)"
+. "$root/bench/figure.sh"
+figure "enzcat map --cuts 1 --format tsv, 1 Gb in 120 records, gzip against plain, wall" \
+  "$(middle "${ratios[@]}")" 1.15 "1gb.fa.gz $(middle "${gz[@]}") s, 1gb.fa $(middle "${plain[@]}") s"

@@ -36,7 +36,8 @@ genome 1000000 1mb.fa
 genome 20000000 20mb.fa
 genome 100000000 100mb.fa
 
-. "$(dirname "$0")/timing.sh"
+. "$root/bench/timing.sh"
+. "$root/bench/figure.sh"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 echo "enzcat map, $(grep -c '' "$catalogue")-entry catalogue ($catalogue):"
@@ -56,20 +57,13 @@ tools="$(dirname "$enzcat")/../bench"
 mapfloor="$tools/enzsplit_map_floor"
 if [ -x "$mapfloor" ]; then
   cpu="$tools/enzsplit_cpu_time"
-  # "MAP FLOOR RATIO" of 11 runs in turn: the ratio with its target and whether it is met
-  # ("NAME: 1.43 (at most 1.5) met"), then the two CPU times; a target of "-" is a figure
-  # measured for what it shows, with none asked.
+  # "MAP FLOOR RATIO" of 11 runs in turn, the ratio printed against the target (figure.sh); a
+  # target of "-" is a figure measured for what it shows, with none asked.
   against() {
     local label="$1" target="$2"
     shift 2
     set -- $("$cpu" 11 "$@")
-    if [ "$target" = - ]; then
-      echo "  $label: $3"
-    else
-      echo "  $label: $3 (at most $target) $(awk -v r="$3" -v t="$target" \
-        'BEGIN { print (r <= t ? "met" : "MISSED") }')"
-    fi
-    echo "    (${1} s CPU against ${2} s, medians of 11 run in turn)"
+    figure "  $label, CPU" "$3" "$target" "${1} s against ${2} s, medians of 11 run in turn"
   }
   awk '{ site = substr($0, 25); sub(/[ \r].*/, "", site); gsub("/", "", site)
          if (length(site) >= 6) print }' "$catalogue" >six-plus.enz

@@ -682,6 +682,20 @@ OptionEnd TakeRegion(const CommandIo& io, const std::string& option, const std::
   return std::nullopt;
 }
 
+// A --digest's names, divided by commas: another digest, a lane of the gel.
+OptionEnd TakeDigest(const CommandIo& io, const std::string& value, MapOptions& options) {
+  std::vector<std::string>& names = options.digests.emplace_back();
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t comma = std::min(value.find(',', start), value.size());
+    const std::string name = value.substr(start, comma - start);
+    if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
+    names.push_back(name);
+    start = comma + 1;
+  }
+  return std::nullopt;
+}
+
 // --cuts, --within, --cutting, --ends, --fragments, --picture, --order and --digest: what is
 // shown of each enzyme, and how.
 OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value,
@@ -731,18 +745,8 @@ OptionEnd TakeShowOption(const CommandIo& io, int code, const std::string& value
       }
       options.order = value == "position" ? ListOrder::Position : ListOrder::Catalogue;
       break;
-    case kDigest: {
-      std::vector<std::string>& names = options.digests.emplace_back();
-      std::size_t start = 0;
-      while (start <= value.size()) {
-        const std::size_t comma = std::min(value.find(',', start), value.size());
-        const std::string name = value.substr(start, comma - start);
-        if (name.empty()) return UsageError(io, "map", "--digest takes names divided by commas");
-        names.push_back(name);
-        start = comma + 1;
-      }
-      break;
-    }
+    case kDigest:
+      return TakeDigest(io, value, options);
   }
   return std::nullopt;
 }

@@ -517,8 +517,13 @@ void DrawCircleLabels(std::string& body, const MapDrawing& drawing, const CutLab
       const std::vector<LayoutPoint> leader = LeaderRound({cx, cy}, kCircleRadius + 18, label.part,
                                                           {x + (onRight ? -3 : 3), label.y - 4});
       std::string points = Coordinate(from.x) + "," + Coordinate(from.y);
+      // Appended piece by piece: GCC 12 at -O3 takes " " + a temporary string for an overlapping
+      // copy (a false -Wrestrict, an error under -Werror).
       for (const LayoutPoint& point : leader) {
-        points += " " + Coordinate(point.x) + "," + Coordinate(point.y);
+        points += ' ';
+        points += Coordinate(point.x);
+        points += ',';
+        points += Coordinate(point.y);
       }
       body += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
               std::string(kLeaderColour) + "\" stroke-width=\"0.8\"/>\n";

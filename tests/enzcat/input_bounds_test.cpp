@@ -74,9 +74,11 @@ TEST_F(InputBounds, APipeTooLargeToHoldIsRefusedBeforeAnythingIsReported) {
 }
 
 // Each command on an input that is no text: stopped at its first line, status 2.
+// The input is made when its test runs: every run of the test program registers every case, and
+// copies of a megabyte apiece in each would cost more than the test (most under the sanitizers).
 struct BinaryCase {
   const char* name;
-  std::string contents;
+  std::string (*contents)();
   std::function<int(const CommandIo&)> run;
   const char* message;
 };
@@ -84,7 +86,7 @@ struct BinaryCase {
 class BinaryInput : public CommandTest, public ::testing::WithParamInterface<BinaryCase> {};
 
 TEST_P(BinaryInput, IsRefusedAtItsFirstLine) {
-  files_.SetFile("input", GetParam().contents);
+  files_.SetFile("input", GetParam().contents());
   files_.SetFile("lab.enz", kLab);
   EXPECT_EQ(GetParam().run(Io()), 2);
   EXPECT_NE(Err().find(GetParam().message), std::string::npos) << Err();
@@ -99,27 +101,31 @@ ImportOptions ImportOf(std::string withrefm, std::optional<std::string> names = 
   return options;
 }
 
-const std::string kNuls(1 << 20, '\0');
+std::string Nuls() {
+  return std::string(1 << 20, '\0');
+}
 // Not letters, which would make it a file of plain bases, refused as such by every command but map.
-const std::string kEndlessLine(kLongestTextLine + 1, '=');
+std::string EndlessLine() {
+  return std::string(kLongestTextLine + 1, '=');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BinaryInput,
     ::testing::Values(
-        BinaryCase{"CheckedCatalogueOfNuls", kNuls,
+        BinaryCase{"CheckedCatalogueOfNuls", Nuls,
                    [](const CommandIo& io) { return RunCheck(io, {"input"}); },
                    "enzcat: input:1: binary data (a NUL byte): not a text file"},
-        BinaryCase{"TableOfAnEndlessLine", kEndlessLine,
+        BinaryCase{"TableOfAnEndlessLine", EndlessLine,
                    [](const CommandIo& io) { return RunTable(io, "input"); },
                    "enzcat: input:1: a line longer than 65536 bytes: not a text file"},
-        BinaryCase{"DiffedCatalogueOfNuls", kNuls,
+        BinaryCase{"DiffedCatalogueOfNuls", Nuls,
                    [](const CommandIo& io) { return RunDiff(io, "lab.enz", "input"); },
                    "enzcat: input:1: binary data (a NUL byte)"},
         BinaryCase{
-            "NamesListOfNuls", kNuls,
+            "NamesListOfNuls", Nuls,
             [](const CommandIo& io) { return RunImport(io, ImportOf("test.withrefm", "input")); },
             "enzcat: input:1: binary data (a NUL byte): not a text file; nothing written"},
-        BinaryCase{"WithrefmOfAnEndlessLine", kEndlessLine,
+        BinaryCase{"WithrefmOfAnEndlessLine", EndlessLine,
                    [](const CommandIo& io) { return RunImport(io, ImportOf("input")); },
                    "input:1: not a withrefm file as expected: a line longer than 65536 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
