@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The memory and CPU of map's fragment outputs, which go out as each record is searched: on a
 # generated record of 250 Mb with a withrefm-sized list of REBASE-like enzymes, --fragments, a
-# digest's BED and Juicer's file must peak within the record's bases and 64 MiB; on 100 Mb,
-# --fragments of 300 four- and five-base enzymes within the bases and 64 MiB, and at most 1.5
-# times the CPU of every break of them. Each figure is printed with its target beside it. A
+# digest's BED, Juicer's file and the BED and GFF3 of every site must peak within the record's
+# bases and 64 MiB; on 100 Mb, --fragments of 300 four- and five-base enzymes within the bases
+# and 64 MiB, and at most 1.5 times the CPU of every break of them. Each figure is printed with its target beside it. A
 # benchmark, not a test.
 #   bench/fragments_bench.sh ENZCAT PEAK CPU INPUTS
 set -euo pipefail
@@ -94,6 +94,14 @@ within "  250mb.fa  --digest DpnII,HinfI --format juicer" 250mb.fa \
 within "  250mb.fa  ddRAD SbfI,MspI 300-500 (tsv)" 250mb.fa \
   "$enzcat" map --digest SbfI,MspI --flanked-by SbfI,MspI --length 300-500 --format tsv \
   rebase-like.withrefm 250mb.fa
+# The BED and GFF3 of every site, searched and written a window of bases at a time, on one
+# thread and on the default threads.
+for threads in "-j 1" ""; do
+  for format in bed gff3; do
+    within "  250mb.fa  --format $format${threads:+ $threads}" 250mb.fa \
+      "$enzcat" map --format "$format" $threads rebase-like.withrefm 250mb.fa
+  done
+done
 
 echo "enzcat map --fragments, 300 four- and five-base enzymes on 100 Mb:"
 within "  100mb.fa  --fragments --format tsv" 100mb.fa \

@@ -241,9 +241,12 @@ class MapRun final : public UnitOutput {
         status_(status),
         drawsFeatures_(options.svg && digests.empty()) {
     const std::size_t threads = options.threads > 0 ? options.threads : CoresOfThisProcess();
-    // The picture holds the whole run, GFF3 numbers the run's sites one after another and the
-    // fragments stream each record's cuts: these are made on one thread.
-    if (threads > 1 && !options.svg && !options.gff3 && !StreamsFragments(options)) {
+    // The picture holds the whole run, GFF3 numbers the run's sites one after another, the
+    // fragments stream each record's cuts and the BED of every site a window of a record's bases
+    // at a time (a thread's record not copied, not held whole): these are made on one thread.
+    const bool bedInWindows = options.bed && !options.summary && !options.filter.Any();
+    if (threads > 1 && !options.svg && !options.gff3 && !bedInWindows &&
+        !StreamsFragments(options)) {
       // Pieces give one search's hits only when no cap cuts a site's hits short.
       const std::size_t pieceBases =
           cap == std::numeric_limits<std::size_t>::max() ? options.pieceBases : 0;

@@ -156,6 +156,10 @@ std::size_t RecordMapper::Search(const SequenceRecord& record, bool circular) {
 
 std::optional<MapNote> RecordMapper::Write(OutputStream& out, const SequenceRecord& record,
                                            bool circular, const std::string& path) {
+  if (InWindows(record)) {
+    WriteInWindows(out, record, circular);
+    return std::nullopt;
+  }
   const std::size_t hitsHeld = HitsHeldFor(record.bases.size());
   const std::size_t ambiguousBases =
       search_.Find(record.bases, circular, cap_, hits_, withHits_, hitsHeld);
@@ -299,6 +303,108 @@ void RecordMapper::WriteInGroups(OutputStream& out, const SequenceRecord& record
     SummarizeDigestAlone(out, record, circular, cap_, enzymes_, search_, hits_, withHits_, results_,
                          summary_, digests_[k]);
   }
+}
+
+}  // namespace enzsplit::enzcat
+
+namespace enzsplit::enzcat {
+namespace {
+
+// The most hits a window of a record's BED or GFF3 holds, 2,097,152 (4 bytes and a bit each,
+// some 16 MiB at most as a site's list grows): a denser window is searched again, shorter.
+constexpr std::size_t kWindowHits = std::size_t{1} << 21;
+
+// The bases of a window: those of a piece (ENZCAT_PIECE_BASES sets them for tests).
+std::size_t WindowBases(const MapOptions& options) {
+  return options.pieceBases > 0 ? options.pieceBases : kPieceBases;
+}
+
+}  // namespace
+
+bool RecordMapper::InWindows(const SequenceRecord& record) const {
+  return (options_.bed || options_.gff3) && !options_.summary && !options_.filter.Any() &&
+         record.bases.size() / WindowBases(options_) >= 2;
+}
+
+void RecordMapper::WriteInWindows(OutputStream& out, const SequenceRecord& record, bool circular) {
+  const std::size_t size = record.bases.size(), widest = WindowBases(options_);
+  const std::size_t reach = options_.gff3 ? sitesGff3_.Reach() : 0;
+  if (options_.bed) {
+    sitesBed_.Begin(record);
+    // The sites across the origin: their parts from the first base are the first window's.
+    if (circular) {
+      SearchSpans(record, circular, {{size - std::min(size, search_.longestSite()), size}},
+                  SIZE_MAX);
+      results_.FillFromHits(hits_, withHits_, record.bases, circular, false);
+      sitesBed_.KeepFirstParts(results_);
+    }
+  }
+  std::size_t window = widest;
+  for (std::size_t first = 0; first < size && !out.failed();) {
+    const std::size_t last = std::min(size, first + window);
+    const bool held =
+        SearchAround(record, circular, first, last, reach, window > 1 ? kWindowHits : SIZE_MAX);
+    // The next window's bases from this one's hits: a window too dense for the hits held made
+    // shorter and searched again, one base at least; one of few hits longer, to the widest.
+    const std::size_t found = FoundOf(hits_, withHits_);
+    const std::size_t fits = found == 0
+                                 ? widest
+                                 : static_cast<std::size_t>(static_cast<double>(window) * 0.9 *
+                                                            static_cast<double>(kWindowHits) /
+                                                            static_cast<double>(found));
+    if (!held) {
+      window = std::max<std::size_t>(1, std::min(window / 2, fits));
+      continue;
+    }
+    results_.FillFromHits(hits_, withHits_, record.bases, circular, false);
+    if (options_.bed) {
+      sitesBed_.WriteWindow(out, results_, first == 0);
+    } else {
+      if (first == 0) sitesGff3_.Begin(out, record, results_);
+      sitesGff3_.WriteWindow(out, results_, first, last);
+    }
+    first = last;
+    window = std::clamp<std::size_t>(fits, 1, widest);
+  }
+  search_.Empty(hits_, withHits_);
+}
+
+bool RecordMapper::SearchAround(const SequenceRecord& record, bool circular, std::size_t first,
+                                std::size_t last, std::size_t reach, std::size_t held) {
+  const std::size_t size = record.bases.size();
+  spans_.clear();
+  if (!circular || last - first + 2 * reach >= size) {
+    spans_.emplace_back(first - std::min(first, reach), std::min(size, last + reach));
+    if (circular) spans_.front() = {0, size};
+    return SearchSpans(record, circular, spans_, held);
+  }
+  // In order of start: those past the end round to the first bases, those before the first
+  // to the last bases.
+  if (last + reach > size) spans_.emplace_back(0, last + reach - size);
+  spans_.emplace_back(first - std::min(first, reach), std::min(size, last + reach));
+  if (first < reach) spans_.emplace_back(size - (reach - first), size);
+  return SearchSpans(record, circular, spans_, held);
+}
+
+bool RecordMapper::SearchSpans(const SequenceRecord& record, bool circular,
+                               const std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                               std::size_t held) {
+  if (spans.size() == 1) {
+    search_.FindPiece(record.bases, circular, spans[0].first, spans[0].second, hits_, withHits_,
+                      held);
+    return !HitsLeftOut(hits_, withHits_);
+  }
+  search_.Empty(hits_, withHits_);
+  for (const auto& [from, to] : spans) {
+    search_.FindPiece(record.bases, circular, from, to, spanHits_, spanWithHits_, held);
+    if (HitsLeftOut(spanHits_, spanWithHits_)) return false;
+    for (const std::uint32_t searched : spanWithHits_) {
+      if (hits_[searched].found == 0) withHits_.push_back(searched);
+      hits_[searched].Append(spanHits_[searched]);
+    }
+  }
+  search_.Empty(spanHits_, spanWithHits_);
+  return true;
 }
 
 }  // namespace enzsplit::enzcat

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "enzcat/cli/command_io.h"
@@ -107,6 +108,20 @@ class RecordMapper final : public RecordWork {
   void WriteInGroups(OutputStream& out, const SequenceRecord& record, bool circular,
                      std::size_t hitsHeld);
 
+  // Whether the record's BED or GFF3 of sites goes out a window of bases at a time (no filter
+  // that needs the record's every cut, a record long enough for two windows at least).
+  bool InWindows(const SequenceRecord& record) const;
+  // The BED or GFF3 of sites of a long record a window at a time: each window's hits searched,
+  // its lines written, before the next's, so that what is held is a window's hits, not the
+  // record's.
+  void WriteInWindows(OutputStream& out, const SequenceRecord& record, bool circular);
+  // Searches bases [first, last) and `reach` bases to either side of them (round the origin of
+  // a circular record) into hits_: false when more than `held` hits are found there.
+  bool SearchAround(const SequenceRecord& record, bool circular, std::size_t first,
+                    std::size_t last, std::size_t reach, std::size_t held);
+  bool SearchSpans(const SequenceRecord& record, bool circular,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& spans, std::size_t held);
+
   const MapOptions& options_;
   const MapEnzymes& enzymes_;
   const SiteSearch& search_;
@@ -121,6 +136,10 @@ class RecordMapper final : public RecordWork {
   MapResults results_;
   std::vector<EnzymeHits> hits_;
   std::vector<std::uint32_t> withHits_;
+  // A window's spans' hits, one span at a time, before they join hits_.
+  std::vector<EnzymeHits> spanHits_;
+  std::vector<std::uint32_t> spanWithHits_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
   const bool fragmentsTsv_;
   // The TSV of every break, the summary and the BED and GFF3 of every site, unfiltered, need no
   // break held.

@@ -19,11 +19,30 @@ auto OrderOf(const auto& line) {
 
 void SitesBed::Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
                      const ShowFilter& filter) {
+  Begin(record);
   MakeLists(results, filter);
+  WriteLists(out, results.size());
+}
+
+void SitesBed::Begin(const SequenceRecord& record) {
   chrom_ = TrackName(record.name);
   chrom_ += '\t';
+  firstParts_.clear();
+}
+
+void SitesBed::KeepFirstParts(const MapResults& results) {
+  AddFirstParts(results, {});
+}
+
+void SitesBed::WriteWindow(OutputStream& out, const MapResults& results, bool first) {
+  ListHits(results, {});
+  if (first && !firstParts_.empty()) lists_.push_back({nullptr, 0, 0});
+  WriteLists(out, results.size());
+}
+
+void SitesBed::WriteLists(OutputStream& out, std::size_t size) {
   heap_.clear();
-  for (std::uint32_t from = 0; from < lists_.size(); ++from) Offer(from, results.size());
+  for (std::uint32_t from = 0; from < lists_.size(); ++from) Offer(from, size);
   // A min-heap: the line that comes first on top.
   const auto later = [](const Line& a, const Line& b) { return OrderOf(b) < OrderOf(a); };
   std::make_heap(heap_.begin(), heap_.end(), later);
@@ -33,14 +52,32 @@ void SitesBed::Write(OutputStream& out, const SequenceRecord& record, const MapR
     heap_.pop_back();
     WriteLine(out, line);
     const std::size_t before = heap_.size();
-    Offer(line.from, results.size());
+    Offer(line.from, size);
     if (heap_.size() > before) std::push_heap(heap_.begin(), heap_.end(), later);
   }
 }
 
 void SitesBed::MakeLists(const MapResults& results, const ShowFilter& filter) {
-  lists_.clear();
+  ListHits(results, filter);
   firstParts_.clear();
+  AddFirstParts(results, filter);
+  if (!firstParts_.empty()) lists_.push_back({nullptr, 0, 0});
+}
+
+void SitesBed::ListHits(const MapResults& results, const ShowFilter& filter) {
+  lists_.clear();
+  const bool filtered = filter.Any();
+  for (const std::uint32_t index : results.EnzymesWithSites()) {
+    if (filtered && !results.IsShown(index, filter)) continue;
+    for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
+      const EnzymeHits& hits = results.HitsOfSite(site);
+      const auto length = static_cast<std::uint32_t>(enzymes_.sites[site].bases.size());
+      if (!hits.empty()) lists_.push_back({&hits, index, length});
+    }
+  }
+}
+
+void SitesBed::AddFirstParts(const MapResults& results, const ShowFilter& filter) {
   const bool filtered = filter.Any();
   const std::size_t size = results.size();
   for (const std::uint32_t index : results.EnzymesWithSites()) {
@@ -48,8 +85,6 @@ void SitesBed::MakeLists(const MapResults& results, const ShowFilter& filter) {
     for (const std::uint32_t site : enzymes_.enzymes[index].sites) {
       const EnzymeHits& hits = results.HitsOfSite(site);
       const auto length = static_cast<std::uint32_t>(enzymes_.sites[site].bases.size());
-      if (hits.empty()) continue;
-      lists_.push_back({&hits, index, length});
       // Only the last hits can pass the end: their parts from the first base, kept apart.
       for (std::size_t k = hits.size(); k-- > 0 && hits[k].start + length > size;) {
         firstParts_.push_back({0, static_cast<std::uint32_t>(hits[k].start + length - size),
@@ -57,11 +92,9 @@ void SitesBed::MakeLists(const MapResults& results, const ShowFilter& filter) {
       }
     }
   }
-  if (firstParts_.empty()) return;
   std::sort(firstParts_.begin(), firstParts_.end(), [](const Line& a, const Line& b) {
     return std::tie(a.end, a.bottom, a.enzyme) < std::tie(b.end, b.bottom, b.enzyme);
   });
-  lists_.push_back({nullptr, 0, 0});
 }
 
 void SitesBed::Offer(std::uint32_t from, std::size_t size) {

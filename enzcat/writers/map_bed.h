@@ -25,6 +25,15 @@ class SitesBed {
   void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
              const ShowFilter& filter);
 
+  // A long record's lines a window of bases at a time, the same lines as Write's, none of its
+  // hits held all at once. Begin names the record; KeepFirstParts takes the parts from the first
+  // base of the sites across a circular record's origin out of the hits of its last bases;
+  // WriteWindow writes the lines of the sites that start in the window whose hits `results` has
+  // (the first window's with the parts kept).
+  void Begin(const SequenceRecord& record);
+  void KeepFirstParts(const MapResults& results);
+  void WriteWindow(OutputStream& out, const MapResults& results, bool first);
+
  private:
   // One line to write: where, the enzyme, the strand, and the list it comes from.
   struct Line {
@@ -46,6 +55,12 @@ class SitesBed {
   // The lists of the enzymes shown, and the parts from the first base of their sites across the
   // origin, in order.
   void MakeLists(const MapResults& results, const ShowFilter& filter);
+  // The lists of the enzymes shown, without the parts from the first base.
+  void ListHits(const MapResults& results, const ShowFilter& filter);
+  // The parts from the first base of the sites in `results` across the origin, in order.
+  void AddFirstParts(const MapResults& results, const ShowFilter& filter);
+  // Lines out of lists_, merged in order.
+  void WriteLists(OutputStream& out, std::size_t size);
   // The next line of list `from` into the heap, if it has one.
   void Offer(std::uint32_t from, std::size_t size);
   void WriteLine(OutputStream& out, const Line& line);

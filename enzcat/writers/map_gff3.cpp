@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "enzcat/writers/track_names.h"
@@ -98,15 +99,61 @@ void SitesGff3::Write(OutputStream& out, const SequenceRecord& record, const Map
       1, static_cast<std::size_t>(static_cast<double>(size) * static_cast<double>(blockFeatures_) /
                                   (3.0 * static_cast<double>(hits))));
   for (std::size_t first = 0; first < size && !out.failed(); first += block) {
-    CollectBlock(first, std::min(size, first + block), results);
-    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-      return std::tie(a.start, a.end, a.kind, a.bottom, a.enzyme, a.site) <
-             std::tie(b.start, b.end, b.kind, b.bottom, b.enzyme, b.site);
-    });
-    for (const Row& row : rows_) {
-      WriteRow(out, row, results);
-      if (out.failed()) return;
-    }
+    WriteBlock(out, results, first, std::min(size, first + block));
+  }
+}
+
+void SitesGff3::WriteWindow(OutputStream& out, const MapResults& results, std::size_t first,
+                            std::size_t last) {
+  const std::size_t hits = MakeLists(results, {});
+  if (hits == 0) return;
+  // Blocks of about blockFeatures_ features, as Write's.
+  const std::size_t block =
+      std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(last - first) *
+                                                        static_cast<double>(blockFeatures_) /
+                                                        (3.0 * static_cast<double>(hits))));
+  for (std::size_t from = first; from < last && !out.failed(); from += block) {
+    WriteBlock(out, results, from, std::min(last, from + block));
+  }
+}
+
+void SitesGff3::WriteBlock(OutputStream& out, const MapResults& results, std::size_t first,
+                           std::size_t last) {
+  CollectBlock(first, last, results);
+  SortRows(first, last);
+  for (const Row& row : rows_) {
+    WriteRow(out, row, results);
+    if (out.failed()) return;
+  }
+}
+
+void SitesGff3::SortRows(std::size_t first, std::size_t last) {
+  const auto before = [](const Row& a, const Row& b) {
+    return std::tie(a.start, a.end, a.kind, a.bottom, a.enzyme, a.site) <
+           std::tie(b.start, b.end, b.kind, b.bottom, b.enzyme, b.site);
+  };
+  // Every row starts within the block's bases (a site after its first base, a cut after one
+  // of its bases): counted by start, a block of sparse rows sorted as it is.
+  const std::size_t bases = last - first;
+  if (bases > 4 * rows_.size() + 64) {
+    std::sort(rows_.begin(), rows_.end(), before);
+    return;
+  }
+  startsAt_.assign(bases + 1, 0);
+  for (const Row& row : rows_) ++startsAt_[row.start - first];
+  std::uint32_t at = 0;
+  for (std::uint32_t& count : startsAt_) at += std::exchange(count, at);
+  sorted_.resize(rows_.size());
+  for (const Row& row : rows_) sorted_[startsAt_[row.start - first]++] = row;
+  rows_.swap(sorted_);
+  // The rows of one start, a few of them (those of the other enzymes' sites there).
+  for (std::size_t from = 0; from < rows_.size();) {
+    std::size_t to = from + 1;
+    while (to < rows_.size() && rows_[to].start == rows_[from].start) ++to;
+    if (to - from > 1)
+      std::sort(rows_.begin() + static_cast<long>(from), rows_.begin() + static_cast<long>(to),
+                before);
+    from = to;
   }
 }
 

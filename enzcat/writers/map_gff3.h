@@ -16,8 +16,9 @@ namespace enzsplit::enzcat {
 // The first line of a GFF3 file.
 inline constexpr std::string_view kGff3Header = "##gff-version 3\n";
 
-// How many features a block of a record's GFF3 holds, about: 1,048,576, some 20 MiB.
-inline constexpr std::size_t kGff3BlockFeatures = std::size_t{1} << 20;
+// How many features a block of a record's GFF3 holds, about: 262,144, some 6 MiB (twice, as
+// they are sorted).
+inline constexpr std::size_t kGff3BlockFeatures = std::size_t{1} << 18;
 
 // The shown enzymes' sites and cuts as GFF3, for JBrowse, IGV and genometools, 1-based and
 // inclusive. Each record: its ##sequence-region line, a region with Is_circular=true when it is
@@ -42,7 +43,21 @@ class SitesGff3 {
   void Write(OutputStream& out, const SequenceRecord& record, const MapResults& results,
              const ShowFilter& filter);
 
+  // A long record's lines a window of bases at a time, the same lines as Write's: Begin writes
+  // its first lines, WriteWindow the features of bases [first, last) (from 0) from `results`,
+  // which holds every hit that starts within Reach() bases of them (round the origin of a
+  // circular record), of every enzyme shown.
+  void Begin(OutputStream& out, const SequenceRecord& record, const MapResults& results) {
+    WriteRecordLines(out, record, results);
+  }
+  void WriteWindow(OutputStream& out, const MapResults& results, std::size_t first,
+                   std::size_t last);
+  std::size_t Reach() const { return static_cast<std::size_t>(2 * (furthest_ - nearest_) + 1); }
+
  private:
+  // Bases [first, last)'s features, sorted and written.
+  void WriteBlock(OutputStream& out, const MapResults& results, std::size_t first,
+                  std::size_t last);
   enum class Kind : std::uint8_t { Site, Cut };
   struct Row {
     std::uint32_t start;  // 1-based
@@ -85,8 +100,12 @@ class SitesGff3 {
   std::vector<List> lists_;
   std::vector<std::uint32_t> listsOf_;  // by enzyme, its first list (lists_.size() if none)
   std::vector<Row> rows_;
-  std::string seqid_;        // "seqid<TAB>enzcat<TAB>"
-  std::uint64_t sites_ = 0;  // the file's sites so far, for their IDs
+  // Sorting a block: its rows by start (counted a base at a time), then each start's few rows.
+  void SortRows(std::size_t first, std::size_t last);
+  std::vector<Row> sorted_;
+  std::vector<std::uint32_t> startsAt_;  // by base of the block, where its rows begin in sorted_
+  std::string seqid_;                    // "seqid<TAB>enzcat<TAB>"
+  std::uint64_t sites_ = 0;              // the file's sites so far, for their IDs
 };
 
 }  // namespace enzsplit::enzcat
