@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "tests/enzcat/map_fixture.h"
+#include "tests/support/random_bases.h"
 
 namespace enzsplit::enzcat {
 namespace {
 
 // Bases the same every time, from a seed.
 std::string Bases(std::size_t size, std::uint32_t seed) {
-  std::string bases(size, 'A');
-  for (char& base : bases) {
-    seed = seed * 1103515245u + 12345u;
-    base = "ACGT"[(seed >> 16) & 3];
-  }
-  return bases;
+  return RandomBases(size, seed);
 }
 
 // Sites every few bases, read on both strands, palindromic and not, with cuts outside the site
